@@ -118,6 +118,7 @@ int GMBLSource::Message(int message, void* data)
         return 0;
     case kMsgFirmwareUpdateDone:
         FinishFirmwareUpdate();
+        AfterFirmwareUpdate();
         return 0;
     default:
         break;
@@ -984,6 +985,8 @@ void GMBLSource::StartFirmwareUpdate()
     SetUpdatingFirmware(true);
     fFirmwareThread->OSStartThread();
 }
+
+void GMBLSource::AfterFirmwareUpdate() {}
 
 void GMBLSource::FinishFirmwareUpdate()
 {

@@ -462,6 +462,9 @@ public:
     // On message 311: joins and deletes the thread and takes the device
     // lock back; nothing while no update runs.
     void FinishFirmwareUpdate();
+    // After FinishFirmwareUpdate on message 311: a device that restarted
+    // with a new operating system tells its version (nothing here).
+    virtual void AfterFirmwareUpdate();
     GTLXThread* GetFirmwareThread() const { return fFirmwareThread.get(); }
     // The firmware thread's begin check took the device lock (its thread).
     bool HoldsFirmwareDeviceLock() const { return fFirmwareDeviceLock.IsHeld(); }

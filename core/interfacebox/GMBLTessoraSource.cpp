@@ -406,6 +406,17 @@ int32_t GMBLTessoraSource::MBLTestConnection()
     return 0;
 }
 
+void GMBLTessoraSource::AfterFirmwareUpdate()
+{
+    GDeviceIO* device = GetDevice();
+    if (device == nullptr || !device->IsOpen() || IsUpdatingFirmware())
+        return;
+    // The status read keeps the time-out the update left.
+    const uint32_t timeOut = device->GetTimeOut();
+    MBLTestConnection();
+    device->SetTimeOut(timeOut);
+}
+
 void GMBLTessoraSource::MBLInitAfterConnect()
 {
     WakeInterface();

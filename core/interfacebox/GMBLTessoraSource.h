@@ -98,6 +98,9 @@ public:
     // Reads the status; the firmware version (status value 0) becomes the
     // source's version.  0, or -1 without a valid status.
     int32_t MBLTestConnection() override;
+    // The status read again: the version the box runs now (its window and
+    // update button follow it).
+    void AfterFirmwareUpdate() override;
     // Wakes the box, then keeps it powered.
     void MBLInitAfterConnect() override;
     // A serial device's line settings; nothing for a USB one.

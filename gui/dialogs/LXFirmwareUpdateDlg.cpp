@@ -4,6 +4,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/dialogs/GDialogs.h"
 
 namespace
 {

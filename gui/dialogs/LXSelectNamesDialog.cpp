@@ -10,6 +10,10 @@ LXSelectNamesDialog::LXSelectNamesDialog(std::vector<cppstring>& names, int32_t 
       fInstructions("Runtime instructions"), fHBox(false, 0), fVBox(false, 0)
 {
     Gtk::VBox* content = get_vbox();
+    // Long instructions wrap rather than widen the dialog past the screen.
+    fInstructions.set_line_wrap(true);
+    fInstructions.set_size_request(480, -1);
+    fInstructions.set_alignment(0.0, 0.5);
     content->add(fInstructions);
     content->add(fHBox);
     content->add(fHiddenButton);

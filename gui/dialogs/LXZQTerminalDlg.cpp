@@ -54,10 +54,15 @@ LXZQTerminalDlg::LXZQTerminalDlg(GMBLBrevantaSource* source) : LXDialog(true)
     RegisterControl(Logic::kBrowseBrevantaID, fBrowseBrevanta);
     PlaceFrame(fFixed, fCommandFrame, "Run Command or Script on Brevanta:", 16, 164, 712, 218);
     fCommandLabel.set_text("Command:");
-    PlaceWrappedLabel(fFixed, fCommandLabel, 32, 198, 70, 16);
+    // Wide enough for the whole label up to the command box.
+    PlaceWrappedLabel(fFixed, fCommandLabel, 32, 198, 76, 16);
     fCommand.set_editable(true);
     fCommand.set_wrap_mode(Gtk::WRAP_NONE);
-    Place(fFixed, fCommand, 108, 192, 498, 28);
+    // Framed as the result box is, so it reads as a field to type in.
+    fCommandScroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_NEVER);
+    fCommandScroller.set_shadow_type(Gtk::SHADOW_IN);
+    fCommandScroller.add(fCommand);
+    Place(fFixed, fCommandScroller, 108, 192, 498, 28);
     RegisterControl(Logic::kCommandID, fCommand);
     PlaceButton(fFixed, fSend, "Send", 622, 192, 100, 28);
     fSend.set_can_default();

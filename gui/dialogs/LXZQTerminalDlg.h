@@ -39,6 +39,7 @@ private:
     Gtk::Frame fCommandFrame;
     Gtk::Label fCommandLabel;
     Gtk::TextView fCommand;
+    Gtk::ScrolledWindow fCommandScroller;
     Gtk::Button fSend;
     Gtk::Label fResultLabel;
     Gtk::ScrolledWindow fResultScroller;

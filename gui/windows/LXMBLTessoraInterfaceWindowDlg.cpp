@@ -17,7 +17,9 @@ const LXMBLTessoraInterfaceWindow::Layout kNormalLayout = {
         {"DIG/SONIC1", {514, 18, 166, 66}, {520, 36, 48, 44}, {570, 32, 104, 32}, {570, 60, 104, 16}},
         {"DIG/SONIC2", {514, 90, 166, 66}, {520, 108, 48, 44}, {570, 104, 104, 32}, {570, 132, 106, 16}},
     },
-    {514, 166, 154, 58},   // version and battery
+    // Taller than the original layout: the version and battery text takes
+    // four lines in this font.
+    {514, 166, 154, 84},   // version and battery
     {514, 262, 142, 28},   // update OS
     {482, 354, 78, 26},    // Identify
     {4, 32, 202, 320},     // analog catalogue

@@ -155,14 +155,14 @@ protected:
     // version stored, its device ID as its serial text, woken and kept on.
     // The commands are kept in *commandsOut when it is given.
     void ExpectConnected(GMBLTessoraSource* box, const char* how, const cppstring& deviceID = L"41",
-                         std::vector<std::string>* commandsOut = nullptr)
+                         std::vector<std::string>* commandsOut = nullptr, double version = 6.13)
     {
         SCOPED_TRACE(how);
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->IsConnected());
         EXPECT_EQ(box->GetPortRef().location, L"/dev/tlxusb0");
-        EXPECT_DOUBLE_EQ(box->versionNumber, 6.13);
-        EXPECT_DOUBLE_EQ(box->GetLastStatusValue(0), 6.13);
+        EXPECT_DOUBLE_EQ(box->versionNumber, version);
+        EXPECT_DOUBLE_EQ(box->GetLastStatusValue(0), version);
         EXPECT_EQ(box->GetSerialNumber(), deviceID);
         EXPECT_EQ(box->GetStoredDeviceID(), deviceID);
         const std::vector<std::string> commands = TakeCommands();

@@ -55,7 +55,7 @@ TEST_F(BoxWholeAction, TheShippedBoxConnectsZeroesIsSavedReopenedAndRemoved)
     ASSERT_EQ(Boxes().size(), 1u);
     GMBLTessoraSource* box = Boxes().front();
     Texts sent;
-    ExpectConnected(box, "File > New", L"1", &sent);
+    ExpectConnected(box, "File > New", L"1", &sent, 6.063);
     EXPECT_NE(std::find(sent.begin(), sent.end(), "s{80,0}\r"), sent.end());
     ExpectShippedSensors(box, "connected");
     const bool enhanced = !box->GetEnhancedTiming();

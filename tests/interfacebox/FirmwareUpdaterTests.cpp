@@ -421,6 +421,7 @@ TEST_F(FirmwareUpdaterTest, AWholeUpdateRunsOnTheSourcesThreadAndTheBoxTakesTheN
         Updater::kPokeText, Updater::MakeBaseCodeAnnouncement(6.0627)};
     EXPECT_EQ(dialogue, expected);
     EXPECT_DOUBLE_EQ(fBox->GetStatusValue(0), 6.0627);
+    EXPECT_DOUBLE_EQ(fSource->versionNumber, 6.0627) << "the new version read once the update is done";
     EXPECT_EQ(fSource->GetDevice()->GetTimeOut(), 100u);
     // The bar ends full: the last step is the range.
     EXPECT_EQ(SeenOf(GFirmwareRowWrite::kRange).back().write.value,

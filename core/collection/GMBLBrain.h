@@ -1092,6 +1092,9 @@ private:
     std::unique_ptr<GMessageTimer> fFirmwareStatusTimer;
     void* fFirmwareUpdateWindow = nullptr;
     bool fInFirmwareStatusTick = false;
+    // The automatic set-up met updates it started (required mode): it runs
+    // again once they have ended, so the updated sources get their sensors.
+    bool fSetupAwaitsFirmware = false;
 
 public:
     // --- Experiment menus (GMBLBrainMenus.cpp) ----------------------------------

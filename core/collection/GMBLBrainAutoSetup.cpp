@@ -68,6 +68,8 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
         // Sources below their required firmware are offered the update; while
         // updates run the set-up waits for them.
         const bool firmwareOK = UpdateFirmware(0, true);
+        if (!firmwareOK && IsAnyFirmwareUpdateUnderWay())
+            fSetupAwaitsFirmware = true;
         bool removeAllowed = true;
         bool retrieved = false;
         if (firmwareOK)

@@ -219,6 +219,12 @@ void GMBLBrain::UpdateFirmwareStatusRows()
         firmwareUpdateForced = false;
         if (GApplicationBrain* brain = GetAppBrain())
             brain->AllowSleep();
+        if (fSetupAwaitsFirmware)
+        {
+            fSetupAwaitsFirmware = false;
+            PostAsyncMessageToID(GetID(), kMsgSetUpLiveInterfaces, "GMBLBrainFirmware.cpp", "UpdateFirmwareStatusRows",
+                                 __LINE__);
+        }
     }
     fInFirmwareStatusTick = false;
 }

@@ -472,4 +472,36 @@ TEST_F(FirmwareUpdateTest, ACancelledRequiredUpdateLeavesTheSourceAndLetsTheAuto
     EXPECT_EQ(ChoiceEntries(cancel.Shown()).size(), 1u);
     EXPECT_TRUE(old->IsConnected());
 }
+
+// The set-up that started required updates runs again once they have ended,
+// so the updated source gets its sensors; an update asked for by a person
+// brings no second set-up.
+TEST_F(FirmwareUpdateTest, TheSetUpThatStartedUpdatesRunsAgainWhenTheyEnd)
+{
+    MessageToAppBrain(kMsgFileNew, nullptr);
+    DeliverAllPendingMessages();
+    UpdatableTestSource* old = AddUpdatable(6.05);
+    SetSelectNamesDialogEditor([](std::vector<int32_t>* chosen) { *chosen = {0}; });
+    {
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(fCoordinator->AutoSetupAllLiveInterfaces(), -1) << "held back by the update";
+    }
+    ASSERT_TRUE(old->IsUpdatingFirmware());
+    DeleteAllPendingMessages();
+    old->script.release = true;
+    WaitForFirmwareThread(old);
+    old->FinishFirmwareUpdate();
+    fCoordinator->UpdateFirmwareStatusRows();
+    EXPECT_TRUE(IsMessagePending(kMsgSetUpLiveInterfaces)) << "the set-up asked for again";
+    DeleteAllPendingMessages();
+
+    // The person's own update (latest mode) ends without one.
+    old->SetVersionNumber(6.0626);
+    ASSERT_FALSE(StartAll(old->GetID(), false));
+    old->script.release = true;
+    WaitForFirmwareThread(old);
+    old->FinishFirmwareUpdate();
+    fCoordinator->UpdateFirmwareStatusRows();
+    EXPECT_FALSE(IsMessagePending(kMsgSetUpLiveInterfaces));
+}
 }   // namespace

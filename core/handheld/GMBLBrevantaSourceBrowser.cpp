@@ -118,6 +118,28 @@ void UploadMovies(GMBLBrevantaSource* source, const cppstring& handheldPath, con
         movie.OSDelete();
     }
 }
+
+// The handheld asked for, the browser run in the mode, the chosen file
+// copied to the local file the browser made: true when it was copied (a
+// failed copy is told). *local is the file to delete afterwards.
+bool FetchChosenFile(int mode, const wchar_t* titleKey, GMBLBrevantaSource** source,
+                     SBrevantaFileTransportDlgOptions* request, GFileRef* local)
+{
+    *source = GetSingleBrevantaSource(GetStringByKey(titleKey),
+                                      GetStringByKey(L"IDSX_ZQ_BROWSER_INSTRUCTIONS"));
+    if (*source == nullptr)
+        return false;
+    *request = MakeRequest(mode, *source);
+    if (!RunBrowser(request))
+        return false;
+    *local = request->localFile;
+    if (local->GetPath().empty())
+        return false;
+    if ((*source)->ZQCopyFileFromBrevanta(request->selectedPath, *local))
+        return true;
+    MessageBox(CopyFailureText(L"IDSX_CANT_COPY_FROM_ZQ", request->selectedPath, (*source)->GetSourceDescription(false)));
+    return false;
+}
 }   // namespace
 
 GMBLBrevantaSource* GetSingleBrevantaSource(const cppstring& title, const cppstring& instructions)
@@ -164,21 +186,13 @@ bool GMBLBrevantaSource::GetMovieFileName(const cppstring& moviePath, cppstring*
 
 void GMBLBrevantaSource::OpenFileFromDevice()
 {
-    GMBLBrevantaSource* source = GetSingleBrevantaSource(GetStringByKey(L"IDSX_ZQ_BROWSER_OPEN_TITLE"),
-                                                         GetStringByKey(L"IDSX_ZQ_BROWSER_INSTRUCTIONS"));
-    if (source == nullptr)
-        return;
-    SBrevantaFileTransportDlgOptions request = MakeRequest(SBrevantaFileTransportDlgOptions::kOpen, source);
-    if (!RunBrowser(&request))
-        return;
-    GFileRef local = request.localFile;
-    if (local.GetPath().empty())
-        return;
-    const cppstring description = source->GetSourceDescription(false);
-    if (!source->ZQCopyFileFromBrevanta(request.selectedPath, local))
-        MessageBox(CopyFailureText(L"IDSX_CANT_COPY_FROM_ZQ", request.selectedPath, description));
-    else
+    GMBLBrevantaSource* source = nullptr;
+    SBrevantaFileTransportDlgOptions request;
+    GFileRef local;
+    if (FetchChosenFile(SBrevantaFileTransportDlgOptions::kOpen, L"IDSX_ZQ_BROWSER_OPEN_TITLE", &source, &request,
+                        &local))
     {
+        const cppstring description = source->GetSourceDescription(false);
         const uint32_t id = source->GetID();
         DownloadMovies(source, request.selectedPath, local, description);
         if (IsStillThere(id, source))
@@ -198,25 +212,17 @@ void GMBLBrevantaSource::OpenFileFromDevice()
             }
         }
     }
-    local.OSDelete();
+    if (!local.GetPath().empty())
+        local.OSDelete();
 }
 
 void GMBLBrevantaSource::ImportFileFromDevice()
 {
-    GMBLBrevantaSource* source = GetSingleBrevantaSource(GetStringByKey(L"IDSX_ZQ_BROWSER_IMPORT_TITLE"),
-                                                         GetStringByKey(L"IDSX_ZQ_BROWSER_INSTRUCTIONS"));
-    if (source == nullptr)
-        return;
-    SBrevantaFileTransportDlgOptions request = MakeRequest(SBrevantaFileTransportDlgOptions::kImport, source);
-    if (!RunBrowser(&request))
-        return;
-    GFileRef local = request.localFile;
-    if (local.GetPath().empty())
-        return;
-    if (!source->ZQCopyFileFromBrevanta(request.selectedPath, local))
-        MessageBox(
-            CopyFailureText(L"IDSX_CANT_COPY_FROM_ZQ", request.selectedPath, source->GetSourceDescription(false)));
-    else
+    GMBLBrevantaSource* source = nullptr;
+    SBrevantaFileTransportDlgOptions request;
+    GFileRef local;
+    if (FetchChosenFile(SBrevantaFileTransportDlgOptions::kImport, L"IDSX_ZQ_BROWSER_IMPORT_TITLE", &source, &request,
+                        &local))
     {
         source->fBrowserFolder = request.folder;
         if (GDocument* document = GetAppDocument())
@@ -225,7 +231,8 @@ void GMBLBrevantaSource::ImportFileFromDevice()
             document->OnFileImportVantelo(2, &imported, true, true);
         }
     }
-    local.OSDelete();
+    if (!local.GetPath().empty())
+        local.OSDelete();
 }
 
 void GMBLBrevantaSource::SaveFileToDevice()

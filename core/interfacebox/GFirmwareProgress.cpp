@@ -28,46 +28,44 @@ void GFirmwareProgress::Report(const GFirmwareRowWrite& write)
         observer(write);
 }
 
-void GFirmwareProgress::SetHeadline(uint32_t sourceID, const cppstring& text)
+namespace
+{
+// The write as the observer sees it, then to the coordinator's row.
+void Write(GFirmwareRowWrite::Field field, uint32_t sourceID, int32_t value, const cppstring& text,
+           void (GMBLBrain::*textWriter)(uint32_t, const cppstring&), void (GMBLBrain::*valueWriter)(uint32_t, int32_t))
 {
     GFirmwareRowWrite write;
     write.sourceID = sourceID;
-    write.field = GFirmwareRowWrite::kHeadline;
+    write.field = field;
+    write.value = value;
     write.text = text;
-    Report(write);
-    if (GMBLBrain* brain = GetMBLBrain(false))
-        brain->SetFirmwareUpdateHeadline(sourceID, text);
+    GFirmwareProgress::Report(write);
+    GMBLBrain* brain = GetMBLBrain(false);
+    if (brain == nullptr)
+        return;
+    if (textWriter != nullptr)
+        (brain->*textWriter)(sourceID, text);
+    else
+        (brain->*valueWriter)(sourceID, value);
+}
+}   // namespace
+
+void GFirmwareProgress::SetHeadline(uint32_t sourceID, const cppstring& text)
+{
+    Write(GFirmwareRowWrite::kHeadline, sourceID, 0, text, &GMBLBrain::SetFirmwareUpdateHeadline, nullptr);
 }
 
 void GFirmwareProgress::SetStatusText(uint32_t sourceID, const cppstring& text)
 {
-    GFirmwareRowWrite write;
-    write.sourceID = sourceID;
-    write.field = GFirmwareRowWrite::kStatusText;
-    write.text = text;
-    Report(write);
-    if (GMBLBrain* brain = GetMBLBrain(false))
-        brain->SetFirmwareUpdateStatusText(sourceID, text);
+    Write(GFirmwareRowWrite::kStatusText, sourceID, 0, text, &GMBLBrain::SetFirmwareUpdateStatusText, nullptr);
 }
 
 void GFirmwareProgress::SetStep(uint32_t sourceID, int32_t step)
 {
-    GFirmwareRowWrite write;
-    write.sourceID = sourceID;
-    write.field = GFirmwareRowWrite::kStep;
-    write.value = step;
-    Report(write);
-    if (GMBLBrain* brain = GetMBLBrain(false))
-        brain->SetFirmwareUpdateStep(sourceID, step);
+    Write(GFirmwareRowWrite::kStep, sourceID, step, cppstring(), nullptr, &GMBLBrain::SetFirmwareUpdateStep);
 }
 
 void GFirmwareProgress::SetRange(uint32_t sourceID, int32_t range)
 {
-    GFirmwareRowWrite write;
-    write.sourceID = sourceID;
-    write.field = GFirmwareRowWrite::kRange;
-    write.value = range;
-    Report(write);
-    if (GMBLBrain* brain = GetMBLBrain(false))
-        brain->SetFirmwareUpdateRange(sourceID, range);
+    Write(GFirmwareRowWrite::kRange, sourceID, range, cppstring(), nullptr, &GMBLBrain::SetFirmwareUpdateRange);
 }

@@ -36,7 +36,6 @@ public:
     // coordinator; null: none (tests).
     typedef std::function<void(const GFirmwareRowWrite&)> Observer;
     static void SetObserverForTesting(Observer observer);
-
-private:
+    // Hands the write to the observer, when there is one.
     static void Report(const GFirmwareRowWrite& write);
 };

@@ -269,15 +269,28 @@ bool GFirmwareUpdaterTessora::ReadHexFile(FlashHeader* pennaroHeader, std::vecto
     }
 
     std::string data;
+    data.reserve(kPennaroReserve + kSystemReserve);
     {
+        // Taken a block at a time: a character at a time costs the most.
         GTLXStream* stream = file.GetStream();
-        std::istreambuf_iterator<wchar_t> it(*stream), end;
-        for (; it != end; ++it)
+        std::wstreambuf* buffer = stream->rdbuf();
+        wchar_t block[4096];
+        bool ended = false;
+        for (std::streamsize got = buffer->sgetn(block, 4096); got > 0 && !ended; got = buffer->sgetn(block, 4096))
         {
-            const wchar_t c = *it;
-            if (c == kFirmwareBadByteCharacter)
-                break;
-            data.push_back(char(uint8_t(uint32_t(c) & 0xFF)));
+            const size_t before = data.size();
+            data.resize(before + size_t(got));
+            char* to = &data[before];
+            for (std::streamsize i = 0; i < got; ++i)
+            {
+                if (block[i] == kFirmwareBadByteCharacter)
+                {
+                    data.resize(before + size_t(i));
+                    ended = true;
+                    break;
+                }
+                to[i] = char(uint8_t(uint32_t(block[i]) & 0xFF));
+            }
         }
     }
     const uint32_t fileSize = file.OSGetFileSize();
@@ -298,6 +311,8 @@ bool GFirmwareUpdaterTessora::ReadHexFile(FlashHeader* pennaroHeader, std::vecto
     uint32_t consumed = 0;
     pennaroHeader->fill(0);
     systemHeader->fill(0);
+    pennaroImage->reserve(pennaroImage->size() + kPennaroReserve);
+    systemImage->reserve(systemImage->size() + kSystemReserve);
     if (pennaroVersion != 0.0 && !ReadPart(data, &at, fileSize, &consumed, pennaroHeader, pennaroImage))
         return false;
     if (systemVersion != 0.0 && !ReadPart(data, &at, fileSize, &consumed, systemHeader, systemImage))

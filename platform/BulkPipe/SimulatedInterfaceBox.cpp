@@ -1406,13 +1406,13 @@ void SimulatedInterfaceBox::AnswerFirmwareLine(const std::string& line)
                 fFirmwareSilent = true;
             else if (fFirmwareSilence == FirmwareSilence::kAfterAnnouncement && !mute)
             {
-                Send(kAcknowledgement);
+                SendFirmwareAnswer(kAcknowledgement);
                 fFirmwareSilent = true;
                 return;
             }
         }
         if (!mute && !fFirmwareSilent && comment.compare(0, 2, "; ") == 0)
-            Send(kAcknowledgement);
+            SendFirmwareAnswer(kAcknowledgement);
         return;
     }
     if (!fImageOpen)
@@ -1437,7 +1437,20 @@ void SimulatedInterfaceBox::AnswerFirmwareLine(const std::string& line)
         fault = fLineFault;
     if (mute || fault == LineFault::kSilent)
         return;
-    Send(fault == LineFault::kNoLineFeed ? std::string("; OK  ") : kAcknowledgement);
+    SendFirmwareAnswer(fault == LineFault::kNoLineFeed ? std::string("; OK  ") : kAcknowledgement);
+}
+
+void SimulatedInterfaceBox::SendFirmwareAnswer(const std::string& answer)
+{
+    if (fScripted.empty())
+    {
+        Send(answer);
+        return;
+    }
+    const std::string scripted = fScripted.front();
+    fScripted.erase(fScripted.begin());
+    if (!scripted.empty())
+        Send(scripted);
 }
 
 void SimulatedInterfaceBox::SetFirmwareLineFault(int64_t line, LineFault fault, FirmwareImage image)

@@ -172,7 +172,8 @@
 // calculator program's date (SetPennaroDate, "mm.dd.yy").  Faults: an image
 // line left unanswered or answered six bytes without a line feed
 // (SetFirmwareLineFault), silence from an announcement on, the announcement
-// answered but nothing after it (SetFirmwareSilence).
+// answered but nothing after it (SetFirmwareSilence).  A scripted reply takes
+// the place of an acknowledgement too.
 //
 // A program started with the environment variable
 // BULKPIPE_SIMULATION_DEVICES naming a device file gets these boxes from
@@ -603,6 +604,8 @@ private:
 
     void Pump();
     void AnswerFirmwareLine(const std::string& line);
+    // The answer, or the next scripted reply in its place.
+    void SendFirmwareAnswer(const std::string& answer);
     void Answer(const std::string& command);
     void Send(std::string reply);
     double Seconds() const;

@@ -1,6 +1,6 @@
 // Every stored input of the document, page, page-markup, collection-record,
-// device-source-tag, user-fit, handheld command-output, handheld listing and
-// sensor-menu dialog fuzz targets, run
+// device-source-tag, user-fit, handheld command-output, handheld listing,
+// sensor-menu dialog, firmware image and firmware reply fuzz targets, run
 // through the target's own code in a child process: the child must end
 // normally, with no crash,
 // failed check, sanitizer report or leak.  The inputs are the seed corpus
@@ -29,6 +29,8 @@ extern "C" int ReplayFuzzHandheldCommandOutput(const uint8_t* data, size_t size)
 extern "C" int ReplayFuzzHandheldListing(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzSensorMenuDialogEntries(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzQTAbsolutePaths(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzFirmwareImage(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzFirmwareReplies(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -51,6 +53,8 @@ const Target kTargets[] = {
     {"FuzzHandheldListing", ReplayFuzzHandheldListing},
     {"FuzzSensorMenuDialogEntries", ReplayFuzzSensorMenuDialogEntries},
     {"FuzzQTAbsolutePaths", ReplayFuzzQTAbsolutePaths},
+    {"FuzzFirmwareImage", ReplayFuzzFirmwareImage},
+    {"FuzzFirmwareReplies", ReplayFuzzFirmwareReplies},
 };
 
 struct Input

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/collection/GMBLBrain.h"
+#include "core/dialogs/GDialogs.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
@@ -22,6 +24,7 @@
 #include "core/objects/GMessenger.h"
 #include "tests/interfacebox/BoxSourceSupport.h"
 #include "tests/support/FirmwareImageFile.h"
+#include "tests/support/FirmwareUpdateSupport.h"
 
 namespace
 {
@@ -426,6 +429,66 @@ TEST_F(FirmwareUpdaterTest, AWholeUpdateRunsOnTheSourcesThreadAndTheBoxTakesTheN
     // The bar ends full: the last step is the range.
     EXPECT_EQ(SeenOf(GFirmwareRowWrite::kRange).back().write.value,
               int32_t(4 * image.PartBytes(image.pennaro).size() + image.PartBytes(image.system).size()));
+}
+
+TEST_F(FirmwareUpdaterTest, ARequiredUpdateThroughTheCoordinatorLeavesTheBoxOnTheFilesVersion)
+{
+    const TestFirmwareImage image = BothParts();
+    Install(image);
+    fSource->versionNumber = 6.05;
+    DeleteAllPendingMessages();
+    TakeCommands();
+    GMBLBrain* coordinator = fBrain.Get()->GetMBLBrain();
+    // The choice answered with every entry left chosen.
+    SetSelectNamesDialogEditor([](std::vector<int32_t>* chosen) {
+        chosen->clear();
+        for (int32_t i = 0; i < 16; ++i)
+            chosen->push_back(i);
+    });
+    {
+        ScriptedDialogs dialogs;
+        coordinator->UpdateFirmware(0, true);
+        bool offered = false;
+        for (const GShownDialog& dialog : dialogs.Shown())
+            offered |= dialog.kind == L"GSelectNamesDlg";
+        EXPECT_TRUE(offered);
+    }
+    SetSelectNamesDialogEditor(nullptr);
+    ASSERT_TRUE(fSource->IsUpdatingFirmware());
+    EXPECT_FALSE(gMessageDeliveryEnabled.load()) << "delivery is off while the update runs";
+    WaitForFirmwareThread(fSource);
+    EXPECT_TRUE(gMessageDeliveryEnabled.load()) << "the thread's end switches delivery on again";
+
+    ASSERT_EQ(coordinator->GetFirmwareUpdateRowCount(), 1u);
+    const GFirmwareUpdateRow* row = coordinator->GetFirmwareUpdateRowAt(0);
+    EXPECT_EQ(row->source, fSource->GetID());
+    EXPECT_EQ(row->result, 1);
+    EXPECT_EQ(row->headline, GetStringByKeyReplacing(L"IDSX_FIRMWAREUPDATER_SUCCESS", L"IDSX_FIRMWAREUPDATER_SUCCESS_SUB",
+                                                     fSource->GetSourceDescription(false)));
+    // The thread's end reaches the source before anything else; no trouble is told.
+    const std::vector<GMessenger> pending = CopyPendingMessages();
+    ASSERT_FALSE(pending.empty());
+    EXPECT_EQ(pending.front().Message, kMsgFirmwareUpdateDone);
+    EXPECT_EQ(pending.front().TargetID, fSource->GetID());
+    for (const GMessenger& record : pending)
+        EXPECT_NE(record.Message, kMsgTroubleCommunicating);
+
+    EXPECT_EQ(Received(Box::FirmwareImage::kUser), image.PartBytes(image.pennaro));
+    EXPECT_EQ(Received(Box::FirmwareImage::kBase), image.PartBytes(image.system));
+    std::vector<std::string> dialogue;
+    for (const std::string& command : TakeCommands())
+        if (command[0] == ';' || command[0] == '\n')
+            dialogue.push_back(command);
+    const std::vector<std::string> expected = {
+        Updater::MakeUserImageAnnouncement(image.PartBytes(image.pennaro).size()), Updater::kResetAllText,
+        Updater::kPokeText, Updater::MakeBaseCodeAnnouncement(6.0627)};
+    EXPECT_EQ(dialogue, expected);
+
+    DeliverAllPendingMessages();
+    EXPECT_FALSE(fSource->IsUpdatingFirmware());
+    EXPECT_DOUBLE_EQ(fBox->GetStatusValue(0), 6.0627);
+    EXPECT_DOUBLE_EQ(fSource->versionNumber, 6.0627);
+    coordinator->UpdateFirmwareStatusRows();
 }
 
 TEST_F(FirmwareUpdaterTest, TheCalculatorProgramIsSentOnlyWhenNewerAndWhenItFits)

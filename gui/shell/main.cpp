@@ -12,6 +12,7 @@
 #include "platform/BulkPipe/BulkPipeSimulation.h"
 #include "platform/Dravio/Dravio.h"
 #include "platform/MERNIO/MERNIOSimulation.h"
+#include "platform/Serial/SerialSimulation.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/devices/DeviceSourceClasses.h"
 #include "core/foundation/GAssert.h"
@@ -107,6 +108,8 @@ int main(int argc, char* argv[])
     const std::unique_ptr<BulkPipeSimulation> bulkPipeSimulation = StartBulkPipeSimulation();
     if (bulkPipeSimulation != nullptr)
         LXTerminationSignals::SetEndingAction(&RemoveBulkPipeSimulationFolders);
+    // Simulated serial receivers, only under SERIAL_SIMULATION_DEVICES.
+    const std::unique_ptr<SerialSimulation> serialSimulation = StartSerialSimulation();
     // Before the library starts, so its first search finds them.
     const HandheldSimulation handheldSimulation;
     Dravio_Init();

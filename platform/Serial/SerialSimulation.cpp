@@ -1,0 +1,179 @@
+#include "platform/Serial/SerialSimulation.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "core/foundation/GHooks.h"
+
+namespace
+{
+bool ReadNumbers(std::istringstream& fields, std::vector<double>* numbers)
+{
+    std::string word;
+    while (fields >> word)
+    {
+        char* end = nullptr;
+        const double value = std::strtod(word.c_str(), &end);
+        if (end == word.c_str() || *end != '\0' || !std::isfinite(value))
+            return false;
+        numbers->push_back(value);
+    }
+    return true;
+}
+
+bool IsWhole(double value, double low, double high)
+{
+    return value == std::floor(value) && value >= low && value <= high;
+}
+}
+
+SerialSimulation::SerialSimulation(const std::string& deviceFile) : fDeviceFile(deviceFile) { Sync(); }
+
+std::vector<std::string> SerialSimulation::ListPorts()
+{
+    Sync();
+    return PortNames();
+}
+
+std::map<std::string, std::pair<std::string, SimulatedGarminReceiver::Settings>>
+SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors)
+{
+    std::map<std::string, std::pair<std::string, SimulatedGarminReceiver::Settings>> ports;
+    std::string current;
+    std::ostringstream problems;
+    ForEachSimulationLine(content, [&](int number, const std::string& line, const std::string& first,
+                                       std::istringstream& fields) {
+        auto fail = [&](const char* why) { problems << "line " << number << ": " << why << "\n"; };
+        if (first == "port")
+        {
+            std::string name, kind, more;
+            current.clear();
+            if (!(fields >> name >> kind) || kind != "garmin" || (fields >> more))
+                return fail("a port line is \"port NAME garmin\"");
+            if (ports.count(name) != 0)
+                return fail("the port is named twice");
+            current = name;
+            ports[name].first = line + "\n";
+            return;
+        }
+        if (current.empty())
+            return fail("a set-up line before any port");
+        auto& port = ports[current];
+        SimulatedGarminReceiver::Settings& settings = port.second;
+        std::vector<double> n;
+        if (first == "description")
+        {
+            std::string rest;
+            std::getline(fields >> std::ws, rest);
+            settings.description = rest;
+        }
+        else if (first == "protocols")
+        {
+            std::vector<std::string> entries;
+            std::string entry;
+            while (fields >> entry)
+            {
+                if (entry.size() < 2 || !std::isalpha(static_cast<unsigned char>(entry[0])) ||
+                    entry.find_first_not_of("0123456789", 1) != std::string::npos || std::atoi(entry.c_str() + 1) > 65535)
+                    return fail("a protocol is a letter and a number, as A010");
+                entries.push_back(entry);
+            }
+            settings.protocols = entries;
+        }
+        else if (first == "fault")
+        {
+            std::string kind;
+            fields >> kind;
+            if (!ReadNumbers(fields, &n) || n.size() != 1 || !IsWhole(n[0], 0, 1000000))
+                return fail("a fault is \"nak ID\", \"pvt-114 N\", \"silent-after N\" or \"split MS\"");
+            const int value = int(n[0]);
+            if (kind == "nak" && value <= 255)
+                settings.nakID = value;
+            else if (kind == "pvt-114")
+                settings.probe114 = value;
+            else if (kind == "silent-after")
+                settings.silentAfter = value;
+            else if (kind == "split")
+                settings.splitGapMs = value;
+            else
+                return fail("a fault is \"nak ID\", \"pvt-114 N\", \"silent-after N\" or \"split MS\"");
+        }
+        else
+        {
+            if (!ReadNumbers(fields, &n))
+                return fail("a set-up line takes numbers");
+            if (first == "product" && n.size() == 1 && IsWhole(n[0], 0, 65535))
+                settings.productID = uint16_t(n[0]);
+            else if (first == "version" && n.size() == 1 && std::fabs(n[0]) < 327)
+                settings.version = n[0];
+            else if (first == "position" && n.size() == 2)
+            {
+                settings.latitude = n[0];
+                settings.longitude = n[1];
+            }
+            else if (first == "track" && !n.empty() && n.size() % 4 == 0)
+            {
+                settings.track.clear();
+                for (size_t i = 0; i < n.size(); i += 4)
+                    settings.track.push_back({n[i], n[i + 1], n[i + 2], n[i + 3]});
+            }
+            else if (first == "circle" && n.size() == 4 && n[2] > 0 && n[3] > 0)
+            {
+                settings.latitude = n[0];
+                settings.longitude = n[1];
+                settings.circleRadius = n[2];
+                settings.circlePeriod = n[3];
+            }
+            else if (first == "altitude" && n.size() == 1)
+                settings.altitude = n[0];
+            else if (first == "height" && n.size() == 1)
+                settings.mslHeight = n[0];
+            else
+                return fail("unknown set-up line or wrong numbers");
+        }
+        port.first += line + "\n";
+    });
+    if (errors != nullptr)
+        *errors = problems.str();
+    return ports;
+}
+
+void SerialSimulation::Sync()
+{
+    std::lock_guard<std::mutex> lock(fSyncMutex);
+    if (!fFile.Refresh(fDeviceFile, false))
+        return;
+    std::string errors;
+    const auto ports = ReadDeviceFile(fFile.content, &errors);
+    if (!errors.empty())
+        std::cerr << fDeviceFile << ":\n" << errors;
+    for (auto it = fLines.begin(); it != fLines.end();)
+    {
+        auto found = ports.find(it->first);
+        if (found == ports.end() || found->second.first != it->second)
+        {
+            Unplug(it->first);
+            it = fLines.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (const auto& port : ports)
+    {
+        if (fLines.count(port.first) != 0)
+            continue;
+        AddPort(port.first, std::make_shared<SimulatedGarminReceiver>(port.second.second,
+                                                                      GetClockMicroseconds() / 1000));
+        fLines[port.first] = port.second.first;
+    }
+}
+
+std::unique_ptr<SerialSimulation> StartSerialSimulation()
+{
+    const char* file = std::getenv("SERIAL_SIMULATION_DEVICES");
+    if (file == nullptr || *file == '\0')
+        return nullptr;
+    return std::unique_ptr<SerialSimulation>(new SerialSimulation(file));
+}

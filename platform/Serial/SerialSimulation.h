@@ -1,0 +1,64 @@
+// The simulated serial ports of a separately started program.  When the
+// environment variable SERIAL_SIMULATION_DEVICES names a device file,
+// StartSerialSimulation puts a simulated serial driver in the serial driver
+// seam.  Each listing of the ports reads the file again when it changed: new
+// ports are plugged in, ports gone from the file (or whose lines changed)
+// unplugged, the latter plugged in again as they read now.  Without the
+// variable nothing of it runs and no port is listed.
+//
+// The device file: one port a line, its set-up lines after it; "#" begins a
+// comment line.
+//   port NAME garmin          a simulated Garmin receiver on the port
+//                             ("/dev/ttySIM0"), 9600 baud
+//   product N                 its product ID (130)
+//   version V                 its software version (3.2)
+//   description TEXT...       its description, the rest of the line
+//   protocols P000 L001 ...   its protocol array (P000 L001 A010 A100 D108
+//                             A201 D202 D108 D210 A301 D310 D301 A800 D800)
+//   position LAT LON          a fixed position in degrees (47 8)
+//   track LAT LON ALT SECONDS ...  positions in degrees and metres at the
+//                             seconds since it was plugged in, in between
+//                             moving in a straight line
+//   circle LAT LON RADIUS PERIOD  a round of RADIUS metres about the point
+//                             every PERIOD seconds
+//   altitude M                altitude above the ellipsoid without a track
+//   height M                  height of the ellipsoid above mean sea level
+//   fault nak ID              packets of that ID answered by a NAK only
+//   fault pvt-114 N           N packets 114 after command 49
+//   fault silent-after N      nothing sent after N packets
+//   fault split MS            every frame sent in two parts, MS apart
+// A line that does not read so is reported on standard error and left out.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/Serial/SimulatedGarminReceiver.h"
+#include "platform/Serial/SimulatedSerialDriver.h"
+#include "platform/shared/SimulationFile.h"
+
+class SerialSimulation : public SimulatedSerialDriver
+{
+public:
+    explicit SerialSimulation(const std::string& deviceFile);
+
+    std::vector<std::string> ListPorts() override;
+
+    // The ports of the text by name, with the text of their lines; the
+    // errors, one a line, into errors when given.
+    static std::map<std::string, std::pair<std::string, SimulatedGarminReceiver::Settings>>
+    ReadDeviceFile(const std::string& content, std::string* errors);
+
+private:
+    void Sync();
+
+    const std::string fDeviceFile;
+    std::mutex fSyncMutex;
+    SimulationFile fFile;
+    std::map<std::string, std::string> fLines;   // by port name
+};
+
+// The simulation when SERIAL_SIMULATION_DEVICES names a file, else null.
+std::unique_ptr<SerialSimulation> StartSerialSimulation();

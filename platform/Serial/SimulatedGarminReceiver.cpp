@@ -1,0 +1,245 @@
+#include "platform/Serial/SimulatedGarminReceiver.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+const uint8_t kDLE = 0x10;
+const uint8_t kETX = 0x03;
+const uint8_t kAck = 6;
+const uint8_t kNak = 21;
+const uint8_t kCommand = 10;
+const uint8_t kPosition = 17;
+const uint8_t kPVT = 51;
+const uint8_t kProtocolArray = 253;
+const uint8_t kProductRequest = 254;
+const uint8_t kProductData = 255;
+const double kPi = 3.14159265358979323846;
+const double kMetresPerDegree = 111320.0;
+
+template <class T> void Put(std::vector<uint8_t>* bytes, size_t offset, T value)
+{
+    std::memcpy(bytes->data() + offset, &value, sizeof value);
+}
+}
+
+SimulatedGarminReceiver::SimulatedGarminReceiver(const Settings& settings, int64_t nowMs)
+    : fSettings(settings), fStartMs(nowMs)
+{
+}
+
+std::vector<uint8_t> SimulatedGarminReceiver::Frame(uint8_t id, const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> frame{kDLE, id};
+    uint8_t sum = id;
+    auto stuffed = [&frame, &sum](uint8_t byte) {
+        sum = uint8_t(sum + byte);
+        frame.push_back(byte);
+        if (byte == kDLE)
+            frame.push_back(kDLE);
+    };
+    stuffed(uint8_t(data.size()));
+    for (uint8_t byte : data)
+        stuffed(byte);
+    const uint8_t checksum = uint8_t(0x100 - sum);
+    frame.push_back(checksum);
+    if (checksum == kDLE)
+        frame.push_back(kDLE);
+    frame.push_back(kDLE);
+    frame.push_back(kETX);
+    return frame;
+}
+
+void SimulatedGarminReceiver::Receive(const uint8_t* bytes, size_t count, int64_t nowMs)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint8_t byte = bytes[i];
+        if (!fInFrame)
+        {
+            if (fPendingDLE && byte != kETX && byte != kDLE)
+            {
+                fInFrame = true;
+                fFrame.assign(1, byte);
+            }
+            fPendingDLE = byte == kDLE;
+            continue;
+        }
+        if (fPendingDLE)
+        {
+            fPendingDLE = false;
+            if (byte == kETX)
+            {
+                fInFrame = false;
+                // ID, size, data, checksum
+                if (fFrame.size() >= 3 && size_t(fFrame[1]) + 3 == fFrame.size())
+                {
+                    uint8_t sum = 0;
+                    for (uint8_t b : fFrame)
+                        sum = uint8_t(sum + b);
+                    if (sum == 0)
+                        Take(fFrame[0], std::vector<uint8_t>(fFrame.begin() + 2, fFrame.end() - 1), nowMs);
+                }
+                continue;
+            }
+            if (byte != kDLE)
+            {
+                // A lone DLE: a new frame starts here.
+                fFrame.assign(1, byte);
+                continue;
+            }
+            fFrame.push_back(kDLE);
+            continue;
+        }
+        if (byte == kDLE)
+            fPendingDLE = true;
+        else
+            fFrame.push_back(byte);
+        if (fFrame.size() > 600)
+            fInFrame = false;
+    }
+}
+
+void SimulatedGarminReceiver::Take(uint8_t id, const std::vector<uint8_t>& data, int64_t nowMs)
+{
+    fReceivedIDs.push_back(id);
+    if (id == kAck || id == kNak)
+        return;
+    if (int(id) == fSettings.nakID)
+    {
+        Send(kNak, {id, 0}, nowMs);
+        return;
+    }
+    Send(kAck, {id, 0}, nowMs);
+    if (id == kProductRequest)
+    {
+        std::vector<uint8_t> product(4, 0);
+        Put<uint16_t>(&product, 0, fSettings.productID);
+        Put<int16_t>(&product, 2, int16_t(std::lround(fSettings.version * 100)));
+        product.insert(product.end(), fSettings.description.begin(), fSettings.description.end());
+        product.push_back(0);
+        Send(kProductData, product, nowMs);
+        std::vector<uint8_t> array;
+        for (const std::string& entry : fSettings.protocols)
+        {
+            if (entry.size() < 2)
+                continue;
+            const uint16_t number = uint16_t(std::atoi(entry.c_str() + 1));
+            array.push_back(uint8_t(entry[0]));
+            array.push_back(uint8_t(number & 0xFF));
+            array.push_back(uint8_t(number >> 8));
+        }
+        Send(kProtocolArray, array, nowMs);
+    }
+    else if (id == kCommand && data.size() >= 2)
+    {
+        const int command = data[0] | (data[1] << 8);
+        if (command == 49)
+        {
+            for (int i = 0; i < fSettings.probe114; ++i)
+                Send(114, std::vector<uint8_t>(4, 0), nowMs);
+            if (!fStreaming)
+                fNextPVT = nowMs + 1000;
+            fStreaming = true;
+        }
+        else if (command == 50)
+            fStreaming = false;
+        else if (command == 2)
+        {
+            double latitude = 0, longitude = 0, altitude = 0;
+            PositionAt(nowMs, &latitude, &longitude, &altitude);
+            std::vector<uint8_t> position(16, 0);
+            Put<double>(&position, 0, latitude * kPi / 180);
+            Put<double>(&position, 8, longitude * kPi / 180);
+            Send(kPosition, position, nowMs);
+        }
+    }
+}
+
+void SimulatedGarminReceiver::Send(uint8_t id, const std::vector<uint8_t>& data, int64_t nowMs)
+{
+    if (fSettings.silentAfter >= 0 && fPacketsSent >= fSettings.silentAfter)
+        return;
+    ++fPacketsSent;
+    std::vector<uint8_t> frame = Frame(id, data);
+    if (fSettings.splitGapMs > 0 && frame.size() > 2)
+    {
+        const size_t half = frame.size() / 2;
+        fOutput.push_back({nowMs, std::vector<uint8_t>(frame.begin(), frame.begin() + std::ptrdiff_t(half))});
+        fOutput.push_back({nowMs + fSettings.splitGapMs,
+                           std::vector<uint8_t>(frame.begin() + std::ptrdiff_t(half), frame.end())});
+    }
+    else
+        fOutput.push_back({nowMs, frame});
+}
+
+void SimulatedGarminReceiver::PositionAt(int64_t nowMs, double* latitude, double* longitude,
+                                          double* altitude) const
+{
+    const double seconds = double(nowMs - fStartMs) / 1000.0;
+    const std::vector<TrackPoint>& track = fSettings.track;
+    if (!track.empty())
+    {
+        size_t next = 0;
+        while (next < track.size() && track[next].seconds <= seconds)
+            ++next;
+        const TrackPoint& last = track[next == 0 ? 0 : next - 1];
+        if (next == 0 || next == track.size() || track[next].seconds <= last.seconds)
+        {
+            *latitude = last.latitude;
+            *longitude = last.longitude;
+            *altitude = last.altitude;
+            return;
+        }
+        const TrackPoint& to = track[next];
+        const double part = (seconds - last.seconds) / (to.seconds - last.seconds);
+        *latitude = last.latitude + (to.latitude - last.latitude) * part;
+        *longitude = last.longitude + (to.longitude - last.longitude) * part;
+        *altitude = last.altitude + (to.altitude - last.altitude) * part;
+        return;
+    }
+    *latitude = fSettings.latitude;
+    *longitude = fSettings.longitude;
+    *altitude = fSettings.altitude;
+    if (fSettings.circleRadius > 0 && fSettings.circlePeriod > 0)
+    {
+        const double angle = 2 * kPi * seconds / fSettings.circlePeriod;
+        const double degrees = fSettings.circleRadius / kMetresPerDegree;
+        *latitude += degrees * std::cos(angle);
+        *longitude += degrees * std::sin(angle) / std::cos(fSettings.latitude * kPi / 180);
+    }
+}
+
+std::vector<uint8_t> SimulatedGarminReceiver::PVTRecord(int64_t nowMs) const
+{
+    double latitude = 0, longitude = 0, altitude = 0;
+    PositionAt(nowMs, &latitude, &longitude, &altitude);
+    std::vector<uint8_t> record(64, 0);
+    Put<float>(&record, 0, float(altitude));
+    Put<float>(&record, 4, 5.0f);    // epe
+    Put<float>(&record, 8, 4.0f);    // eph
+    Put<float>(&record, 12, 3.0f);   // epv
+    Put<int16_t>(&record, 16, 3);    // fix: 3D
+    Put<double>(&record, 18, double(nowMs - fStartMs) / 1000.0);
+    Put<double>(&record, 26, latitude * kPi / 180);
+    Put<double>(&record, 34, longitude * kPi / 180);
+    Put<float>(&record, 54, float(fSettings.mslHeight));
+    Put<int16_t>(&record, 58, 18);
+    Put<int32_t>(&record, 60, 9496);
+    return record;
+}
+
+void SimulatedGarminReceiver::Pump(int64_t nowMs, std::vector<uint8_t>* out)
+{
+    while (fStreaming && nowMs >= fNextPVT)
+    {
+        Send(kPVT, PVTRecord(fNextPVT), fNextPVT);
+        fNextPVT += 1000;
+    }
+    while (!fOutput.empty() && fOutput.front().due <= nowMs)
+    {
+        out->insert(out->end(), fOutput.front().bytes.begin(), fOutput.front().bytes.end());
+        fOutput.pop_front();
+    }
+}

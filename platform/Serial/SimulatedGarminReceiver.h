@@ -1,0 +1,93 @@
+// A simulated Garmin receiver at the far end of a simulated serial port
+// (9600 baud).  It takes DLE/ETX frames and acknowledges each packet but
+// acknowledgements (ID 6 with the packet's ID); it answers a product
+// request (254) with its product data (255: product ID, version x 100 at
+// offset 2, the NUL-terminated description at 4) and its protocol array
+// (253, three bytes an entry: tag letter and number), command 49 (a
+// command packet, ID 10) with one PVT record (51) a second until command
+// 50, and command 2 with its position (17: latitude and longitude in
+// radians).  Its position follows a track or a circle over the time since it
+// was made, by the program's clock.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Serial/SimulatedSerialDriver.h"
+
+class SimulatedGarminReceiver : public SimulatedSerialPeer
+{
+public:
+    struct TrackPoint
+    {
+        double latitude;    // degrees
+        double longitude;   // degrees
+        double altitude;    // metres above the ellipsoid
+        double seconds;     // since the receiver was made
+    };
+    struct Settings
+    {
+        uint16_t productID = 130;
+        double version = 3.2;
+        std::string description = "Simulated GPS receiver";
+        std::vector<std::string> protocols{"P000", "L001", "A010", "A100", "D108", "A201", "D202",
+                                           "D108", "D210", "A301", "D310", "D301", "A800", "D800"};
+        // A track: the position moves from point to point; after the last it
+        // stays there.  Empty: a circle when its radius is above 0, else the
+        // fixed position below.
+        std::vector<TrackPoint> track;
+        double latitude = 47.0;
+        double longitude = 8.0;
+        double circleRadius = 0;   // metres
+        double circlePeriod = 60;  // seconds a round
+        double altitude = 400;     // above the ellipsoid, without a track
+        double mslHeight = 0;      // of the ellipsoid above mean sea level
+        // Faults: packets of this ID answered by a NAK (21) alone (-1 none);
+        // that many 114 packets sent after command 49, before its first PVT;
+        // nothing sent after that many packets (-1 never); every frame sent
+        // in two parts, the second that many ms after the first (0 whole).
+        int nakID = -1;
+        int probe114 = 0;
+        int silentAfter = -1;
+        int splitGapMs = 0;
+    };
+
+    explicit SimulatedGarminReceiver(const Settings& settings, int64_t nowMs);
+
+    int32_t BaudRate() const override { return 9600; }
+    void Receive(const uint8_t* bytes, size_t count, int64_t nowMs) override;
+    void Pump(int64_t nowMs, std::vector<uint8_t>* out) override;
+
+    // The IDs of the packets it took whole, oldest first.
+    std::vector<int> ReceivedIDs() const { return fReceivedIDs; }
+    bool Streaming() const { return fStreaming; }
+    // The position at the time: latitude, longitude (degrees) and altitude.
+    void PositionAt(int64_t nowMs, double* latitude, double* longitude, double* altitude) const;
+
+    // One frame: DLE, ID, size, data, checksum, DLE, ETX, each DLE byte of
+    // size, data and checksum doubled.
+    static std::vector<uint8_t> Frame(uint8_t id, const std::vector<uint8_t>& data);
+
+private:
+    void Take(uint8_t id, const std::vector<uint8_t>& data, int64_t nowMs);
+    void Send(uint8_t id, const std::vector<uint8_t>& data, int64_t nowMs);
+    std::vector<uint8_t> PVTRecord(int64_t nowMs) const;
+
+    struct Chunk
+    {
+        int64_t due;
+        std::vector<uint8_t> bytes;
+    };
+    const Settings fSettings;
+    const int64_t fStartMs;
+    std::deque<Chunk> fOutput;
+    std::vector<uint8_t> fFrame;   // the frame being received, unstuffed
+    bool fInFrame = false;
+    bool fPendingDLE = false;
+    bool fStreaming = false;
+    int64_t fNextPVT = 0;
+    int fPacketsSent = 0;
+    std::vector<int> fReceivedIDs;
+};

@@ -1,0 +1,452 @@
+// The serial-port stand-in: the simulated driver behind the serial port,
+// the simulated Garmin receiver on it, and the device file of a separately
+// started program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/devices/GPortRef.h"
+#include "core/devices/GSerialDevice.h"
+#include "core/objects/GStdTypes.h"
+#include "platform/Serial/SerialSimulation.h"
+#include "platform/Serial/SimulatedGarminReceiver.h"
+#include "platform/Serial/SimulatedSerialDriver.h"
+#include "tests/support/KelmoraTestSupport.h"
+
+namespace
+{
+const char kPort[] = "/dev/ttySIM0";
+
+struct Packet
+{
+    int id;
+    std::vector<uint8_t> data;
+};
+
+// The whole frames of the bytes, each checked; a bad frame fails the test.
+std::vector<Packet> Unframe(const std::vector<uint8_t>& bytes)
+{
+    std::vector<Packet> packets;
+    size_t i = 0;
+    while (i + 1 < bytes.size())
+    {
+        if (bytes[i] != 0x10 || bytes[i + 1] == 0x03 || bytes[i + 1] == 0x10)
+        {
+            ADD_FAILURE() << "no frame at byte " << i;
+            return packets;
+        }
+        std::vector<uint8_t> body;
+        size_t j = i + 1;
+        bool ended = false;
+        while (j < bytes.size())
+        {
+            if (bytes[j] == 0x10 && j > i + 1)
+            {
+                if (j + 1 < bytes.size() && bytes[j + 1] == 0x10)
+                {
+                    body.push_back(0x10);
+                    j += 2;
+                    continue;
+                }
+                if (j + 1 < bytes.size() && bytes[j + 1] == 0x03)
+                {
+                    ended = true;
+                    j += 2;
+                    break;
+                }
+                ADD_FAILURE() << "lone DLE at byte " << j;
+                return packets;
+            }
+            body.push_back(bytes[j++]);
+        }
+        if (!ended || body.size() < 3 || size_t(body[1]) + 3 != body.size())
+        {
+            ADD_FAILURE() << "bad frame at byte " << i;
+            return packets;
+        }
+        uint8_t sum = 0;
+        for (uint8_t b : body)
+            sum = uint8_t(sum + b);
+        EXPECT_EQ(sum, 0) << "checksum of the frame at byte " << i;
+        packets.push_back({body[0], std::vector<uint8_t>(body.begin() + 2, body.end() - 1)});
+        i = j;
+    }
+    return packets;
+}
+
+std::vector<uint8_t> Command(uint16_t command)
+{
+    return SimulatedGarminReceiver::Frame(10, {uint8_t(command & 0xFF), uint8_t(command >> 8)});
+}
+
+template <class T> T Field(const std::vector<uint8_t>& data, size_t offset)
+{
+    T value{};
+    std::memcpy(&value, data.data() + offset, sizeof value);
+    return value;
+}
+
+class SerialStandInTest : public ::testing::Test
+{
+protected:
+    void Plug(const SimulatedGarminReceiver::Settings& settings = SimulatedGarminReceiver::Settings())
+    {
+        receiver = std::make_shared<SimulatedGarminReceiver>(settings, 0);
+        ASSERT_TRUE(driver.AddPort(kPort, receiver));
+        device.reset(new GSerialDevice(kStdTypeDeviceIOSerial, nullptr, GPortRef(0, L"/dev/ttySIM0", L"", 0, 0)));
+        ASSERT_EQ(device->Open(nullptr), 0);
+        device->SetTimeOut(0);
+    }
+    void Send(const std::vector<uint8_t>& bytes)
+    {
+        uint32_t count = uint32_t(bytes.size());
+        ASSERT_EQ(device->Write(bytes.data(), &count), 0);
+        ASSERT_EQ(count, bytes.size());
+    }
+    // Everything there by now.
+    std::vector<uint8_t> ReadAll()
+    {
+        std::vector<uint8_t> all;
+        uint8_t buffer[64];
+        for (;;)
+        {
+            int32_t count = int32_t(sizeof buffer);
+            EXPECT_EQ(device->Read(buffer, &count, int32_t(sizeof buffer)), 0);
+            if (count <= 0)
+                return all;
+            all.insert(all.end(), buffer, buffer + count);
+        }
+    }
+    void At(int64_t ms) { clock.SetMicroseconds(ms * 1000); }
+
+    ScopedClock clock;
+    SimulatedSerialDriver driver;
+    std::shared_ptr<SimulatedGarminReceiver> receiver;
+    std::unique_ptr<GSerialDevice> device;
+};
+}
+
+TEST_F(SerialStandInTest, ListsItsPortsAndOpensOnlyThose)
+{
+    Plug();
+    EXPECT_EQ(GSerialDevice::OSGetAvailablePorts(), (std::vector<cppstring>{L"/dev/ttySIM0"}));
+    GSerialDevice other(kStdTypeDeviceIOSerial, nullptr, GPortRef(0, L"/dev/ttySIM7", L"", 0, 0));
+    EXPECT_EQ(other.Open(nullptr), -1);
+    EXPECT_FALSE(other.IsOpen());
+    // Opening set the port up and cleared its input.
+    EXPECT_EQ(driver.SetUp(kPort).opens, 1);
+    EXPECT_EQ(driver.SetUp(kPort).clears, 1);
+}
+
+TEST_F(SerialStandInTest, AnswersAProductRequestWithAckProductDataAndProtocolArray)
+{
+    SimulatedGarminReceiver::Settings settings;
+    settings.version = 2.85;
+    settings.description = "Field receiver";
+    Plug(settings);
+    Send({0x10, 0xFE, 0x00, 0x02, 0x10, 0x03});
+    const std::vector<Packet> packets = Unframe(ReadAll());
+    ASSERT_EQ(packets.size(), 3u);
+    EXPECT_EQ(packets[0].id, 6);
+    EXPECT_EQ(packets[0].data, (std::vector<uint8_t>{254, 0}));
+    ASSERT_EQ(packets[1].id, 255);
+    EXPECT_EQ(Field<int16_t>(packets[1].data, 2), 285);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(packets[1].data.data() + 4)), "Field receiver");
+    EXPECT_EQ(packets[1].data.back(), 0);
+    ASSERT_EQ(packets[2].id, 253);
+    ASSERT_EQ(packets[2].data.size(), 14u * 3);
+    EXPECT_EQ(packets[2].data[0], 'P');
+    EXPECT_EQ(packets[2].data[6], 'A');
+    EXPECT_EQ(Field<uint16_t>(packets[2].data, 7), 10);
+    EXPECT_EQ(packets[2].data[39], 'D');
+    EXPECT_EQ(Field<uint16_t>(packets[2].data, 40), 800);
+}
+
+TEST_F(SerialStandInTest, StreamsOnePVTRecordASecondBetweenCommands49And50)
+{
+    SimulatedGarminReceiver::Settings settings;
+    settings.track = {{10, 20, 100, 0}, {11, 22, 200, 10}};
+    settings.mslHeight = -20;
+    Plug(settings);
+    Send(Command(49));
+    std::vector<Packet> packets = Unframe(ReadAll());
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].id, 6);
+    At(999);
+    EXPECT_TRUE(ReadAll().empty());
+    At(5000);
+    packets = Unframe(ReadAll());
+    ASSERT_EQ(packets.size(), 5u);
+    for (const Packet& pvt : packets)
+    {
+        ASSERT_EQ(pvt.id, 51);
+        ASSERT_EQ(pvt.data.size(), 64u);
+    }
+    // At 5 s: half way along the track.
+    const std::vector<uint8_t>& last = packets.back().data;
+    EXPECT_NEAR(Field<double>(last, 26) * 180 / M_PI, 10.5, 1e-9);
+    EXPECT_NEAR(Field<double>(last, 34) * 180 / M_PI, 21.0, 1e-9);
+    EXPECT_FLOAT_EQ(Field<float>(last, 0), 150.0f);
+    EXPECT_FLOAT_EQ(Field<float>(last, 54), -20.0f);
+    EXPECT_EQ(Field<int16_t>(last, 16), 3);
+    Send(Command(50));
+    At(9000);
+    packets = Unframe(ReadAll());
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].id, 6);
+    EXPECT_FALSE(receiver->Streaming());
+}
+
+TEST_F(SerialStandInTest, AnswersCommand2WithItsPositionInRadians)
+{
+    SimulatedGarminReceiver::Settings settings;
+    settings.latitude = 51.5;
+    settings.longitude = -0.25;
+    Plug(settings);
+    Send(Command(2));
+    const std::vector<Packet> packets = Unframe(ReadAll());
+    ASSERT_EQ(packets.size(), 2u);
+    ASSERT_EQ(packets[1].id, 17);
+    ASSERT_EQ(packets[1].data.size(), 16u);
+    EXPECT_NEAR(Field<double>(packets[1].data, 0) * 180 / M_PI, 51.5, 1e-12);
+    EXPECT_NEAR(Field<double>(packets[1].data, 8) * 180 / M_PI, -0.25, 1e-12);
+}
+
+TEST_F(SerialStandInTest, AcknowledgesNothingOfABadFrameOrAnAcknowledgement)
+{
+    Plug();
+    std::vector<uint8_t> bad = Command(49);
+    bad[bad.size() - 3] ^= 1;   // the checksum
+    Send(bad);
+    Send(SimulatedGarminReceiver::Frame(6, {51, 0}));
+    EXPECT_TRUE(ReadAll().empty());
+    EXPECT_EQ(receiver->ReceivedIDs(), (std::vector<int>{6}));
+}
+
+TEST_F(SerialStandInTest, StuffsAndTakesDLEBytesOfData)
+{
+    // Data 0x10: doubled on the wire, one byte in the packet.
+    EXPECT_EQ(SimulatedGarminReceiver::Frame(10, {0x10, 0x00}),
+              (std::vector<uint8_t>{0x10, 0x0A, 0x02, 0x10, 0x10, 0x00, 0xE4, 0x10, 0x03}));
+    Plug();
+    Send(SimulatedGarminReceiver::Frame(10, {0x10, 0x00}));
+    EXPECT_EQ(receiver->ReceivedIDs(), (std::vector<int>{10}));
+    const std::vector<Packet> packets = Unframe(ReadAll());
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].data, (std::vector<uint8_t>{10, 0}));
+}
+
+TEST_F(SerialStandInTest, AtAnotherBaudRateNeitherSideUnderstandsTheOther)
+{
+    Plug();
+    ASSERT_EQ(device->OSSetBaudRate(4800), 0);
+    Send({0x10, 0xFE, 0x00, 0x02, 0x10, 0x03});
+    EXPECT_TRUE(receiver->ReceivedIDs().empty());
+    ASSERT_EQ(device->OSSetBaudRate(9600), 0);
+    Send(Command(49));
+    At(1000);
+    ASSERT_EQ(device->OSSetBaudRate(4800), 0);
+    const std::vector<uint8_t> garbage = ReadAll();
+    ASSERT_FALSE(garbage.empty());
+    EXPECT_NE(garbage[0], 0x10);
+    EXPECT_EQ(driver.SetUp(kPort).baudRate, 4800);
+}
+
+TEST_F(SerialStandInTest, HonoursBufferSizeBytesAvailableAndClearIO)
+{
+    Plug();
+    Send({0x10, 0xFE, 0x00, 0x02, 0x10, 0x03});
+    const int32_t all = device->BytesAvailable();
+    EXPECT_GT(all, 40);
+    EXPECT_EQ(device->ClearIO(), 0);
+    EXPECT_EQ(device->BytesAvailable(), 0);
+    ASSERT_EQ(device->OSSetBufferSize(10), 0);
+    Send({0x10, 0xFE, 0x00, 0x02, 0x10, 0x03});
+    EXPECT_EQ(device->BytesAvailable(), 10);
+    EXPECT_EQ(ReadAll().size(), 10u);
+}
+
+TEST_F(SerialStandInTest, AReadWithATimeOutTakesNoRealTimeUnderTheTestClock)
+{
+    Plug();
+    device->SetTimeOut(3000);
+    uint8_t byte = 0;
+    int32_t count = 1;
+    EXPECT_EQ(device->Read(&byte, &count, 1), 0);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(SerialStandInTest, Faults)
+{
+    {
+        SimulatedGarminReceiver::Settings settings;
+        settings.nakID = 254;
+        Plug(settings);
+        Send({0x10, 0xFE, 0x00, 0x02, 0x10, 0x03});
+        const std::vector<Packet> packets = Unframe(ReadAll());
+        ASSERT_EQ(packets.size(), 1u);
+        EXPECT_EQ(packets[0].id, 21);
+        driver.Unplug(kPort);
+        device.reset();
+    }
+    {
+        SimulatedGarminReceiver::Settings settings;
+        settings.probe114 = 2;
+        Plug(settings);
+        Send(Command(49));
+        At(1000);
+        const std::vector<Packet> packets = Unframe(ReadAll());
+        ASSERT_EQ(packets.size(), 4u);
+        EXPECT_EQ(packets[1].id, 114);
+        EXPECT_EQ(packets[2].id, 114);
+        EXPECT_EQ(packets[3].id, 51);
+        driver.Unplug(kPort);
+        device.reset();
+        At(0);
+    }
+    {
+        SimulatedGarminReceiver::Settings settings;
+        settings.silentAfter = 2;
+        Plug(settings);
+        Send({0x10, 0xFE, 0x00, 0x02, 0x10, 0x03});
+        EXPECT_EQ(Unframe(ReadAll()).size(), 2u);
+        Send(Command(2));
+        EXPECT_TRUE(ReadAll().empty());
+        EXPECT_EQ(receiver->ReceivedIDs().size(), 2u);
+        driver.Unplug(kPort);
+        device.reset();
+    }
+    {
+        SimulatedGarminReceiver::Settings settings;
+        settings.splitGapMs = 50;
+        Plug(settings);
+        Send(Command(2));
+        const std::vector<uint8_t> first = ReadAll();
+        const std::vector<uint8_t> ack = SimulatedGarminReceiver::Frame(6, {10, 0});
+        EXPECT_EQ(first, std::vector<uint8_t>(ack.begin(), ack.begin() + std::ptrdiff_t(ack.size() / 2)));
+        At(49);
+        EXPECT_TRUE(ReadAll().empty());
+        At(50);
+        std::vector<uint8_t> all = first;
+        const std::vector<uint8_t> rest = ReadAll();
+        all.insert(all.end(), rest.begin(), rest.end());
+        const std::vector<Packet> packets = Unframe(all);
+        ASSERT_EQ(packets.size(), 2u);
+        EXPECT_EQ(packets[1].id, 17);
+    }
+}
+
+TEST_F(SerialStandInTest, AnUnpluggedPortFailsItsReadsAndWrites)
+{
+    Plug();
+    ASSERT_TRUE(driver.Unplug(kPort));
+    uint8_t byte = 0;
+    int32_t count = 1;
+    EXPECT_EQ(device->Read(&byte, &count, 1), -1);
+    uint32_t written = 1;
+    EXPECT_EQ(device->Write(&byte, &written), -1);
+    EXPECT_TRUE(GSerialDevice::OSGetAvailablePorts().empty());
+}
+
+namespace
+{
+// A device file in a folder of its own, rewritten whole.
+class DeviceFile
+{
+public:
+    DeviceFile() : path(fFolder.Path() + "devices") { Write(""); }
+    void Write(const std::string& text) { fFolder.WriteFile("devices", text); }
+
+private:
+    TempFolder fFolder;
+
+public:
+    const std::string path;
+};
+}
+
+TEST(SerialSimulationFile, ReadsPortsWithTheirSetUpAndReportsBadLines)
+{
+    std::string errors;
+    const auto ports = SerialSimulation::ReadDeviceFile("# receivers\n"
+                                                        "version 2\n"
+                                                        "port /dev/ttySIM0 garmin\n"
+                                                        "  version 3.5\n"
+                                                        "  description My  receiver\n"
+                                                        "  protocols P000 A800 D800\n"
+                                                        "  track 1 2 3 0 4 5 6 10\n"
+                                                        "  height -20\n"
+                                                        "  fault nak 254\n"
+                                                        "  fault sometimes 3\n"
+                                                        "  track 1 2 3\n"
+                                                        "port /dev/ttySIM1 garmin\n"
+                                                        "  circle 47 8 20 60\n"
+                                                        "port /dev/ttySIM2 nmea\n",
+                                                        &errors);
+    ASSERT_EQ(ports.size(), 2u);
+    const SimulatedGarminReceiver::Settings& first = ports.at("/dev/ttySIM0").second;
+    EXPECT_DOUBLE_EQ(first.version, 3.5);
+    EXPECT_EQ(first.description, "My  receiver");
+    EXPECT_EQ(first.protocols, (std::vector<std::string>{"P000", "A800", "D800"}));
+    ASSERT_EQ(first.track.size(), 2u);
+    EXPECT_DOUBLE_EQ(first.track[1].seconds, 10);
+    EXPECT_DOUBLE_EQ(first.mslHeight, -20);
+    EXPECT_EQ(first.nakID, 254);
+    const SimulatedGarminReceiver::Settings& second = ports.at("/dev/ttySIM1").second;
+    EXPECT_DOUBLE_EQ(second.circleRadius, 20);
+    EXPECT_DOUBLE_EQ(second.circlePeriod, 60);
+    for (const char* line : {"line 2:", "line 10:", "line 11:", "line 14:"})
+        EXPECT_NE(errors.find(line), std::string::npos) << line << " in " << errors;
+}
+
+TEST(SerialSimulationFile, EachListingReadsTheFileAgainAndARemovedLineUnplugs)
+{
+    ScopedClock clock;
+    DeviceFile file;
+    file.Write("port /dev/ttySIM0 garmin\nport /dev/ttySIM1 garmin\n");
+    SerialSimulation simulation(file.path);
+    EXPECT_EQ(GSerialDevice::OSGetAvailablePorts(), (std::vector<cppstring>{L"/dev/ttySIM0", L"/dev/ttySIM1"}));
+    GSerialDevice device(kStdTypeDeviceIOSerial, nullptr, GPortRef(0, L"/dev/ttySIM1", L"", 0, 0));
+    ASSERT_EQ(device.Open(nullptr), 0);
+    const std::shared_ptr<SimulatedSerialPeer> kept = simulation.Peer("/dev/ttySIM0");
+
+    file.Write("port /dev/ttySIM0 garmin\n");
+    EXPECT_EQ(GSerialDevice::OSGetAvailablePorts(), (std::vector<cppstring>{L"/dev/ttySIM0"}));
+    uint8_t byte = 0;
+    int32_t count = 1;
+    EXPECT_EQ(device.Read(&byte, &count, 1), -1);
+    // An unchanged port stays plugged in as it was.
+    EXPECT_EQ(simulation.Peer("/dev/ttySIM0"), kept);
+
+    file.Write("port /dev/ttySIM0 garmin\n  version 4\n");
+    GSerialDevice::OSGetAvailablePorts();
+    EXPECT_NE(simulation.Peer("/dev/ttySIM0"), kept);
+}
+
+TEST(SerialSimulationFile, StartsOnlyUnderTheEnvironmentVariable)
+{
+    const char* former = std::getenv("SERIAL_SIMULATION_DEVICES");
+    const std::string saved = former != nullptr ? former : "";
+    unsetenv("SERIAL_SIMULATION_DEVICES");
+    EXPECT_EQ(StartSerialSimulation(), nullptr);
+    EXPECT_TRUE(GSerialDevice::OSGetAvailablePorts().empty());
+    {
+        DeviceFile file;
+        file.Write("port /dev/ttySIM3 garmin\n");
+        setenv("SERIAL_SIMULATION_DEVICES", file.path.c_str(), 1);
+        std::unique_ptr<SerialSimulation> simulation = StartSerialSimulation();
+        ASSERT_NE(simulation, nullptr);
+        EXPECT_EQ(GSerialDevice::OSGetAvailablePorts(), (std::vector<cppstring>{L"/dev/ttySIM3"}));
+    }
+    EXPECT_TRUE(GSerialDevice::OSGetAvailablePorts().empty());
+    if (former != nullptr)
+        setenv("SERIAL_SIMULATION_DEVICES", saved.c_str(), 1);
+    else
+        unsetenv("SERIAL_SIMULATION_DEVICES");
+}

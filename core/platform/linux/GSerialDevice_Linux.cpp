@@ -37,10 +37,12 @@ bool GSerialDevice::OSInitialize()
     return true;
 }
 
+// A handle outliving its driver is dropped.
 void GSerialDevice::OSUninitialize()
 {
-    if (fOSHandle != nullptr)
+    if (fOSHandle != nullptr && GetSerialDriver() != nullptr)
         OSClose();
+    fOSHandle = nullptr;
 }
 
 int32_t GSerialDevice::OSOpen(void*)

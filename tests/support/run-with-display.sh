@@ -1,6 +1,8 @@
 #!/bin/sh
 # Runs a command with an X server of its own: Xvfb on a display it picks
-# itself, so that display suites can run side by side.
+# itself, so that display suites can run side by side.  The program's
+# trace lines are left out of what it prints, so that a failure's own
+# messages stand out in a long log.
 set -u
 work=$(mktemp -d) || exit 1
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
@@ -19,8 +21,9 @@ while [ ! -s "$work/display" ]; do
 done
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
-"$@"
-status=$?
+traces='^(Prefs file: |gzstreambuf::open: |[A-Za-z_][A-Za-z0-9_]* [A-Za-z_~][A-Za-z0-9_]*\([0-9]+\) : )'
+{ "$@" 2>&1; echo "$?" >"$work/status"; } | grep --line-buffered -Ev "$traces"
+status=$(cat "$work/status" 2>/dev/null || echo 1)
 # A server that has not taken its signal (one seen still starting up) is
 # asked again, then killed: the run never waits for it for ever.
 kill "$server" 2>/dev/null

@@ -1,0 +1,113 @@
+// The box's operating-system update as a person starts it: the update
+// button of the box's window, the choice of devices, the progress window
+// and its OK, over a simulated box behind the device file.
+#include "tests/gui_devicewindows/TessoraWindowSupport.h"
+
+#include <filesystem>
+
+#include "core/collection/GMBLBrain.h"
+#include "core/dialogs/GDialogs.h"
+#include "core/foundation/GStringTable.h"
+#include "core/interfacebox/GMBLTessoraSource.h"
+#include "gui/dialogs/LXDialog.h"
+#include "gui/dialogs/LXFirmwareUpdateDlg.h"
+#include "tests/support/FirmwareImageFile.h"
+#include "tests/support/XServerInput.h"
+
+namespace tessora_window
+{
+namespace
+{
+class BoxFirmwareButton : public TessoraWindow
+{
+protected:
+    BoxFirmwareButton() { std::filesystem::create_directories(fFolder.Path() + "Support"); }
+    ~BoxFirmwareButton() override
+    {
+        SetSelectNamesDialogEditor(nullptr);
+        GMBLTessoraSource::ForgetFirmwareFileForTesting();
+    }
+    // The shipped device file with the box's system at the version.
+    static std::string BoxAt(const std::string& version)
+    {
+        std::string lines = ShippedDeviceFile();
+        const std::string shipped = "firmware 6.0630";
+        const size_t at = lines.find(shipped);
+        if (at != std::string::npos)
+            lines.replace(at, shipped.size(), "firmware " + version);
+        return lines;
+    }
+    void ClickControl(int id, Gtk::Widget* control)
+    {
+        XServerInput input;
+        ASSERT_TRUE(input.Ready());
+        ASSERT_NE(control, nullptr) << id;
+        input.Click(*control);
+        RunToolkitFor(50);
+    }
+    LXFirmwareUpdateDlg* Progress() const
+    {
+        void* window = Coordinator()->GetFirmwareUpdateWindow();
+        return window != nullptr ? dynamic_cast<LXFirmwareUpdateDlg*>(LXDialog::FromPlatformWindow(window)) : nullptr;
+    }
+
+    TempFolder fFolder;
+    ScopedTopLevelFolder fTop{fFolder.WidePath()};
+};
+
+TEST_F(BoxFirmwareButton, TheUpdateButtonSendsTheNewerSystemAndTheWindowEndsWithOK)
+{
+    GMBLTessoraSource* box = Connect(BoxAt("6.0626"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_DOUBLE_EQ(box->versionNumber, 6.0626) << "the oldest system the program takes";
+    TestFirmwareImage image;
+    image.pennaro.lines = MakeHexDataLines(12, 16, 3);
+    image.system.lines = MakeHexDataLines(20, 16, 5);
+    GMBLTessoraSource::ForgetFirmwareFileForTesting();
+    image.Write(fFolder.Path() + "Support/base-qv606270.hex");
+    Show();
+    ASSERT_TRUE(Visible(Win::kUpdateOSID));
+
+    std::vector<cppstring> offered;
+    SetSelectNamesDialogEditor([](std::vector<int32_t>* chosen) {
+        if (chosen->empty())
+            chosen->push_back(0);
+    });
+    {
+        ScriptedDialogs dialogs;
+        ClickControl(Win::kUpdateOSID, Control(Win::kUpdateOSID));
+        for (const GShownDialog& dialog : dialogs.Shown())
+            offered.push_back(dialog.kind);
+    }
+    EXPECT_NE(std::find(offered.begin(), offered.end(), L"GSelectNamesDlg"), offered.end())
+        << "the person chooses the devices to update";
+
+    // The update runs on the box's own thread; the status timer ticks by the
+    // test clock and shows its rows in the progress window.
+    LXFirmwareUpdateDlg* progress = Progress();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->get_visible());
+    const cppstring success = GetStringByKeyReplacing(L"IDSX_FIRMWAREUPDATER_SUCCESS", L"IDSX_FIRMWAREUPDATER_SUCCESS_SUB",
+                                                      box->GetSourceDescription(false));
+    cppstring headline;
+    ASSERT_TRUE(WaitForWork([&] {
+        *fNow += 400 * 1000;
+        RunToolkitFor(5);
+        DeliverAllPendingMessages();
+        OSGetControlText(progress->GetPlatformWindow(), 2071, &headline);
+        return headline == success && !box->IsUpdatingFirmware();
+    })) << ConvertWideToUTF8(headline);
+    EXPECT_EQ(Box()->GetStatusValue(0), 6.0627) << "the box runs the file's system";
+    EXPECT_DOUBLE_EQ(box->versionNumber, 6.0627);
+    EXPECT_FALSE(box->IsUpdatingFirmware());
+
+    // OK ends the window; the box's window shows the new version.
+    ClickControl(kDialogOKControl, progress->GetControl(kDialogOKControl));
+    DeliverAllPendingMessages();
+    DrainEvents();
+    EXPECT_EQ(Coordinator()->GetFirmwareUpdateWindow(), nullptr);
+    Show();
+    EXPECT_NE(Text(Win::kVersionTextID).find("6.27"), std::string::npos) << Text(Win::kVersionTextID);
+}
+}   // namespace
+}   // namespace tessora_window

@@ -95,14 +95,14 @@ TEST_F(BoxFirmwareButton, TheUpdateButtonSendsTheNewerSystemAndTheWindowEndsWith
         RunToolkitFor(5);
         DeliverAllPendingMessages();
         OSGetControlText(progress->GetPlatformWindow(), 2071, &headline);
-        return headline == success && !box->IsUpdatingFirmware();
+        return headline == success && !box->IsUpdatingFirmware() && progress->GetOKButton().get_sensitive();
     })) << ConvertWideToUTF8(headline);
     EXPECT_EQ(Box()->GetStatusValue(0), 6.0627) << "the box runs the file's system";
     EXPECT_DOUBLE_EQ(box->versionNumber, 6.0627);
     EXPECT_FALSE(box->IsUpdatingFirmware());
 
     // OK ends the window; the box's window shows the new version.
-    ClickControl(kDialogOKControl, progress->GetControl(kDialogOKControl));
+    progress->GetOKButton().clicked();
     DeliverAllPendingMessages();
     DrainEvents();
     EXPECT_EQ(Coordinator()->GetFirmwareUpdateWindow(), nullptr);

@@ -1,5 +1,6 @@
 #include "core/gps/GMBLGPSGarminSource.h"
 
+#include "core/devices/GSerialDevice.h"
 #include "core/foundation/GAssert.h"
 #include "core/gps/GMBLGPSCore.h"
 #include "core/objects/GStdTypes.h"
@@ -19,3 +20,16 @@ GMBLGPSCore* GMBLGPSGarminSource::GPSCore() const
 }
 
 void GMBLGPSGarminSource::SetGPSCore(GMBLGPSCore* core) { fGPSCore.reset(core); }
+
+void GMBLGPSGarminSource::ConfigurePort(GDeviceIO* device)
+{
+    GSerialDevice* serial = dynamic_cast<GSerialDevice*>(device);
+    if (serial == nullptr)
+        return;
+    serial->SetTimeOut(0);
+    serial->OSSetUpPort(0, 3, 0);
+    serial->OSSetBufferSize(10000);
+    serial->OSSetBaudRate(GPSCore()->GetBaudRate());
+    serial->ClearIO();
+    GPSCore()->ResetReceiveState();
+}

@@ -22,6 +22,10 @@ public:
     GMBLGPSCore* GPSCore() const;
     // Replaces the core (owned); the previous one is deleted.
     void SetGPSCore(GMBLGPSCore* core);
+    // Sets up a serial port for the core (time-out 0, set-up 0, 3, 0, buffer
+    // 10000, the core's baud rate, input cleared, the core's receive state
+    // reset); any other device, or none, is left alone.
+    virtual void ConfigurePort(GDeviceIO* device);
 
     // The receiver's product description from its last connection test;
     // empty before.

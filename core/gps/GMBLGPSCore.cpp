@@ -13,7 +13,7 @@
 
 namespace
 {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kCoreNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
 GMBLGPSCore::GMBLGPSCore(GMBLGPSGarminSource* source) : fSource(source)
@@ -83,9 +83,9 @@ int32_t GMBLGPSCore::GetTrackData(cppstring*, int32_t*, int32_t*)
 void GMBLGPSCore::ResetPosition()
 {
     fPositionValid = false;
-    fLatitude = kNaN;
-    fLongitude = kNaN;
-    fAltitude = kNaN;
+    fLatitude = kCoreNaN;
+    fLongitude = kCoreNaN;
+    fAltitude = kCoreNaN;
 }
 
 GDeviceIO* GMBLGPSCore::GetDeviceIO() const { return fSource != nullptr ? fSource->GetDevice() : nullptr; }

@@ -17,10 +17,7 @@
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/gps/GMBLGPSCore.h"
-#if __has_include("core/gps/GMBLGPSCoreGarmin.h")
 #include "core/gps/GMBLGPSCoreGarmin.h"
-#define TEMP_HAS_GARMIN 1
-#endif
 #include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
@@ -91,11 +88,7 @@ void GMBLGPSGarminSource::SetGPSCore(GMBLGPSCore* core)
 
 void GMBLGPSGarminSource::UseNoProtocolCore() { SetGPSCore(new GMBLGPSCore(this)); }
 
-#ifdef TEMP_HAS_GARMIN
 void GMBLGPSGarminSource::UseGarminCore() { SetGPSCore(new GMBLGPSCoreGarmin(this)); }
-#else
-void GMBLGPSGarminSource::UseGarminCore() { SetGPSCore(new GMBLGPSCore(this)); }
-#endif
 
 void GMBLGPSGarminSource::UseNMEACore()
 {

@@ -6,6 +6,7 @@
 #include "core/devices/GMBLTrivoxSource.h"
 #include "core/devices/GMBLUSBDirectTempSource.h"
 #include "core/devices/GMBLWendleSource.h"
+#include "core/gps/GMBLGPSGarminSource.h"
 #include "core/handheld/GMBLBrevantaSource.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/objects/GFileIO.h"
@@ -72,4 +73,9 @@ void RegisterDeviceSourceClasses()
     // The balance.
     RegisterSourceClass(
         DeviceSourceClassOf<GMBLOhausScoutProSource>(kStdTypeSourceMBLOhausScoutPro, kTagMBLOhausScoutProSource));
+
+    // The GPS receiver lists its ports, then the receivers with stored data.
+    GSourceClass gps = DeviceSourceClassOf<GMBLGPSGarminSource>(kStdTypeSourceMBLGPSGarmin, kTagMBLGPSGarminSource);
+    gps.getRemoteRetrievalNames = &GMBLGPSGarminSource::GetRemoteRetrievalNames;
+    RegisterSourceClass(gps);
 }

@@ -338,6 +338,33 @@ bool OSQuistrelRetrieveRemoteDataDialog(RemoteRetrieveDialogData* data);
 typedef std::function<void(RemoteRetrieveDialogData*)> GQuistrelRetrieveDialogEditor;
 void SetQuistrelRetrieveDialogEditor(GQuistrelRetrieveDialogEditor editor);
 
+// --- The GPS receiver's retrieve dialog --------------------------------------------
+
+// What the GPS receiver's retrieve dialog shows and what the person chose.
+struct GPSRemoteDataChoice
+{
+    // 0 waypoints, 1 routes, 2 tracks: in, the kind offered first; out, the
+    // kind chosen.
+    int32_t dataType = 0;
+    // The stored names, in the receiver's order.
+    std::vector<cppstring> waypointNames;
+    std::vector<cppstring> routeNames;
+    std::vector<cppstring> trackNames;
+    // Out, on OK: indices into the chosen kind's names, ascending.
+    std::vector<uint32_t> selectedIndices;
+};
+// The GPS receiver's retrieve dialog over the record; true when it was
+// confirmed, the record then holding the chosen kind and names.  Until the
+// dialog has a view it is shown through the dialog-answer hook as kind
+// "GGPSGarminRetrieveRemoteDataDlg" (title "Retrieve Remote GPS Data...",
+// text one line per stored name: "waypoint", "route" or "track", a tab and
+// the name), the editor choosing on a copy that an OK answer keeps; without
+// a hook it answers false.
+bool OSGPSGarminRetrieveRemoteDataDialog(GPSRemoteDataChoice* choice);
+// Tests: receives the record as the dialog opens, as the person chooses.
+typedef std::function<void(GPSRemoteDataChoice*)> GGPSGarminRetrieveDialogEditor;
+void SetGPSGarminRetrieveDialogEditor(GGPSGarminRetrieveDialogEditor editor);
+
 // The answer of the "Erase Data?" dialog: 0 store the latest run, 1 erase
 // and continue, 2 append to it, 3 cancel (the coordinator sets 3 first).
 class SCollectWarning

@@ -173,6 +173,7 @@ public:
     void ConnectBrevantaHandler(int position);
     // The wireless system: its manual-connect entry scans for units.
     void ConnectQuistrelHandler(int position);
+    void ConnectGPSHandler(int position);
     void RemoteTessoraHandler(int position);
     void RemoteBrevantaHandler(int position);
     // The device source at the position.

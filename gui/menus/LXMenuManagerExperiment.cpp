@@ -107,6 +107,8 @@ void LXMenuManager::SetupExperimentMenus()
                        &LXMenuManager::ConnectBrevantaHandler, sensitive);
     AddExperimentItems("EHNT", "EHNT%d", GMBLBrain::GetUnusedPortMenuTexts(kStdTypeSourceMBLQuistrel),
                        &LXMenuManager::ConnectQuistrelHandler, sensitive);
+    AddExperimentItems("EGPS", "EGPS%d", GMBLBrain::GetUnusedPortMenuTexts(kStdTypeSourceMBLGPSGarmin),
+                       &LXMenuManager::ConnectGPSHandler, sensitive);
 
     const std::vector<cppstring> sources = coordinator->GetSourceDescriptions(0);
     AddExperimentItems("DisC", "DisC%d", sources, &LXMenuManager::DisconnectSensorHandler, sensitive);
@@ -195,6 +197,11 @@ void LXMenuManager::ConnectTessoraHandler(int position)
 void LXMenuManager::ConnectBrevantaHandler(int position)
 {
     ConnectDeviceHandler(position, kStdTypeSourceMBLBrevanta, "ConnectBrevantaHandler");
+}
+
+void LXMenuManager::ConnectGPSHandler(int position)
+{
+    ConnectDeviceHandler(position, kStdTypeSourceMBLGPSGarmin, "ConnectGPSHandler");
 }
 
 void LXMenuManager::ConnectQuistrelHandler(int position)

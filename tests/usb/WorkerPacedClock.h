@@ -62,6 +62,15 @@ public:
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     }
+    // Lets the workers run up to the time without waiting for them to get
+    // there (for a thread that ends on its way).
+    void ReleaseUntil(int64_t ms, size_t workers = 1)
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        fPauseAtMs = ms;
+        fWorkers = workers;
+        fReleased = true;
+    }
     // From now on the workers' sleeps take no clock time and never wait: a
     // stop joins them at once.
     void Finish() { fFinished = true; }

@@ -130,7 +130,13 @@ bool GSerialDevice::OSIsUSBDevice()
 
 int32_t GSerialDevice::OSExpectSubPackets(int16_t) { return Refuse("OSExpectSubPackets", __LINE__); }
 int32_t GSerialDevice::OSIgnoreSubPackets() { return Refuse("OSIgnoreSubPackets", __LINE__); }
-int32_t GSerialDevice::OSSetModeText(bool) { return Refuse("OSSetModeText", __LINE__); }
+// A serial line has no text mode of its own: nothing to switch.
+int32_t GSerialDevice::OSSetModeText(bool)
+{
+    if (GetSerialDriver() == nullptr)
+        return Refuse("OSSetModeText", __LINE__);
+    return 0;
+}
 
 int32_t GSerialDevice::OSSetUpPort(int32_t, int32_t, int32_t)
 {

@@ -1,0 +1,260 @@
+// A one-hour walk of a simulated Garmin receiver (a round of 20 m a minute)
+// on the simulated serial port, collected at 1 s: the GPS source connected
+// as the coordinator connects it, its Garmin core reading the receiver's
+// position records, the GPS collect handler's passes every 40 ms of the
+// simulation's clock and the coordinator's update every 30 ms taking the
+// rows into the latest run's latitude, longitude and altitude columns; the
+// passes run on the benchmark's thread.  Beside it, the same 3,600 rows
+// appended to three columns with GColumn::AppendValue.  Reported as the
+// ratio of the two (goal: at most 3).  Every row is checked against the
+// receiver's position at its poll (within the way walked in a second), and
+// the appended rows against the collected ones: a difference ends the
+// benchmark with an error.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/devices/DeviceSourceClasses.h"
+#include "core/devices/GPortRef.h"
+#include "core/foundation/GHooks.h"
+#include "core/gps/GMBLGPSGarminSource.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/sensors/GMBLSensor.h"
+#include "core/sources/GSourceServer.h"
+#include "platform/Dravio/DravioSimulation.h"
+#include "platform/Serial/SimulatedGarminReceiver.h"
+#include "platform/Serial/SimulatedSerialDriver.h"
+#include "tests/usb/DravioTestClock.h"
+
+namespace
+{
+const char kGPSBenchPort[] = "/dev/ttySIM0";
+constexpr int kGPSBenchRows = 3600;
+constexpr double kGPSBenchPeriod = 1.0;
+constexpr int kGPSBenchTickMs = 30;
+constexpr int kGPSBenchPassMs = 40;
+constexpr double kGPSBenchGoalRatio = 3.0;
+// A round of 20 m a minute: about 2.1 m, 1.9e-5 degrees, walked in a second.
+constexpr double kGPSBenchRadius = 20.0;
+constexpr double kGPSBenchRoundSeconds = 60.0;
+constexpr double kGPSBenchDegreesPerSecond = 2.0e-5;
+
+struct GPSBenchUIAllowed
+{
+    GPSBenchUIAllowed() { SetCanUpdateUIHook([] { return true; }); }
+    ~GPSBenchUIAllowed() { SetCanUpdateUIHook(nullptr); }
+};
+
+// A running time-based run of a GPS source on the simulated receiver, its
+// three sensors connected, started as the coordinator starts one, without
+// the handler's thread: the passes come from the benchmark's thread.
+class GPSBenchRun
+{
+public:
+    GPSBenchRun()
+    {
+        EnsureBenchAppBrain();
+        GetBenchDocument();
+        RegisterDeviceSourceClasses();
+        fClock = std::make_unique<DravioTestClock>(int64_t(1000000) * 1000000);
+        SimulatedGarminReceiver::Settings settings;
+        settings.latitude = 47.3769;
+        settings.longitude = 8.5417;
+        settings.circleRadius = kGPSBenchRadius;
+        settings.circlePeriod = kGPSBenchRoundSeconds;
+        settings.altitude = 450.0;
+        receiver = std::make_shared<SimulatedGarminReceiver>(settings, DravioSim_GetClockMicroseconds() / 1000);
+        fDriver.AddPort(kGPSBenchPort, receiver);
+
+        fCoordinator = GetAppBrain()->GetMBLBrain();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        SetLongTimeBasedRun(fCoordinator, kGPSBenchPeriod);
+        fCoordinator->FindOrCreateLatestDataSet();
+        const cppstring path = ConvertUTF8ToWide(kGPSBenchPort);
+        const GPortRef port(0, path, path, 0, 0);
+        const uint32_t id = GetAppBrain()->GetSourceServer()->NewMBLSource(kStdTypeSourceMBLGPSGarmin, &port);
+        step = "connect";
+        if (id == 0 || fCoordinator->ConnectMBLSource(id) != 0)
+            return;
+        source = dynamic_cast<GMBLGPSGarminSource*>(fCoordinator->GetSourceByID(id, false));
+        fSourceID = id;
+        if (source == nullptr)
+            return;
+        source->MBLStopLiveReadouts();
+        DeleteAllPendingMessages();
+        step = "sensors";
+        for (int32_t channel = 1; channel <= 3; ++channel)
+            fCoordinator->ConnectSensorToChannel(id, channel,
+                                                 GMBLGPSGarminSource::GetSensorIDNameFromChannelIndex(channel),
+                                                 104 + channel, false);
+        source->MBLStopLiveReadouts();
+        DeleteAllPendingMessages();
+        FindColumns();
+        handler = source->GetCollectHandler();
+        if (handler == nullptr || !HasColumns())
+            return;
+        handler->SetStartTime(0.0);
+        handler->SetStartedFlag(false);
+        step = "prepare";
+        if (source->MBLPrepareForStart() != 0)
+            return;
+        handler->StopRetrievalThread();
+        handler->SynchronizedStart();
+        step = "start";
+        if (source->MBLStartCollection() != 0)
+            return;
+        fCoordinator->SetCollectingFlag(true);
+        DeliverAllPendingMessages();
+        FindColumns();
+        step = "columns";
+        fReady = HasColumns();
+    }
+    ~GPSBenchRun()
+    {
+        fCoordinator->SetCollectingFlag(false);
+        if (GMBLSource* still = fSourceID != 0 ? fCoordinator->GetSourceByID(fSourceID, false) : nullptr)
+            still->MBLStopCollection();
+        fCoordinator->DeleteAllSensors();
+        GetAppBrain()->GetSourceServer()->DeleteAllSources();
+        GetAppBrain()->GetDataWorld()->DeleteAllChildren();
+        DeleteAllPendingMessages();
+        fClock.reset();
+    }
+    bool Ready() const { return fReady; }
+    bool HasColumns() const { return columns[0] != nullptr && columns[1] != nullptr && columns[2] != nullptr; }
+    void FindColumns()
+    {
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        for (int32_t channel = 1; channel <= 3; ++channel)
+        {
+            GMBLSensor* sensor = fCoordinator->GetSensorForChannelIndex(fSourceID, channel);
+            columns[channel - 1] = latest != nullptr && sensor != nullptr && !sensor->columns.empty()
+                                       ? latest->GetColumn(sensor->columns.front().columnID)
+                                       : nullptr;
+        }
+    }
+    // The worker's passes of one tick, then the coordinator's update.
+    void Tick()
+    {
+        fTickEnd += int64_t(kGPSBenchTickMs) * 1000;
+        while (DravioSim_GetClockMicroseconds() < fTickEnd)
+        {
+            handler->DoRetrieveData();
+            fClock->Advance(uint32_t(kGPSBenchPassMs));
+        }
+        fCoordinator->Message(kMsgCollectionUITick, nullptr);
+    }
+
+    const char* step = "";
+    std::shared_ptr<SimulatedGarminReceiver> receiver;
+    GMBLGPSGarminSource* source = nullptr;
+    GMBLCollectHandler* handler = nullptr;
+    GColumn* columns[3] = {nullptr, nullptr, nullptr};
+
+private:
+    SimulatedSerialDriver fDriver;
+    std::unique_ptr<DravioTestClock> fClock;
+    GMBLBrain* fCoordinator = nullptr;
+    int64_t fTickEnd = int64_t(1000000) * 1000000;
+    uint32_t fSourceID = 0;
+    bool fReady = false;
+};
+
+std::vector<double> GPSBenchCells(const GColumn* column)
+{
+    std::vector<double> values;
+    for (const GCell& cell : column->GetCells())
+        values.push_back(cell.value);
+    return values;
+}
+
+void BM_GPSWalkRunBesideAppendValue(benchmark::State& state)
+{
+    const GPSBenchUIAllowed allowed;
+    double runSeconds = 0.0;
+    double appendSeconds = 0.0;
+    for (auto _ : state)
+    {
+        GPSBenchRun run;
+        if (!run.Ready())
+        {
+            state.SkipWithError((std::string("the GPS source did not start a run: ") + run.step).c_str());
+            return;
+        }
+        const int64_t startMs = DravioSim_GetClockMicroseconds() / 1000;
+        const auto start = std::chrono::steady_clock::now();
+        const int ticks = int(double(kGPSBenchRows) * kGPSBenchPeriod * 1000.0 / kGPSBenchTickMs) + 10;
+        for (int t = 0; t < ticks && run.columns[0]->GetCellCount() < uint32_t(kGPSBenchRows); ++t)
+            run.Tick();
+        runSeconds += BenchSecondsSince(start);
+
+        std::vector<double> collected[3];
+        for (int c = 0; c < 3; ++c)
+            collected[c] = GPSBenchCells(run.columns[c]);
+        if (collected[0].size() < size_t(kGPSBenchRows) || collected[1].size() != collected[0].size() ||
+            collected[2].size() != collected[0].size())
+        {
+            state.SkipWithError(("the run stored " + std::to_string(collected[0].size()) + " rows, not " +
+                                 std::to_string(kGPSBenchRows))
+                                    .c_str());
+            return;
+        }
+        // Row k was polled within a pass after k s of the run.
+        for (size_t k = 0; k < size_t(kGPSBenchRows); ++k)
+        {
+            double latitude = 0.0, longitude = 0.0, altitude = 0.0;
+            run.receiver->PositionAt(startMs + int64_t(k) * 1000, &latitude, &longitude, &altitude);
+            if (!(std::fabs(collected[0][k] - latitude) <= 2 * kGPSBenchDegreesPerSecond) ||
+                !(std::fabs(collected[1][k] - longitude) <= 3 * kGPSBenchDegreesPerSecond) ||
+                !(std::fabs(collected[2][k] - altitude) <= 1.0))
+            {
+                state.SkipWithError(("row " + std::to_string(k) + " is not where the receiver walked").c_str());
+                return;
+            }
+        }
+
+        // The same values appended to three columns.
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        GColumn* direct[3] = {latest->NewDefaultColumn(), latest->NewDefaultColumn(), latest->NewDefaultColumn()};
+        const auto appendStart = std::chrono::steady_clock::now();
+        for (size_t k = 0; k < size_t(kGPSBenchRows); ++k)
+            for (int c = 0; c < 3; ++c)
+                direct[c]->AppendValue(collected[c][k]);
+        appendSeconds += BenchSecondsSince(appendStart);
+        for (int c = 0; c < 3; ++c)
+        {
+            const std::vector<double> appended = GPSBenchCells(direct[c]);
+            if (appended.size() != size_t(kGPSBenchRows) ||
+                !std::equal(appended.begin(), appended.end(), collected[c].begin()))
+            {
+                state.SkipWithError("the appended columns differ from the collected ones");
+                return;
+            }
+        }
+    }
+    const double ratio = appendSeconds > 0.0 ? runSeconds / appendSeconds : 0.0;
+    state.counters["rows"] = kGPSBenchRows;
+    state.counters["run_ms"] = runSeconds * 1000.0 / double(state.iterations());
+    state.counters["append_ms"] = appendSeconds * 1000.0 / double(state.iterations());
+    state.counters["ratio"] = ratio;
+    state.counters["goal_ratio"] = kGPSBenchGoalRatio;
+    state.SetLabel(ratio <= kGPSBenchGoalRatio ? "goal met" : "goal missed");
+}
+}   // namespace
+
+BENCHMARK(BM_GPSWalkRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(3);

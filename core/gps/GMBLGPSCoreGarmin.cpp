@@ -1,0 +1,612 @@
+#include "core/gps/GMBLGPSCoreGarmin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "core/devices/GDeviceIO.h"
+#include "core/dialogs/GMessageBox.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
+#include "core/gps/GMBLGPSGarminSource.h"
+#include "core/gps/GUSBGarminPacket.h"
+#include "core/objects/GStdTypes.h"
+
+namespace
+{
+const char kGarminCoreUnit[] = "GMBLGPSCoreGarmin";
+const double kGarminNaN = std::numeric_limits<double>::quiet_NaN();
+const double kDegreesPerRadian = 57.29577951308232;
+// PVT record (D800) and position record (D700) layouts.
+const uint32_t kPVTSize = 58;
+const uint32_t kPVTAltitude = 0;
+const uint32_t kPVTLatitude = 26;
+const uint32_t kPVTLongitude = 34;
+const uint32_t kPVTMSLHeight = 54;
+const uint32_t kPositionSize = 16;
+const uint32_t kProductDataSize = 4;
+// Identification and probe waits (ms).
+const uint32_t kIdentifyWaitMs = 1000;
+const uint32_t kKeepAliveWaitMs = 100;
+const uint32_t kStreamingPollWaitMs = 50;
+const uint32_t kProbeDeadlineMs = 1501;
+const double kQuietLinkSeconds = 2.0;
+const double kStalePositionSeconds = 3.0;
+
+// The bytes a packet holds for reading, never more than its record.
+uint32_t HeldBytes(const GarminCorePacket& packet)
+{
+    return std::min<uint32_t>(packet.dataSize, uint32_t(sizeof packet.data));
+}
+
+uint16_t ReadU16(const GarminCorePacket& packet, uint32_t offset)
+{
+    return uint16_t(packet.data[offset] | (packet.data[offset + 1] << 8));
+}
+
+float ReadFloat32(const GarminCorePacket& packet, uint32_t offset)
+{
+    float value = 0;
+    std::memcpy(&value, packet.data + offset, sizeof value);
+    return value;
+}
+
+double ReadFloat64(const GarminCorePacket& packet, uint32_t offset)
+{
+    double value = 0;
+    std::memcpy(&value, packet.data + offset, sizeof value);
+    return value;
+}
+
+bool IsValidCoordinate(double degrees) { return degrees > -10000.0 && degrees < 10000.0; }
+
+uint32_t ElapsedMs(uint32_t since) { return uint32_t(OSGetMilliseconds() - since); }
+
+void AppendStuffed(std::vector<uint8_t>* frame, uint8_t byte)
+{
+    frame->push_back(byte);
+    if (byte == GMBLGPSCoreGarmin::kDLE)
+        frame->push_back(byte);
+}
+}
+
+GMBLGPSCoreGarmin::GMBLGPSCoreGarmin(GMBLGPSGarminSource* source) : GMBLGPSCore(source)
+{
+    fLastPVTTime = OSGetSeconds();
+    GDeviceIO* device = GetDeviceIO();
+    fUSBMode = device != nullptr && device->GetStdType() == kStdTypeDeviceIOUSBGarmin;
+    ResetTransferState();
+}
+
+GMBLGPSCoreGarmin::~GMBLGPSCoreGarmin() { StopPVT(); }
+
+void GMBLGPSCoreGarmin::StartReadings()
+{
+    fLastPVTTime = OSGetSeconds();
+    fLastActivityTime = fLastPVTTime;
+}
+
+void GMBLGPSCoreGarmin::StopReadings() { StopPVT(); }
+
+double GMBLGPSCoreGarmin::GetMinimumSamplePeriod() { return 1.0; }
+
+int32_t GMBLGPSCoreGarmin::GetBaudRate() { return 9600; }
+
+void GMBLGPSCoreGarmin::ResetReceiveState()
+{
+    GMBLGPSCore::ResetReceiveState();
+    fPendingDLE = false;
+}
+
+bool GMBLGPSCoreGarmin::CheckRemoteDataAvailable() { return false; }
+
+bool GMBLGPSCoreGarmin::HasDetails() { return true; }
+
+void GMBLGPSCoreGarmin::DisplayDetailsDlg() { MessageBox(fDetailsText); }
+
+void GMBLGPSCoreGarmin::OnCollectionStart()
+{
+    fLastActivityTime = OSGetSeconds();
+    fLastPVTTime = fLastActivityTime;
+}
+
+void GMBLGPSCoreGarmin::BeginRetrieval()
+{
+    StopPVT();
+    GMBLGPSCore::BeginRetrieval();
+    ResetTransferState();
+}
+
+void GMBLGPSCoreGarmin::EndRetrieval()
+{
+    GMBLGPSCore::EndRetrieval();
+    CheckConnection();
+    StartPVT();
+}
+
+int32_t GMBLGPSCoreGarmin::GetWaypointData(cppstring*, int32_t*, int32_t*) { return -1; }
+
+int32_t GMBLGPSCoreGarmin::GetRouteData(cppstring*, int32_t*, int32_t*) { return -1; }
+
+int32_t GMBLGPSCoreGarmin::GetTrackData(cppstring*, int32_t*, int32_t*) { return -1; }
+
+// --- Sending ---------------------------------------------------------------------------------
+
+int32_t GMBLGPSCoreGarmin::SendGarminPacket(uint16_t packetID, uint32_t size, const uint8_t* data)
+{
+    GMBLGPSGarminSource* source = GetSource();
+    if (source == nullptr || (size > 0 && data == nullptr))
+        return -1;
+    std::vector<uint8_t> bytes;
+    if (fUSBMode)
+        bytes = GUSBGarminPacket(20, packetID, size, data).GetPacketBytes();
+    else
+    {
+        // A serial frame carries one byte of ID and of size.
+        if (size > GarminCorePacket::kMaximumData || packetID > 0xFF)
+            return -1;
+        bytes.reserve(2 * size + 8);
+        bytes.push_back(kDLE);
+        uint8_t sum = 0;
+        auto put = [&](uint8_t byte) {
+            sum = uint8_t(sum + byte);
+            AppendStuffed(&bytes, byte);
+        };
+        put(uint8_t(packetID));
+        put(uint8_t(size));
+        for (uint32_t i = 0; i < size; ++i)
+            put(data[i]);
+        AppendStuffed(&bytes, uint8_t(-sum));
+        bytes.push_back(kDLE);
+        bytes.push_back(kETX);
+    }
+    uint32_t count = uint32_t(bytes.size());
+    return source->MBLRawBytesToInterface(bytes.data(), &count);
+}
+
+int32_t GMBLGPSCoreGarmin::SendAck(uint16_t packetID)
+{
+    const uint8_t data[2] = {uint8_t(packetID), 0};
+    return SendGarminPacket(kPacketAck, 2, data);
+}
+
+int32_t GMBLGPSCoreGarmin::SendCommand(uint16_t command)
+{
+    const uint8_t data[2] = {uint8_t(command), 0};
+    return SendGarminPacket(kPacketCommand, 2, data);
+}
+
+int32_t GMBLGPSCoreGarmin::SendProductRequest() { return SendGarminPacket(kPacketProductRequest, 0, nullptr); }
+
+// --- Receiving -------------------------------------------------------------------------------
+
+bool GMBLGPSCoreGarmin::ReadSerialPacket(uint32_t timeOutMs, GarminCorePacket* packet)
+{
+    if (packet == nullptr)
+        return false;
+    packet->packetID = 0;
+    packet->dataSize = 0;
+    GDeviceIO* device = GetDeviceIO();
+    if (device == nullptr || !device->IsOpen())
+        return false;
+    const uint32_t savedTimeOut = device->GetTimeOut();
+    device->SetTimeOut(1);
+    const uint32_t start = OSGetMilliseconds();
+    bool complete = false;
+    for (;;)
+    {
+        if (fReceiveCount >= kReceiveBufferSize)
+        {
+            ResetReceiveState();
+            break;
+        }
+        uint8_t byte = 0;
+        int32_t count = 1;
+        const int32_t status = device->Read(&byte, &count, 1);
+        if (status == -1)
+            break;
+        if (status != 0 || count <= 0)
+        {
+            // Nothing came: another status counts as nothing, so that a
+            // device answering so never holds the reader.
+            if (ElapsedMs(start) > timeOutMs + 1)
+                break;
+            OSSleepMilliseconds(1);
+            continue;
+        }
+        if (!fInFrame)
+        {
+            if (byte == kDLE)
+            {
+                fReceiveBuffer[0] = kDLE;
+                fReceiveCount = 1;
+                fInFrame = true;
+                fPendingDLE = false;
+            }
+            else if (++fReceiveCount > kMaximumNoise)
+            {
+                fReceiveCount = 0;
+                break;
+            }
+            continue;
+        }
+        if (fPendingDLE && byte == kDLE)
+        {
+            fPendingDLE = false;
+            continue;
+        }
+        fReceiveBuffer[fReceiveCount++] = byte;
+        if (fPendingDLE && byte == kETX)
+        {
+            // DLE, ID, size, data, checksum, DLE, ETX.
+            packet->packetID = fReceiveCount > 1 ? fReceiveBuffer[1] : 0;
+            const uint32_t size = fReceiveCount >= 6 ? fReceiveCount - 6 : 0;
+            packet->dataSize = std::min(size, GarminCorePacket::kMaximumData);
+            if (packet->dataSize > 0)
+                std::memcpy(packet->data, fReceiveBuffer + 3, packet->dataSize);
+            ResetReceiveState();
+            fLastActivityTime = OSGetSeconds();
+            complete = true;
+            break;
+        }
+        fPendingDLE = byte == kDLE;
+    }
+    device->SetTimeOut(savedTimeOut);
+    return complete;
+}
+
+int32_t GMBLGPSCoreGarmin::WaitForNextGarminData(uint32_t timeOutMs, GarminCorePacket* packet)
+{
+    if (packet == nullptr)
+        return -1;
+    if (fUSBMode)
+    {
+        // The Garmin USB device's packet queue is not built on this
+        // platform: no packet ever arrives.
+        packet->packetID = 0;
+        packet->dataSize = 0;
+        return -1;
+    }
+    for (;;)
+    {
+        if (!ReadSerialPacket(timeOutMs, packet))
+            return -1;
+        switch (packet->packetID)
+        {
+        case 0:
+        case kPacketNak:
+            return -1;
+        case kPacketAck:
+            continue;
+        case kPacketPVT:
+            return 0;
+        default:
+            SendAck(uint16_t(packet->packetID));
+            return 0;
+        }
+    }
+}
+
+// --- Connection ------------------------------------------------------------------------------
+
+int32_t GMBLGPSCoreGarmin::TestConnection(cppstring* description, double* version)
+{
+    if (GMBLGPSGarminSource* source = GetSource())
+        source->ConfigurePort(GetDeviceIO());
+    GarminCorePacket packet;
+    int32_t result = SendProductRequest();
+    if (result != 0)
+        return result;
+    result = WaitForNextGarminData(kIdentifyWaitMs, &packet);
+    if (result != 0)
+        return result;
+    if (packet.packetID != kPacketProductData || !ParseProductData(packet))
+        return -1;
+    if (description != nullptr)
+        *description = fProductDescription;
+    if (version != nullptr)
+        *version = fSoftwareVersion;
+
+    // The protocol array, other packets passed over, within a total bound.
+    const uint32_t arrayStart = OSGetMilliseconds();
+    for (;;)
+    {
+        result = WaitForNextGarminData(kIdentifyWaitMs, &packet);
+        if (result != 0)
+            return result;
+        if (packet.packetID == kPacketProtocolArray)
+            break;
+        if (ElapsedMs(arrayStart) > kProtocolArrayBoundMs)
+            return -1;
+    }
+    DescribeProtocolArray(packet);
+    fLastPVTTime = OSGetSeconds();
+    fLastActivityTime = fLastPVTTime;
+
+    ProbePVT();
+
+    if (!fUSBMode)
+    {
+        // Drain what still comes, within a total bound.
+        const uint32_t drainStart = OSGetMilliseconds();
+        while (WaitForNextGarminData(kKeepAliveWaitMs, &packet) == 0 && ElapsedMs(drainStart) <= kDrainBoundMs)
+        {
+        }
+    }
+    return 0;
+}
+
+bool GMBLGPSCoreGarmin::CheckConnection()
+{
+    if (OSGetSeconds() - fLastActivityTime <= kQuietLinkSeconds)
+        return true;
+    if (SendCommand(kCommandTransferPosition) != 0)
+    {
+        ReportTrouble();
+        return false;
+    }
+    GarminCorePacket packet;
+    const uint32_t start = OSGetMilliseconds();
+    for (;;)
+    {
+        if (WaitForNextGarminData(kKeepAliveWaitMs, &packet) != 0)
+        {
+            ReportTrouble();
+            return false;
+        }
+        if (packet.packetID == kPacketPosition)
+            break;
+        if (packet.packetID == kPacketPVT)
+            fPositionValid = ParsePVTRecord(packet);
+        if (ElapsedMs(start) > kPositionReplyBoundMs)
+        {
+            Trace(L"No position reply while packets keep coming", kGarminCoreUnit, "CheckConnection", __LINE__);
+            ReportTrouble();
+            return false;
+        }
+    }
+    fLastActivityTime = OSGetSeconds();
+    fLastPVTTime = fLastActivityTime;
+    return true;
+}
+
+void GMBLGPSCoreGarmin::ReportTrouble()
+{
+    if (GMBLGPSGarminSource* source = GetSource())
+        source->HandleTroubleCommunicating();
+}
+
+// --- Transfers and PVT -----------------------------------------------------------------------
+
+void GMBLGPSCoreGarmin::ResetTransferState()
+{
+    fTransferInProgress = false;
+    fRecordCountReceived = false;
+    fPathOpen = false;
+    fRemainingRecords = -1;
+    fOpenPathStartTime = 0;
+}
+
+int32_t GMBLGPSCoreGarmin::BeginCommandTransfer(uint16_t command)
+{
+    ResetTransferState();
+    fTransferInProgress = true;
+    fOpenPathPoints.clear();
+    fOpenPathName.clear();
+    return SendCommand(command);
+}
+
+int32_t GMBLGPSCoreGarmin::StartPVT()
+{
+    if (fPVTStreaming)
+        return 1;
+    const int32_t result = BeginCommandTransfer(kCommandStartPVT);
+    if (result == 0)
+    {
+        fPVTStreaming = true;
+        fLastPVTTime = OSGetSeconds();
+        fLastActivityTime = fLastPVTTime;
+    }
+    return result;
+}
+
+int32_t GMBLGPSCoreGarmin::StopPVT()
+{
+    if (!fPVTStreaming)
+        return 0;
+    const int32_t result = BeginCommandTransfer(kCommandStopPVT);
+    if (result == 0)
+        fPVTStreaming = false;
+    return result;
+}
+
+int32_t GMBLGPSCoreGarmin::PollPosition()
+{
+    const int32_t started = StartPVT();
+    if (started == -1)
+        return -1;
+    GarminCorePacket packet;
+    if (WaitForNextGarminData(started == 0 ? kIdentifyWaitMs : kStreamingPollWaitMs, &packet) != 0)
+    {
+        if (OSGetSeconds() - fLastPVTTime > kStalePositionSeconds)
+            ResetPosition();
+    }
+    else if (packet.packetID == kPacketPosition)
+        fPositionValid = ParsePositionRecord(packet);
+    else if (packet.packetID == kPacketPVT)
+    {
+        fLastPVTTime = OSGetSeconds();
+        fPositionValid = ParsePVTRecord(packet);
+    }
+    else if (packet.packetID == 0)
+        ResetPosition();
+    return fPositionValid ? 0 : 1;
+}
+
+int32_t GMBLGPSCoreGarmin::ProbePVT()
+{
+    StartPVT();
+    const uint32_t start = OSGetMilliseconds();
+    GarminCorePacket packet;
+    int32_t result = -1;
+    bool seen114 = false;
+    for (;;)
+    {
+        result = WaitForNextGarminData(kIdentifyWaitMs, &packet);
+        if (result != 0 || packet.packetID == kPacketPVT)
+            break;
+        if (packet.packetID == kPacketUnread114)
+        {
+            if (seen114)
+                break;
+            seen114 = true;
+        }
+        if (ElapsedMs(start) > kProbeDeadlineMs)
+            break;
+    }
+    if (result == 0 && packet.packetID == kPacketPVT)
+        ParsePVTRecord(packet);
+    else
+        InvalidPosition();
+    StopPVT();
+    return result;
+}
+
+int32_t GMBLGPSCoreGarmin::GetCurrentPosition(double* position, bool)
+{
+    const int32_t result = PollPosition();
+    if (position != nullptr)
+    {
+        position[0] = fLatitude;
+        position[1] = fLongitude;
+        position[2] = fAltitude;
+    }
+    return CheckConnection() ? result : -1;
+}
+
+// --- Record readers --------------------------------------------------------------------------
+
+bool GMBLGPSCoreGarmin::InvalidPosition()
+{
+    ResetPosition();
+    return false;
+}
+
+bool GMBLGPSCoreGarmin::ParseProductData(const GarminCorePacket& packet)
+{
+    const uint32_t held = HeldBytes(packet);
+    if (packet.packetID != kPacketProductData || held < kProductDataSize)
+        return false;
+    fSoftwareVersion = ReadU16(packet, 2) / 100.0;
+    fProductDescription =
+        ConvertUTF8BufferToWide(reinterpret_cast<const char*>(packet.data + kProductDataSize), held - kProductDataSize);
+    return true;
+}
+
+bool GMBLGPSCoreGarmin::ParsePositionRecord(const GarminCorePacket& packet)
+{
+    if (HeldBytes(packet) < kPositionSize)
+        return InvalidPosition();
+    const double latitude = ReadFloat64(packet, 0) * kDegreesPerRadian;
+    const double longitude = ReadFloat64(packet, 8) * kDegreesPerRadian;
+    if (!IsValidCoordinate(latitude) || !IsValidCoordinate(longitude))
+        return InvalidPosition();
+    fLatitude = latitude;
+    fLongitude = longitude;
+    fAltitude = kGarminNaN;
+    fPositionValid = true;
+    return true;
+}
+
+bool GMBLGPSCoreGarmin::ParsePVTRecord(const GarminCorePacket& packet)
+{
+    fLastPVTTime = OSGetSeconds();
+    if (HeldBytes(packet) < kPVTSize)
+        return InvalidPosition();
+    const double latitude = ReadFloat64(packet, kPVTLatitude) * kDegreesPerRadian;
+    const double longitude = ReadFloat64(packet, kPVTLongitude) * kDegreesPerRadian;
+    if (!IsValidCoordinate(latitude) || !IsValidCoordinate(longitude))
+        return InvalidPosition();
+    const double altitude = ReadFloat32(packet, kPVTAltitude);
+    const double height = ReadFloat32(packet, kPVTMSLHeight);
+    if (altitude >= -100000.0 && altitude <= 100000.0)
+        fAltitude = height > -100000.0 && height < 100000.0 ? altitude + height : altitude;
+    else
+        fAltitude = kGarminNaN;
+    fLatitude = latitude;
+    fLongitude = longitude;
+    fPositionValid = true;
+    return true;
+}
+
+cppstring GMBLGPSCoreGarmin::DescribeProtocolArray(const GarminCorePacket& packet)
+{
+    enum Category
+    {
+        kNone,
+        kCommand,
+        kWaypoint,
+        kRoute,
+        kTrack,
+        kPVT
+    };
+    static const wchar_t* const kLabels[] = {nullptr,
+                                             L"IDSX_GPSGARMIN_COMMAND_FORMAT_LABEL",
+                                             L"IDSX_GPSGARMIN_WAYPOINT_FORMAT_LABEL",
+                                             L"IDSX_GPSGARMIN_ROUTE_FORMAT_LABEL",
+                                             L"IDSX_GPSGARMIN_TRACK_FORMAT_LABEL",
+                                             L"IDSX_GPSGARMIN_PVT_FORMAT_LABEL"};
+    const uint32_t held = HeldBytes(packet);
+    // A byte past the data reads as 0.
+    auto byteAt = [&](uint32_t offset) -> uint32_t { return offset < held ? packet.data[offset] : 0; };
+    fWaypointDataType = 0;
+    fRouteWaypointDataType = 0;
+    cppstring text;
+    Category category = kNone;
+    for (uint32_t offset = 0; offset < held; offset += 3)
+    {
+        const wchar_t tag = wchar_t(byteAt(offset));
+        const uint32_t number = byteAt(offset + 1) | (byteAt(offset + 2) << 8);
+        if (tag == L'A')
+        {
+            if (number < 100)
+                category = kCommand;
+            else if (number < 200)
+                category = kWaypoint;
+            else if (number < 300)
+                category = kRoute;
+            else if (number < 400)
+                category = kTrack;
+            else if (number >= 800 && number < 900)
+                category = kPVT;
+            else
+                category = kNone;
+            if (category != kNone)
+            {
+                const cppstring label = GetStringByKey(kLabels[category]);
+                if (!label.empty())
+                    text += L"\n" + label;
+            }
+        }
+        const bool dataType = number >= 108 && number <= 110;
+        if (dataType && (category == kCommand || category == kWaypoint))
+            fWaypointDataType = int32_t(number);
+        if (dataType && category == kRoute)
+            fRouteWaypointDataType = int32_t(number);
+        if (category != kNone)
+        {
+            if (tag != L'A')
+                text += L",";
+            std::wstring digits = std::to_wstring(number);
+            if (digits.size() < 3)
+                digits.insert(0, 3 - digits.size(), L'0');
+            text += cppstring(tag) + digits;
+        }
+    }
+    fDetailsText = text;
+    return text;
+}

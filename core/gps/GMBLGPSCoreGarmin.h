@@ -1,0 +1,173 @@
+// The GPS protocol core of Garmin receivers: the Garmin packet protocol over
+// a serial line (each packet in a DLE-stuffed frame) or USB (packets already
+// framed).  It identifies the receiver, streams position-velocity-time
+// records for live readouts and collections and keeps the link alive.
+// The stored-data downloads are not built yet: CheckRemoteDataAvailable
+// answers false and the three downloads -1.
+//
+// Every wait is bounded on the program's clock; every field read from a
+// received record is bounded by the record's data size.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/gps/GMBLGPSCore.h"
+#include "core/gps/GarminCorePacket.h"
+
+class GMBLGPSCoreGarmin : public GMBLGPSCore
+{
+public:
+    // Packet IDs.
+    enum : uint16_t
+    {
+        kPacketAck = 6,
+        kPacketCommand = 10,
+        kPacketTransferComplete = 12,
+        kPacketPosition = 17,
+        kPacketNak = 21,
+        kPacketRecords = 27,
+        kPacketRouteHeader = 29,
+        kPacketRouteWaypoint = 30,
+        kPacketTrackPoint = 34,
+        kPacketWaypoint = 35,
+        kPacketPVT = 51,
+        kPacketRouteLink = 98,
+        kPacketTrackHeader = 99,
+        kPacketUnread114 = 114,
+        kPacketProtocolArray = 253,
+        kPacketProductRequest = 254,
+        kPacketProductData = 255
+    };
+    // Commands (packet 10).
+    enum : uint16_t
+    {
+        kCommandAbortTransfer = 0,
+        kCommandTransferPosition = 2,
+        kCommandTransferRoutes = 4,
+        kCommandTransferTracks = 6,
+        kCommandTransferWaypoints = 7,
+        kCommandStartPVT = 49,
+        kCommandStopPVT = 50
+    };
+    static constexpr uint8_t kDLE = 0x10;
+    static constexpr uint8_t kETX = 0x03;
+    // Serial reader limits: noise bytes before a frame start, and the frame.
+    static constexpr uint32_t kMaximumNoise = 519;
+    // Total bounds of the waits that last while packets keep coming (ms).
+    static constexpr uint32_t kProtocolArrayBoundMs = 3000;
+    static constexpr uint32_t kDrainBoundMs = 1000;
+    static constexpr uint32_t kPositionReplyBoundMs = 1000;
+
+    explicit GMBLGPSCoreGarmin(GMBLGPSGarminSource* source);
+    // Stops PVT streaming first.
+    ~GMBLGPSCoreGarmin() override;
+
+    // --- The core's operations ---------------------------------------------------------
+    void StartReadings() override;
+    void StopReadings() override;
+    double GetMinimumSamplePeriod() override;
+    int32_t GetBaudRate() override;
+    void ResetReceiveState() override;
+    // Product request, product data, protocol array, a short PVT probe and
+    // the drain of what follows; 0 when the receiver answered.
+    int32_t TestConnection(cppstring* description, double* version) override;
+    // True within 2 s of the last sign of life; else a position request
+    // answered within 1 s.  A link that fails is reported to the source.
+    bool CheckConnection() override;
+    bool CheckRemoteDataAvailable() override;
+    bool HasDetails() override;
+    // The protocol description in the information box.
+    void DisplayDetailsDlg() override;
+    void OnCollectionStart() override;
+    // PollPosition; -1 when CheckConnection fails.  wait is not used.
+    int32_t GetCurrentPosition(double* position, bool wait) override;
+    void BeginRetrieval() override;
+    void EndRetrieval() override;
+    int32_t GetWaypointData(cppstring* status, int32_t* done, int32_t* total) override;
+    int32_t GetRouteData(cppstring* status, int32_t* done, int32_t* total) override;
+    int32_t GetTrackData(cppstring* status, int32_t* done, int32_t* total) override;
+
+    // --- Sending -------------------------------------------------------------------------
+    // One packet through the source's command channel: a serial frame, or a
+    // USB packet of type 20.  0 when written; -1 without a source or for
+    // more data than a serial frame carries (255).
+    int32_t SendGarminPacket(uint16_t packetID, uint32_t size, const uint8_t* data);
+    int32_t SendAck(uint16_t packetID);
+    int32_t SendCommand(uint16_t command);
+    int32_t SendProductRequest();
+
+    // --- Receiving -----------------------------------------------------------------------
+    // Assembles one serial frame, continuing one begun by an earlier call;
+    // false after more than timeOutMs + 1 ms without completing one, on a
+    // read failure, after too much noise or a frame filling the buffer.
+    // At most 255 data bytes of a frame go into the packet.
+    bool ReadSerialPacket(uint32_t timeOutMs, GarminCorePacket* packet);
+    // The next packet: 0, or -1 when none came in time, for a NAK or ID 0.
+    // Serial acknowledgements are passed over; every other serial packet but
+    // PVT records is acknowledged.
+    int32_t WaitForNextGarminData(uint32_t timeOutMs, GarminCorePacket* packet);
+
+    // --- Transfers and PVT -----------------------------------------------------------------
+    void ResetTransferState();
+    // The transfer state reset and marked in progress, the open path
+    // emptied, then the command sent; the send's result.
+    int32_t BeginCommandTransfer(uint16_t command);
+    // 1 when streaming already; else command 49 and 0 on success.
+    int32_t StartPVT();
+    // 0 when not streaming; else command 50's result.
+    int32_t StopPVT();
+    // 0 valid position, 1 no valid position, -1 failure.
+    int32_t PollPosition();
+    // A PVT record within about 1.5 s sets the position; the last wait's result.
+    int32_t ProbePVT();
+
+    // --- Record readers --------------------------------------------------------------------
+    // Product data (255) of at least 4 bytes: version and description.
+    bool ParseProductData(const GarminCorePacket& packet);
+    // Position (17) of at least 16 bytes; sets the position, altitude NaN.
+    bool ParsePositionRecord(const GarminCorePacket& packet);
+    // PVT (51) of at least 58 bytes; sets the position.
+    bool ParsePVTRecord(const GarminCorePacket& packet);
+    // The details text and the two data types from a protocol array.
+    cppstring DescribeProtocolArray(const GarminCorePacket& packet);
+
+    // --- State -------------------------------------------------------------------------------
+    bool IsUSBMode() const { return fUSBMode; }
+    const cppstring& GetProductDescription() const { return fProductDescription; }
+    const cppstring& GetDetailsText() const { return fDetailsText; }
+    double GetSoftwareVersion() const { return fSoftwareVersion; }
+    int32_t GetWaypointDataType() const { return fWaypointDataType; }
+    int32_t GetRouteWaypointDataType() const { return fRouteWaypointDataType; }
+    bool IsPVTStreaming() const { return fPVTStreaming; }
+    double GetLastPVTTime() const { return fLastPVTTime; }
+    bool IsPendingDLE() const { return fPendingDLE; }
+    bool IsTransferInProgress() const { return fTransferInProgress; }
+    bool IsRecordCountReceived() const { return fRecordCountReceived; }
+    bool IsPathOpen() const { return fPathOpen; }
+    int32_t GetRemainingRecords() const { return fRemainingRecords; }
+    int32_t GetOpenPathStartTime() const { return fOpenPathStartTime; }
+
+protected:
+    // The source's trouble report, when there is a source.
+    void ReportTrouble();
+    // Sets the position invalid with NaN values; false.
+    bool InvalidPosition();
+
+    bool fUSBMode = false;
+    cppstring fProductDescription;
+    cppstring fDetailsText;
+    double fSoftwareVersion = 0.0;
+    int32_t fWaypointDataType = 0;
+    int32_t fRouteWaypointDataType = 0;
+    bool fPVTStreaming = false;
+    double fLastPVTTime = 0.0;
+    bool fPendingDLE = false;
+    bool fTransferInProgress = false;
+    bool fRecordCountReceived = false;
+    bool fPathOpen = false;
+    int32_t fRemainingRecords = -1;
+    cppstring fOpenPathName;
+    int32_t fOpenPathStartTime = 0;
+    std::vector<GPSPoint> fOpenPathPoints;
+};

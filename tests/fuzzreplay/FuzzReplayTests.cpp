@@ -1,6 +1,7 @@
 // Every stored input of the document, page, page-markup, collection-record,
 // device-source-tag, user-fit, handheld command-output, handheld listing,
-// sensor-menu dialog, firmware image and firmware reply fuzz targets, run
+// sensor-menu dialog, firmware image, firmware reply, Garmin serial frame and
+// Garmin record fuzz targets, run
 // through the target's own code in a child process: the child must end
 // normally, with no crash,
 // failed check, sanitizer report or leak.  The inputs are the seed corpus
@@ -31,6 +32,8 @@ extern "C" int ReplayFuzzSensorMenuDialogEntries(const uint8_t* data, size_t siz
 extern "C" int ReplayFuzzQTAbsolutePaths(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzFirmwareImage(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzFirmwareReplies(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzGarminSerialFrames(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzGarminRecords(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -55,6 +58,8 @@ const Target kTargets[] = {
     {"FuzzQTAbsolutePaths", ReplayFuzzQTAbsolutePaths},
     {"FuzzFirmwareImage", ReplayFuzzFirmwareImage},
     {"FuzzFirmwareReplies", ReplayFuzzFirmwareReplies},
+    {"FuzzGarminSerialFrames", ReplayFuzzGarminSerialFrames},
+    {"FuzzGarminRecords", ReplayFuzzGarminRecords},
 };
 
 struct Input

@@ -140,6 +140,23 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
     return ports;
 }
 
+int32_t SerialSimulation::Read(void* handle, uint8_t* buffer, int32_t capacity)
+{
+    SyncNowAndThen();
+    return SimulatedSerialDriver::Read(handle, buffer, capacity);
+}
+
+void SerialSimulation::SyncNowAndThen()
+{
+    constexpr int64_t kIntervalUs = 250000;
+    const int64_t now = GetClockMicroseconds();
+    const int64_t last = fLastSyncUs.load();
+    if (now >= last && now - last < kIntervalUs)
+        return;
+    fLastSyncUs = now;
+    Sync();
+}
+
 void SerialSimulation::Sync()
 {
     std::lock_guard<std::mutex> lock(fSyncMutex);

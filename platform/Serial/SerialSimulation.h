@@ -1,7 +1,9 @@
 // The simulated serial ports of a separately started program.  When the
 // environment variable SERIAL_SIMULATION_DEVICES names a device file,
 // StartSerialSimulation puts a simulated serial driver in the serial driver
-// seam.  Each listing of the ports reads the file again when it changed: new
+// seam.  Each listing of the ports, and the reads of an open port at most
+// every quarter second of the program's clock (so that a receiver taken
+// out while it streams is gone), read the file again when it changed: new
 // ports are plugged in, ports gone from the file (or whose lines changed)
 // unplugged, the latter plugged in again as they read now.  Without the
 // variable nothing of it runs and no port is listed.
@@ -30,6 +32,7 @@
 // A line that does not read so is reported on standard error and left out.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,6 +48,7 @@ public:
     explicit SerialSimulation(const std::string& deviceFile);
 
     std::vector<std::string> ListPorts() override;
+    int32_t Read(void* handle, uint8_t* buffer, int32_t capacity) override;
 
     // The ports of the text by name, with the text of their lines; the
     // errors, one a line, into errors when given.
@@ -53,11 +57,14 @@ public:
 
 private:
     void Sync();
+    // Sync, when a quarter second passed since the last.
+    void SyncNowAndThen();
 
     const std::string fDeviceFile;
     std::mutex fSyncMutex;
     SimulationFile fFile;
     std::map<std::string, std::string> fLines;   // by port name
+    std::atomic<int64_t> fLastSyncUs{0};
 };
 
 // The simulation when SERIAL_SIMULATION_DEVICES names a file, else null.

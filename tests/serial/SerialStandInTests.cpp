@@ -429,6 +429,30 @@ TEST(SerialSimulationFile, EachListingReadsTheFileAgainAndARemovedLineUnplugs)
     EXPECT_NE(simulation.Peer("/dev/ttySIM0"), kept);
 }
 
+// A receiver taken out while the program reads it, with no listing of the
+// ports: its reads fail once the file is looked at again, a quarter second on.
+TEST(SerialSimulationFile, AnOpenPortsReadsSeeItsLineRemoved)
+{
+    ScopedClock clock(100);
+    DeviceFile file;
+    file.Write("port /dev/ttySIM0 garmin\n");
+    SerialSimulation simulation(file.path);
+    GSerialDevice::OSGetAvailablePorts();
+    GSerialDevice device(kStdTypeDeviceIOSerial, nullptr, GPortRef(0, L"/dev/ttySIM0", L"", 0, 0));
+    ASSERT_EQ(device.Open(nullptr), 0);
+    uint8_t byte = 0;
+    int32_t count = 1;
+    EXPECT_EQ(device.Read(&byte, &count, 1), 0) << "plugged in: nothing to read, no failure";
+
+    file.Write("# taken out\n");
+    clock.SetMicroseconds(100 * 1000000LL + 100000);
+    count = 1;
+    EXPECT_EQ(device.Read(&byte, &count, 1), 0) << "the file is not looked at again yet";
+    clock.SetMicroseconds(100 * 1000000LL + 300000);
+    count = 1;
+    EXPECT_EQ(device.Read(&byte, &count, 1), -1) << "gone";
+}
+
 TEST(SerialSimulationFile, StartsOnlyUnderTheEnvironmentVariable)
 {
     const char* former = std::getenv("SERIAL_SIMULATION_DEVICES");

@@ -62,23 +62,7 @@ protected:
         DeliverAllPendingMessages();
     }
     // The labels of the GPS receiver's items as the submenu shows them.
-    std::vector<std::string> Labels() const
-    {
-        std::vector<std::string> labels;
-        fMenus.GetUIManager()->ensure_update();
-        auto* menu = dynamic_cast<Gtk::MenuItem*>(fMenus.GetUIManager()->get_widget(fMenus.GetMenuPath("EGPS")));
-        if (menu == nullptr || menu->get_submenu() == nullptr)
-            return labels;
-        for (Gtk::Widget* child : menu->get_submenu()->get_children())
-            if (GTK_IS_ACTIVATABLE(child->gobj()) && child->get_visible())
-                if (GtkAction* action = gtk_activatable_get_related_action(GTK_ACTIVATABLE(child->gobj())))
-                {
-                    const std::string name = gtk_action_get_name(action);
-                    if (name.compare(0, 4, "EGPS") == 0 && name.size() > 4)
-                        labels.push_back(gtk_action_get_label(action));
-                }
-        return labels;
-    }
+    std::vector<std::string> Labels() const { return PortItemLabels("EGPS", true); }
     GMBLGPSGarminSource* Source() const
     {
         const std::vector<uint32_t> ids = Brain()->GetMBLBrain()->GetMBLSourceIDs(kStdTypeSourceMBLGPSGarmin);

@@ -37,8 +37,9 @@ LXGPSGarminRetrieveRemoteDataDlg::LXGPSGarminRetrieveRemoteDataDlg(GPSRemoteData
     RegisterControl(Logic::kNoteID, fNote);
     for (int row = 0; row < Logic::kRowCount; ++row)
     {
+        // A stored name shows as it is: an underscore in it is no key.
         fCheckRows[row].set_label("runtime name");
-        fCheckRows[row].set_use_underline(true);
+        fCheckRows[row].set_use_underline(false);
         Place(fFixed, fCheckRows[row], 22, 190 + 20 * row, 246, 20);
         RegisterControl(Logic::kFirstCheckRowID + row, fCheckRows[row]);
     }

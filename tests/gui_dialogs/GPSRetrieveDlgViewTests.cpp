@@ -306,6 +306,27 @@ TEST_F(GPSRetrieveDialogView, TheScrollBarMovesElevenNamesByOneAndKeepsTheTicks)
     EXPECT_EQ((std::vector<uint32_t>{1, 10}), choice.selectedIndices);
 }
 
+// Receivers name tracks and waypoints with underscores ("TRK_001"): each
+// row shows the name whole, on the screen too.
+TEST_F(GPSRetrieveDialogView, ARowShowsItsNameAsStored)
+{
+    GPSRemoteDataChoice choice;
+    choice.waypointNames = {L"WPT_01"};
+    choice.trackNames = {L"TRK_001"};
+    LXGPSGarminRetrieveRemoteDataDlg view(&choice);
+    view.show();
+    DrainEvents();
+    auto drawn = [&view](int id) {
+        auto* button = dynamic_cast<Gtk::Button*>(FindControl(view, id));
+        auto* label = button != nullptr ? dynamic_cast<Gtk::Label*>(button->get_child()) : nullptr;
+        return label != nullptr ? std::string(label->get_layout()->get_text()) : std::string();
+    };
+    EXPECT_EQ("WPT_01", drawn(Logic::kFirstCheckRowID));
+    Click(view, Logic::kTracksID);
+    EXPECT_EQ("TRK_001", drawn(Logic::kFirstRadioRowID));
+    view.hide();
+}
+
 TEST_F(GPSRetrieveDialogView, TenNamesShowNoScrollBar)
 {
     GPSRemoteDataChoice choice = Choice(0, 10, 0);

@@ -20,6 +20,8 @@ uint32_t ReadUInt32(const uint8_t* bytes)
 }
 }
 
+std::vector<cppstring> GUSBGarminDevice::sKnownDevicePaths;
+
 GUSBGarminDevice::GUSBGarminDevice(GStdObject* parent, const GPortRef& port)
     : GDeviceIO(kStdTypeDeviceIOUSBGarmin, parent, port)
 {

@@ -96,6 +96,8 @@ public:
     virtual void OSTestConnectionHook();
     // The receivers present, by name.
     static std::vector<cppstring> OSGetAvailableDevices();
+    // The receivers the coordinator's USB scan and poll last saw.
+    static std::vector<cppstring> sKnownDevicePaths;
 
 private:
     std::deque<GarminCorePacket*> fPacketList;

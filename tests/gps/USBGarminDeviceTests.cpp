@@ -371,3 +371,28 @@ TEST_F(GPSSourceUSB, TheConnectTextConnectsTheFreeReceiverAndAnUnlistedOneGetsNo
     EXPECT_EQ(unlisted->GetPortRef().location, L"GarminUSB7");
 }
 }
+
+namespace gps_source_tests
+{
+// The coordinator's USB scan finds the receiver on USB and connects a GPS
+// source to it.
+TEST_F(GPSSourceUSB, TheUSBScanMakesAConnectedSourceForTheReceiver)
+{
+    ASSERT_TRUE(fUSB.AddDevice("GarminUSB0", {}));
+    WorkerPacedClock clock(int64_t(1000) * 1000000);
+    GUSBGarminDevice::sKnownDevicePaths.clear();
+    Coordinator()->ConnectOrCreateUSBDevices(true);
+    const std::vector<uint32_t> ids = Coordinator()->GetMBLSourceIDs(kStdTypeSourceMBLGPSGarmin);
+    ASSERT_EQ(ids.size(), 1u);
+    fSource = dynamic_cast<GMBLGPSGarminSource*>(Coordinator()->GetSourceByID(ids[0], false));
+    ASSERT_NE(fSource, nullptr);
+    EXPECT_EQ(fSource->GetPortRef().location, L"GarminUSB0");
+    EXPECT_TRUE(fSource->IsConnected());
+    EXPECT_NE(fSource->GetReceiverDescription().find(L"Simulated GPS receiver"), cppstring::npos);
+    EXPECT_EQ(GUSBGarminDevice::sKnownDevicePaths, (std::vector<cppstring>{L"GarminUSB0"}));
+    GUSBGarminDevice::sKnownDevicePaths.clear();
+    // The automatic set-up the scan posted is not this test's.
+    ClearPendingMessages();
+    DeleteAllPendingMessages();
+}
+}

@@ -8,6 +8,11 @@
 // 50, and command 2 with its position (17: latitude and longitude in
 // radians).  Its position follows a track or a circle over the time since it
 // was made, by the program's clock.
+//
+// The packet handling is apart from the serial framing: TakePacket and
+// PumpPackets speak packets, for a transport that frames them its own way
+// (the simulated Garmin USB driver); Receive and Pump frame them for the
+// serial line.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +57,31 @@ public:
         int probe114 = 0;
         int silentAfter = -1;
         int splitGapMs = 0;
+        // Faults of the USB transport (a receiver on the simulated Garmin
+        // USB driver): no answer to the session start; packets of this ID
+        // announcing 8 data bytes more than they carry; packets of this ID
+        // sent with 300 data bytes, zeros after their own (-1 none).
+        bool usbNoSession = false;
+        int usbShortID = -1;
+        int usbLongID = -1;
     };
 
     explicit SimulatedGarminReceiver(const Settings& settings, int64_t nowMs);
+
+    // --- Packet level ------------------------------------------------------
+    struct Packet
+    {
+        uint16_t id;
+        std::vector<uint8_t> data;
+    };
+    // One whole packet from the program.  Acknowledgements are sent only
+    // while acknowledging (a serial line: yes).
+    void TakePacket(uint16_t id, const std::vector<uint8_t>& data, int64_t nowMs);
+    // Appends the packets it has sent by now, oldest first.
+    void PumpPackets(int64_t nowMs, std::vector<Packet>* out);
+    void SetAcknowledging(bool acknowledging) { fAcknowledging = acknowledging; }
+
+    // --- Serial line -------------------------------------------------------
 
     int32_t BaudRate() const override { return 9600; }
     void Receive(const uint8_t* bytes, size_t count, int64_t nowMs) override;
@@ -71,10 +98,14 @@ public:
     static std::vector<uint8_t> Frame(uint8_t id, const std::vector<uint8_t>& data);
 
 private:
-    void Take(uint8_t id, const std::vector<uint8_t>& data, int64_t nowMs);
-    void Send(uint8_t id, const std::vector<uint8_t>& data, int64_t nowMs);
+    void Send(uint16_t id, const std::vector<uint8_t>& data, int64_t nowMs);
     std::vector<uint8_t> PVTRecord(int64_t nowMs) const;
 
+    struct Queued
+    {
+        int64_t due;
+        Packet packet;
+    };
     struct Chunk
     {
         int64_t due;
@@ -82,7 +113,9 @@ private:
     };
     const Settings fSettings;
     const int64_t fStartMs;
-    std::deque<Chunk> fOutput;
+    bool fAcknowledging = true;
+    std::deque<Queued> fOutput;    // packets sent, not yet taken
+    std::deque<Chunk> fFramed;     // serial frames, not yet read
     std::vector<uint8_t> fFrame;   // the frame being received, unstuffed
     bool fInFrame = false;
     bool fPendingDLE = false;

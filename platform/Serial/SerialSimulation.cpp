@@ -37,6 +37,30 @@ std::vector<std::string> SerialSimulation::ListPorts()
     return PortNames();
 }
 
+int32_t SerialSimulation::Read(void* handle, uint8_t* buffer, int32_t capacity)
+{
+    Sync();
+    return SimulatedSerialDriver::Read(handle, buffer, capacity);
+}
+
+int32_t SerialSimulation::Write(void* handle, const uint8_t* bytes, int32_t count)
+{
+    Sync();
+    return SimulatedSerialDriver::Write(handle, bytes, count);
+}
+
+int32_t SerialSimulation::BytesAvailable(void* handle)
+{
+    Sync();
+    return SimulatedSerialDriver::BytesAvailable(handle);
+}
+
+int32_t SerialSimulation::ClearIO(void* handle)
+{
+    Sync();
+    return SimulatedSerialDriver::ClearIO(handle);
+}
+
 std::map<std::string, std::pair<std::string, SimulatedGarminReceiver::Settings>>
 SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors)
 {

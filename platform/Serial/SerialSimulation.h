@@ -1,10 +1,12 @@
 // The simulated serial ports of a separately started program.  When the
 // environment variable SERIAL_SIMULATION_DEVICES names a device file,
 // StartSerialSimulation puts a simulated serial driver in the serial driver
-// seam.  Each listing of the ports reads the file again when it changed: new
-// ports are plugged in, ports gone from the file (or whose lines changed)
-// unplugged, the latter plugged in again as they read now.  Without the
-// variable nothing of it runs and no port is listed.
+// seam.  Each listing of the ports, and each call on an open port, reads the
+// file again when it changed: new ports are plugged in, ports gone from the
+// file (or whose lines changed) unplugged, the latter plugged in again as
+// they read now; so a line taken out while the program reads a port fails
+// its next read.  Without the variable nothing of it runs and no port is
+// listed.
 //
 // The device file: one port a line, its set-up lines after it; "#" begins a
 // comment line.
@@ -45,6 +47,10 @@ public:
     explicit SerialSimulation(const std::string& deviceFile);
 
     std::vector<std::string> ListPorts() override;
+    int32_t Read(void* handle, uint8_t* buffer, int32_t capacity) override;
+    int32_t Write(void* handle, const uint8_t* bytes, int32_t count) override;
+    int32_t BytesAvailable(void* handle) override;
+    int32_t ClearIO(void* handle) override;
 
     // The ports of the text by name, with the text of their lines; the
     // errors, one a line, into errors when given.

@@ -429,6 +429,25 @@ TEST(SerialSimulationFile, EachListingReadsTheFileAgainAndARemovedLineUnplugs)
     EXPECT_NE(simulation.Peer("/dev/ttySIM0"), kept);
 }
 
+// A run reads the port and lists no ports: its calls notice the file too.
+TEST(SerialSimulationFile, ACallOnAnOpenPortNoticesItsRemovedLine)
+{
+    ScopedClock clock;
+    DeviceFile file;
+    file.Write("port /dev/ttySIM0 garmin\n");
+    SerialSimulation simulation(file.path);
+    GSerialDevice device(kStdTypeDeviceIOSerial, nullptr, GPortRef(0, L"/dev/ttySIM0", L"", 0, 0));
+    ASSERT_EQ(device.Open(nullptr), 0);
+    uint8_t byte = 0;
+    int32_t count = 1;
+    EXPECT_EQ(device.Read(&byte, &count, 1), 0);
+
+    file.Write("# unplugged\n");
+    count = 1;
+    EXPECT_EQ(device.Read(&byte, &count, 1), -1);
+    EXPECT_EQ(simulation.Peer("/dev/ttySIM0"), nullptr);
+}
+
 TEST(SerialSimulationFile, StartsOnlyUnderTheEnvironmentVariable)
 {
     const char* former = std::getenv("SERIAL_SIMULATION_DEVICES");

@@ -41,7 +41,7 @@ std::vector<std::string> SerialSimulation::USBDriver::ListDevices()
 
 int32_t SerialSimulation::USBDriver::ReadInterrupt(void* handle, uint8_t* buffer, int32_t capacity)
 {
-    fOwner->SyncNowAndThen();
+    fOwner->Sync();
     return SimulatedGarminUSBDriver::ReadInterrupt(handle, buffer, capacity);
 }
 
@@ -49,6 +49,30 @@ std::vector<std::string> SerialSimulation::ListPorts()
 {
     Sync();
     return PortNames();
+}
+
+int32_t SerialSimulation::Read(void* handle, uint8_t* buffer, int32_t capacity)
+{
+    Sync();
+    return SimulatedSerialDriver::Read(handle, buffer, capacity);
+}
+
+int32_t SerialSimulation::Write(void* handle, const uint8_t* bytes, int32_t count)
+{
+    Sync();
+    return SimulatedSerialDriver::Write(handle, bytes, count);
+}
+
+int32_t SerialSimulation::BytesAvailable(void* handle)
+{
+    Sync();
+    return SimulatedSerialDriver::BytesAvailable(handle);
+}
+
+int32_t SerialSimulation::ClearIO(void* handle)
+{
+    Sync();
+    return SimulatedSerialDriver::ClearIO(handle);
 }
 
 std::map<std::string, std::pair<std::string, SimulatedGarminReceiver::Settings>>
@@ -178,23 +202,6 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
     if (errors != nullptr)
         *errors = problems.str();
     return ports;
-}
-
-int32_t SerialSimulation::Read(void* handle, uint8_t* buffer, int32_t capacity)
-{
-    SyncNowAndThen();
-    return SimulatedSerialDriver::Read(handle, buffer, capacity);
-}
-
-void SerialSimulation::SyncNowAndThen()
-{
-    constexpr int64_t kIntervalUs = 250000;
-    const int64_t now = GetClockMicroseconds();
-    const int64_t last = fLastSyncUs.load();
-    if (now >= last && now - last < kIntervalUs)
-        return;
-    fLastSyncUs = now;
-    Sync();
 }
 
 void SerialSimulation::Sync()

@@ -1,12 +1,12 @@
 // The simulated serial ports of a separately started program.  When the
 // environment variable SERIAL_SIMULATION_DEVICES names a device file,
 // StartSerialSimulation puts a simulated serial driver in the serial driver
-// seam.  Each listing of the ports, and the reads of an open port at most
-// every quarter second of the program's clock (so that a receiver taken
-// out while it streams is gone), read the file again when it changed: new
-// ports are plugged in, ports gone from the file (or whose lines changed)
-// unplugged, the latter plugged in again as they read now.  Without the
-// variable nothing of it runs and no port is listed.
+// seam.  Each listing of the ports, and each call on an open port, reads the
+// file again when it changed: new ports are plugged in, ports gone from the
+// file (or whose lines changed) unplugged, the latter plugged in again as
+// they read now; so a line taken out while the program reads a port fails
+// its next read.  Without the variable nothing of it runs and no port is
+// listed.
 //
 // The device file: one port a line, its set-up lines after it; "#" begins a
 // comment line.
@@ -42,7 +42,6 @@
 // A line that does not read so is reported on standard error and left out.
 #pragma once
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -60,6 +59,9 @@ public:
 
     std::vector<std::string> ListPorts() override;
     int32_t Read(void* handle, uint8_t* buffer, int32_t capacity) override;
+    int32_t Write(void* handle, const uint8_t* bytes, int32_t count) override;
+    int32_t BytesAvailable(void* handle) override;
+    int32_t ClearIO(void* handle) override;
 
     // The ports of the text by name, with the text of their lines; the
     // errors, one a line, into errors when given.
@@ -82,14 +84,11 @@ private:
     };
     static bool IsGarminUSBLine(const std::string& lines);
     void Sync();
-    // Sync, when a quarter second passed since the last.
-    void SyncNowAndThen();
 
     const std::string fDeviceFile;
     std::mutex fSyncMutex;
     SimulationFile fFile;
     std::map<std::string, std::string> fLines;   // by port name
-    std::atomic<int64_t> fLastSyncUs{0};
     USBDriver fUSB;
 };
 

@@ -2,119 +2,13 @@
 // stand-in: the submenu lists the free serial port, choosing it connects the
 // simulated Garmin receiver, live readings come, and Collect records a timed
 // run on the test clock.
-#include <cmath>
-#include <limits>
-#include <memory>
-#include <string>
-#include <vector>
+#include "tests/gui_menus/GPSConnectMenuFixture.h"
 
-#include "core/app/GApplicationBrain.h"
-#include "core/collection/GMBLBrain.h"
-#include "core/collection/GMBLCollectHandler.h"
-#include "core/data/GColumn.h"
-#include "core/data/GDataSet.h"
-#include "core/foundation/GStringTable.h"
-#include "core/foundation/GUtils.h"
 #include "core/gps/GUSBGarminDevice.h"
-#include "tests/support/KelmoraTestSupport.h"
-#include "core/gps/GMBLGPSGarminSource.h"
-#include "core/objects/GMessages.h"
-#include "core/objects/GMessenger.h"
-#include "core/objects/GStdTypes.h"
-#include "core/sensors/GMBLSensor.h"
-#include "core/sources/GSourceServer.h"
-#include "platform/Serial/SimulatedGarminReceiver.h"
 #include "platform/Serial/SimulatedGarminUSBDriver.h"
-#include "platform/Serial/SimulatedSerialDriver.h"
-#include "tests/gui_menus/MenuTestSupport.h"
-#include "tests/usb/WendleTestSupport.h"
-#include "tests/usb/WorkerPacedClock.h"
 
 namespace gps_connect_menu
 {
-class GPSConnectMenu : public MenuManagerTest
-{
-protected:
-    GPSConnectMenu() : fPaced(std::make_unique<WorkerPacedClock>(int64_t(1000000) * 1000000))
-    {
-        SimulatedGarminReceiver::Settings settings;
-        settings.latitude = 47.3769;
-        settings.longitude = 8.5417;
-        settings.circleRadius = 20.0;
-        settings.altitude = 450.0;
-        fReceiver = std::make_shared<SimulatedGarminReceiver>(settings, WorkerPacedClock::NowMs());
-        EXPECT_TRUE(fDriver.AddPort("/dev/ttySIM0", fReceiver));
-        Choose("FNew");
-    }
-    ~GPSConnectMenu() override
-    {
-        fPaced->Finish();
-        GMBLBrain* coordinator = Brain()->GetMBLBrain();
-        if (coordinator->GetCollectingFlag())
-            MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
-        coordinator->StopAllLiveReadouts();
-        coordinator->DeleteAllSensors();
-        Brain()->GetSourceServer()->DeleteAllSources();
-        DeleteAllPendingMessages();
-    }
-    void Choose(const std::string& name)
-    {
-        Glib::RefPtr<Gtk::Action> action = fMenus.GetAction(name);
-        ASSERT_TRUE(action) << name;
-        action->activate();
-        DeliverAllPendingMessages();
-    }
-    // The labels of the GPS receiver's items as the submenu shows them.
-    std::vector<std::string> Labels() const { return PortItemLabels("EGPS", true); }
-    GMBLGPSGarminSource* Source() const
-    {
-        const std::vector<uint32_t> ids = Brain()->GetMBLBrain()->GetMBLSourceIDs(kStdTypeSourceMBLGPSGarmin);
-        return ids.size() == 1 ? dynamic_cast<GMBLGPSGarminSource*>(Brain()->GetMBLBrain()->GetSourceByID(ids[0], false))
-                               : nullptr;
-    }
-    // Experiment › Connect Interface › GPS Receiver › the port.
-    GMBLGPSGarminSource* Connect()
-    {
-        fMenus.OnMenuActivate("EXPR");
-        EXPECT_EQ(Labels(), std::vector<std::string>{"/dev/ttySIM0"});
-        Choose("EGPS0");
-        GMBLGPSGarminSource* source = Source();
-        if (source == nullptr)
-            return nullptr;
-        GMBLBrain* coordinator = Brain()->GetMBLBrain();
-        // The automatic set-up the connection posted connects the position sensors.
-        for (int32_t channel = 1; channel <= 3; ++channel)
-            if (coordinator->GetSensorForChannelIndex(source->GetID(), channel) == nullptr)
-                coordinator->ConnectSensorToChannel(source->GetID(), channel,
-                                                    GMBLGPSGarminSource::GetSensorIDNameFromChannelIndex(channel),
-                                                    104 + channel, false);
-        DeliverAllPendingMessages();
-        return source;
-    }
-    static std::vector<double> Values(const GColumn* column)
-    {
-        std::vector<double> values;
-        if (column != nullptr)
-            for (const GCell& cell : column->GetCells())
-                values.push_back(cell.value);
-        return values;
-    }
-    GColumn* ColumnOf(int32_t channel) const
-    {
-        GMBLBrain* coordinator = Brain()->GetMBLBrain();
-        GMBLSensor* sensor = coordinator->GetSensorForChannelIndex(Source()->GetID(), channel);
-        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-        return sensor != nullptr && latest != nullptr && !sensor->columns.empty()
-                   ? latest->GetColumn(sensor->columns.front().columnID)
-                   : nullptr;
-    }
-
-    ScopedDeviceSourceClasses fClasses;
-    SimulatedSerialDriver fDriver;
-    std::shared_ptr<SimulatedGarminReceiver> fReceiver;
-    std::unique_ptr<WorkerPacedClock> fPaced;
-};
-
 TEST_F(GPSConnectMenu, ThePortIsListedConnectsAndReadsLive)
 {
     GMBLGPSGarminSource* source = Connect();
@@ -141,20 +35,8 @@ TEST_F(GPSConnectMenu, ThePortIsListedConnectsAndReadsLive)
 
 TEST_F(GPSConnectMenu, ATimedRunOf30sAt1sGives31Rows)
 {
-    GMBLGPSGarminSource* source = Connect();
-    ASSERT_NE(source, nullptr);
-    GMBLBrain* coordinator = Brain()->GetMBLBrain();
-    SetTimedRun(coordinator->GetCollectionRecord(), 1.0, 30.0, true);
-    source->MBLStopLiveReadouts();
-    fPaced->HoldWorkers();
-    const int64_t start = WorkerPacedClock::NowMs();
-    ASSERT_EQ(MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr), 0);
-    ASSERT_TRUE(coordinator->GetCollectingFlag());
-    ASSERT_TRUE(fPaced->RunWorkersUntil(start + 30500));
-    coordinator->Message(kMsgCollectionUITick, nullptr);
-    fPaced->Finish();
-    if (coordinator->GetCollectingFlag())
-        MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
+    ASSERT_NE(Connect(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(CollectTimedRun(30.0));
     const std::vector<double> latitudes = Values(ColumnOf(1));
     ASSERT_EQ(latitudes.size(), 31u);
     for (double latitude : latitudes)

@@ -10,8 +10,6 @@
 
 namespace
 {
-testing::Environment* const gMenuEnvironment = testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);
-
 Glib::RefPtr<Gtk::Action> RelatedAction(Gtk::Widget& widget)
 {
     if (!GTK_IS_ACTIVATABLE(widget.gobj()))

@@ -431,28 +431,23 @@ TEST(SerialSimulationFile, EachListingReadsTheFileAgainAndARemovedLineUnplugs)
     EXPECT_NE(simulation.Peer("/dev/ttySIM0"), kept);
 }
 
-// A receiver taken out while the program reads it, with no listing of the
-// ports: its reads fail once the file is looked at again, a quarter second on.
-TEST(SerialSimulationFile, AnOpenPortsReadsSeeItsLineRemoved)
+// A run reads the port and lists no ports: its calls notice the file too.
+TEST(SerialSimulationFile, ACallOnAnOpenPortNoticesItsRemovedLine)
 {
-    ScopedClock clock(100);
+    ScopedClock clock;
     DeviceFile file;
     file.Write("port /dev/ttySIM0 garmin\n");
     SerialSimulation simulation(file.path);
-    GSerialDevice::OSGetAvailablePorts();
     GSerialDevice device(kStdTypeDeviceIOSerial, nullptr, GPortRef(0, L"/dev/ttySIM0", L"", 0, 0));
     ASSERT_EQ(device.Open(nullptr), 0);
     uint8_t byte = 0;
     int32_t count = 1;
-    EXPECT_EQ(device.Read(&byte, &count, 1), 0) << "plugged in: nothing to read, no failure";
+    EXPECT_EQ(device.Read(&byte, &count, 1), 0);
 
-    file.Write("# taken out\n");
-    clock.SetMicroseconds(100 * 1000000LL + 100000);
+    file.Write("# unplugged\n");
     count = 1;
-    EXPECT_EQ(device.Read(&byte, &count, 1), 0) << "the file is not looked at again yet";
-    clock.SetMicroseconds(100 * 1000000LL + 300000);
-    count = 1;
-    EXPECT_EQ(device.Read(&byte, &count, 1), -1) << "gone";
+    EXPECT_EQ(device.Read(&byte, &count, 1), -1);
+    EXPECT_EQ(simulation.Peer("/dev/ttySIM0"), nullptr);
 }
 
 TEST(SerialSimulationFile, StartsOnlyUnderTheEnvironmentVariable)

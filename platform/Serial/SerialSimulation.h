@@ -29,6 +29,15 @@
 //   fault pvt-114 N           N packets 114 after command 49
 //   fault silent-after N      nothing sent after N packets
 //   fault split MS            every frame sent in two parts, MS apart
+//
+// Stored data of a garmin receiver (names one word, in the order given):
+//   stored-waypoint NAME LAT LON ALT  a stored waypoint, degrees and metres
+//   stored-route NAME          a stored route; its points follow
+//   stored-routepoint NAME LAT LON ALT  a waypoint of the last route
+//   stored-track NAME          a stored track; its points follow
+//   stored-trackpoint LAT LON ALT [SECONDS]  a point of the last track,
+//                             timed in seconds since 1989-12-31 00:00:00
+//                             UTC, or untimed without them
 // A line that does not read so is reported on standard error and left out.
 #pragma once
 

@@ -149,7 +149,7 @@ void SimulatedGarminReceiver::Receive(const uint8_t* bytes, size_t count, int64_
                     for (uint8_t b : fFrame)
                         sum = uint8_t(sum + b);
                     if (sum == 0)
-                        Take(fFrame[0], std::vector<uint8_t>(fFrame.begin() + 2, fFrame.end() - 1), nowMs);
+                        TakePacket(fFrame[0], std::vector<uint8_t>(fFrame.begin() + 2, fFrame.end() - 1), nowMs);
                 }
                 continue;
             }
@@ -171,7 +171,7 @@ void SimulatedGarminReceiver::Receive(const uint8_t* bytes, size_t count, int64_
     }
 }
 
-void SimulatedGarminReceiver::Take(uint8_t id, const std::vector<uint8_t>& data, int64_t nowMs)
+void SimulatedGarminReceiver::TakePacket(uint16_t id, const std::vector<uint8_t>& data, int64_t nowMs)
 {
     fReceivedIDs.push_back(id);
     if (id == kAck)
@@ -182,12 +182,14 @@ void SimulatedGarminReceiver::Take(uint8_t id, const std::vector<uint8_t>& data,
     }
     if (id == kNak)
         return;
+    const std::vector<uint8_t> idBytes{uint8_t(id & 0xFF), uint8_t(id >> 8)};
     if (int(id) == fSettings.nakID)
     {
-        Send(kNak, {id, 0}, nowMs);
+        Send(kNak, idBytes, nowMs);
         return;
     }
-    Send(kAck, {id, 0}, nowMs);
+    if (fAcknowledging)
+        Send(kAck, idBytes, nowMs);
     if (id == kProductRequest)
     {
         std::vector<uint8_t> product(4, 0);
@@ -232,7 +234,7 @@ void SimulatedGarminReceiver::Take(uint8_t id, const std::vector<uint8_t>& data,
             const auto packets = TransferPackets(command);
             fTransfer.assign(packets.begin(), packets.end());
             fAwaitedAck = -1;
-            if (fAcknowledgedTransfers)
+            if (fAcknowledging)
                 SendNextTransferPacket(nowMs);
             else
                 while (!fTransfer.empty())
@@ -304,21 +306,12 @@ void SimulatedGarminReceiver::SendNextTransferPacket(int64_t nowMs)
     Send(packet.first, packet.second, nowMs);
 }
 
-void SimulatedGarminReceiver::Send(uint8_t id, const std::vector<uint8_t>& data, int64_t nowMs)
+void SimulatedGarminReceiver::Send(uint16_t id, const std::vector<uint8_t>& data, int64_t nowMs)
 {
     if (fSettings.silentAfter >= 0 && fPacketsSent >= fSettings.silentAfter)
         return;
     ++fPacketsSent;
-    std::vector<uint8_t> frame = Frame(id, data);
-    if (fSettings.splitGapMs > 0 && frame.size() > 2)
-    {
-        const size_t half = frame.size() / 2;
-        fOutput.push_back({nowMs, std::vector<uint8_t>(frame.begin(), frame.begin() + std::ptrdiff_t(half))});
-        fOutput.push_back({nowMs + fSettings.splitGapMs,
-                           std::vector<uint8_t>(frame.begin() + std::ptrdiff_t(half), frame.end())});
-    }
-    else
-        fOutput.push_back({nowMs, frame});
+    fOutput.push_back({nowMs, {id, data}});
 }
 
 void SimulatedGarminReceiver::PositionAt(int64_t nowMs, double* latitude, double* longitude,
@@ -377,7 +370,7 @@ std::vector<uint8_t> SimulatedGarminReceiver::PVTRecord(int64_t nowMs) const
     return record;
 }
 
-void SimulatedGarminReceiver::Pump(int64_t nowMs, std::vector<uint8_t>* out)
+void SimulatedGarminReceiver::PumpPackets(int64_t nowMs, std::vector<Packet>* out)
 {
     while (fStreaming && nowMs >= fNextPVT)
     {
@@ -386,7 +379,37 @@ void SimulatedGarminReceiver::Pump(int64_t nowMs, std::vector<uint8_t>* out)
     }
     while (!fOutput.empty() && fOutput.front().due <= nowMs)
     {
-        out->insert(out->end(), fOutput.front().bytes.begin(), fOutput.front().bytes.end());
+        out->push_back(std::move(fOutput.front().packet));
         fOutput.pop_front();
+    }
+}
+
+void SimulatedGarminReceiver::Pump(int64_t nowMs, std::vector<uint8_t>* out)
+{
+    // Frame every packet at the time it was sent; a split frame's second
+    // part follows the gap later.
+    while (fStreaming && nowMs >= fNextPVT)
+    {
+        Send(kPVT, PVTRecord(fNextPVT), fNextPVT);
+        fNextPVT += 1000;
+    }
+    while (!fOutput.empty() && fOutput.front().due <= nowMs)
+    {
+        const Queued& queued = fOutput.front();
+        const std::vector<uint8_t> frame = Frame(uint8_t(queued.packet.id), queued.packet.data);
+        if (fSettings.splitGapMs > 0 && frame.size() > 2)
+        {
+            const auto half = frame.begin() + std::ptrdiff_t(frame.size() / 2);
+            fFramed.push_back({queued.due, std::vector<uint8_t>(frame.begin(), half)});
+            fFramed.push_back({queued.due + fSettings.splitGapMs, std::vector<uint8_t>(half, frame.end())});
+        }
+        else
+            fFramed.push_back({queued.due, frame});
+        fOutput.pop_front();
+    }
+    while (!fFramed.empty() && fFramed.front().due <= nowMs)
+    {
+        out->insert(out->end(), fFramed.front().bytes.begin(), fFramed.front().bytes.end());
+        fFramed.pop_front();
     }
 }

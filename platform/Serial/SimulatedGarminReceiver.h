@@ -18,7 +18,12 @@
 // each two; each track a header (99) and its points (34, D301: times in
 // seconds since 1989-12-31, 0xFFFFFFFF for none).  On a serial line each
 // record is sent once the one before it is acknowledged; command 0 aborts
-// the transfer.
+// the transfer; without acknowledgements (USB) all records come at once.
+//
+// The packet handling is apart from the serial framing: TakePacket and
+// PumpPackets speak packets, for a transport that frames them its own way
+// (the simulated Garmin USB driver); Receive and Pump frame them for the
+// serial line.
 #pragma once
 
 #include <cstdint>
@@ -85,6 +90,21 @@ public:
 
     explicit SimulatedGarminReceiver(const Settings& settings, int64_t nowMs);
 
+    // --- Packet level ------------------------------------------------------
+    struct Packet
+    {
+        uint16_t id;
+        std::vector<uint8_t> data;
+    };
+    // One whole packet from the program.  Acknowledgements are sent only
+    // while acknowledging (a serial line: yes).
+    void TakePacket(uint16_t id, const std::vector<uint8_t>& data, int64_t nowMs);
+    // Appends the packets it has sent by now, oldest first.
+    void PumpPackets(int64_t nowMs, std::vector<Packet>* out);
+    void SetAcknowledging(bool acknowledging) { fAcknowledging = acknowledging; }
+
+    // --- Serial line -------------------------------------------------------
+
     int32_t BaudRate() const override { return 9600; }
     void Receive(const uint8_t* bytes, size_t count, int64_t nowMs) override;
     void Pump(int64_t nowMs, std::vector<uint8_t>* out) override;
@@ -104,17 +124,18 @@ public:
     // The records of a transfer command (7, 4 or 6), count and transfer
     // complete included, as (ID, data).
     std::vector<std::pair<uint8_t, std::vector<uint8_t>>> TransferPackets(int command) const;
-    // Whether a transfer's records wait for the acknowledgement of the one
-    // before (a serial line; true).
-    void SetAcknowledgedTransfers(bool acknowledged) { fAcknowledgedTransfers = acknowledged; }
 
 private:
-    void Take(uint8_t id, const std::vector<uint8_t>& data, int64_t nowMs);
-    void Send(uint8_t id, const std::vector<uint8_t>& data, int64_t nowMs);
+    void Send(uint16_t id, const std::vector<uint8_t>& data, int64_t nowMs);
     std::vector<uint8_t> PVTRecord(int64_t nowMs) const;
     // The next packet of the transfer, when there is one.
     void SendNextTransferPacket(int64_t nowMs);
 
+    struct Queued
+    {
+        int64_t due;
+        Packet packet;
+    };
     struct Chunk
     {
         int64_t due;
@@ -122,7 +143,9 @@ private:
     };
     const Settings fSettings;
     const int64_t fStartMs;
-    std::deque<Chunk> fOutput;
+    bool fAcknowledging = true;
+    std::deque<Queued> fOutput;    // packets sent, not yet taken
+    std::deque<Chunk> fFramed;     // serial frames, not yet read
     std::vector<uint8_t> fFrame;   // the frame being received, unstuffed
     bool fInFrame = false;
     bool fPendingDLE = false;
@@ -133,5 +156,4 @@ private:
     std::vector<int> fReceivedCommands;
     std::deque<std::pair<uint8_t, std::vector<uint8_t>>> fTransfer;
     int fAwaitedAck = -1;   // the transfer packet's ID whose acknowledgement is awaited
-    bool fAcknowledgedTransfers = true;
 };

@@ -4,15 +4,18 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "core/devices/GDeviceIO.h"
 #include "core/dialogs/GMessageBox.h"
+#include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/gps/GMBLGPSGarminSource.h"
+#include "core/gps/GUSBGarminDevice.h"
 #include "core/gps/GUSBGarminPacket.h"
 #include "core/objects/GStdTypes.h"
 
@@ -290,11 +293,30 @@ int32_t GMBLGPSCoreGarmin::WaitForNextGarminData(uint32_t timeOutMs, GarminCoreP
         return -1;
     if (fUSBMode)
     {
-        // The Garmin USB device's packet queue is not built on this
-        // platform: no packet ever arrives.
         packet->packetID = 0;
         packet->dataSize = 0;
-        return -1;
+        auto* device = dynamic_cast<GUSBGarminDevice*>(GetDeviceIO());
+        if (!OSAssert(device != nullptr, kGarminCoreUnit, "WaitForNextGarminData", __LINE__))
+            return -1;
+        // Polled at each millisecond of the program's clock.
+        const uint32_t start = OSGetMilliseconds();
+        while (!device->OSPacketsAvailable())
+        {
+            if (ElapsedMs(start) > timeOutMs)
+                return -1;
+            OSSleepMilliseconds(1);
+        }
+        std::unique_ptr<GarminCorePacket> received(device->OSGetNextPacket());
+        if (received == nullptr)
+            return -1;
+        packet->packetID = received->packetID;
+        packet->dataSize = std::min(received->dataSize, GarminCorePacket::kMaximumData);
+        if (packet->dataSize > 0)
+            std::memcpy(packet->data, received->data, packet->dataSize);
+        if (packet->packetID == 0)
+            return -1;
+        fLastActivityTime = OSGetSeconds();
+        return 0;
     }
     for (;;)
     {
@@ -354,7 +376,12 @@ int32_t GMBLGPSCoreGarmin::TestConnection(cppstring* description, double* versio
 
     ProbePVT();
 
-    if (!fUSBMode)
+    if (fUSBMode)
+    {
+        if (auto* device = dynamic_cast<GUSBGarminDevice*>(GetDeviceIO()))
+            device->OSTestConnectionHook();
+    }
+    else
     {
         // Drain what still comes, within a total bound.
         const uint32_t drainStart = OSGetMilliseconds();

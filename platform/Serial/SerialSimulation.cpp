@@ -29,7 +29,21 @@ bool IsWhole(double value, double low, double high)
 }
 }
 
-SerialSimulation::SerialSimulation(const std::string& deviceFile) : fDeviceFile(deviceFile) { Sync(); }
+SerialSimulation::SerialSimulation(const std::string& deviceFile) : fDeviceFile(deviceFile), fUSB(this) { Sync(); }
+
+bool SerialSimulation::IsGarminUSBLine(const std::string& lines) { return lines.compare(0, 10, "garminusb ") == 0; }
+
+std::vector<std::string> SerialSimulation::USBDriver::ListDevices()
+{
+    fOwner->Sync();
+    return DeviceNames();
+}
+
+int32_t SerialSimulation::USBDriver::ReadInterrupt(void* handle, uint8_t* buffer, int32_t capacity)
+{
+    fOwner->SyncNowAndThen();
+    return SimulatedGarminUSBDriver::ReadInterrupt(handle, buffer, capacity);
+}
 
 std::vector<std::string> SerialSimulation::ListPorts()
 {
@@ -52,6 +66,18 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
             current.clear();
             if (!(fields >> name >> kind) || kind != "garmin" || (fields >> more))
                 return fail("a port line is \"port NAME garmin\"");
+            if (ports.count(name) != 0)
+                return fail("the port is named twice");
+            current = name;
+            ports[name].first = line + "\n";
+            return;
+        }
+        if (first == "garminusb")
+        {
+            std::string name, more;
+            current.clear();
+            if (!(fields >> name) || (fields >> more))
+                return fail("a Garmin USB line is \"garminusb NAME\"");
             if (ports.count(name) != 0)
                 return fail("the port is named twice");
             current = name;
@@ -86,10 +112,24 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
         {
             std::string kind;
             fields >> kind;
+            const char* const faults = "a fault is \"nak ID\", \"pvt-114 N\", \"silent-after N\", \"split MS\", "
+                                       "\"no-session\", \"usb-short ID\" or \"usb-long ID\"";
+            if (kind == "no-session")
+            {
+                if (!ReadNumbers(fields, &n) || !n.empty())
+                    return fail(faults);
+                settings.usbNoSession = true;
+                port.first += line + "\n";
+                return;
+            }
             if (!ReadNumbers(fields, &n) || n.size() != 1 || !IsWhole(n[0], 0, 1000000))
-                return fail("a fault is \"nak ID\", \"pvt-114 N\", \"silent-after N\" or \"split MS\"");
+                return fail(faults);
             const int value = int(n[0]);
-            if (kind == "nak" && value <= 255)
+            if (kind == "usb-short" && value <= 65535)
+                settings.usbShortID = value;
+            else if (kind == "usb-long" && value <= 65535)
+                settings.usbLongID = value;
+            else if (kind == "nak" && value <= 255)
                 settings.nakID = value;
             else if (kind == "pvt-114")
                 settings.probe114 = value;
@@ -98,7 +138,7 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
             else if (kind == "split")
                 settings.splitGapMs = value;
             else
-                return fail("a fault is \"nak ID\", \"pvt-114 N\", \"silent-after N\" or \"split MS\"");
+                return fail(faults);
         }
         else if (first == "stored-waypoint" || first == "stored-route" || first == "stored-routepoint" || first == "stored-track" ||
                  first == "stored-trackpoint")
@@ -217,7 +257,10 @@ void SerialSimulation::Sync()
         auto found = ports.find(it->first);
         if (found == ports.end() || found->second.first != it->second)
         {
-            Unplug(it->first);
+            if (IsGarminUSBLine(it->second))
+                fUSB.Unplug(it->first);
+            else
+                Unplug(it->first);
             it = fLines.erase(it);
         }
         else
@@ -227,7 +270,10 @@ void SerialSimulation::Sync()
     {
         if (fLines.count(port.first) != 0)
             continue;
-        AddPort(port.first, std::make_shared<SimulatedGarminReceiver>(port.second.second,
+        if (IsGarminUSBLine(port.second.first))
+            fUSB.AddDevice(port.first, port.second.second);
+        else
+            AddPort(port.first, std::make_shared<SimulatedGarminReceiver>(port.second.second,
                                                                       GetClockMicroseconds() / 1000));
         fLines[port.first] = port.second.first;
     }

@@ -30,7 +30,18 @@
 //   fault silent-after N      nothing sent after N packets
 //   fault split MS            every frame sent in two parts, MS apart
 //
-// Stored data of a garmin receiver (names one word, in the order given):
+// A simulated Garmin receiver on USB takes the same set-up lines after its
+// own line, and three faults of its own; it is listed by the simulated
+// Garmin USB driver that the simulation puts in that seam, synchronised with
+// the file as the serial ports are.
+//   garminusb NAME            a simulated Garmin receiver on USB ("GarminUSB0")
+//   fault no-session          the session start goes unanswered
+//   fault usb-short ID        packets of that ID announce 8 bytes more than
+//                             they carry
+//   fault usb-long ID         packets of that ID carry 300 data bytes
+//
+// Stored data of a Garmin receiver, serial or USB (names one word, in the
+// order given):
 //   stored-waypoint NAME LAT LON ALT  a stored waypoint, degrees and metres
 //   stored-route NAME          a stored route; its points follow
 //   stored-routepoint NAME LAT LON ALT  a waypoint of the last route
@@ -38,6 +49,7 @@
 //   stored-trackpoint LAT LON ALT [SECONDS]  a point of the last track,
 //                             timed in seconds since 1989-12-31 00:00:00
 //                             UTC, or untimed without them
+//
 // A line that does not read so is reported on standard error and left out.
 #pragma once
 
@@ -48,6 +60,7 @@
 #include <string>
 
 #include "platform/Serial/SimulatedGarminReceiver.h"
+#include "platform/Serial/SimulatedGarminUSBDriver.h"
 #include "platform/Serial/SimulatedSerialDriver.h"
 #include "platform/shared/SimulationFile.h"
 
@@ -64,7 +77,21 @@ public:
     static std::map<std::string, std::pair<std::string, SimulatedGarminReceiver::Settings>>
     ReadDeviceFile(const std::string& content, std::string* errors);
 
+    SimulatedGarminUSBDriver& GarminUSB() { return fUSB; }
+
 private:
+    // The Garmin USB driver of the file's "garminusb" receivers.
+    class USBDriver : public SimulatedGarminUSBDriver
+    {
+    public:
+        explicit USBDriver(SerialSimulation* owner) : fOwner(owner) {}
+        std::vector<std::string> ListDevices() override;
+        int32_t ReadInterrupt(void* handle, uint8_t* buffer, int32_t capacity) override;
+
+    private:
+        SerialSimulation* const fOwner;
+    };
+    static bool IsGarminUSBLine(const std::string& lines);
     void Sync();
     // Sync, when a quarter second passed since the last.
     void SyncNowAndThen();
@@ -74,6 +101,7 @@ private:
     SimulationFile fFile;
     std::map<std::string, std::string> fLines;   // by port name
     std::atomic<int64_t> fLastSyncUs{0};
+    USBDriver fUSB;
 };
 
 // The simulation when SERIAL_SIMULATION_DEVICES names a file, else null.

@@ -82,6 +82,13 @@ public:
         int probe114 = 0;
         int silentAfter = -1;
         int splitGapMs = 0;
+        // Faults of the USB transport (a receiver on the simulated Garmin
+        // USB driver): no answer to the session start; packets of this ID
+        // announcing 8 data bytes more than they carry; packets of this ID
+        // sent with 300 data bytes, zeros after their own (-1 none).
+        bool usbNoSession = false;
+        int usbShortID = -1;
+        int usbLongID = -1;
         // Stored data.
         std::vector<StoredPoint> waypoints;
         std::vector<StoredPath> routes;

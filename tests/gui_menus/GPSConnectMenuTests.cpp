@@ -13,7 +13,9 @@
 #include "core/collection/GMBLCollectHandler.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GUtils.h"
+#include "core/gps/GUSBGarminDevice.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "core/gps/GMBLGPSGarminSource.h"
 #include "core/objects/GMessages.h"
@@ -22,6 +24,7 @@
 #include "core/sensors/GMBLSensor.h"
 #include "core/sources/GSourceServer.h"
 #include "platform/Serial/SimulatedGarminReceiver.h"
+#include "platform/Serial/SimulatedGarminUSBDriver.h"
 #include "platform/Serial/SimulatedSerialDriver.h"
 #include "tests/gui_menus/MenuTestSupport.h"
 #include "tests/usb/WendleTestSupport.h"
@@ -173,5 +176,57 @@ TEST_F(GPSConnectMenu, ATimedRunOf30sAt1sGives31Rows)
     for (double latitude : latitudes)
         EXPECT_NEAR(latitude, 47.3769, 0.001);
     EXPECT_EQ(Values(ColumnOf(3)).size(), 31u);
+}
+
+// The receiver on USB: listed after the serial port under the connect text,
+// chosen it connects over the USB device and reads live.
+class GPSConnectUSBMenu : public GPSConnectMenu
+{
+protected:
+    GPSConnectUSBMenu()
+    {
+        SimulatedGarminReceiver::Settings settings;
+        settings.description = "Pocket receiver";
+        settings.latitude = 46.948;
+        settings.longitude = 7.4474;
+        EXPECT_TRUE(fUSB.AddDevice("GarminUSB0", settings));
+    }
+    // The sources close their devices while the USB driver is still there.
+    ~GPSConnectUSBMenu() override
+    {
+        fPaced->Finish();
+        Brain()->GetMBLBrain()->StopAllLiveReadouts();
+        Brain()->GetMBLBrain()->DeleteAllSensors();
+        Brain()->GetSourceServer()->DeleteAllSources();
+        DeleteAllPendingMessages();
+    }
+    SimulatedGarminUSBDriver fUSB;
+};
+
+TEST_F(GPSConnectUSBMenu, TheUSBReceiverIsListedConnectsAndReadsLive)
+{
+    fMenus.OnMenuActivate("EXPR");
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"/dev/ttySIM0",
+                                                  ConvertWideToUTF8(GetStringByKey(L"IDSX_CONNECT_GPSGARMIN"))}));
+    Choose("EGPS1");
+    GMBLGPSGarminSource* source = Source();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsConnected());
+    EXPECT_NE(dynamic_cast<GUSBGarminDevice*>(source->GetDevice()), nullptr);
+    EXPECT_NE(source->GetReceiverDescription().find(L"Pocket receiver"), cppstring::npos);
+    // The USB receiver is taken: only the serial port is offered.
+    fMenus.OnMenuActivate("EXPR");
+    EXPECT_EQ(Labels(), std::vector<std::string>{"/dev/ttySIM0"});
+    source->MBLStopLiveReadouts();
+    double latitude = std::numeric_limits<double>::quiet_NaN();
+    double longitude = std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; i < 40 && !(std::fabs(latitude - 46.948) < 1e-6); ++i)
+    {
+        source->QueryForLiveData(1, &latitude);
+        OSSleepMilliseconds(100);
+    }
+    source->QueryForLiveData(2, &longitude);
+    EXPECT_NEAR(latitude, 46.948, 1e-6);
+    EXPECT_NEAR(longitude, 7.4474, 1e-6);
 }
 }

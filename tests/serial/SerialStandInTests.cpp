@@ -13,7 +13,9 @@
 
 #include "core/devices/GPortRef.h"
 #include "core/devices/GSerialDevice.h"
+#include "core/gps/GUSBGarminDevice.h"
 #include "core/objects/GStdTypes.h"
+#include "core/platform/linux/GGarminUSBDriver_Linux.h"
 #include "platform/Serial/SerialSimulation.h"
 #include "platform/Serial/SimulatedGarminReceiver.h"
 #include "platform/Serial/SimulatedSerialDriver.h"
@@ -511,4 +513,42 @@ TEST(SerialSimulationFile, StartsOnlyUnderTheEnvironmentVariable)
         setenv("SERIAL_SIMULATION_DEVICES", saved.c_str(), 1);
     else
         unsetenv("SERIAL_SIMULATION_DEVICES");
+}
+
+// "garminusb NAME" receivers: their set-up and faults, listed by the Garmin
+// USB driver and not as serial ports, gone when their line goes.
+TEST(SerialSimulationFile, GarminUSBReceiversAreListedByTheUSBDriver)
+{
+    std::string errors;
+    const auto read = SerialSimulation::ReadDeviceFile("garminusb GarminUSB0\n"
+                                                       "  description Pocket\n"
+                                                       "  fault no-session\n"
+                                                       "  fault usb-short 255\n"
+                                                       "  fault usb-long 51\n"
+                                                       "  fault no-session 3\n"
+                                                       "garminusb GarminUSB1 extra\n",
+                                                       &errors);
+    ASSERT_EQ(read.count("GarminUSB0"), 1u);
+    const SimulatedGarminReceiver::Settings& settings = read.at("GarminUSB0").second;
+    EXPECT_EQ(settings.description, "Pocket");
+    EXPECT_TRUE(settings.usbNoSession);
+    EXPECT_EQ(settings.usbShortID, 255);
+    EXPECT_EQ(settings.usbLongID, 51);
+    EXPECT_EQ(read.count("GarminUSB1"), 0u);
+    for (const char* line : {"line 6:", "line 7:"})
+        EXPECT_NE(errors.find(line), std::string::npos) << line << " in " << errors;
+
+    ScopedClock clock;
+    DeviceFile file;
+    file.Write("port /dev/ttySIM0 garmin\ngarminusb GarminUSB0\n");
+    {
+        SerialSimulation simulation(file.path);
+        EXPECT_EQ(GSerialDevice::OSGetAvailablePorts(), (std::vector<cppstring>{L"/dev/ttySIM0"}));
+        EXPECT_EQ(GUSBGarminDevice::OSGetAvailableDevices(), (std::vector<cppstring>{L"GarminUSB0"}));
+        ASSERT_NE(simulation.GarminUSB().Receiver("GarminUSB0"), nullptr);
+        file.Write("port /dev/ttySIM0 garmin\n");
+        EXPECT_TRUE(GUSBGarminDevice::OSGetAvailableDevices().empty());
+        EXPECT_EQ(simulation.GarminUSB().Receiver("GarminUSB0"), nullptr);
+    }
+    EXPECT_EQ(GetGarminUSBDriver(), nullptr) << "the seam is given back";
 }

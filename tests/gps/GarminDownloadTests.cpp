@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/foundation/GStringTable.h"
+#include "core/gps/GUSBGarminDevice.h"
+#include "platform/Serial/SimulatedGarminUSBDriver.h"
 #include "tests/gps/GarminCoreSupport.h"
 
 using namespace garmintest;
@@ -40,9 +42,53 @@ Stored TrackPoint(double latitude, double longitude, uint32_t time, double altit
     return point;
 }
 
-class DownloadTest : public SimulatedGarminTest
+// The Garmin core of a test source over the simulated Garmin receiver on
+// the serial stand-in (parameter false) or the simulated Garmin USB driver
+// (true), on the test clock.
+class DownloadTest : public ::testing::TestWithParam<bool>
 {
 protected:
+    static constexpr const char* kPort = "/dev/ttySIM0";
+    static constexpr const char* kUSBDevice = "GarminUSB0";
+
+    ~DownloadTest() override { Unplug(); }
+    bool USB() const { return GetParam(); }
+    void Plug(const SimulatedGarminReceiver::Settings& settings = SimulatedGarminReceiver::Settings())
+    {
+        if (USB())
+        {
+            ASSERT_TRUE(usbDriver.AddDevice(kUSBDevice, settings));
+            receiver = usbDriver.Receiver(kUSBDevice);
+            source.SetPortRef(GPortRef(2, L"GarminUSB0", L"GarminUSB0", 0, 0));
+            source.SetDevice(new GUSBGarminDevice(&source, source.GetPortRef()));
+        }
+        else
+        {
+            receiver = std::make_shared<SimulatedGarminReceiver>(settings, clock.Milliseconds());
+            ASSERT_TRUE(serialDriver.AddPort(kPort, receiver));
+            source.SetPortRef(GPortRef(0, L"/dev/ttySIM0", L"/dev/ttySIM0", 0, 0));
+            source.SetDevice(new GSerialDevice(kStdTypeDeviceIOSerial, &source, source.GetPortRef()));
+        }
+        ASSERT_EQ(source.GetDevice()->Open(nullptr), 0);
+        core = new GMBLGPSCoreGarmin(&source);
+        source.SetGPSCore(core);
+    }
+    // The receiver taken away while the program still holds its device.
+    void PullOut()
+    {
+        if (USB())
+            usbDriver.Unplug(kUSBDevice);
+        else
+            serialDriver.Unplug(kPort);
+    }
+    // The core and device gone, the receiver taken away.
+    void Unplug()
+    {
+        source.SetGPSCore(new GMBLGPSCore(&source));
+        source.SetDevice(nullptr);
+        PullOut();
+        DeleteAllPendingMessages();
+    }
     // Plugged in, identified, and a retrieval begun.
     void Connect(const SimulatedGarminReceiver::Settings& settings)
     {
@@ -51,21 +97,28 @@ protected:
         core->BeginRetrieval();
     }
     // Download calls until one does not answer 1; the last result.
-    int32_t RunDownload(int32_t (GMBLGPSCoreGarmin::*download)(cppstring*, int32_t*, int32_t*), int* calls = nullptr)
+    int32_t RunDownload(int32_t (GMBLGPSCoreGarmin::*download)(cppstring*, int32_t*, int32_t*))
     {
         cppstring status;
         int32_t done = 0, total = 0;
         int32_t result = 1;
-        int n = 0;
-        while (result == 1 && n < 10000)
-        {
+        for (int n = 0; result == 1 && n < 10000; ++n)
             result = (core->*download)(&status, &done, &total);
-            ++n;
-        }
-        if (calls != nullptr)
-            *calls = n;
         return result;
     }
+
+    ScopedAppBrain brain;
+    SleepingClock clock;
+    SimulatedSerialDriver serialDriver;
+    SimulatedGarminUSBDriver usbDriver;
+    std::shared_ptr<SimulatedGarminReceiver> receiver;
+    TestGPSSource source;
+    GMBLGPSCoreGarmin* core = nullptr;
+};
+
+// Behaviours of the serial line alone, the receiver sending record by record.
+class SerialDownloadTest : public DownloadTest
+{
 };
 
 // Semicircles of a D108/D109/D110 or D301 field.
@@ -122,7 +175,7 @@ protected:
 };
 }
 
-TEST_F(DownloadTest, NoWaypointsGiveAnEmptyListAtTheFirstCall)
+TEST_P(DownloadTest, NoWaypointsGiveAnEmptyListAtTheFirstCall)
 {
     Connect(SimulatedGarminReceiver::Settings());
     cppstring status;
@@ -133,12 +186,16 @@ TEST_F(DownloadTest, NoWaypointsGiveAnEmptyListAtTheFirstCall)
     EXPECT_EQ(total, 0);
     EXPECT_EQ(status, L"Received all waypoints");
     EXPECT_FALSE(core->IsTransferInProgress());
-    // The receiver was asked for its waypoints and acknowledged the count and the end.
-    const std::vector<int> ids = receiver->ReceivedIDs();
-    EXPECT_EQ(std::vector<int>(ids.end() - 3, ids.end()), (std::vector<int>{10, 6, 6}));
+    EXPECT_EQ(receiver->ReceivedCommands().back(), 7);
+    if (!USB())
+    {
+        // On the serial line the count and the end were acknowledged.
+        const std::vector<int> ids = receiver->ReceivedIDs();
+        EXPECT_EQ(std::vector<int>(ids.end() - 3, ids.end()), (std::vector<int>{10, 6, 6}));
+    }
 }
 
-TEST_F(DownloadTest, SixtyWaypointsComeInCallsOfTwentyFivePacketsWithProgress)
+TEST_P(DownloadTest, SixtyWaypointsComeInCallsOfTwentyFivePacketsWithProgress)
 {
     SimulatedGarminReceiver::Settings settings;
     for (int i = 0; i < 60; ++i)
@@ -171,7 +228,7 @@ TEST_F(DownloadTest, SixtyWaypointsComeInCallsOfTwentyFivePacketsWithProgress)
     EXPECT_EQ(core->GetWaypoints().size(), 60u);
 }
 
-TEST_F(DownloadTest, WaypointLayoutsByTheProtocolArray)
+TEST_P(DownloadTest, WaypointLayoutsByTheProtocolArray)
 {
     for (const char* type : {"D108", "D109", "D110"})
     {
@@ -201,12 +258,11 @@ TEST_F(DownloadTest, WaypointLayoutsByTheProtocolArray)
         ASSERT_EQ(core->GetRoutes()[0].points.size(), 2u);
         EXPECT_EQ(core->GetRoutes()[0].points[1].name, L"B");
         EXPECT_NEAR(core->GetRoutes()[0].points[1].longitude, 4.0, 1e-7);
-        source.SetGPSCore(new GMBLGPSCore(&source));
-        driver.Unplug(kPort);
+        Unplug();
     }
 }
 
-TEST_F(DownloadTest, RoutesKeepTheirHeadersWaypointsAndLinks)
+TEST_P(DownloadTest, RoutesKeepTheirHeadersWaypointsAndLinks)
 {
     SimulatedGarminReceiver::Settings settings;
     settings.routes = {StoredPath{"SCHOOL", {Waypoint("GATE", 47.1, 8.1), Waypoint("POND", 47.2, 8.2),
@@ -233,7 +289,7 @@ TEST_F(DownloadTest, RoutesKeepTheirHeadersWaypointsAndLinks)
     EXPECT_FALSE(core->IsTransferInProgress());
 }
 
-TEST_F(DownloadTest, TrackTimesCountFromTheFirstTimedPoint)
+TEST_P(DownloadTest, TrackTimesCountFromTheFirstTimedPoint)
 {
     SimulatedGarminReceiver::Settings settings;
     const uint32_t t0 = 1000000000;
@@ -267,7 +323,7 @@ TEST_F(DownloadTest, TrackTimesCountFromTheFirstTimedPoint)
     EXPECT_EQ(tracks[1].points[1].time, 0);
 }
 
-TEST_F(DownloadTest, ARetrievalBringsAllThreeKinds)
+TEST_P(DownloadTest, ARetrievalBringsAllThreeKinds)
 {
     SimulatedGarminReceiver::Settings settings;
     for (int i = 0; i < 12; ++i)
@@ -291,7 +347,7 @@ TEST_F(DownloadTest, ARetrievalBringsAllThreeKinds)
     EXPECT_TRUE(receiver->Streaming());
 }
 
-TEST_F(DownloadTest, NoWaypointEntryInTheProtocolArrayFailsAtTheFirstWaypoint)
+TEST_P(DownloadTest, NoWaypointEntryInTheProtocolArrayFailsAtTheFirstWaypoint)
 {
     SimulatedGarminReceiver::Settings settings;
     settings.protocols = {"P000", "L001", "A010", "A301", "D310", "D301", "A800", "D800"};
@@ -302,7 +358,7 @@ TEST_F(DownloadTest, NoWaypointEntryInTheProtocolArrayFailsAtTheFirstWaypoint)
     EXPECT_TRUE(core->GetWaypoints().empty());
 }
 
-TEST_F(DownloadTest, AReceiverGoneMidwayFailsTheDownloadAndKeepsWhatCame)
+TEST_P(SerialDownloadTest, AReceiverGoneMidwayFailsTheDownloadAndKeepsWhatCame)
 {
     SimulatedGarminReceiver::Settings settings;
     for (int i = 0; i < 40; ++i)
@@ -314,25 +370,28 @@ TEST_F(DownloadTest, AReceiverGoneMidwayFailsTheDownloadAndKeepsWhatCame)
     ASSERT_EQ(core->GetTrackData(&status, &done, &total), 1);
     EXPECT_EQ(done, 24);
     EXPECT_EQ(total, 80);
-    driver.Unplug(kPort);
-    EXPECT_EQ(core->GetTrackData(&status, &done, &total), -1);
+    PullOut();
+    int32_t result = 1;
+    for (int calls = 0; result == 1 && calls < 10; ++calls)
+        result = core->GetTrackData(&status, &done, &total);
+    EXPECT_EQ(result, -1);
     EXPECT_EQ(core->GetTracks().size(), 11u);
     EXPECT_EQ(core->GetOpenPathName(), L"T11");
     EXPECT_EQ(core->GetOpenPathPoints().size(), 1u);
 }
 
-TEST_F(DownloadTest, CheckRemoteDataAvailableProbesWaypointsThenTracks)
+TEST_P(DownloadTest, CheckRemoteDataAvailableProbesWaypointsThenTracks)
 {
     struct Case
     {
         const char* what;
         bool waypoints, tracks;
         bool available;
-        std::vector<int> commands;   // after PVT was started
+        std::vector<int> commands;   // after PVT was started; a serial line aborts, USB reads to the end
     };
     const std::vector<Case> cases = {
-        {"waypoints", true, true, true, {50, 7, 0, 49}},
-        {"tracks only", false, true, true, {50, 7, 6, 0, 49}},
+        {"waypoints", true, true, true, USB() ? std::vector<int>{50, 7, 49} : std::vector<int>{50, 7, 0, 49}},
+        {"tracks only", false, true, true, USB() ? std::vector<int>{50, 7, 6, 49} : std::vector<int>{50, 7, 6, 0, 49}},
         {"nothing", false, false, false, {50, 7, 6, 49}},
     };
     for (const Case& c : cases)
@@ -355,23 +414,26 @@ TEST_F(DownloadTest, CheckRemoteDataAvailableProbesWaypointsThenTracks)
         const std::vector<int> sentCommands = receiver->ReceivedCommands();
         EXPECT_EQ(std::vector<int>(sentCommands.end() - std::ptrdiff_t(c.commands.size()), sentCommands.end()),
                   c.commands);
-        source.SetGPSCore(new GMBLGPSCore(&source));
-        source.SetDevice(nullptr);
-        driver.Unplug(kPort);
+        Unplug();
     }
 }
 
-TEST_F(DownloadTest, CheckRemoteDataAvailableReportsASilentReceiver)
+TEST_P(DownloadTest, CheckRemoteDataAvailableReportsASilentReceiver)
 {
     SimulatedGarminReceiver::Settings settings;
     settings.waypoints = {Waypoint("A", 1, 1)};
     Plug(settings);
     ASSERT_EQ(core->TestConnection(nullptr, nullptr), 0);
-    driver.Unplug(kPort);
+    PullOut();
     EXPECT_FALSE(core->CheckRemoteDataAvailable());
     EXPECT_TRUE(source.IsTroubleReported());
     EXPECT_FALSE(core->IsPVTStreaming());
 }
+
+INSTANTIATE_TEST_SUITE_P(SerialAndUSB, DownloadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "USB" : "Serial"; });
+// A USB device has read the whole transfer before the receiver can go.
+INSTANTIATE_TEST_SUITE_P(Serial, SerialDownloadTest, ::testing::Values(false));
 
 // --- Packets no sound receiver sends ------------------------------------------------------------
 

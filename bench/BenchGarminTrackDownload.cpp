@@ -1,11 +1,13 @@
 // A stored track of 10,000 timed points downloaded from the simulated Garmin
-// receiver through the Garmin core's retrieval (GetAllData: the empty
-// waypoint and route downloads, then the track in calls of 25 packets, each
-// packet acknowledged as on the line), on the test clock, and its time,
+// receiver on USB (argument 1: the simulated Garmin USB driver) or on the
+// serial line (0: the simulated serial port, every packet acknowledged)
+// through the Garmin core's retrieval (GetAllData: the empty waypoint and
+// route downloads, then the track in calls of 25 packets), on the test
+// clock, and its time,
 // latitude, longitude and altitude put into a new data set's four columns;
 // beside building the same four columns directly from the receiver's
 // stored points.  Both sides are checked value by value.  The ratio
-// download / direct is the counter "ratio" (goal <= 3).
+// download / direct is the counter "ratio" (goal on USB <= 3).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -27,15 +29,18 @@
 #include "core/foundation/GHooks.h"
 #include "core/gps/GMBLGPSCoreGarmin.h"
 #include "core/gps/GMBLGPSGarminSource.h"
+#include "core/gps/GUSBGarminDevice.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
 #include "platform/Serial/SimulatedGarminReceiver.h"
+#include "platform/Serial/SimulatedGarminUSBDriver.h"
 #include "platform/Serial/SimulatedSerialDriver.h"
 
 namespace
 {
 constexpr int kTrackBenchPoints = 10000;
 constexpr const char* kTrackBenchPort = "/dev/ttySIMBENCH";
+constexpr const char* kTrackBenchUSB = "GarminUSBBench";
 constexpr uint32_t kTrackBenchStart = 1000000000;   // Garmin seconds of the first point
 
 class TrackBenchSource : public GMBLGPSGarminSource
@@ -104,12 +109,23 @@ void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
     std::string error;
     {
         const SimulatedGarminReceiver::Settings settings = TrackBenchSettings();
-        SimulatedSerialDriver driver;
-        auto receiver = std::make_shared<SimulatedGarminReceiver>(settings, now->load() / 1000);
-        driver.AddPort(kTrackBenchPort, receiver);
+        const bool usb = state.range(0) != 0;
+        SimulatedSerialDriver serialDriver;
+        SimulatedGarminUSBDriver usbDriver;
         TrackBenchSource source;
-        source.SetPortRef(GPortRef(0, L"/dev/ttySIMBENCH", L"/dev/ttySIMBENCH", 0, 0));
-        source.SetDevice(new GSerialDevice(kStdTypeDeviceIOSerial, &source, source.GetPortRef()));
+        if (usb)
+        {
+            usbDriver.AddDevice(kTrackBenchUSB, settings);
+            source.SetPortRef(GPortRef(2, L"GarminUSBBench", L"GarminUSBBench", 0, 0));
+            source.SetDevice(new GUSBGarminDevice(&source, source.GetPortRef()));
+        }
+        else
+        {
+            serialDriver.AddPort(kTrackBenchPort,
+                                 std::make_shared<SimulatedGarminReceiver>(settings, now->load() / 1000));
+            source.SetPortRef(GPortRef(0, L"/dev/ttySIMBENCH", L"/dev/ttySIMBENCH", 0, 0));
+            source.SetDevice(new GSerialDevice(kStdTypeDeviceIOSerial, &source, source.GetPortRef()));
+        }
         auto* core = new GMBLGPSCoreGarmin(&source);
         source.SetGPSCore(core);
         if (source.GetDevice()->Open(nullptr) != 0 || core->TestConnection(nullptr, nullptr) != 0)
@@ -175,4 +191,4 @@ void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_GarminTrackDownloadBesideDirectColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GarminTrackDownloadBesideDirectColumns)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -613,7 +613,6 @@ int32_t GMBLGPSCoreGarmin::DownloadStep(DownloadKind kind, cppstring* status, in
 {
     static const wchar_t* const kKindKeys[] = {L"IDSX_GPS_WAYPOINTS", L"IDSX_GPS_ROUTES", L"IDSX_GPS_TRACKS"};
     static const uint16_t kCommands[] = {kCommandTransferWaypoints, kCommandTransferRoutes, kCommandTransferTracks};
-    const cppstring kindText = GetStringByKey(kKindKeys[kind]);
     cppstring ignoredStatus;
     int32_t ignoredDone = 0, ignoredTotal = 0;
     if (status == nullptr)
@@ -628,7 +627,7 @@ int32_t GMBLGPSCoreGarmin::DownloadStep(DownloadKind kind, cppstring* status, in
         const int32_t remaining = fRecordCountReceived ? std::max(fRemainingRecords, 0) : 0;
         *done = announced - std::min(remaining, announced);
         *total = announced;
-        SetGetDataStatusMessage(status, kindText, uint32_t(remaining));
+        SetGetDataStatusMessage(status, GetStringByKey(kKindKeys[kind]), uint32_t(remaining));
         return 1;
     };
     if (!fTransferInProgress)
@@ -661,7 +660,7 @@ int32_t GMBLGPSCoreGarmin::DownloadStep(DownloadKind kind, cppstring* status, in
                 StoreOpenPath(&fRoutes);
             else if (kind == kDownloadTracks && fPathOpen)
                 StoreOpenPath(&fTracks);
-            SetStatusDoneMessage(status, kindText);
+            SetStatusDoneMessage(status, GetStringByKey(kKindKeys[kind]));
             if (kind != kDownloadTracks)
                 ResetTransferState();
             return 0;

@@ -11,9 +11,10 @@
 //
 // Input: byte 0 the waypoint data type, byte 1 the route waypoint data type
 // (each of 0, 108, 109, 110 or another by its value modulo 5); then steps,
-// each a kind byte: its low three bits pick the ID from the list above (7:
-// the next byte is the ID), bit 3 a gap of a second and a half before it;
-// then the size byte and that many data bytes.
+// each a kind byte: its low three bits pick the ID from the first eight of
+// the list above, bit 4 set takes the next byte as the ID instead, bit 3 a
+// gap of a second and a half before it; then the size byte and that many
+// data bytes.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -244,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (!in.Done())
         {
             const uint8_t kind = in.Byte();
-            const uint8_t id = (kind & 7) == 7 ? in.Byte() : kIDs[kind & 7];
+            const uint8_t id = (kind & 0x10) != 0 ? in.Byte() : kIDs[kind & 7];
             const std::vector<uint8_t> record = in.Bytes(in.Byte());
             CheckReaders(readers, id, record);
             if ((kind & 8) != 0)

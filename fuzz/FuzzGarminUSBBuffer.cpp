@@ -11,7 +11,8 @@
 // six bits its size: 0 received bytes (size x 4 + 1 follow), 1 a cut with
 // size % 8 + 1 wait steps, 2 a bulk packet (size x 70 + 1 bytes follow, up
 // to past the 4096-byte reception area), 3 a packet wait of the core with a
-// time-out of size x 5 ms.
+// time-out of (size % 8) x 5 ms, after a bulk packet of 20 x n bytes when
+// the next byte is odd (n the byte after).
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -121,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (queued)
                     driver.QueueBulk("fuzz", in.Bytes(size_t(in.Byte()) * 20));
                 GarminCorePacket packet;
-                const uint32_t timeOut = uint32_t(length) * 5;
+                const uint32_t timeOut = uint32_t(length & 7) * 5;
                 const int64_t start = gNowMicros.load();
                 core->WaitForNextGarminData(timeOut, &packet);
                 const int64_t waited = (gNowMicros.load() - start) / 1000;

@@ -11,6 +11,7 @@
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GStringTable.h"
 #include "core/gps/GUSBGarminDevice.h"
+#include "platform/Serial/SerialSimulation.h"
 #include "platform/Serial/SimulatedGarminUSBDriver.h"
 #include "tests/gps/GPSSourceTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
@@ -31,10 +32,14 @@ Stored At(const std::string& name, double latitude, double longitude, double alt
     return point;
 }
 
-class GarminRetrieval : public GPSSourceTest
+// A GPS source on a receiver on USB, retrieving with the choice scripted.
+class RetrievalOnUSB : public GPSSourceTest
 {
 protected:
-    ~GarminRetrieval() override
+    ~RetrievalOnUSB() override { EndSources(); }
+    // The sources close their devices while the driver is still there:
+    // called by each fixture that holds a driver, before it goes.
+    void EndSources()
     {
         SetGPSGarminRetrieveDialogEditor(nullptr);
         if (fSource != nullptr)
@@ -45,10 +50,9 @@ protected:
         ClearPendingMessages();
         DeleteAllPendingMessages();
     }
-    // A source on the receiver, connected by the coordinator.
-    void Connect(const SimulatedGarminReceiver::Settings& settings)
+    // A source on the receiver "GarminUSB0", connected by the coordinator.
+    void ConnectSource()
     {
-        ASSERT_TRUE(fUSB.AddDevice("GarminUSB0", settings));
         const GPortRef port(2, L"GarminUSB0", L"GarminUSB0", 0, 0);
         const uint32_t id = Server()->NewMBLSource(kStdTypeSourceMBLGPSGarmin, &port);
         fSource = dynamic_cast<GMBLGPSGarminSource*>(Coordinator()->GetSourceByID(id, false));
@@ -74,6 +78,17 @@ protected:
     }
 
     WorkerPacedClock fClock{int64_t(1000) * 1000000};
+};
+
+class GarminRetrieval : public RetrievalOnUSB
+{
+protected:
+    void Connect(const SimulatedGarminReceiver::Settings& settings)
+    {
+        ASSERT_TRUE(fUSB.AddDevice("GarminUSB0", settings));
+        ConnectSource();
+    }
+    ~GarminRetrieval() override { EndSources(); }
     SimulatedGarminUSBDriver fUSB;
 };
 
@@ -157,5 +172,38 @@ TEST_F(GarminRetrieval, AReceiverStoringNothingIsNotOffered)
     const std::vector<int> commands = fUSB.Receiver("GarminUSB0")->ReceivedCommands();
     ASSERT_GE(commands.size(), 3u);
     EXPECT_EQ(std::vector<int>(commands.end() - 3, commands.end()), (std::vector<int>{7, 6, 49}));
+}
+
+// The example device file of the stored data, as the program reads it.
+class ExampleFileRetrieval : public RetrievalOnUSB
+{
+protected:
+    ~ExampleFileRetrieval() override { EndSources(); }
+    SerialSimulation fSimulation{TestSourceFolder() + "tests/support/devices/gps-stored-data.txt"};
+};
+
+TEST_F(ExampleFileRetrieval, TheMorningTrackOfTheExampleBecomesATimedRun)
+{
+    ConnectSource();
+    ASSERT_TRUE(fSource->IsConnected());
+    cppstring status;
+    GPSRemoteDataChoice offered;
+    std::vector<GShownDialog> shown;
+    const std::vector<RemoteRunData> runs = Retrieve(
+        [](GPSRemoteDataChoice* choice) {
+            choice->dataType = 2;
+            choice->selectedIndices = {0};
+        },
+        &status, &offered, &shown);
+    EXPECT_EQ(offered.waypointNames.size(), 12u);
+    EXPECT_EQ(offered.routeNames, (std::vector<cppstring>{L"FIELD"}));
+    EXPECT_EQ(offered.trackNames, (std::vector<cppstring>{L"MORNING", L"UNTIMED"}));
+    ASSERT_EQ(runs.size(), 1u);
+    // 2024-05-14 09:00:00 UTC, a point every 30 s.
+    EXPECT_EQ(runs[0].startTime, 1715677200);
+    ASSERT_EQ(runs[0].values.size(), 4u);
+    ASSERT_EQ(runs[0].values[0].size(), 20u);
+    EXPECT_EQ(runs[0].values[0].back(), 570);
+    EXPECT_NEAR(runs[0].values[1][0], 47.3772, 1e-6);
 }
 }

@@ -164,6 +164,52 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
             else
                 return fail(faults);
         }
+        else if (first == "stored-waypoint" || first == "stored-route" || first == "stored-routepoint" || first == "stored-track" ||
+                 first == "stored-trackpoint")
+        {
+            // Stored data: names are one word.
+            std::string name;
+            if (first != "stored-trackpoint" && !(fields >> name))
+                return fail("a stored waypoint, route or track needs its name");
+            if (!ReadNumbers(fields, &n))
+                return fail("a stored point takes numbers after its name");
+            SimulatedGarminReceiver::StoredPoint point;
+            point.name = name;
+            if (first == "stored-route" || first == "stored-track")
+            {
+                if (!n.empty())
+                    return fail("a route or track line is its name alone");
+                auto& paths = first == "stored-route" ? settings.routes : settings.tracks;
+                paths.push_back({name, {}});
+            }
+            else if (first == "stored-trackpoint")
+            {
+                if ((n.size() != 3 && n.size() != 4) || (n.size() == 4 && !IsWhole(n[3], 0, 4294967294.0)))
+                    return fail("a track point is \"stored-trackpoint LAT LON ALT [SECONDS]\"");
+                if (settings.tracks.empty())
+                    return fail("a track point before any track");
+                point.latitude = n[0];
+                point.longitude = n[1];
+                point.altitude = n[2];
+                if (n.size() == 4)
+                    point.time = uint32_t(n[3]);
+                settings.tracks.back().points.push_back(point);
+            }
+            else
+            {
+                if (n.size() != 3)
+                    return fail("a stored waypoint is \"stored-waypoint NAME LAT LON ALT\"");
+                point.latitude = n[0];
+                point.longitude = n[1];
+                point.altitude = n[2];
+                if (first == "stored-waypoint")
+                    settings.waypoints.push_back(point);
+                else if (settings.routes.empty())
+                    return fail("a route point before any route");
+                else
+                    settings.routes.back().points.push_back(point);
+            }
+        }
         else
         {
             if (!ReadNumbers(fields, &n))

@@ -39,6 +39,17 @@
 //   fault usb-short ID        packets of that ID announce 8 bytes more than
 //                             they carry
 //   fault usb-long ID         packets of that ID carry 300 data bytes
+//
+// Stored data of a Garmin receiver, serial or USB (names one word, in the
+// order given):
+//   stored-waypoint NAME LAT LON ALT  a stored waypoint, degrees and metres
+//   stored-route NAME          a stored route; its points follow
+//   stored-routepoint NAME LAT LON ALT  a waypoint of the last route
+//   stored-track NAME          a stored track; its points follow
+//   stored-trackpoint LAT LON ALT [SECONDS]  a point of the last track,
+//                             timed in seconds since 1989-12-31 00:00:00
+//                             UTC, or untimed without them
+//
 // A line that does not read so is reported on standard error and left out.
 #pragma once
 

@@ -9,6 +9,17 @@
 // radians).  Its position follows a track or a circle over the time since it
 // was made, by the program's clock.
 //
+// It stores waypoints, routes and tracks.  Commands 7 (waypoints), 4
+// (routes) and 6 (tracks) start a transfer: a records count (27), the
+// records and a transfer complete (12).  Waypoints (35) and route waypoints
+// (30) are written as D108, D109 or D110 by its protocol array (the data
+// type after A100, and the second after A201; D108 when none is named);
+// each route is a header (29) and its waypoints with a link (98) between
+// each two; each track a header (99) and its points (34, D301: times in
+// seconds since 1989-12-31, 0xFFFFFFFF for none).  On a serial line each
+// record is sent once the one before it is acknowledged; command 0 aborts
+// the transfer; without acknowledgements (USB) all records come at once.
+//
 // The packet handling is apart from the serial framing: TakePacket and
 // PumpPackets speak packets, for a transport that frames them its own way
 // (the simulated Garmin USB driver); Receive and Pump frame them for the
@@ -31,6 +42,20 @@ public:
         double longitude;   // degrees
         double altitude;    // metres above the ellipsoid
         double seconds;     // since the receiver was made
+    };
+    // A stored waypoint or route or track point.
+    struct StoredPoint
+    {
+        std::string name;          // empty for track points
+        double latitude = 0;       // degrees
+        double longitude = 0;      // degrees
+        double altitude = 0;       // metres; NaN for none
+        uint32_t time = 0xFFFFFFFF; // track points: seconds since 1989-12-31, 0xFFFFFFFF none
+    };
+    struct StoredPath
+    {
+        std::string name;
+        std::vector<StoredPoint> points;
     };
     struct Settings
     {
@@ -64,6 +89,10 @@ public:
         bool usbNoSession = false;
         int usbShortID = -1;
         int usbLongID = -1;
+        // Stored data.
+        std::vector<StoredPoint> waypoints;
+        std::vector<StoredPath> routes;
+        std::vector<StoredPath> tracks;
     };
 
     explicit SimulatedGarminReceiver(const Settings& settings, int64_t nowMs);
@@ -89,6 +118,8 @@ public:
 
     // The IDs of the packets it took whole, oldest first.
     std::vector<int> ReceivedIDs() const { return fReceivedIDs; }
+    // The numbers of the commands (packet 10) it took, oldest first.
+    std::vector<int> ReceivedCommands() const { return fReceivedCommands; }
     bool Streaming() const { return fStreaming; }
     // The position at the time: latitude, longitude (degrees) and altitude.
     void PositionAt(int64_t nowMs, double* latitude, double* longitude, double* altitude) const;
@@ -97,9 +128,15 @@ public:
     // size, data and checksum doubled.
     static std::vector<uint8_t> Frame(uint8_t id, const std::vector<uint8_t>& data);
 
+    // The records of a transfer command (7, 4 or 6), count and transfer
+    // complete included, as (ID, data).
+    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> TransferPackets(int command) const;
+
 private:
     void Send(uint16_t id, const std::vector<uint8_t>& data, int64_t nowMs);
     std::vector<uint8_t> PVTRecord(int64_t nowMs) const;
+    // The next packet of the transfer, when there is one.
+    void SendNextTransferPacket(int64_t nowMs);
 
     struct Queued
     {
@@ -123,4 +160,7 @@ private:
     int64_t fNextPVT = 0;
     int fPacketsSent = 0;
     std::vector<int> fReceivedIDs;
+    std::vector<int> fReceivedCommands;
+    std::deque<std::pair<uint8_t, std::vector<uint8_t>>> fTransfer;
+    int fAwaitedAck = -1;   // the transfer packet's ID whose acknowledgement is awaited
 };

@@ -1,7 +1,7 @@
 // Every stored input of the document, page, page-markup, collection-record,
 // device-source-tag, user-fit, handheld command-output, handheld listing,
 // sensor-menu dialog, firmware image, firmware reply, Garmin serial frame,
-// Garmin record and Garmin USB buffer fuzz targets, run
+// Garmin record, Garmin USB buffer and Garmin stored-record fuzz targets, run
 // through the target's own code in a child process: the child must end
 // normally, with no crash,
 // failed check, sanitizer report or leak.  The inputs are the seed corpus
@@ -35,6 +35,7 @@ extern "C" int ReplayFuzzFirmwareReplies(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminSerialFrames(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminRecords(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminUSBBuffer(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzGarminStoredRecords(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -62,6 +63,7 @@ const Target kTargets[] = {
     {"FuzzGarminSerialFrames", ReplayFuzzGarminSerialFrames},
     {"FuzzGarminRecords", ReplayFuzzGarminRecords},
     {"FuzzGarminUSBBuffer", ReplayFuzzGarminUSBBuffer},
+    {"FuzzGarminStoredRecords", ReplayFuzzGarminStoredRecords},
 };
 
 struct Input

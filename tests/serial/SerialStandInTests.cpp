@@ -407,6 +407,44 @@ TEST(SerialSimulationFile, ReadsPortsWithTheirSetUpAndReportsBadLines)
         EXPECT_NE(errors.find(line), std::string::npos) << line << " in " << errors;
 }
 
+TEST(SerialSimulationFile, ReadsStoredWaypointsRoutesAndTracks)
+{
+    std::string errors;
+    const auto ports = SerialSimulation::ReadDeviceFile("port /dev/ttySIM0 garmin\n"
+                                                        "  stored-waypoint HOME 47.5 8.25 410\n"
+                                                        "  stored-routepoint EARLY 1 2 3\n"
+                                                        "  stored-route WALK\n"
+                                                        "  stored-routepoint GATE 47.1 8.1 400\n"
+                                                        "  stored-routepoint POND 47.2 8.2 405\n"
+                                                        "  stored-track MORNING\n"
+                                                        "  stored-trackpoint 47.1 8.1 400 1000\n"
+                                                        "  stored-trackpoint 47.2 8.2 401\n"
+                                                        "  stored-track TWO WORDS\n"
+                                                        "  stored-trackpoint 47 8\n"
+                                                        "  stored-trackpoint 47 8 1 -5\n"
+                                                        "  stored-waypoint 47 8 1\n"
+                                                        "  stored-route\n",
+                                                        &errors);
+    ASSERT_EQ(ports.size(), 1u);
+    const SimulatedGarminReceiver::Settings& settings = ports.at("/dev/ttySIM0").second;
+    ASSERT_EQ(settings.waypoints.size(), 1u);
+    EXPECT_EQ(settings.waypoints[0].name, "HOME");
+    EXPECT_DOUBLE_EQ(settings.waypoints[0].longitude, 8.25);
+    ASSERT_EQ(settings.routes.size(), 1u);
+    EXPECT_EQ(settings.routes[0].name, "WALK");
+    ASSERT_EQ(settings.routes[0].points.size(), 2u);
+    EXPECT_EQ(settings.routes[0].points[1].name, "POND");
+    ASSERT_EQ(settings.tracks.size(), 1u);
+    ASSERT_EQ(settings.tracks[0].points.size(), 2u);
+    EXPECT_EQ(settings.tracks[0].points[0].time, 1000u);
+    EXPECT_EQ(settings.tracks[0].points[1].time, 0xFFFFFFFFu);
+    // A route point before any route, a name of two words, too few numbers,
+    // a negative time, a waypoint or route without a name.
+    for (const char* line : {"line 3:", "line 10:", "line 11:", "line 12:", "line 13:", "line 14:"})
+        EXPECT_NE(errors.find(line), std::string::npos) << line << " in " << errors;
+    EXPECT_EQ(errors.find("line 9:"), std::string::npos) << errors;
+}
+
 TEST(SerialSimulationFile, EachListingReadsTheFileAgainAndARemovedLineUnplugs)
 {
     ScopedClock clock;

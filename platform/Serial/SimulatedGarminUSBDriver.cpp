@@ -29,13 +29,13 @@ SimulatedGarminUSBDriver::~SimulatedGarminUSBDriver() { SetGarminUSBDriver(fForm
 std::vector<uint8_t> SimulatedGarminUSBDriver::USBPacket(uint8_t type, uint16_t id, uint32_t announced,
                                                          const std::vector<uint8_t>& data)
 {
-    std::vector<uint8_t> bytes(kHeader, 0);
+    std::vector<uint8_t> bytes(kHeader + data.size(), 0);
     bytes[0] = type;
     bytes[4] = uint8_t(id & 0xFF);
     bytes[5] = uint8_t(id >> 8);
     for (int i = 0; i < 4; ++i)
         bytes[size_t(8 + i)] = uint8_t(announced >> (8 * i));
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    std::copy(data.begin(), data.end(), bytes.begin() + kHeader);
     return bytes;
 }
 

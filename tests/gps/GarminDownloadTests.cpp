@@ -207,7 +207,7 @@ TEST_P(DownloadTest, SixtyWaypointsComeInCallsOfTwentyFivePacketsWithProgress)
     ASSERT_EQ(core->GetWaypointData(&status, &done, &total), 1);
     EXPECT_EQ(done, 24);
     EXPECT_EQ(total, 60);
-    EXPECT_EQ(status, L"Receiving waypoints: 36 received");
+    EXPECT_EQ(status, L"Receiving waypoints: 36 to come");
     EXPECT_EQ(core->GetWaypoints().size(), 24u);
     ASSERT_EQ(core->GetWaypointData(&status, &done, &total), 1);
     EXPECT_EQ(done, 49);
@@ -573,7 +573,7 @@ TEST_F(ScriptedDownloadTest, AFailedCommandSendReportsProgressAndTheNextCallFail
     EXPECT_EQ(core->GetTrackData(&status, &done, &total), 1);
     EXPECT_EQ(done, 0);
     EXPECT_EQ(total, 0);
-    EXPECT_EQ(status, L"Receiving tracks: 0 received");
+    EXPECT_EQ(status, L"Receiving tracks: 0 to come");
     const int64_t before = clock.Milliseconds();
     EXPECT_EQ(core->GetTrackData(&status, &done, &total), -1);
     EXPECT_GE(clock.Milliseconds() - before, 1000);

@@ -297,6 +297,8 @@ bool GMBLBrain::CheckAndRetrieveRemoteData(uint32_t sourceID, bool* disableSenso
             source->ClearRemoteData();
 
     const bool result = onOffer ? use != 0 : true;
+    // Live readouts start again when the pause ends.
+    onOffer = false;
     if (!fTemporaryRemoteData.empty())
     {
         GMessenger record;

@@ -207,3 +207,28 @@ TEST_F(ExampleFileRetrieval, TheMorningTrackOfTheExampleBecomesATimedRun)
     EXPECT_NEAR(runs[0].values[1][0], 47.3772, 1e-6);
 }
 }
+
+namespace gps_retrieval_tests
+{
+// After the probe for stored data the receiver streams its position again.
+TEST_F(ExampleFileRetrieval, LivePositionsComeAgainAfterTheProbeForStoredData)
+{
+    ConnectSource();
+    ASSERT_TRUE(fSource->IsConnected());
+    // Streaming, as live readouts leave it, with records waiting.
+    fSource->StartGPSLiveReadouts();
+    OSSleepMilliseconds(2500);
+    fSource->CheckRemoteDataAvailable();
+    EXPECT_TRUE(fSource->remoteDataAvailable);
+    double position[3] = {0, 0, 0};
+    int32_t result = -2;
+    for (int pass = 0; pass < 6 && result != 0; ++pass)
+    {
+        OSSleepMilliseconds(500);
+        result = fSource->UpdateLocation(position, pass == 0);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_NEAR(position[0], 47.3769, 1e-6);
+    EXPECT_NEAR(position[1], 8.5417, 1e-6);
+}
+}

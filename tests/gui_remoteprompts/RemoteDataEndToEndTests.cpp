@@ -76,8 +76,14 @@ protected:
     {
         EXPECT_TRUE(PollForUSBDevices());
         DeliverAllPendingMessages();
+        fLiveAfterSetUp = false;
+        for (uint32_t id : fCoordinator->GetConnectedMBLSourceIDs(0))
+            if (GMBLSource* source = fCoordinator->GetSourceByID(id, false))
+                fLiveAfterSetUp = fLiveAfterSetUp || source->AreLiveReadoutsRunning();
         fCoordinator->StopAllLiveReadouts();
     }
+    // Whether a connected source read live when the set-up was over.
+    bool fLiveAfterSetUp = false;
     // The detected prompt answered by the person's action; the retrieval
     // dialog, when it follows, by its own.
     void AnswerPrompts(std::function<void(LXDialog&)> detected, std::function<void(LXDialog&)> retrieve = nullptr)
@@ -196,6 +202,7 @@ TEST_F(RemotePromptsEndToEnd, NoErasesTheStoreAndEveryCancelKeepsItUntilTheDetec
         ScriptedDialogs dialogs;
         ScanAndRunTheSetUp();
         EXPECT_EQ(1, fSeen.detected);
+        EXPECT_TRUE(fLiveAfterSetUp) << "live readings come again after the answer";
         EXPECT_EQ(c.erased, StoreErased());
         EXPECT_EQ(c.erased ? 0 : int32_t(kLoggedPoints),
                   DravioSim_GetStoredPointCount(kVendor, kDetector, kDetectorPath));

@@ -42,6 +42,7 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
 {
     std::map<std::string, std::pair<std::string, SimulatedGarminReceiver::Settings>> ports;
     std::string current;
+    bool currentNMEA = false;
     std::ostringstream problems;
     ForEachSimulationLine(content, [&](int number, const std::string& line, const std::string& first,
                                        std::istringstream& fields) {
@@ -50,17 +51,27 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
         {
             std::string name, kind, more;
             current.clear();
-            if (!(fields >> name >> kind) || kind != "garmin" || (fields >> more))
-                return fail("a port line is \"port NAME garmin\"");
+            if (!(fields >> name >> kind) || (kind != "garmin" && kind != "nmea") || (fields >> more))
+                return fail("a port line is \"port NAME garmin\" or \"port NAME nmea\"");
             if (ports.count(name) != 0)
                 return fail("the port is named twice");
             current = name;
+            currentNMEA = kind == "nmea";
             ports[name].first = line + "\n";
             return;
         }
         if (current.empty())
             return fail("a set-up line before any port");
         auto& port = ports[current];
+        if (currentNMEA)
+        {
+            SimulatedNMEATalker::Settings talker;
+            std::string why;
+            if (!SimulatedNMEATalker::ReadSetUpLine(first, fields, &talker, &why))
+                return fail(why.c_str());
+            port.first += line + "\n";
+            return;
+        }
         SimulatedGarminReceiver::Settings& settings = port.second;
         std::vector<double> n;
         if (first == "description")
@@ -140,6 +151,23 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
     return ports;
 }
 
+bool SerialSimulation::IsNMEAPort(const std::string& lines)
+{
+    std::istringstream first(lines.substr(0, lines.find('\n')));
+    std::string word, name, kind;
+    return first >> word >> name >> kind && word == "port" && kind == "nmea";
+}
+
+SimulatedNMEATalker::Settings SerialSimulation::ReadNMEASettings(const std::string& lines)
+{
+    SimulatedNMEATalker::Settings settings;
+    ForEachSimulationLine(lines, [&](int, const std::string&, const std::string& first, std::istringstream& fields) {
+        if (first != "port")
+            SimulatedNMEATalker::ReadSetUpLine(first, fields, &settings, nullptr);
+    });
+    return settings;
+}
+
 int32_t SerialSimulation::Read(void* handle, uint8_t* buffer, int32_t capacity)
 {
     SyncNowAndThen();
@@ -181,8 +209,12 @@ void SerialSimulation::Sync()
     {
         if (fLines.count(port.first) != 0)
             continue;
-        AddPort(port.first, std::make_shared<SimulatedGarminReceiver>(port.second.second,
+        if (IsNMEAPort(port.second.first))
+            AddPort(port.first, std::make_shared<SimulatedNMEATalker>(ReadNMEASettings(port.second.first),
                                                                       GetClockMicroseconds() / 1000));
+        else
+            AddPort(port.first, std::make_shared<SimulatedGarminReceiver>(port.second.second,
+                                                                          GetClockMicroseconds() / 1000));
         fLines[port.first] = port.second.first;
     }
 }

@@ -72,6 +72,12 @@ void GMBLGPSCoreNMEA::OnCollectionStart()
     fInSilence = false;
 }
 
+void GMBLGPSCoreNMEA::BeginRetrieval()
+{
+    GMBLGPSCore::BeginRetrieval();
+    fLastDownloadSentence = OSGetSeconds();
+}
+
 bool GMBLGPSCoreNMEA::IsRouteComplete() const
 {
     return fRouteMessagesReceived != 0 && fRouteMessagesReceived == fRouteMessagesExpected;
@@ -230,6 +236,7 @@ bool GMBLGPSCoreNMEA::ProcessNMEAWaypoint(const std::string& sentence)
     }
     waypoint.name = fields[5];
     ++fWaypointsReceived;
+    fLastDownloadSentence = OSGetSeconds();
     if (!IsRouteComplete())
     {
         fPendingWaypoints.push_back(waypoint);
@@ -271,6 +278,7 @@ bool GMBLGPSCoreNMEA::ProcessNMEARouteHeader(const std::string& sentence)
         return split;
     }
     ++fRouteMessagesReceived;
+    fLastDownloadSentence = OSGetSeconds();
     fRouteMessagesExpected = uint32_t(messageCount);
     fRouteWaypointsExpected += int32_t(fields.size() - 5);
     if (IsRouteComplete())
@@ -502,7 +510,17 @@ int32_t GMBLGPSCoreNMEA::GetWaypointData(cppstring* status, int32_t* done, int32
             result = 0;
         }
         else if (!changed)
+        {
+            // Nothing came: a poll's pause, so that a caller that steps at
+            // once does not spin.
+            OSSleepMilliseconds(kNMEAPositionSleepMs);
             result = 1;
+            if (OSGetSeconds() - fLastDownloadSentence > kDownloadQuietSeconds)
+            {
+                FailDownload("GetWaypointData", __LINE__, L"no route or waypoint sentence came in time");
+                return -1;
+            }
+        }
         else if (!IsRouteComplete())
         {
             if (done != nullptr)

@@ -21,6 +21,9 @@ public:
     static constexpr double kSilenceSeconds = 2.0;
     // The bound of the waits for position sentences (twice the silence).
     static constexpr uint32_t kPositionWaitBoundMs = 4000;
+    // A download in which no route or waypoint sentence is accepted for so
+    // long fails, though positions keep coming (a route sent once and lost).
+    static constexpr double kDownloadQuietSeconds = 30.0;
 
     explicit GMBLGPSCoreNMEA(GMBLGPSGarminSource* source);
     ~GMBLGPSCoreNMEA() override;
@@ -40,9 +43,13 @@ public:
     bool CheckRemoteDataAvailable() override;
     bool HasDetails() override;
     void OnCollectionStart() override;
+    // The base's, and the download's quiet time starts now.
+    void BeginRetrieval() override;
     // 0 when sentences were processed, else 1; never -1.
     int32_t GetCurrentPosition(double* position, bool wait) override;
-    // The NMEA download of one route and its waypoints.
+    // The NMEA download of one route and its waypoints; a step that brings
+    // nothing new pauses 10 ms.  -1 once the link is silent, the route
+    // contradicts itself or the download stays quiet too long.
     int32_t GetWaypointData(cppstring* status, int32_t* done, int32_t* total) override;
     int32_t GetRouteData(cppstring* status, int32_t* done, int32_t* total) override;
     int32_t GetTrackData(cppstring* status, int32_t* done, int32_t* total) override;
@@ -106,4 +113,7 @@ private:
     std::vector<GPSPoint> fRoutePoints;
     bool fDownloadFailed = false;
     bool fRouteRecordBuilt = false;
+    // OSGetSeconds of the last accepted route or waypoint sentence, or of the
+    // retrieval's start.
+    double fLastDownloadSentence = 0.0;
 };

@@ -107,7 +107,7 @@ void SimulatedNMEATalker::Schedule(int64_t dueMs, const std::string& sentence)
     fOutput.insert(at, Chunk{dueMs, bytes});
 }
 
-std::string SimulatedNMEATalker::PositionSentences(int64_t nowMs) const
+std::vector<std::string> SimulatedNMEATalker::PositionSentences(int64_t nowMs) const
 {
     double latitude = 0, longitude = 0, altitude = 0;
     PositionAt(nowMs, &latitude, &longitude, &altitude);
@@ -120,11 +120,11 @@ std::string SimulatedNMEATalker::PositionSentences(int64_t nowMs) const
                               Coordinate(longitude, true) + "," + Hemisphere(longitude, true, lower);
     char height[32];
     std::snprintf(height, sizeof height, "%.1f", altitude);
-    std::string out;
+    std::vector<std::string> out;
     if (!fSettings.noGGA)
-        out += Sentence(std::string("GPGGA,") + time + "," + where + ",1,08,0.9," + height + ",M,0.0,M,,");
-    out += Sentence(std::string("GPRMC,") + time + ",A," + where + ",0.0,0.0,311226,,");
-    out += Sentence("GPGSV,1,1,04,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45");
+        out.push_back(Sentence(std::string("GPGGA,") + time + "," + where + ",1,08,0.9," + height + ",M,0.0,M,,"));
+    out.push_back(Sentence(std::string("GPRMC,") + time + ",A," + where + ",0.0,0.0,311226,,"));
+    out.push_back(Sentence("GPGSV,1,1,04,01,40,083,46,02,17,308,41,12,07,344,39,14,22,228,45"));
     return out;
 }
 
@@ -199,7 +199,8 @@ void SimulatedNMEATalker::Pump(int64_t nowMs, std::vector<uint8_t>* out)
         return;
     while (fNextPosition <= nowMs)
     {
-        Schedule(fNextPosition, PositionSentences(fNextPosition));
+        for (const std::string& sentence : PositionSentences(fNextPosition))
+            Schedule(fNextPosition, sentence);
         fNextPosition += kPositionPeriodMs;
     }
     while (!fOutput.empty() && fOutput.front().due <= nowMs)

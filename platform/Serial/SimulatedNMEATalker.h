@@ -47,8 +47,8 @@ public:
         // What is sent, in order: -1 the next route sentence, else the index
         // of a waypoint.  Empty: the route sentences, then the waypoints.
         std::vector<int> order;
-        // Faults: the sentence of that number (1 the first sent) loses its
-        // line feed (0 none); hemispheres in lower case; nothing sent from
+        // Faults: the sentence of that number (1 the first made: the route's
+        // come first, at the wake-up) loses its line feed (0 none); hemispheres in lower case; nothing sent from
         // that many seconds after the wake-up (-1 never silent); no "$GPGGA";
         // that many waypoint sentences more, sent before the route.
         int lostLineFeed = 0;
@@ -81,7 +81,7 @@ public:
 private:
     void Schedule(int64_t dueMs, const std::string& sentence);
     void ScheduleRoute(int64_t startMs);
-    std::string PositionSentences(int64_t nowMs) const;
+    std::vector<std::string> PositionSentences(int64_t nowMs) const;
 
     struct Chunk
     {

@@ -1,7 +1,8 @@
 // Experiment › Connect Interface for the GPS receiver on the serial
 // stand-in: the submenu lists the free serial port, choosing it connects the
 // simulated Garmin receiver, live readings come, and Collect records a timed
-// run on the test clock.
+// run on the test clock.  An NMEA talker on the port connects through the
+// same item and reads live too.
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -21,7 +22,9 @@
 #include "core/objects/GStdTypes.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sources/GSourceServer.h"
+#include "core/gps/GMBLGPSCoreNMEA.h"
 #include "platform/Serial/SimulatedGarminReceiver.h"
+#include "platform/Serial/SimulatedNMEATalker.h"
 #include "platform/Serial/SimulatedSerialDriver.h"
 #include "tests/gui_menus/MenuTestSupport.h"
 #include "tests/usb/WendleTestSupport.h"
@@ -173,5 +176,48 @@ TEST_F(GPSConnectMenu, ATimedRunOf30sAt1sGives31Rows)
     for (double latitude : latitudes)
         EXPECT_NEAR(latitude, 47.3769, 0.001);
     EXPECT_EQ(Values(ColumnOf(3)).size(), 31u);
+}
+
+// The same port with an NMEA talker in place of the Garmin receiver.
+class NMEAConnectMenu : public GPSConnectMenu
+{
+protected:
+    NMEAConnectMenu()
+    {
+        EXPECT_TRUE(fDriver.Unplug("/dev/ttySIM0"));
+        SimulatedNMEATalker::Settings settings;
+        settings.track = {{-33.8568, 151.2153, 12.0, 0.0}, {-33.8578, 151.2163, 14.0, 600.0}};
+        fTalker = std::make_shared<SimulatedNMEATalker>(settings, WorkerPacedClock::NowMs());
+        EXPECT_TRUE(fDriver.AddPort("/dev/ttySIM0", fTalker));
+    }
+    std::shared_ptr<SimulatedNMEATalker> fTalker;
+};
+
+TEST_F(NMEAConnectMenu, AnNMEAReceiverConnectsThroughTheGPSItemAndReadsLive)
+{
+    GMBLGPSGarminSource* source = Connect();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsConnected());
+    EXPECT_NE(dynamic_cast<GMBLGPSCoreNMEA*>(source->GPSCore()), nullptr);
+    EXPECT_EQ(source->versionNumber, 10.0);
+    EXPECT_EQ(source->GetReceiverDescription(), L"NMEA GPS receiver");
+    EXPECT_EQ(fDriver.SetUp("/dev/ttySIM0").baudRate, 4800);
+    source->MBLStopLiveReadouts();
+    double latitude = std::numeric_limits<double>::quiet_NaN();
+    double longitude = std::numeric_limits<double>::quiet_NaN();
+    double altitude = std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; i < 40 && std::isnan(latitude); ++i)
+    {
+        source->QueryForLiveData(1, &latitude);
+        OSSleepMilliseconds(100);
+    }
+    source->QueryForLiveData(2, &longitude);
+    source->QueryForLiveData(3, &altitude);
+    double wantLatitude = 0, wantLongitude = 0, wantAltitude = 0;
+    fTalker->PositionAt(WorkerPacedClock::NowMs(), &wantLatitude, &wantLongitude, &wantAltitude);
+    EXPECT_NEAR(latitude, wantLatitude, 1e-4);
+    EXPECT_NEAR(longitude, wantLongitude, 1e-4);
+    EXPECT_NEAR(altitude, wantAltitude, 0.2);
+    EXPECT_LT(latitude, -33.85);
 }
 }

@@ -16,6 +16,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+#include "core/gps/GUSBGarminDevice.h"
 #include "core/handheld/GBrevantaDevice.h"
 #include "core/interfacebox/GUSBTessoraDevice.h"
 #include "core/objects/GStdTypes.h"
@@ -75,7 +76,8 @@ const ScanRow kScanRows[] = {
      },
      &GPellquinDevice::sKnownDevicePaths},
     {kStdTypeSourceMBLOhausScoutPro, 1027, 24577, NoDevices, nullptr},
-    {kStdTypeSourceMBLGPSGarmin, 2334, 3, NoDevices, nullptr},
+    {kStdTypeSourceMBLGPSGarmin, 2334, 3, []() { return GUSBGarminDevice::OSGetAvailableDevices(); },
+     &GUSBGarminDevice::sKnownDevicePaths},
     {kStdTypeSourceMBLTrivox, 14627, 29388, []() { return GTrivoxDevice::OSGetAvailableDevices(); }, nullptr},
     {kStdTypeSourceMBLBrevanta, 2295, 5, UnusedHandhelds, &GBrevantaDevice::sKnownDevicePaths},
 };

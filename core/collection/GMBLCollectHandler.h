@@ -116,6 +116,10 @@ public:
     void MakeSharedData();
     // Finds the trigger sensor and sizes the pending ring.
     void SizePendingData();
+    // The start of a run read from the source's serial device: false when
+    // the source has no port or no open device; else the base preparation,
+    // the lists and the device's input cleared and the ring sized.
+    bool PrepareSerialRun();
     // Worker: whole rows of values (a time first when hasTime; an increment
     // to the running time when timeIsDelta), one per collected sensor.
     // Drops leading rows, waits for the trigger, stamps times, thins and

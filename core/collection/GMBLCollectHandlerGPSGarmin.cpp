@@ -31,14 +31,8 @@ int32_t GMBLCollectHandlerGPSGarmin::PrepareForStart()
     if (!OSAssert(gps != nullptr, kGPSHandlerFile, "PrepareForStart", __LINE__))
         return -1;
     // A source read from a document has no port and no device.
-    GDeviceIO* device = gps->GetDevice();
-    if (gps->GetPortType() == -1 || device == nullptr || !device->IsOpen())
+    if (!PrepareSerialRun())
         return -1;
-    GMBLCollectHandler::PrepareForStart();
-    ClearSharedData();
-    device->ClearIO();
-    ResetSharedData();
-    SizePendingData();
     // The core's start comes before the thread, which polls it once started.
     gps->GPSStartCollect();
     if (!StartRetrievalThread(false))

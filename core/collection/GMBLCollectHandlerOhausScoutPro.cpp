@@ -22,14 +22,8 @@ int32_t GMBLCollectHandlerOhausScoutPro::PrepareForStart()
 {
     if (!OSAssert(fSource != nullptr, kOhausHandlerFile, "PrepareForStart", __LINE__))
         return -1;
-    GDeviceIO* device = fSource->GetDevice();
-    if (fSource->GetPortType() == -1 || device == nullptr || !device->IsOpen())
+    if (!PrepareSerialRun())
         return -1;
-    GMBLCollectHandler::PrepareForStart();
-    ClearSharedData();
-    device->ClearIO();
-    ResetSharedData();
-    SizePendingData();
     StartRetrievalThread(false);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
 #include "core/data/GColumn.h"
+#include "core/devices/GDeviceIO.h"
 #include "core/data/GDataSet.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GUtils.h"
@@ -129,6 +130,19 @@ void GMBLCollectHandler::MakeSharedData()
         element.SensorChannel = sensor->channelIndex;
         fSharedData.push_back(element);
     }
+}
+
+bool GMBLCollectHandler::PrepareSerialRun()
+{
+    GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
+    if (fSource == nullptr || fSource->GetPortType() == -1 || device == nullptr || !device->IsOpen())
+        return false;
+    GMBLCollectHandler::PrepareForStart();
+    ClearSharedData();
+    device->ClearIO();
+    ResetSharedData();
+    SizePendingData();
+    return true;
 }
 
 void GMBLCollectHandler::SizePendingData()

@@ -354,12 +354,14 @@ struct GPSRemoteDataChoice
     std::vector<uint32_t> selectedIndices;
 };
 // The GPS receiver's retrieve dialog over the record; true when it was
-// confirmed, the record then holding the chosen kind and names.  Until the
-// dialog has a view it is shown through the dialog-answer hook as kind
-// "GGPSGarminRetrieveRemoteDataDlg" (title "Retrieve Remote GPS Data...",
-// text one line per stored name: "waypoint", "route" or "track", a tab and
-// the name), the editor choosing on a copy that an OK answer keeps; without
-// a hook it answers false.
+// confirmed, the record then holding the chosen kind and at least one index
+// (exactly one for routes and tracks).  A record with no names answers
+// false at once.  Shown as kind "GGPSGarminRetrieveRemoteDataDlg" (title
+// "Retrieve Remote GPS Data...", text one line per stored name: "waypoint",
+// "route" or "track", a tab and the name).  Without a main window, or while
+// a test's editor is set and no view script waits, it runs without its
+// view: the editor chooses on a copy that an OK answer keeps; without a
+// hook it answers false.
 bool OSGPSGarminRetrieveRemoteDataDialog(GPSRemoteDataChoice* choice);
 // Tests: receives the record as the dialog opens, as the person chooses.
 typedef std::function<void(GPSRemoteDataChoice*)> GGPSGarminRetrieveDialogEditor;

@@ -4,15 +4,18 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "core/devices/GDeviceIO.h"
 #include "core/dialogs/GMessageBox.h"
+#include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/gps/GMBLGPSGarminSource.h"
+#include "core/gps/GUSBGarminDevice.h"
 #include "core/gps/GUSBGarminPacket.h"
 #include "core/objects/GStdTypes.h"
 
@@ -62,6 +65,39 @@ double ReadFloat64(const GarminCorePacket& packet, uint32_t offset)
     return value;
 }
 
+int32_t ReadS32(const GarminCorePacket& packet, uint32_t offset)
+{
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < 4; ++i)
+        value |= uint32_t(packet.data[offset + i]) << (8 * i);
+    return int32_t(value);
+}
+
+uint32_t ReadU32(const GarminCorePacket& packet, uint32_t offset) { return uint32_t(ReadS32(packet, offset)); }
+
+// Semicircles (2^31 a half turn) to degrees.
+double SemicirclesToDegrees(int32_t semicircles) { return semicircles * (180.0 / 2147483648.0); }
+
+// The NUL-terminated text at the offset, read no further than the packet's data.
+cppstring ReadName(const GarminCorePacket& packet, uint32_t offset)
+{
+    const uint32_t held = HeldBytes(packet);
+    if (offset >= held)
+        return cppstring();
+    const char* start = reinterpret_cast<const char*>(packet.data + offset);
+    const void* end = std::memchr(start, 0, held - offset);
+    const size_t length = end != nullptr ? size_t(static_cast<const char*>(end) - start) : size_t(held - offset);
+    return ConvertUTF8BufferToWide(start, length);
+}
+
+// Stored-data record layouts.
+const uint32_t kTrackPointSize = 16;
+const uint32_t kRecordsCountSize = 2;
+const uint32_t kWaypointLatitude = 24;
+const uint32_t kWaypointLongitude = 28;
+const uint32_t kWaypointAltitude = 32;
+const uint32_t kTrackHeaderName = 2;
+
 bool IsValidCoordinate(double degrees) { return degrees > -10000.0 && degrees < 10000.0; }
 
 uint32_t ElapsedMs(uint32_t since) { return uint32_t(OSGetMilliseconds() - since); }
@@ -102,8 +138,6 @@ void GMBLGPSCoreGarmin::ResetReceiveState()
     fPendingDLE = false;
 }
 
-bool GMBLGPSCoreGarmin::CheckRemoteDataAvailable() { return false; }
-
 bool GMBLGPSCoreGarmin::HasDetails() { return true; }
 
 void GMBLGPSCoreGarmin::DisplayDetailsDlg() { MessageBox(fDetailsText); }
@@ -127,12 +161,6 @@ void GMBLGPSCoreGarmin::EndRetrieval()
     CheckConnection();
     StartPVT();
 }
-
-int32_t GMBLGPSCoreGarmin::GetWaypointData(cppstring*, int32_t*, int32_t*) { return -1; }
-
-int32_t GMBLGPSCoreGarmin::GetRouteData(cppstring*, int32_t*, int32_t*) { return -1; }
-
-int32_t GMBLGPSCoreGarmin::GetTrackData(cppstring*, int32_t*, int32_t*) { return -1; }
 
 // --- Sending ---------------------------------------------------------------------------------
 
@@ -265,11 +293,30 @@ int32_t GMBLGPSCoreGarmin::WaitForNextGarminData(uint32_t timeOutMs, GarminCoreP
         return -1;
     if (fUSBMode)
     {
-        // The Garmin USB device's packet queue is not built on this
-        // platform: no packet ever arrives.
         packet->packetID = 0;
         packet->dataSize = 0;
-        return -1;
+        auto* device = dynamic_cast<GUSBGarminDevice*>(GetDeviceIO());
+        if (!OSAssert(device != nullptr, kGarminCoreUnit, "WaitForNextGarminData", __LINE__))
+            return -1;
+        // Polled at each millisecond of the program's clock.
+        const uint32_t start = OSGetMilliseconds();
+        while (!device->OSPacketsAvailable())
+        {
+            if (ElapsedMs(start) > timeOutMs)
+                return -1;
+            OSSleepMilliseconds(1);
+        }
+        std::unique_ptr<GarminCorePacket> received(device->OSGetNextPacket());
+        if (received == nullptr)
+            return -1;
+        packet->packetID = received->packetID;
+        packet->dataSize = std::min(received->dataSize, GarminCorePacket::kMaximumData);
+        if (packet->dataSize > 0)
+            std::memcpy(packet->data, received->data, packet->dataSize);
+        if (packet->packetID == 0)
+            return -1;
+        fLastActivityTime = OSGetSeconds();
+        return 0;
     }
     for (;;)
     {
@@ -329,7 +376,12 @@ int32_t GMBLGPSCoreGarmin::TestConnection(cppstring* description, double* versio
 
     ProbePVT();
 
-    if (!fUSBMode)
+    if (fUSBMode)
+    {
+        if (auto* device = dynamic_cast<GUSBGarminDevice*>(GetDeviceIO()))
+            device->OSTestConnectionHook();
+    }
+    else
     {
         // Drain what still comes, within a total bound.
         const uint32_t drainStart = OSGetMilliseconds();
@@ -488,6 +540,214 @@ int32_t GMBLGPSCoreGarmin::GetCurrentPosition(double* position, bool)
     return CheckConnection() ? result : -1;
 }
 
+// --- Stored data ---------------------------------------------------------------------------
+
+int32_t GMBLGPSCoreGarmin::ProbeRecordCount(uint16_t command)
+{
+    if (BeginCommandTransfer(command) != 0)
+        return -1;
+    GarminCorePacket packet;
+    if (WaitForNextGarminData(kTransferWaitMs, &packet) != 0)
+        return -1;
+    int32_t count = 0;
+    if (packet.packetID != kPacketRecords || !ParseRecordsCount(packet, &count))
+        return -1;
+    if (fUSBMode)
+    {
+        // The whole transfer comes; at most as many packets as a count can announce.
+        for (int32_t read = 0;; ++read)
+        {
+            if (read > 0xFFFF || WaitForNextGarminData(kTransferWaitMs, &packet) != 0)
+                return -1;
+            if (packet.packetID == kPacketTransferComplete)
+                break;
+        }
+    }
+    else
+    {
+        if (count != 0 && SendCommand(kCommandAbortTransfer) != 0)
+            return -1;
+        // What was sent before the abort took, until quiet, within a bound.
+        const uint32_t start = OSGetMilliseconds();
+        for (;;)
+        {
+            const uint32_t elapsed = ElapsedMs(start);
+            if (elapsed >= kProbeDrainBoundMs)
+                break;
+            if (WaitForNextGarminData(std::min(kTransferWaitMs, kProbeDrainBoundMs - elapsed), &packet) != 0)
+                break;
+        }
+    }
+    return count == 0 ? 1 : 0;
+}
+
+bool GMBLGPSCoreGarmin::CheckRemoteDataAvailable()
+{
+    StopPVT();
+    int32_t result = ProbeRecordCount(kCommandTransferWaypoints);
+    if (result == 1)
+        result = ProbeRecordCount(kCommandTransferTracks);
+    if (result == -1)
+        ReportTrouble();
+    else
+        StartPVT();
+    return result == 0;
+}
+
+int32_t GMBLGPSCoreGarmin::GetWaypointData(cppstring* status, int32_t* done, int32_t* total)
+{
+    return DownloadStep(kDownloadWaypoints, status, done, total);
+}
+
+int32_t GMBLGPSCoreGarmin::GetRouteData(cppstring* status, int32_t* done, int32_t* total)
+{
+    return DownloadStep(kDownloadRoutes, status, done, total);
+}
+
+int32_t GMBLGPSCoreGarmin::GetTrackData(cppstring* status, int32_t* done, int32_t* total)
+{
+    return DownloadStep(kDownloadTracks, status, done, total);
+}
+
+int32_t GMBLGPSCoreGarmin::DownloadStep(DownloadKind kind, cppstring* status, int32_t* done, int32_t* total)
+{
+    static const wchar_t* const kKindKeys[] = {L"IDSX_GPS_WAYPOINTS", L"IDSX_GPS_ROUTES", L"IDSX_GPS_TRACKS"};
+    static const uint16_t kCommands[] = {kCommandTransferWaypoints, kCommandTransferRoutes, kCommandTransferTracks};
+    cppstring ignoredStatus;
+    int32_t ignoredDone = 0, ignoredTotal = 0;
+    if (status == nullptr)
+        status = &ignoredStatus;
+    if (done == nullptr)
+        done = &ignoredDone;
+    if (total == nullptr)
+        total = &ignoredTotal;
+    auto progress = [&]() {
+        // Before the count comes, and past it, nothing beyond it is reported.
+        const int32_t announced = fRecordCountReceived ? fTotalRecords : 0;
+        const int32_t remaining = fRecordCountReceived ? std::max(fRemainingRecords, 0) : 0;
+        *done = announced - std::min(remaining, announced);
+        *total = announced;
+        SetGetDataStatusMessage(status, GetStringByKey(kKindKeys[kind]), uint32_t(remaining));
+        return 1;
+    };
+    if (!fTransferInProgress)
+    {
+        if (kind == kDownloadWaypoints)
+            fWaypoints.clear();
+        else if (kind == kDownloadRoutes)
+            fRoutes.clear();
+        else
+            fTracks.clear();
+        if (BeginCommandTransfer(kCommands[kind]) != 0)
+            return progress();
+    }
+    GarminCorePacket packet;
+    for (int32_t handled = 0; handled < kPacketsPerDownloadCall; ++handled)
+    {
+        if (WaitForNextGarminData(kTransferWaitMs, &packet) != 0)
+            return -1;
+        if (packet.packetID == kPacketTransferComplete)
+        {
+            if (!fRecordCountReceived || fRemainingRecords != 0)
+            {
+                Trace(L"The transfer completed with records missing or without a count", kGarminCoreUnit,
+                      "DownloadStep", __LINE__);
+                return -1;
+            }
+            *done = fTotalRecords;
+            *total = fTotalRecords;
+            if (kind == kDownloadRoutes && fPathOpen)
+                StoreOpenPath(&fRoutes);
+            else if (kind == kDownloadTracks && fPathOpen)
+                StoreOpenPath(&fTracks);
+            SetStatusDoneMessage(status, GetStringByKey(kKindKeys[kind]));
+            if (kind != kDownloadTracks)
+                ResetTransferState();
+            return 0;
+        }
+        if (HandleDownloadPacket(kind, packet) != 0)
+            return -1;
+    }
+    return progress();
+}
+
+int32_t GMBLGPSCoreGarmin::HandleDownloadPacket(DownloadKind kind, const GarminCorePacket& packet)
+{
+    const uint32_t id = packet.packetID;
+    if (id == kPacketRecords)
+    {
+        int32_t count = 0;
+        if (!ParseRecordsCount(packet, &count))
+            return -1;
+        fRemainingRecords = count;
+        fTotalRecords = count;
+        fRecordCountReceived = true;
+        return 0;
+    }
+    const bool routes = kind == kDownloadRoutes;
+    const bool tracks = kind == kDownloadTracks;
+    const bool counted = (kind == kDownloadWaypoints && id == kPacketWaypoint) ||
+                         (routes && (id == kPacketRouteHeader || id == kPacketRouteWaypoint || id == kPacketRouteLink)) ||
+                         (tracks && (id == kPacketTrackHeader || id == kPacketTrackPoint));
+    if (!counted)
+        return 0;
+    if (fRemainingRecords > std::numeric_limits<int32_t>::min())
+        --fRemainingRecords;
+    GPSPoint point;
+    cppstring name;
+    switch (id)
+    {
+    case kPacketWaypoint:
+        if (!ParseWaypointRecord(packet, kPacketWaypoint, fWaypointDataType, &point))
+            return -1;
+        fWaypoints.push_back(point);
+        break;
+    case kPacketRouteWaypoint:
+        if (!ParseWaypointRecord(packet, kPacketRouteWaypoint, fRouteWaypointDataType, &point))
+            return -1;
+        fOpenPathPoints.push_back(point);
+        break;
+    case kPacketRouteHeader:
+    case kPacketTrackHeader:
+        if (id == kPacketRouteHeader ? !ParseRouteHeader(packet, &name) : !ParseTrackHeader(packet, &name))
+            return -1;
+        if (fPathOpen)
+            StoreOpenPath(routes ? &fRoutes : &fTracks);
+        fPathOpen = true;
+        fOpenPathStartTime = 0;
+        fOpenPathPoints.clear();
+        fOpenPathName = name;
+        break;
+    case kPacketTrackPoint:
+        if (!ParseTrackPoint(packet, &point))
+            return -1;
+        AppendTrackPoint(point);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void GMBLGPSCoreGarmin::StoreOpenPath(std::vector<GPSPath>* paths)
+{
+    GPSPath path;
+    path.name = fOpenPathName;
+    path.startTime = fOpenPathStartTime;
+    path.points = fOpenPathPoints;
+    paths->push_back(std::move(path));
+}
+
+void GMBLGPSCoreGarmin::AppendTrackPoint(const GPSPoint& point)
+{
+    if (!fOpenPathPoints.empty() && fOpenPathPoints.back().time > point.time)
+        fOpenPathPoints.insert(fOpenPathPoints.end() - 1, point);
+    else
+        fOpenPathPoints.push_back(point);
+}
+
+int64_t GMBLGPSCoreGarmin::GarminTimeToUnixTime(uint32_t garminTime) { return int64_t(garminTime) + kGarminEpochOffset; }
+
 // --- Record readers --------------------------------------------------------------------------
 
 bool GMBLGPSCoreGarmin::InvalidPosition()
@@ -609,4 +869,82 @@ cppstring GMBLGPSCoreGarmin::DescribeProtocolArray(const GarminCorePacket& packe
     }
     fDetailsText = text;
     return text;
+}
+
+bool GMBLGPSCoreGarmin::ParseRecordsCount(const GarminCorePacket& packet, int32_t* count)
+{
+    if (packet.packetID != kPacketRecords || HeldBytes(packet) < kRecordsCountSize)
+        return false;
+    const int32_t value = int16_t(ReadU16(packet, 0));
+    if (value < 0)
+        return false;
+    if (count != nullptr)
+        *count = value;
+    return true;
+}
+
+bool GMBLGPSCoreGarmin::ParseWaypointRecord(const GarminCorePacket& packet, uint32_t expectedID, int32_t dataType,
+                                            GPSPoint* point)
+{
+    uint32_t nameOffset = 0;
+    switch (dataType)
+    {
+    case 108:
+        nameOffset = 48;
+        break;
+    case 109:
+        nameOffset = 52;
+        break;
+    case 110:
+        nameOffset = 62;
+        break;
+    default:
+        return false;
+    }
+    if (packet.packetID != expectedID || HeldBytes(packet) < nameOffset + 1 || point == nullptr)
+        return false;
+    point->latitude = SemicirclesToDegrees(ReadS32(packet, kWaypointLatitude));
+    point->longitude = SemicirclesToDegrees(ReadS32(packet, kWaypointLongitude));
+    const double altitude = ReadFloat32(packet, kWaypointAltitude);
+    point->altitude = altitude >= -100000.0 && altitude <= 100000.0 ? altitude : kGarminNaN;
+    point->name = ReadName(packet, nameOffset);
+    point->time = 0;
+    return true;
+}
+
+bool GMBLGPSCoreGarmin::ParseRouteHeader(const GarminCorePacket& packet, cppstring* name)
+{
+    if (packet.packetID != kPacketRouteHeader || name == nullptr)
+        return false;
+    *name = ReadName(packet, 0);
+    return true;
+}
+
+bool GMBLGPSCoreGarmin::ParseTrackHeader(const GarminCorePacket& packet, cppstring* name)
+{
+    if (packet.packetID != kPacketTrackHeader || name == nullptr)
+        return false;
+    *name = ReadName(packet, kTrackHeaderName);
+    return true;
+}
+
+bool GMBLGPSCoreGarmin::ParseTrackPoint(const GarminCorePacket& packet, GPSPoint* point)
+{
+    if (packet.packetID != kPacketTrackPoint || HeldBytes(packet) < kTrackPointSize || point == nullptr)
+        return false;
+    point->name.clear();
+    point->latitude = SemicirclesToDegrees(ReadS32(packet, 0));
+    point->longitude = SemicirclesToDegrees(ReadS32(packet, 4));
+    const uint32_t garminTime = ReadU32(packet, 8);
+    const double altitude = ReadFloat32(packet, 12);
+    point->altitude = altitude >= -10000.0 && altitude <= 50000.0 ? altitude : kGarminNaN;
+    point->time = 0;
+    const int64_t unixTime = GarminTimeToUnixTime(garminTime);
+    if (garminTime != kNoGarminTime && unixTime <= std::numeric_limits<int32_t>::max())
+    {
+        if (fOpenPathStartTime == 0)
+            fOpenPathStartTime = int32_t(unixTime);
+        point->time = int32_t(unixTime - fOpenPathStartTime);
+    }
+    return true;
 }

@@ -2,8 +2,8 @@
 // a serial line (each packet in a DLE-stuffed frame) or USB (packets already
 // framed).  It identifies the receiver, streams position-velocity-time
 // records for live readouts and collections and keeps the link alive.
-// The stored-data downloads are not built yet: CheckRemoteDataAvailable
-// answers false and the three downloads -1.
+// It probes for stored waypoints and tracks and downloads waypoints, routes
+// and tracks in steps of at most 25 packets.
 //
 // Every wait is bounded on the program's clock; every field read from a
 // received record is bounded by the record's data size.
@@ -58,6 +58,16 @@ public:
     static constexpr uint32_t kProtocolArrayBoundMs = 3000;
     static constexpr uint32_t kDrainBoundMs = 1000;
     static constexpr uint32_t kPositionReplyBoundMs = 1000;
+    // The wait for each packet of a stored-data transfer (ms).
+    static constexpr uint32_t kTransferWaitMs = 1000;
+    // The total bound of a probe's drain on a serial line (ms).
+    static constexpr uint32_t kProbeDrainBoundMs = 2000;
+    // Packets a download call handles before it reports progress.
+    static constexpr int32_t kPacketsPerDownloadCall = 25;
+    // Seconds from 1970-01-01 to 1989-12-31, both 00:00:00 UTC.
+    static constexpr int64_t kGarminEpochOffset = 631065600;
+    // A track point's time field when it has none.
+    static constexpr uint32_t kNoGarminTime = 0xFFFFFFFF;
 
     explicit GMBLGPSCoreGarmin(GMBLGPSGarminSource* source);
     // Stops PVT streaming first.
@@ -122,7 +132,30 @@ public:
     // A PVT record within about 1.5 s sets the position; the last wait's result.
     int32_t ProbePVT();
 
+    // --- Stored data ------------------------------------------------------------------------
+    // The command sent and its records count read; the rest of the transfer
+    // drained (serial: aborted, then read until quiet within 2 s).  0
+    // records present, 1 none, -1 failure.
+    int32_t ProbeRecordCount(uint16_t command);
+    // Appends the point to the open path, just before its last point when
+    // that one is later.
+    void AppendTrackPoint(const GPSPoint& point);
+    // Seconds since 1970 UTC of a track record's time.
+    static int64_t GarminTimeToUnixTime(uint32_t garminTime);
+
     // --- Record readers --------------------------------------------------------------------
+    // Records (27): a count of at least 0 in the first two bytes.
+    bool ParseRecordsCount(const GarminCorePacket& packet, int32_t* count);
+    // A waypoint (35) or route waypoint (30) of type 108, 109 or 110, long
+    // enough to hold its name's first byte.
+    bool ParseWaypointRecord(const GarminCorePacket& packet, uint32_t expectedID, int32_t dataType,
+                             GPSPoint* point);
+    // Route header (29, name at 0) and track header (99, name at 2).
+    bool ParseRouteHeader(const GarminCorePacket& packet, cppstring* name);
+    bool ParseTrackHeader(const GarminCorePacket& packet, cppstring* name);
+    // Track point (34) of at least 16 bytes; sets the open path's start time
+    // at its first timed point.
+    bool ParseTrackPoint(const GarminCorePacket& packet, GPSPoint* point);
     // Product data (255) of at least 4 bytes: version and description.
     bool ParseProductData(const GarminCorePacket& packet);
     // Position (17) of at least 16 bytes; sets the position, altitude NaN.
@@ -147,8 +180,22 @@ public:
     bool IsPathOpen() const { return fPathOpen; }
     int32_t GetRemainingRecords() const { return fRemainingRecords; }
     int32_t GetOpenPathStartTime() const { return fOpenPathStartTime; }
+    const cppstring& GetOpenPathName() const { return fOpenPathName; }
+    const std::vector<GPSPoint>& GetOpenPathPoints() const { return fOpenPathPoints; }
 
 protected:
+    enum DownloadKind
+    {
+        kDownloadWaypoints,
+        kDownloadRoutes,
+        kDownloadTracks
+    };
+    // One call of a download: at most 25 packets.
+    int32_t DownloadStep(DownloadKind kind, cppstring* status, int32_t* done, int32_t* total);
+    // One packet of a download: 0 handled, -1 the download fails.
+    int32_t HandleDownloadPacket(DownloadKind kind, const GarminCorePacket& packet);
+    // The open path at the end of the list.
+    void StoreOpenPath(std::vector<GPSPath>* paths);
     // The source's trouble report, when there is a source.
     void ReportTrouble();
     // Sets the position invalid with NaN values; false.

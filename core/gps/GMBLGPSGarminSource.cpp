@@ -19,6 +19,7 @@
 #include "core/gps/GMBLGPSCore.h"
 #include "core/gps/GMBLGPSCoreGarmin.h"
 #include "core/gps/GMBLGPSCoreNMEA.h"
+#include "core/gps/GUSBGarminDevice.h"
 #include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
@@ -36,8 +37,15 @@ const int32_t kGPSPrecision = 5;
 const wchar_t* const kSensorNames[] = {L"GPS_LAT", L"GPS_LONG", L"GPS_ALT"};
 const int32_t kAutoIDs[] = {105, 106, 107};
 
-// The Garmin USB devices present: none on this platform.
-std::vector<cppstring> AvailableGarminUSBDevices() { return {}; }
+std::vector<cppstring> AvailableGarminUSBDevices() { return GUSBGarminDevice::OSGetAvailableDevices(); }
+
+bool IsListedGarminUSBDevice(const cppstring& name)
+{
+    for (const cppstring& listed : AvailableGarminUSBDevices())
+        if (listed == name)
+            return true;
+    return false;
+}
 
 bool IsFreePort(GMBLBrain* coordinator, const cppstring& name)
 {
@@ -215,6 +223,7 @@ int32_t GMBLGPSGarminSource::InitDevice(const GPortRef& port)
             if (IsFreePort(coordinator, name))
             {
                 chosen.displayName = name;
+                chosen.location = name;
                 break;
             }
     }
@@ -222,15 +231,33 @@ int32_t GMBLGPSGarminSource::InitDevice(const GPortRef& port)
     DeleteDevice();
     if (chosen.portType == -1 || chosen.displayName.empty())
         return 0;
-    // A Garmin USB port (type 2) has no transport on this platform: the port
-    // is kept and the source stays disconnected.
     if (chosen.portType == 0)
         SetDevice(new GSerialDevice(kStdTypeDeviceIOSerial, this, chosen));
+    // A Garmin USB device only when the driver lists it: one named by a
+    // document from elsewhere keeps its port and stays disconnected.
+    else if (chosen.portType == 2)
+    {
+        if (chosen.location.empty())
+            chosen.location = chosen.displayName;
+        if (IsListedGarminUSBDevice(chosen.location))
+        {
+            SetPortRef(chosen);
+            SetDevice(new GUSBGarminDevice(this, chosen));
+        }
+    }
     return 0;
 }
 
 void GMBLGPSGarminSource::ConfigurePort(GDeviceIO* device)
 {
+    if (auto* usb = dynamic_cast<GUSBGarminDevice*>(device))
+    {
+        usb->ClearIO();
+        GPSCore()->ResetReceiveState();
+        if (usb->StartSession() != 0)
+            Trace(L"The Garmin USB receiver did not confirm the session.", kGPSSourceFile, "ConfigurePort", __LINE__);
+        return;
+    }
     auto* serial = dynamic_cast<GSerialDevice*>(device);
     if (serial == nullptr)
         return;

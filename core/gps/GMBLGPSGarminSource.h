@@ -72,11 +72,14 @@ public:
     // --- Device-source operations --------------------------------------------------------
     void WriteToXMBLStream(std::wostream* stream) override;
     bool ProcessTag(GFileIO* reader, int tag) override;
-    // Keeps the port; makes a serial device for port type 0.  A Garmin USB
-    // port (type 2) gets no device on this platform: the source stays
-    // disconnected and keeps its port.  Always 0.
+    // Keeps the port; makes a serial device for port type 0, a Garmin USB
+    // device for port type 2 when the Garmin USB driver lists it (the
+    // connect text stands for the first free one).  A USB port not listed
+    // gets no device: the source stays disconnected and keeps its port.
+    // Always 0.
     int32_t InitDevice(const GPortRef& port) override;
-    // A serial device: time-out 0, set-up 0 3 0, buffer 10000, the core's
+    // A Garmin USB device: input cleared, the core's receive state reset and
+    // the session started.  A serial device: time-out 0, set-up 0 3 0, buffer 10000, the core's
     // baud rate, input cleared, the core's receive state reset.  Anything
     // else is left alone.
     virtual void ConfigurePort(GDeviceIO* device);

@@ -176,6 +176,9 @@ public:
     void ConnectGPSHandler(int position);
     void RemoteTessoraHandler(int position);
     void RemoteBrevantaHandler(int position);
+    // Retrieves the stored data of the connected GPS receiver at the position
+    // among those that hold some.
+    void RemoteGPSHandler(int position);
     // The device source at the position.
     void DisconnectSensorHandler(int position);
     // Shows its interface window, or hides it when it is visible.

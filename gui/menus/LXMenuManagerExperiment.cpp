@@ -19,6 +19,7 @@
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
 #include "core/resources/GUnitConversions.h"
+#include "core/sources/GSourceServer.h"
 #include "core/sensors/GMBLSensor.h"
 
 namespace
@@ -46,6 +47,21 @@ GMBLBrain* RequiredCoordinator(const char* handler)
     GMBLBrain* coordinator = Coordinator();
     OSAssert(coordinator != nullptr, kLXMenuManagerExperimentFile, handler, __LINE__);
     return coordinator;
+}
+
+// The connected GPS receivers that hold stored data, as the coordinator
+// lists them after the free GPS ports (their number into portCount).
+std::vector<cppstring> RemoteGPSReceivers(size_t* portCount)
+{
+    std::vector<cppstring> ports;
+    std::vector<int32_t> kinds;
+    std::vector<cppstring> receivers;
+    const GSourceClass* gps = FindSourceClassByType(kStdTypeSourceMBLGPSGarmin);
+    if (gps != nullptr && gps->getRemoteRetrievalNames)
+        gps->getRemoteRetrievalNames(true, &ports, &kinds, &receivers, nullptr);
+    if (portCount != nullptr)
+        *portCount = ports.size();
+    return receivers;
 }
 
 template <typename T>
@@ -127,6 +143,7 @@ void LXMenuManager::SetupExperimentMenus()
                        &LXMenuManager::RemoteTessoraHandler, sensitive);
     AddExperimentItems("RZQ_", "RTsa%d", GMBLBrain::GetUnusedPortMenuTexts(kStdTypeSourceMBLBrevanta),
                        &LXMenuManager::RemoteBrevantaHandler, sensitive);
+    AddExperimentItems("RGPS", "RGPS%d", RemoteGPSReceivers(nullptr), &LXMenuManager::RemoteGPSHandler, sensitive);
     AddExperimentItems("Calb", "Calb%d", coordinator->GetSensorNames(coordinator->GetSensorsForExperimentMenu()),
                        &LXMenuManager::CalibrateSensorHandler, sensitive);
 
@@ -217,6 +234,17 @@ void LXMenuManager::RemoteTessoraHandler(int position)
 void LXMenuManager::RemoteBrevantaHandler(int position)
 {
     ConnectDeviceHandler(position, kStdTypeSourceMBLBrevanta, "RemoteBrevantaHandler");
+}
+
+void LXMenuManager::RemoteGPSHandler(int position)
+{
+    GMBLBrain* coordinator = RequiredCoordinator("RemoteGPSHandler");
+    if (coordinator == nullptr)
+        return;
+    size_t ports = 0;
+    const std::vector<cppstring> receivers = RemoteGPSReceivers(&ports);
+    if (IsPosition(receivers, position))
+        coordinator->AddOnlineSourceOrCheckForRemoteData(int32_t(ports + size_t(position)), kStdTypeSourceMBLGPSGarmin);
 }
 
 void LXMenuManager::DisconnectSensorHandler(int position)

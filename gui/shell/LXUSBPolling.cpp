@@ -15,6 +15,7 @@
 #include "core/devices/GUSBDirectTempDevice.h"
 #include "core/interfacebox/GUSBTessoraDevice.h"
 #include "core/devices/GWendleDevice.h"
+#include "core/gps/GUSBGarminDevice.h"
 
 namespace
 {
@@ -99,8 +100,7 @@ bool PollForUSBDevices()
                      &GBrevantaDevice::sKnownDevicePaths});
     kinds.push_back({32, GUSBTessoraDevice::kVendorID, GUSBTessoraDevice::kProductID,
                      GUSBTessoraDevice::GetListOfAvailableDevices(), &GUSBTessoraDevice::sKnownDevicePaths});
-    // GPS receiver: no list on this platform.
-    kinds.push_back({38, 0, 0, DeviceList(), nullptr});
+    kinds.push_back({38, 2334, 3, GUSBGarminDevice::OSGetAvailableDevices(), &GUSBGarminDevice::sKnownDevicePaths});
 
     for (const USBDeviceKind& kind : kinds)
     {

@@ -29,12 +29,50 @@ bool IsWhole(double value, double low, double high)
 }
 }
 
-SerialSimulation::SerialSimulation(const std::string& deviceFile) : fDeviceFile(deviceFile) { Sync(); }
+SerialSimulation::SerialSimulation(const std::string& deviceFile) : fDeviceFile(deviceFile), fUSB(this) { Sync(); }
+
+bool SerialSimulation::IsGarminUSBLine(const std::string& lines) { return lines.compare(0, 10, "garminusb ") == 0; }
+
+std::vector<std::string> SerialSimulation::USBDriver::ListDevices()
+{
+    fOwner->Sync();
+    return DeviceNames();
+}
+
+int32_t SerialSimulation::USBDriver::ReadInterrupt(void* handle, uint8_t* buffer, int32_t capacity)
+{
+    fOwner->Sync();
+    return SimulatedGarminUSBDriver::ReadInterrupt(handle, buffer, capacity);
+}
 
 std::vector<std::string> SerialSimulation::ListPorts()
 {
     Sync();
     return PortNames();
+}
+
+int32_t SerialSimulation::Read(void* handle, uint8_t* buffer, int32_t capacity)
+{
+    Sync();
+    return SimulatedSerialDriver::Read(handle, buffer, capacity);
+}
+
+int32_t SerialSimulation::Write(void* handle, const uint8_t* bytes, int32_t count)
+{
+    Sync();
+    return SimulatedSerialDriver::Write(handle, bytes, count);
+}
+
+int32_t SerialSimulation::BytesAvailable(void* handle)
+{
+    Sync();
+    return SimulatedSerialDriver::BytesAvailable(handle);
+}
+
+int32_t SerialSimulation::ClearIO(void* handle)
+{
+    Sync();
+    return SimulatedSerialDriver::ClearIO(handle);
 }
 
 std::map<std::string, std::pair<std::string, SimulatedGarminReceiver::Settings>>
@@ -57,6 +95,18 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
                 return fail("the port is named twice");
             current = name;
             currentNMEA = kind == "nmea";
+            ports[name].first = line + "\n";
+            return;
+        }
+        if (first == "garminusb")
+        {
+            std::string name, more;
+            current.clear();
+            if (!(fields >> name) || (fields >> more))
+                return fail("a Garmin USB line is \"garminusb NAME\"");
+            if (ports.count(name) != 0)
+                return fail("the port is named twice");
+            current = name;
             ports[name].first = line + "\n";
             return;
         }
@@ -97,10 +147,24 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
         {
             std::string kind;
             fields >> kind;
+            const char* const faults = "a fault is \"nak ID\", \"pvt-114 N\", \"silent-after N\", \"split MS\", "
+                                       "\"no-session\", \"usb-short ID\" or \"usb-long ID\"";
+            if (kind == "no-session")
+            {
+                if (!ReadNumbers(fields, &n) || !n.empty())
+                    return fail(faults);
+                settings.usbNoSession = true;
+                port.first += line + "\n";
+                return;
+            }
             if (!ReadNumbers(fields, &n) || n.size() != 1 || !IsWhole(n[0], 0, 1000000))
-                return fail("a fault is \"nak ID\", \"pvt-114 N\", \"silent-after N\" or \"split MS\"");
+                return fail(faults);
             const int value = int(n[0]);
-            if (kind == "nak" && value <= 255)
+            if (kind == "usb-short" && value <= 65535)
+                settings.usbShortID = value;
+            else if (kind == "usb-long" && value <= 65535)
+                settings.usbLongID = value;
+            else if (kind == "nak" && value <= 255)
                 settings.nakID = value;
             else if (kind == "pvt-114")
                 settings.probe114 = value;
@@ -109,7 +173,53 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
             else if (kind == "split")
                 settings.splitGapMs = value;
             else
-                return fail("a fault is \"nak ID\", \"pvt-114 N\", \"silent-after N\" or \"split MS\"");
+                return fail(faults);
+        }
+        else if (first == "stored-waypoint" || first == "stored-route" || first == "stored-routepoint" || first == "stored-track" ||
+                 first == "stored-trackpoint")
+        {
+            // Stored data: names are one word.
+            std::string name;
+            if (first != "stored-trackpoint" && !(fields >> name))
+                return fail("a stored waypoint, route or track needs its name");
+            if (!ReadNumbers(fields, &n))
+                return fail("a stored point takes numbers after its name");
+            SimulatedGarminReceiver::StoredPoint point;
+            point.name = name;
+            if (first == "stored-route" || first == "stored-track")
+            {
+                if (!n.empty())
+                    return fail("a route or track line is its name alone");
+                auto& paths = first == "stored-route" ? settings.routes : settings.tracks;
+                paths.push_back({name, {}});
+            }
+            else if (first == "stored-trackpoint")
+            {
+                if ((n.size() != 3 && n.size() != 4) || (n.size() == 4 && !IsWhole(n[3], 0, 4294967294.0)))
+                    return fail("a track point is \"stored-trackpoint LAT LON ALT [SECONDS]\"");
+                if (settings.tracks.empty())
+                    return fail("a track point before any track");
+                point.latitude = n[0];
+                point.longitude = n[1];
+                point.altitude = n[2];
+                if (n.size() == 4)
+                    point.time = uint32_t(n[3]);
+                settings.tracks.back().points.push_back(point);
+            }
+            else
+            {
+                if (n.size() != 3)
+                    return fail("a stored waypoint is \"stored-waypoint NAME LAT LON ALT\"");
+                point.latitude = n[0];
+                point.longitude = n[1];
+                point.altitude = n[2];
+                if (first == "stored-waypoint")
+                    settings.waypoints.push_back(point);
+                else if (settings.routes.empty())
+                    return fail("a route point before any route");
+                else
+                    settings.routes.back().points.push_back(point);
+            }
         }
         else
         {
@@ -168,23 +278,6 @@ SimulatedNMEATalker::Settings SerialSimulation::ReadNMEASettings(const std::stri
     return settings;
 }
 
-int32_t SerialSimulation::Read(void* handle, uint8_t* buffer, int32_t capacity)
-{
-    SyncNowAndThen();
-    return SimulatedSerialDriver::Read(handle, buffer, capacity);
-}
-
-void SerialSimulation::SyncNowAndThen()
-{
-    constexpr int64_t kIntervalUs = 250000;
-    const int64_t now = GetClockMicroseconds();
-    const int64_t last = fLastSyncUs.load();
-    if (now >= last && now - last < kIntervalUs)
-        return;
-    fLastSyncUs = now;
-    Sync();
-}
-
 void SerialSimulation::Sync()
 {
     std::lock_guard<std::mutex> lock(fSyncMutex);
@@ -199,7 +292,10 @@ void SerialSimulation::Sync()
         auto found = ports.find(it->first);
         if (found == ports.end() || found->second.first != it->second)
         {
-            Unplug(it->first);
+            if (IsGarminUSBLine(it->second))
+                fUSB.Unplug(it->first);
+            else
+                Unplug(it->first);
             it = fLines.erase(it);
         }
         else
@@ -209,7 +305,9 @@ void SerialSimulation::Sync()
     {
         if (fLines.count(port.first) != 0)
             continue;
-        if (IsNMEAPort(port.second.first))
+        if (IsGarminUSBLine(port.second.first))
+            fUSB.AddDevice(port.first, port.second.second);
+        else if (IsNMEAPort(port.second.first))
             AddPort(port.first, std::make_shared<SimulatedNMEATalker>(ReadNMEASettings(port.second.first),
                                                                       GetClockMicroseconds() / 1000));
         else

@@ -1,12 +1,12 @@
 // The simulated serial ports of a separately started program.  When the
 // environment variable SERIAL_SIMULATION_DEVICES names a device file,
 // StartSerialSimulation puts a simulated serial driver in the serial driver
-// seam.  Each listing of the ports, and the reads of an open port at most
-// every quarter second of the program's clock (so that a receiver taken
-// out while it streams is gone), read the file again when it changed: new
-// ports are plugged in, ports gone from the file (or whose lines changed)
-// unplugged, the latter plugged in again as they read now.  Without the
-// variable nothing of it runs and no port is listed.
+// seam.  Each listing of the ports, and each call on an open port, reads the
+// file again when it changed: new ports are plugged in, ports gone from the
+// file (or whose lines changed) unplugged, the latter plugged in again as
+// they read now; so a line taken out while the program reads a port fails
+// its next read.  Without the variable nothing of it runs and no port is
+// listed.
 //
 // The device file: one port a line, its set-up lines after it; "#" begins a
 // comment line.
@@ -50,10 +50,30 @@
 //   fault silent-after S      nothing sent from S seconds after the wake-up
 //   fault no-gga              no "$GPGGA" sentences
 //   fault surplus-waypoints N N waypoints more, sent before the route
+//
+// A simulated Garmin receiver on USB takes the same set-up lines after its
+// own line, and three faults of its own; it is listed by the simulated
+// Garmin USB driver that the simulation puts in that seam, synchronised with
+// the file as the serial ports are.
+//   garminusb NAME            a simulated Garmin receiver on USB ("GarminUSB0")
+//   fault no-session          the session start goes unanswered
+//   fault usb-short ID        packets of that ID announce 8 bytes more than
+//                             they carry
+//   fault usb-long ID         packets of that ID carry 300 data bytes
+//
+// Stored data of a Garmin receiver, serial or USB (names one word, in the
+// order given):
+//   stored-waypoint NAME LAT LON ALT  a stored waypoint, degrees and metres
+//   stored-route NAME          a stored route; its points follow
+//   stored-routepoint NAME LAT LON ALT  a waypoint of the last route
+//   stored-track NAME          a stored track; its points follow
+//   stored-trackpoint LAT LON ALT [SECONDS]  a point of the last track,
+//                             timed in seconds since 1989-12-31 00:00:00
+//                             UTC, or untimed without them
+//
 // A line that does not read so is reported on standard error and left out.
 #pragma once
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,6 +81,7 @@
 
 #include "platform/Serial/SimulatedGarminReceiver.h"
 #include "platform/Serial/SimulatedNMEATalker.h"
+#include "platform/Serial/SimulatedGarminUSBDriver.h"
 #include "platform/Serial/SimulatedSerialDriver.h"
 #include "platform/shared/SimulationFile.h"
 
@@ -71,6 +92,9 @@ public:
 
     std::vector<std::string> ListPorts() override;
     int32_t Read(void* handle, uint8_t* buffer, int32_t capacity) override;
+    int32_t Write(void* handle, const uint8_t* bytes, int32_t count) override;
+    int32_t BytesAvailable(void* handle) override;
+    int32_t ClearIO(void* handle) override;
 
     // Whether the lines of a port are an NMEA talker's; its settings.
     static bool IsNMEAPort(const std::string& lines);
@@ -80,16 +104,28 @@ public:
     static std::map<std::string, std::pair<std::string, SimulatedGarminReceiver::Settings>>
     ReadDeviceFile(const std::string& content, std::string* errors);
 
+    SimulatedGarminUSBDriver& GarminUSB() { return fUSB; }
+
 private:
+    // The Garmin USB driver of the file's "garminusb" receivers.
+    class USBDriver : public SimulatedGarminUSBDriver
+    {
+    public:
+        explicit USBDriver(SerialSimulation* owner) : fOwner(owner) {}
+        std::vector<std::string> ListDevices() override;
+        int32_t ReadInterrupt(void* handle, uint8_t* buffer, int32_t capacity) override;
+
+    private:
+        SerialSimulation* const fOwner;
+    };
+    static bool IsGarminUSBLine(const std::string& lines);
     void Sync();
-    // Sync, when a quarter second passed since the last.
-    void SyncNowAndThen();
 
     const std::string fDeviceFile;
     std::mutex fSyncMutex;
     SimulationFile fFile;
     std::map<std::string, std::string> fLines;   // by port name
-    std::atomic<int64_t> fLastSyncUs{0};
+    USBDriver fUSB;
 };
 
 // The simulation when SERIAL_SIMULATION_DEVICES names a file, else null.

@@ -1,7 +1,7 @@
 // Every stored input of the document, page, page-markup, collection-record,
 // device-source-tag, user-fit, handheld command-output, handheld listing,
-// sensor-menu dialog, firmware image, firmware reply, Garmin serial frame and
-// Garmin record fuzz targets, run
+// sensor-menu dialog, firmware image, firmware reply, Garmin serial frame,
+// Garmin record, Garmin USB buffer and Garmin stored-record fuzz targets, run
 // through the target's own code in a child process: the child must end
 // normally, with no crash,
 // failed check, sanitizer report or leak.  The inputs are the seed corpus
@@ -35,6 +35,8 @@ extern "C" int ReplayFuzzFirmwareReplies(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminSerialFrames(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzNMEASentences(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminRecords(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzGarminUSBBuffer(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzGarminStoredRecords(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -62,6 +64,8 @@ const Target kTargets[] = {
     {"FuzzGarminSerialFrames", ReplayFuzzGarminSerialFrames},
     {"FuzzGarminRecords", ReplayFuzzGarminRecords},
     {"FuzzNMEASentences", ReplayFuzzNMEASentences},
+    {"FuzzGarminUSBBuffer", ReplayFuzzGarminUSBBuffer},
+    {"FuzzGarminStoredRecords", ReplayFuzzGarminStoredRecords},
 };
 
 struct Input

@@ -244,13 +244,14 @@ TEST_F(LinkTest, RetrievalStopsThenRestartsTheStream)
     EXPECT_EQ(core->GetRemainingRecords(), -1);
     cppstring status;
     int32_t done = 0, total = 0;
-    // The downloads are not built yet: the retrieval fails at once.
+    // A receiver that answers nothing: the waypoint download and the probe
+    // fail after their waits; the stream restarts at the end.
     EXPECT_EQ(core->GetAllData(&status, &done, &total), -1);
     EXPECT_FALSE(core->CheckRemoteDataAvailable());
     core->OnCollectionStart();
     core->EndRetrieval();
     EXPECT_TRUE(core->IsPVTStreaming());
-    EXPECT_EQ(Commands(SentPackets()), (std::vector<int>{49, 50, 49}));
+    EXPECT_EQ(Commands(SentPackets()), (std::vector<int>{49, 50, 7, 7, 49}));
 }
 
 TEST_F(LinkTest, StopReadingsAndTheDestructorStopTheStream)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/GStringTable.h"
 #include "core/gps/GMBLGPSCoreNMEA.h"
 #include "tests/gps/GarminCoreSupport.h"
 #include "tests/support/AssertionSupport.h"
@@ -36,6 +37,13 @@ protected:
     }
     // Bytes that arrive together: the device reports them all available.
     void Queue(const std::string& bytes) { device->QueueRead(bytes); }
+    // The progress text of that kind with that number.
+    cppstring Progress(const wchar_t* kindKey, uint32_t number)
+    {
+        cppstring text;
+        core->SetGetDataStatusMessage(&text, GetStringByKey(kindKey), number);
+        return text;
+    }
     std::vector<cppstring> Names(const std::vector<GPSPoint>& points)
     {
         std::vector<cppstring> names;
@@ -199,7 +207,9 @@ TEST_F(NMEACoreTest, WaypointsBeforeAndAfterTheRouteFillItsPlaces)
     EXPECT_EQ(core->GetRoutes()[0].name, L"HOME");
     EXPECT_EQ(core->GetRoutes()[0].startTime, 0);
     EXPECT_EQ(Names(core->GetRoutes()[0].points), (std::vector<cppstring>{L"C", L"D", L"A", L"B"}));
-    EXPECT_EQ(status, L"Received all waypoints");
+    cppstring allReceived;
+    core->SetStatusDoneMessage(&allReceived, GetStringByKey(L"IDSX_GPS_WAYPOINTS"));
+    EXPECT_EQ(status, allReceived);
     EXPECT_EQ(done, 4);
     EXPECT_TRUE(core->GetTracks().empty());
 
@@ -230,7 +240,7 @@ TEST_F(NMEACoreTest, StatusBeforeTheRouteAndWhileWaypointsAreMissing)
     EXPECT_EQ(status, L"kept");
     Queue("$GPR00,2,1,c,WALK,A,B*69\r\n$GPROO,2,2,c,WALK,C*69\r\n$GPWPL,4918.16,N,12311.64,W,B*65\r\n");
     EXPECT_EQ(core->GetWaypointData(&status, &done, &total), 1);
-    EXPECT_EQ(status, L"Receiving waypoints: 1 received");
+    EXPECT_EQ(status, Progress(L"IDSX_GPS_WAYPOINTS", 1)) << "one waypoint to come";
     EXPECT_EQ(done, 2);
     EXPECT_EQ(total, 3);
 }
@@ -283,9 +293,9 @@ TEST_F(NMEACoreTest, RoutesAndTracksAreCompleteAtOnce)
     cppstring status;
     int32_t done = 7, total = 9;
     EXPECT_EQ(core->GetRouteData(&status, &done, &total), 0);
-    EXPECT_EQ(status, L"Receiving routes: 0 received");
+    EXPECT_EQ(status, Progress(L"IDSX_GPS_ROUTES", 0));
     EXPECT_EQ(core->GetTrackData(&status, &done, &total), 0);
-    EXPECT_EQ(status, L"Receiving tracks: 0 received");
+    EXPECT_EQ(status, Progress(L"IDSX_GPS_TRACKS", 0));
     EXPECT_EQ(done, 7);
     EXPECT_EQ(total, 9);
 }

@@ -1,7 +1,8 @@
-// The toolkit and one main window for every test of the suite.
+// The toolkit and one shown main window for every test of the suite (the
+// menu manager's fixtures draw into it).
 #include "tests/support/GtkTestSupport.h"
 
 namespace
 {
-testing::Environment* const gGPSGuiEnvironment = testing::AddGlobalTestEnvironment(new GtkSuiteEnvironment());
+testing::Environment* const gGPSGuiEnvironment = testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);
 }

@@ -10,8 +10,6 @@
 
 namespace
 {
-testing::Environment* const gMenuEnvironment = testing::AddGlobalTestEnvironment(new GtkShownWindowEnvironment);
-
 Glib::RefPtr<Gtk::Action> RelatedAction(Gtk::Widget& widget)
 {
     if (!GTK_IS_ACTIVATABLE(widget.gobj()))
@@ -40,6 +38,24 @@ MenuManagerTest::~MenuManagerTest()
 {
     DeleteAllPendingMessages();
     DrainEvents();
+}
+
+std::vector<std::string> MenuManagerTest::PortItemLabels(const std::string& submenuID, bool shownOnly) const
+{
+    std::vector<std::string> labels;
+    fMenus.GetUIManager()->ensure_update();
+    auto* menu = dynamic_cast<Gtk::MenuItem*>(fMenus.GetUIManager()->get_widget(fMenus.GetMenuPath(submenuID)));
+    if (menu == nullptr || menu->get_submenu() == nullptr)
+        return labels;
+    for (Gtk::Widget* child : menu->get_submenu()->get_children())
+        if (GTK_IS_ACTIVATABLE(child->gobj()) && (!shownOnly || child->get_visible()))
+            if (GtkAction* action = gtk_activatable_get_related_action(GTK_ACTIVATABLE(child->gobj())))
+            {
+                const std::string name = gtk_action_get_name(action);
+                if (name.compare(0, submenuID.size(), submenuID) == 0 && name.size() > submenuID.size())
+                    labels.push_back(gtk_action_get_label(action));
+            }
+    return labels;
 }
 
 GDocument* MenuManagerTest::Document() const { return fBrain.Get()->GetDocument(); }

@@ -29,6 +29,9 @@ protected:
     // menu bar (action names starting with "_").
     std::vector<std::string> DynamicItemLabels(const std::string& submenuID) const;
     std::vector<std::string> DynamicItemNames(const std::string& submenuID) const;
+    // The labels of a submenu's items whose action names are its ID and
+    // more (a device's ports), in menu order; only the shown ones when asked.
+    std::vector<std::string> PortItemLabels(const std::string& submenuID, bool shownOnly) const;
     // The tool item that stands for the command, or null.
     Gtk::ToolItem* ToolItemFor(const std::string& commandID) const;
 

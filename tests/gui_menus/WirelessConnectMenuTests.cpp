@@ -104,23 +104,7 @@ protected:
         DeliverAllPendingMessages();
     }
     // The labels of the wireless system's items as the submenu shows them.
-    std::vector<std::string> Labels() const
-    {
-        std::vector<std::string> labels;
-        fMenus.GetUIManager()->ensure_update();
-        auto* menu = dynamic_cast<Gtk::MenuItem*>(fMenus.GetUIManager()->get_widget(fMenus.GetMenuPath("EHNT")));
-        if (menu == nullptr || menu->get_submenu() == nullptr)
-            return labels;
-        for (Gtk::Widget* child : menu->get_submenu()->get_children())
-            if (GTK_IS_ACTIVATABLE(child->gobj()))
-                if (GtkAction* action = gtk_activatable_get_related_action(GTK_ACTIVATABLE(child->gobj())))
-                {
-                    const std::string name = gtk_action_get_name(action);
-                    if (name.compare(0, 4, "EHNT") == 0 && name.size() > 4)
-                        labels.push_back(gtk_action_get_label(action));
-                }
-        return labels;
-    }
+    std::vector<std::string> Labels() const { return PortItemLabels("EHNT", false); }
     static std::string ManualEntry() { return ConvertWideToUTF8(GetStringByKey(L"IDSX_BLUETOOTH_MANUAL_CONNECT_ENTRY")); }
     // The simulated unit in range, behind the Bluetooth seam.
     template <class Platform = SimulatedQuistrelPlatform> Platform& PlaceUnit()

@@ -13,7 +13,9 @@
 
 #include "core/devices/GPortRef.h"
 #include "core/devices/GSerialDevice.h"
+#include "core/gps/GUSBGarminDevice.h"
 #include "core/objects/GStdTypes.h"
+#include "core/platform/linux/GGarminUSBDriver_Linux.h"
 #include "platform/Serial/SerialSimulation.h"
 #include "platform/Serial/SimulatedGarminReceiver.h"
 #include "platform/Serial/SimulatedNMEATalker.h"
@@ -464,6 +466,44 @@ TEST(SerialSimulationFile, AnNMEATalkerWakesOnACarriageReturn)
     EXPECT_EQ(readAll().find("$GPROO"), std::string::npos);
 }
 
+TEST(SerialSimulationFile, ReadsStoredWaypointsRoutesAndTracks)
+{
+    std::string errors;
+    const auto ports = SerialSimulation::ReadDeviceFile("port /dev/ttySIM0 garmin\n"
+                                                        "  stored-waypoint HOME 47.5 8.25 410\n"
+                                                        "  stored-routepoint EARLY 1 2 3\n"
+                                                        "  stored-route WALK\n"
+                                                        "  stored-routepoint GATE 47.1 8.1 400\n"
+                                                        "  stored-routepoint POND 47.2 8.2 405\n"
+                                                        "  stored-track MORNING\n"
+                                                        "  stored-trackpoint 47.1 8.1 400 1000\n"
+                                                        "  stored-trackpoint 47.2 8.2 401\n"
+                                                        "  stored-track TWO WORDS\n"
+                                                        "  stored-trackpoint 47 8\n"
+                                                        "  stored-trackpoint 47 8 1 -5\n"
+                                                        "  stored-waypoint 47 8 1\n"
+                                                        "  stored-route\n",
+                                                        &errors);
+    ASSERT_EQ(ports.size(), 1u);
+    const SimulatedGarminReceiver::Settings& settings = ports.at("/dev/ttySIM0").second;
+    ASSERT_EQ(settings.waypoints.size(), 1u);
+    EXPECT_EQ(settings.waypoints[0].name, "HOME");
+    EXPECT_DOUBLE_EQ(settings.waypoints[0].longitude, 8.25);
+    ASSERT_EQ(settings.routes.size(), 1u);
+    EXPECT_EQ(settings.routes[0].name, "WALK");
+    ASSERT_EQ(settings.routes[0].points.size(), 2u);
+    EXPECT_EQ(settings.routes[0].points[1].name, "POND");
+    ASSERT_EQ(settings.tracks.size(), 1u);
+    ASSERT_EQ(settings.tracks[0].points.size(), 2u);
+    EXPECT_EQ(settings.tracks[0].points[0].time, 1000u);
+    EXPECT_EQ(settings.tracks[0].points[1].time, 0xFFFFFFFFu);
+    // A route point before any route, a name of two words, too few numbers,
+    // a negative time, a waypoint or route without a name.
+    for (const char* line : {"line 3:", "line 10:", "line 11:", "line 12:", "line 13:", "line 14:"})
+        EXPECT_NE(errors.find(line), std::string::npos) << line << " in " << errors;
+    EXPECT_EQ(errors.find("line 9:"), std::string::npos) << errors;
+}
+
 TEST(SerialSimulationFile, EachListingReadsTheFileAgainAndARemovedLineUnplugs)
 {
     ScopedClock clock;
@@ -488,28 +528,23 @@ TEST(SerialSimulationFile, EachListingReadsTheFileAgainAndARemovedLineUnplugs)
     EXPECT_NE(simulation.Peer("/dev/ttySIM0"), kept);
 }
 
-// A receiver taken out while the program reads it, with no listing of the
-// ports: its reads fail once the file is looked at again, a quarter second on.
-TEST(SerialSimulationFile, AnOpenPortsReadsSeeItsLineRemoved)
+// A run reads the port and lists no ports: its calls notice the file too.
+TEST(SerialSimulationFile, ACallOnAnOpenPortNoticesItsRemovedLine)
 {
-    ScopedClock clock(100);
+    ScopedClock clock;
     DeviceFile file;
     file.Write("port /dev/ttySIM0 garmin\n");
     SerialSimulation simulation(file.path);
-    GSerialDevice::OSGetAvailablePorts();
     GSerialDevice device(kStdTypeDeviceIOSerial, nullptr, GPortRef(0, L"/dev/ttySIM0", L"", 0, 0));
     ASSERT_EQ(device.Open(nullptr), 0);
     uint8_t byte = 0;
     int32_t count = 1;
-    EXPECT_EQ(device.Read(&byte, &count, 1), 0) << "plugged in: nothing to read, no failure";
+    EXPECT_EQ(device.Read(&byte, &count, 1), 0);
 
-    file.Write("# taken out\n");
-    clock.SetMicroseconds(100 * 1000000LL + 100000);
+    file.Write("# unplugged\n");
     count = 1;
-    EXPECT_EQ(device.Read(&byte, &count, 1), 0) << "the file is not looked at again yet";
-    clock.SetMicroseconds(100 * 1000000LL + 300000);
-    count = 1;
-    EXPECT_EQ(device.Read(&byte, &count, 1), -1) << "gone";
+    EXPECT_EQ(device.Read(&byte, &count, 1), -1);
+    EXPECT_EQ(simulation.Peer("/dev/ttySIM0"), nullptr);
 }
 
 TEST(SerialSimulationFile, StartsOnlyUnderTheEnvironmentVariable)
@@ -532,4 +567,42 @@ TEST(SerialSimulationFile, StartsOnlyUnderTheEnvironmentVariable)
         setenv("SERIAL_SIMULATION_DEVICES", saved.c_str(), 1);
     else
         unsetenv("SERIAL_SIMULATION_DEVICES");
+}
+
+// "garminusb NAME" receivers: their set-up and faults, listed by the Garmin
+// USB driver and not as serial ports, gone when their line goes.
+TEST(SerialSimulationFile, GarminUSBReceiversAreListedByTheUSBDriver)
+{
+    std::string errors;
+    const auto read = SerialSimulation::ReadDeviceFile("garminusb GarminUSB0\n"
+                                                       "  description Pocket\n"
+                                                       "  fault no-session\n"
+                                                       "  fault usb-short 255\n"
+                                                       "  fault usb-long 51\n"
+                                                       "  fault no-session 3\n"
+                                                       "garminusb GarminUSB1 extra\n",
+                                                       &errors);
+    ASSERT_EQ(read.count("GarminUSB0"), 1u);
+    const SimulatedGarminReceiver::Settings& settings = read.at("GarminUSB0").second;
+    EXPECT_EQ(settings.description, "Pocket");
+    EXPECT_TRUE(settings.usbNoSession);
+    EXPECT_EQ(settings.usbShortID, 255);
+    EXPECT_EQ(settings.usbLongID, 51);
+    EXPECT_EQ(read.count("GarminUSB1"), 0u);
+    for (const char* line : {"line 6:", "line 7:"})
+        EXPECT_NE(errors.find(line), std::string::npos) << line << " in " << errors;
+
+    ScopedClock clock;
+    DeviceFile file;
+    file.Write("port /dev/ttySIM0 garmin\ngarminusb GarminUSB0\n");
+    {
+        SerialSimulation simulation(file.path);
+        EXPECT_EQ(GSerialDevice::OSGetAvailablePorts(), (std::vector<cppstring>{L"/dev/ttySIM0"}));
+        EXPECT_EQ(GUSBGarminDevice::OSGetAvailableDevices(), (std::vector<cppstring>{L"GarminUSB0"}));
+        ASSERT_NE(simulation.GarminUSB().Receiver("GarminUSB0"), nullptr);
+        file.Write("port /dev/ttySIM0 garmin\n");
+        EXPECT_TRUE(GUSBGarminDevice::OSGetAvailableDevices().empty());
+        EXPECT_EQ(simulation.GarminUSB().Receiver("GarminUSB0"), nullptr);
+    }
+    EXPECT_EQ(GetGarminUSBDriver(), nullptr) << "the seam is given back";
 }

@@ -1814,34 +1814,6 @@ bool OSQuistrelRetrieveRemoteDataDialog(RemoteRetrieveDialogData* data)
     return EditCopyByHook(shown, data, gQuistrelRetrieveEditor);
 }
 
-// --- The GPS receiver's retrieve dialog ------------------------------------------------
-
-namespace
-{
-GGPSGarminRetrieveDialogEditor gGPSGarminRetrieveEditor;
-}
-
-void SetGPSGarminRetrieveDialogEditor(GGPSGarminRetrieveDialogEditor editor)
-{
-    gGPSGarminRetrieveEditor = std::move(editor);
-}
-
-bool OSGPSGarminRetrieveRemoteDataDialog(GPSRemoteDataChoice* choice)
-{
-    if (choice == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GGPSGarminRetrieveRemoteDataDlg";
-    shown.title = L"Retrieve Remote GPS Data...";
-    const std::pair<const wchar_t*, const std::vector<cppstring>*> kinds[] = {
-        {L"waypoint", &choice->waypointNames}, {L"route", &choice->routeNames}, {L"track", &choice->trackNames}};
-    for (const auto& kind : kinds)
-        for (const cppstring& name : *kind.second)
-            shown.text += cppstring(kind.first) + L"\t" + name + L"\n";
-    // The dialog has no view yet.
-    return EditCopyByHook(shown, choice, gGPSGarminRetrieveEditor);
-}
-
 bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)
 {
     if (source == nullptr)

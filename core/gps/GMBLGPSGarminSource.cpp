@@ -18,6 +18,7 @@
 #include "core/foundation/GUtils.h"
 #include "core/gps/GMBLGPSCore.h"
 #include "core/gps/GMBLGPSCoreGarmin.h"
+#include "core/gps/GMBLGPSCoreNMEA.h"
 #include "core/gps/GUSBGarminDevice.h"
 #include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
@@ -98,11 +99,7 @@ void GMBLGPSGarminSource::UseNoProtocolCore() { SetGPSCore(new GMBLGPSCore(this)
 
 void GMBLGPSGarminSource::UseGarminCore() { SetGPSCore(new GMBLGPSCoreGarmin(this)); }
 
-void GMBLGPSGarminSource::UseNMEACore()
-{
-    OSAssert(false, kGPSSourceFile, "UseNMEACore", __LINE__, L"no NMEA core yet");
-    UseNoProtocolCore();
-}
+void GMBLGPSGarminSource::UseNMEACore() { SetGPSCore(new GMBLGPSCoreNMEA(this)); }
 
 // --- Channels and position --------------------------------------------------------------
 
@@ -286,16 +283,24 @@ int32_t GMBLGPSGarminSource::MBLTestConnection()
     if (device != nullptr && device->IsOpen())
     {
         device->ClearIO();
-        UseGarminCore();
-        cppstring description;
-        double version = -1.0;
-        result = GPSCore()->TestConnection(&description, &version);
-        if (result == 0)
+        // A serial receiver that does not speak Garmin may speak NMEA.
+        const bool serial = dynamic_cast<GSerialDevice*>(device) != nullptr;
+        for (int attempt = 0; attempt < (serial ? 2 : 1) && result != 0; ++attempt)
         {
-            fReceiverDescription = description;
-            SetVersionNumber(version);
-            MBLCreateCollectHandler();
-            return 0;
+            if (attempt == 0)
+                UseGarminCore();
+            else
+                UseNMEACore();
+            cppstring description;
+            double version = -1.0;
+            result = GPSCore()->TestConnection(&description, &version);
+            if (result == 0)
+            {
+                fReceiverDescription = description;
+                SetVersionNumber(version);
+                MBLCreateCollectHandler();
+                return 0;
+            }
         }
     }
     UseNoProtocolCore();

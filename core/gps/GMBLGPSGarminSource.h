@@ -35,7 +35,7 @@ public:
     // A plain core, a Garmin core.
     void UseNoProtocolCore();
     void UseGarminCore();
-    // The NMEA core is not built yet: a failed assertion, and the plain core.
+    // A new NMEA core (one core serves one download).
     void UseNMEACore();
 
     // The receiver's product description from its last connection test;
@@ -84,8 +84,9 @@ public:
     // else is left alone.
     virtual void ConfigurePort(GDeviceIO* device);
     void OnDeviceOpened(GDeviceIO* device) override;
-    // The Garmin core tests the receiver: 0 connected (version set, handler
-    // made); else the plain core and the test's result (-1 without one).
+    // The Garmin core tests the receiver, on a serial port then the NMEA
+    // core: 0 connected (version set, handler made); else the plain core and
+    // the last test's result (-1 without one).
     int32_t MBLTestConnection() override;
     void MBLCreateCollectHandler() override;
     // Connects the three position sensors, then the base's activation.

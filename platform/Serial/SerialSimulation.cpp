@@ -80,6 +80,7 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
 {
     std::map<std::string, std::pair<std::string, SimulatedGarminReceiver::Settings>> ports;
     std::string current;
+    bool currentNMEA = false;
     std::ostringstream problems;
     ForEachSimulationLine(content, [&](int number, const std::string& line, const std::string& first,
                                        std::istringstream& fields) {
@@ -88,11 +89,12 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
         {
             std::string name, kind, more;
             current.clear();
-            if (!(fields >> name >> kind) || kind != "garmin" || (fields >> more))
-                return fail("a port line is \"port NAME garmin\"");
+            if (!(fields >> name >> kind) || (kind != "garmin" && kind != "nmea") || (fields >> more))
+                return fail("a port line is \"port NAME garmin\" or \"port NAME nmea\"");
             if (ports.count(name) != 0)
                 return fail("the port is named twice");
             current = name;
+            currentNMEA = kind == "nmea";
             ports[name].first = line + "\n";
             return;
         }
@@ -111,6 +113,15 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
         if (current.empty())
             return fail("a set-up line before any port");
         auto& port = ports[current];
+        if (currentNMEA)
+        {
+            SimulatedNMEATalker::Settings talker;
+            std::string why;
+            if (!SimulatedNMEATalker::ReadSetUpLine(first, fields, &talker, &why))
+                return fail(why.c_str());
+            port.first += line + "\n";
+            return;
+        }
         SimulatedGarminReceiver::Settings& settings = port.second;
         std::vector<double> n;
         if (first == "description")
@@ -250,6 +261,23 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
     return ports;
 }
 
+bool SerialSimulation::IsNMEAPort(const std::string& lines)
+{
+    std::istringstream first(lines.substr(0, lines.find('\n')));
+    std::string word, name, kind;
+    return first >> word >> name >> kind && word == "port" && kind == "nmea";
+}
+
+SimulatedNMEATalker::Settings SerialSimulation::ReadNMEASettings(const std::string& lines)
+{
+    SimulatedNMEATalker::Settings settings;
+    ForEachSimulationLine(lines, [&](int, const std::string&, const std::string& first, std::istringstream& fields) {
+        if (first != "port")
+            SimulatedNMEATalker::ReadSetUpLine(first, fields, &settings, nullptr);
+    });
+    return settings;
+}
+
 void SerialSimulation::Sync()
 {
     std::lock_guard<std::mutex> lock(fSyncMutex);
@@ -279,9 +307,12 @@ void SerialSimulation::Sync()
             continue;
         if (IsGarminUSBLine(port.second.first))
             fUSB.AddDevice(port.first, port.second.second);
+        else if (IsNMEAPort(port.second.first))
+            AddPort(port.first, std::make_shared<SimulatedNMEATalker>(ReadNMEASettings(port.second.first),
+                                                                      GetClockMicroseconds() / 1000));
         else
             AddPort(port.first, std::make_shared<SimulatedGarminReceiver>(port.second.second,
-                                                                      GetClockMicroseconds() / 1000));
+                                                                          GetClockMicroseconds() / 1000));
         fLines[port.first] = port.second.first;
     }
 }

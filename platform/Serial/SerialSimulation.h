@@ -30,6 +30,27 @@
 //   fault silent-after N      nothing sent after N packets
 //   fault split MS            every frame sent in two parts, MS apart
 //
+// An NMEA talker (4800 baud) takes set-up lines of its own after its port
+// line; it wakes on a carriage return and then sends its position once a
+// second and its route once.
+//   port NAME nmea            a simulated NMEA talker on the port
+//   position LAT LON          a fixed position in degrees (47 8)
+//   altitude M                its altitude (400)
+//   track LAT LON ALT SECONDS ...  as for a Garmin receiver
+//   route NAME                the route's identifier (1)
+//   routepoint ID LAT LON     a waypoint of the route, in the route's order
+//   route-tag TAG             GPRTE (the default), GPR00 or GPROO
+//   route-messages N          the route's identifiers spread over N sentences
+//   order ITEM ...            what is sent of the route, in order: R the next
+//                             route sentence, a number the waypoint of that
+//                             index (0 the first); without it the route
+//                             sentences, then the waypoints
+//   fault lost-linefeed N     the Nth sentence sent loses its line feed
+//   fault lowercase           hemisphere letters in lower case
+//   fault silent-after S      nothing sent from S seconds after the wake-up
+//   fault no-gga              no "$GPGGA" sentences
+//   fault surplus-waypoints N N waypoints more, sent before the route
+//
 // A simulated Garmin receiver on USB takes the same set-up lines after its
 // own line, and three faults of its own; it is listed by the simulated
 // Garmin USB driver that the simulation puts in that seam, synchronised with
@@ -59,6 +80,7 @@
 #include <string>
 
 #include "platform/Serial/SimulatedGarminReceiver.h"
+#include "platform/Serial/SimulatedNMEATalker.h"
 #include "platform/Serial/SimulatedGarminUSBDriver.h"
 #include "platform/Serial/SimulatedSerialDriver.h"
 #include "platform/shared/SimulationFile.h"
@@ -74,6 +96,9 @@ public:
     int32_t BytesAvailable(void* handle) override;
     int32_t ClearIO(void* handle) override;
 
+    // Whether the lines of a port are an NMEA talker's; its settings.
+    static bool IsNMEAPort(const std::string& lines);
+    static SimulatedNMEATalker::Settings ReadNMEASettings(const std::string& lines);
     // The ports of the text by name, with the text of their lines; the
     // errors, one a line, into errors when given.
     static std::map<std::string, std::pair<std::string, SimulatedGarminReceiver::Settings>>

@@ -33,6 +33,7 @@ extern "C" int ReplayFuzzQTAbsolutePaths(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzFirmwareImage(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzFirmwareReplies(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminSerialFrames(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzNMEASentences(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminRecords(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminUSBBuffer(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminStoredRecords(const uint8_t* data, size_t size);
@@ -62,6 +63,7 @@ const Target kTargets[] = {
     {"FuzzFirmwareReplies", ReplayFuzzFirmwareReplies},
     {"FuzzGarminSerialFrames", ReplayFuzzGarminSerialFrames},
     {"FuzzGarminRecords", ReplayFuzzGarminRecords},
+    {"FuzzNMEASentences", ReplayFuzzNMEASentences},
     {"FuzzGarminUSBBuffer", ReplayFuzzGarminUSBBuffer},
     {"FuzzGarminStoredRecords", ReplayFuzzGarminStoredRecords},
 };

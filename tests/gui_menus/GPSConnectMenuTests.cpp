@@ -1,10 +1,13 @@
 // Experiment › Connect Interface for the GPS receiver on the serial
 // stand-in: the submenu lists the free serial port, choosing it connects the
 // simulated Garmin receiver, live readings come, and Collect records a timed
-// run on the test clock.
+// run on the test clock.  An NMEA receiver on the port connects through the
+// same item and reads live too.
 #include "tests/gui_menus/GPSConnectMenuFixture.h"
 
+#include "core/gps/GMBLGPSCoreNMEA.h"
 #include "core/gps/GUSBGarminDevice.h"
+#include "platform/Serial/SimulatedNMEATalker.h"
 #include "platform/Serial/SimulatedGarminUSBDriver.h"
 
 namespace gps_connect_menu
@@ -94,5 +97,46 @@ TEST_F(GPSConnectUSBMenu, TheUSBReceiverIsListedConnectsAndReadsLive)
     source->QueryForLiveData(2, &longitude);
     EXPECT_NEAR(latitude, 46.948, 1e-6);
     EXPECT_NEAR(longitude, 7.4474, 1e-6);
+}
+
+// The port's line of the device file names an NMEA receiver instead.
+class NMEAConnectMenu : public GPSConnectMenu
+{
+protected:
+    NMEAConnectMenu()
+    {
+        WriteDeviceFile("port /dev/ttySIM0 nmea\n"
+                        "track -33.8568 151.2153 12 0 -33.8578 151.2163 14 600\n");
+    }
+};
+
+TEST_F(NMEAConnectMenu, AnNMEAReceiverConnectsThroughTheGPSItemAndReadsLive)
+{
+    GMBLGPSGarminSource* source = Connect();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsConnected());
+    EXPECT_NE(dynamic_cast<GMBLGPSCoreNMEA*>(source->GPSCore()), nullptr);
+    EXPECT_EQ(source->versionNumber, 10.0);
+    EXPECT_EQ(source->GetReceiverDescription(), L"NMEA GPS receiver");
+    EXPECT_EQ(fSerial->SetUp("/dev/ttySIM0").baudRate, 4800);
+    auto talker = std::dynamic_pointer_cast<SimulatedNMEATalker>(fSerial->Peer("/dev/ttySIM0"));
+    ASSERT_NE(talker, nullptr);
+    source->MBLStopLiveReadouts();
+    double latitude = std::numeric_limits<double>::quiet_NaN();
+    double longitude = std::numeric_limits<double>::quiet_NaN();
+    double altitude = std::numeric_limits<double>::quiet_NaN();
+    for (int i = 0; i < 40 && std::isnan(latitude); ++i)
+    {
+        source->QueryForLiveData(1, &latitude);
+        OSSleepMilliseconds(100);
+    }
+    source->QueryForLiveData(2, &longitude);
+    source->QueryForLiveData(3, &altitude);
+    double wantLatitude = 0, wantLongitude = 0, wantAltitude = 0;
+    talker->PositionAt(WorkerPacedClock::NowMs(), &wantLatitude, &wantLongitude, &wantAltitude);
+    EXPECT_NEAR(latitude, wantLatitude, 1e-4);
+    EXPECT_NEAR(longitude, wantLongitude, 1e-4);
+    EXPECT_NEAR(altitude, wantAltitude, 0.2);
+    EXPECT_LT(latitude, -33.85);
 }
 }

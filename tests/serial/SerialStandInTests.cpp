@@ -18,6 +18,7 @@
 #include "core/platform/linux/GGarminUSBDriver_Linux.h"
 #include "platform/Serial/SerialSimulation.h"
 #include "platform/Serial/SimulatedGarminReceiver.h"
+#include "platform/Serial/SimulatedNMEATalker.h"
 #include "platform/Serial/SimulatedSerialDriver.h"
 #include "tests/support/KelmoraTestSupport.h"
 
@@ -389,9 +390,20 @@ TEST(SerialSimulationFile, ReadsPortsWithTheirSetUpAndReportsBadLines)
                                                         "  track 1 2 3\n"
                                                         "port /dev/ttySIM1 garmin\n"
                                                         "  circle 47 8 20 60\n"
-                                                        "port /dev/ttySIM2 nmea\n",
+                                                        "port /dev/ttySIM2 sirf\n"
+                                                        "port /dev/ttySIM3 nmea\n"
+                                                        "  routepoint A 47.1 8.1\n"
+                                                        "  fault lowercase\n"
+                                                        "  protocols P000\n"
+                                                        "  order 0 R x\n",
                                                         &errors);
-    ASSERT_EQ(ports.size(), 2u);
+    ASSERT_EQ(ports.size(), 3u);
+    EXPECT_TRUE(SerialSimulation::IsNMEAPort(ports.at("/dev/ttySIM3").first));
+    EXPECT_FALSE(SerialSimulation::IsNMEAPort(ports.at("/dev/ttySIM1").first));
+    const SimulatedNMEATalker::Settings talker = SerialSimulation::ReadNMEASettings(ports.at("/dev/ttySIM3").first);
+    ASSERT_EQ(talker.routePoints.size(), 1u);
+    EXPECT_EQ(talker.routePoints[0].id, "A");
+    EXPECT_TRUE(talker.lowercase);
     const SimulatedGarminReceiver::Settings& first = ports.at("/dev/ttySIM0").second;
     EXPECT_DOUBLE_EQ(first.version, 3.5);
     EXPECT_EQ(first.description, "My  receiver");
@@ -403,8 +415,55 @@ TEST(SerialSimulationFile, ReadsPortsWithTheirSetUpAndReportsBadLines)
     const SimulatedGarminReceiver::Settings& second = ports.at("/dev/ttySIM1").second;
     EXPECT_DOUBLE_EQ(second.circleRadius, 20);
     EXPECT_DOUBLE_EQ(second.circlePeriod, 60);
-    for (const char* line : {"line 2:", "line 10:", "line 11:", "line 14:"})
+    // A Garmin receiver's set-up line is not a talker's.
+    for (const char* line : {"line 2:", "line 10:", "line 11:", "line 14:", "line 18:", "line 19:"})
         EXPECT_NE(errors.find(line), std::string::npos) << line << " in " << errors;
+    EXPECT_EQ(errors.find("line 16:"), std::string::npos) << errors;
+}
+
+// "port NAME nmea": a talker at 4800 baud that is quiet until a carriage
+// return wakes it, then sends positions once a second and its route once.
+TEST(SerialSimulationFile, AnNMEATalkerWakesOnACarriageReturn)
+{
+    ScopedClock clock(100);
+    DeviceFile file;
+    file.Write("port /dev/ttySIM0 nmea\n  position -33.5 151.25\n  altitude 12.5\n  route HOME\n"
+               "  routepoint A 47.1 8.1\n  routepoint B 47.2 8.2\n  route-tag GPROO\n");
+    SerialSimulation simulation(file.path);
+    EXPECT_EQ(GSerialDevice::OSGetAvailablePorts(), (std::vector<cppstring>{L"/dev/ttySIM0"}));
+    GSerialDevice device(kStdTypeDeviceIOSerial, nullptr, GPortRef(0, L"/dev/ttySIM0", L"", 0, 0));
+    ASSERT_EQ(device.Open(nullptr), 0);
+    device.SetTimeOut(0);
+    ASSERT_EQ(device.OSSetBaudRate(4800), 0);
+    auto readAll = [&device] {
+        std::string text;
+        uint8_t buffer[4096];
+        int32_t count = sizeof buffer;
+        while (device.Read(buffer, &count, 0) == 0 && count > 0)
+        {
+            text.append(reinterpret_cast<const char*>(buffer), size_t(count));
+            count = sizeof buffer;
+        }
+        return text;
+    };
+    clock.SetSeconds(105);
+    EXPECT_EQ(readAll(), "") << "asleep";
+    const uint8_t cr = 13;
+    uint32_t one = 1;
+    ASSERT_EQ(device.Write(&cr, &one), 0);
+    clock.SetSeconds(108);
+    const std::string sent = readAll();
+    EXPECT_NE(sent.find("$GPGGA,"), std::string::npos);
+    EXPECT_NE(sent.find(",3330.0000,S,15115.0000,E,1,08,0.9,12.5,M,"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("$GPRMC,"), std::string::npos);
+    EXPECT_NE(sent.find("$GPROO,1,1,c,HOME,A,B*"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("$GPWPL,4706.0000,N,00806.0000,E,A*"), std::string::npos) << sent;
+    // Every sentence carries the checksum of its body.
+    EXPECT_EQ(SimulatedNMEATalker::Sentence("AB,"), "$AB,*2F\r\n");
+    // The route comes once.
+    ASSERT_EQ(device.Write(&cr, &one), 0);
+    clock.SetSeconds(112);
+    EXPECT_EQ(readAll().find("$GPROO"), std::string::npos);
 }
 
 TEST(SerialSimulationFile, ReadsStoredWaypointsRoutesAndTracks)

@@ -59,11 +59,12 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
         return -1;
     }
     int result = -1;
+    const bool outermost = !fHandlerRenewalsDeferred;
+    bool renewedLive = false;
     {
         StStopMBLActivity pause;
         // Each sensor connected below asks for its source's handler: they are
         // made once at the end, by the outermost set-up.
-        const bool outermost = !fHandlerRenewalsDeferred;
         fHandlerRenewalsDeferred = true;
         // Sources below their required firmware are offered the update; while
         // updates run the set-up waits for them.
@@ -107,6 +108,10 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
             fHandlerRenewalsDeferred = false;
             std::set<uint32_t> asked;
             asked.swap(fDeferredRenewals);
+            // A prompt of the set-up may have let live readouts start.
+            for (uint32_t id : ids)
+                if (GMBLSource* source = GetSourceByID(id, false))
+                    renewedLive = renewedLive || source->AreLiveReadoutsRunning();
             RenewCollectHandlers(ids, asked);
         }
         for (uint32_t id : ids)
@@ -119,6 +124,9 @@ int GMBLBrain::AutoSetupAllLiveInterfaces()
             if (GMBLSource* source = GetSourceByID(id, false); source != nullptr && source->IsConnected())
                 source->StoreSensorSetup();
     }
+    // The renewed handlers read live again where the renewal stopped them.
+    if (renewedLive)
+        AreLiveReadoutsEnabled();
     remoteDataCheckEnabled = true;
     return result;
 }

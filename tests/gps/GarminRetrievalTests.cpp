@@ -220,6 +220,8 @@ TEST_F(ExampleFileRetrieval, LivePositionsComeAgainAfterTheProbeForStoredData)
     OSSleepMilliseconds(2500);
     fSource->CheckRemoteDataAvailable();
     EXPECT_TRUE(fSource->remoteDataAvailable);
+    // The person takes a while to answer the prompt.
+    OSSleepMilliseconds(10000);
     double position[3] = {0, 0, 0};
     int32_t result = -2;
     for (int pass = 0; pass < 6 && result != 0; ++pass)

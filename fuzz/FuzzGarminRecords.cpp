@@ -25,17 +25,11 @@
 #include "core/gps/GMBLGPSGarminSource.h"
 #include "core/gps/GUSBGarminPacket.h"
 #include "fuzz/FuzzDriver.h"
+#include "fuzz/FuzzGPSSource.h"
 
 namespace
 {
-class FuzzGPSSource : public GMBLGPSGarminSource
-{
-public:
-    FuzzGPSSource() : GMBLGPSGarminSource(nullptr) {}
-    double GetMinimumSamplePeriod() override { return 1.0; }
-    int32_t GetSynchronizationDelay() override { return 0; }
-    double GetCollectionDeltaT(const GCollectionRecord& record) override { return record.DeltaT; }
-};
+using fuzz_gps::FuzzGPSSource;
 
 struct Reading
 {

@@ -30,6 +30,7 @@
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
 #include "fuzz/FuzzDriver.h"
+#include "fuzz/FuzzGPSSource.h"
 
 namespace
 {
@@ -89,14 +90,7 @@ public:
     std::deque<Step> steps;
 };
 
-class FuzzGPSSource : public GMBLGPSGarminSource
-{
-public:
-    FuzzGPSSource() : GMBLGPSGarminSource(nullptr) {}
-    double GetMinimumSamplePeriod() override { return 1.0; }
-    int32_t GetSynchronizationDelay() override { return 0; }
-    double GetCollectionDeltaT(const GCollectionRecord& record) override { return record.DeltaT; }
-};
+using fuzz_gps::FuzzGPSSource;
 
 const uint32_t kTimeOuts[] = {0, 1, 2, 50, 100, 1000};
 }

@@ -34,6 +34,7 @@
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
 #include "fuzz/FuzzDriver.h"
+#include "fuzz/FuzzGPSSource.h"
 
 namespace
 {
@@ -85,14 +86,7 @@ public:
     std::deque<Step> steps;
 };
 
-class FuzzGPSSource : public GMBLGPSGarminSource
-{
-public:
-    FuzzGPSSource() : GMBLGPSGarminSource(nullptr) {}
-    double GetMinimumSamplePeriod() override { return 1.0; }
-    int32_t GetSynchronizationDelay() override { return 0; }
-    double GetCollectionDeltaT(const GCollectionRecord& record) override { return record.DeltaT; }
-};
+using fuzz_gps::FuzzGPSSource;
 
 const uint8_t kIDs[] = {27, 35, 30, 29, 98, 99, 34, 12};
 const int32_t kTypes[] = {0, 108, 109, 110, 107};

@@ -29,20 +29,14 @@
 #include "core/gps/GUSBGarminDevice.h"
 #include "core/objects/GMessenger.h"
 #include "fuzz/FuzzDriver.h"
+#include "fuzz/FuzzGPSSource.h"
 #include "platform/Serial/SimulatedGarminUSBDriver.h"
 
 namespace
 {
 std::atomic<int64_t> gNowMicros{1000000};
 
-class FuzzGPSSource : public GMBLGPSGarminSource
-{
-public:
-    FuzzGPSSource() : GMBLGPSGarminSource(nullptr) {}
-    double GetMinimumSamplePeriod() override { return 1.0; }
-    int32_t GetSynchronizationDelay() override { return 0; }
-    double GetCollectionDeltaT(const GCollectionRecord& record) override { return record.DeltaT; }
-};
+using fuzz_gps::FuzzGPSSource;
 
 [[noreturn]] void Fail(const char* what, unsigned value)
 {

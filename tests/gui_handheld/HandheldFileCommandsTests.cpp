@@ -121,7 +121,10 @@ TEST_F(HandheldFileCommands, WithoutAHandheldTheCommandsAreOffAndDoNothing)
 TEST_F(HandheldFileCommands, WithTwoHandheldsThePersonChoosesOneByItsDescription)
 {
     Rewrite(std::string(kHandheldLines) + "handheld Handheld-2\nfirmware 53 1\n");
-    Poll();
+    // The main window polls again and again: a handheld still busy at one
+    // poll connects at a later one.
+    for (int poll = 0; poll < 5 && Handhelds().size() < 2; ++poll)
+        Poll();
     ASSERT_EQ(Handhelds().size(), 2u);
     const cppstring second = Handhelds()[1]->GetSourceDescription(false);
     std::string chooserText;

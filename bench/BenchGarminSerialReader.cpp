@@ -21,6 +21,7 @@
 #include "core/gps/GMBLGPSCoreGarmin.h"
 #include "core/gps/GMBLGPSGarminSource.h"
 #include "core/objects/GStdTypes.h"
+#include "bench/BenchGPSSupport.h"
 #include "bench/BenchSupport.h"
 #include "platform/Serial/SimulatedGarminReceiver.h"
 
@@ -35,46 +36,9 @@ double GarminReaderSecondsSince(GarminReaderClock::time_point start)
 }
 
 // Serves the bytes from memory; Rewind starts them again.
-class GarminMemoryDevice : public GDeviceIO
-{
-public:
-    explicit GarminMemoryDevice(const std::vector<uint8_t>* bytes)
-        : GDeviceIO(kStdTypeDeviceIOSerial, GPortRef(0, L"/dev/bench", L"bench", 0, 0)), fBytes(bytes)
-    {
-    }
-    ~GarminMemoryDevice() override
-    {
-        if (IsOpen())
-            Close();
-    }
-    void Rewind() { fAt = 0; }
-    int32_t OSOpen(void*) override { return 0; }
-    int32_t OSClose() override { return 0; }
-    int32_t OSBytesAvailable() override { return int32_t(fBytes->size() - fAt); }
-    int32_t OSClearIO() override { return 0; }
-    int32_t OSWrite(const uint8_t*, uint32_t*) override { return 0; }
-    int32_t OSRead(uint8_t* buffer, int32_t* count, int32_t) override
-    {
-        const size_t n = std::min(size_t(std::max(*count, 0)), fBytes->size() - fAt);
-        std::memcpy(buffer, fBytes->data() + fAt, n);
-        fAt += n;
-        *count = int32_t(n);
-        return 0;
-    }
+typedef BenchMemoryDevice<std::vector<uint8_t>> GarminMemoryDevice;
 
-private:
-    const std::vector<uint8_t>* fBytes;
-    size_t fAt = 0;
-};
-
-class GarminBenchSource : public GMBLGPSGarminSource
-{
-public:
-    GarminBenchSource() : GMBLGPSGarminSource(nullptr) {}
-    double GetMinimumSamplePeriod() override { return 1.0; }
-    int32_t GetSynchronizationDelay() override { return 0; }
-    double GetCollectionDeltaT(const GCollectionRecord& record) override { return record.DeltaT; }
-};
+typedef BenchGPSSource GarminBenchSource;
 
 // FNV-1a over a packet's ID, size and data.
 uint64_t HashPacket(uint64_t hash, const GarminCorePacket& packet)

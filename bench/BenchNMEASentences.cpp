@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchGPSSupport.h"
 #include "bench/BenchSupport.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/devices/GDeviceIO.h"
@@ -40,46 +41,9 @@ double NMEASecondsSince(NMEAClock::time_point start)
 }
 
 // Serves the bytes from memory; Rewind starts them again.
-class NMEAMemoryDevice : public GDeviceIO
-{
-public:
-    explicit NMEAMemoryDevice(const std::string* bytes)
-        : GDeviceIO(kStdTypeDeviceIOSerial, GPortRef(0, L"/dev/bench", L"bench", 0, 0)), fBytes(bytes)
-    {
-    }
-    ~NMEAMemoryDevice() override
-    {
-        if (IsOpen())
-            Close();
-    }
-    void Rewind() { fAt = 0; }
-    int32_t OSOpen(void*) override { return 0; }
-    int32_t OSClose() override { return 0; }
-    int32_t OSBytesAvailable() override { return int32_t(fBytes->size() - fAt); }
-    int32_t OSClearIO() override { return 0; }
-    int32_t OSWrite(const uint8_t*, uint32_t*) override { return 0; }
-    int32_t OSRead(uint8_t* buffer, int32_t* count, int32_t) override
-    {
-        const size_t n = std::min(size_t(std::max(*count, 0)), fBytes->size() - fAt);
-        std::memcpy(buffer, fBytes->data() + fAt, n);
-        fAt += n;
-        *count = int32_t(n);
-        return 0;
-    }
+typedef BenchMemoryDevice<std::string> NMEAMemoryDevice;
 
-private:
-    const std::string* fBytes;
-    size_t fAt = 0;
-};
-
-class NMEABenchSource : public GMBLGPSGarminSource
-{
-public:
-    NMEABenchSource() : GMBLGPSGarminSource(nullptr) {}
-    double GetMinimumSamplePeriod() override { return 1.0; }
-    int32_t GetSynchronizationDelay() override { return 0; }
-    double GetCollectionDeltaT(const GCollectionRecord& record) override { return record.DeltaT; }
-};
+typedef BenchGPSSource NMEABenchSource;
 
 std::vector<std::string> MakeNMEASentences()
 {

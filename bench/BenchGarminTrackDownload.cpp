@@ -10,6 +10,7 @@
 // download / direct is the counter "ratio" (goal on USB <= 3).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGPSSupport.h"
 #include "bench/BenchSupport.h"
 
 #include <atomic>
@@ -43,14 +44,7 @@ constexpr const char* kTrackBenchPort = "/dev/ttySIMBENCH";
 constexpr const char* kTrackBenchUSB = "GarminUSBBench";
 constexpr uint32_t kTrackBenchStart = 1000000000;   // Garmin seconds of the first point
 
-class TrackBenchSource : public GMBLGPSGarminSource
-{
-public:
-    TrackBenchSource() : GMBLGPSGarminSource(nullptr) {}
-    double GetMinimumSamplePeriod() override { return 1.0; }
-    int32_t GetSynchronizationDelay() override { return 0; }
-    double GetCollectionDeltaT(const GCollectionRecord& record) override { return record.DeltaT; }
-};
+typedef BenchGPSSource TrackBenchSource;
 
 SimulatedGarminReceiver::Settings TrackBenchSettings()
 {

@@ -207,9 +207,10 @@ typedef std::function<void(std::vector<SensorConflict>*, std::vector<std::vector
 void SetSensorConflictDialogEditor(GSensorConflictDialogEditor editor);
 
 // The wireless sensor system's lost-signal dialog for the source; true when
-// it was closed with OK.  Until the dialog has a view it is shown through
-// the dialog-answer hook as kind "GQuistrelLostSignalDlg" (text the
-// source's description), and without a hook it answers false.
+// it was closed with OK (every button acts on the source itself first).  It
+// is shown as kind "GQuistrelLostSignalDlg" (title and text the source's
+// description); without a main window only the dialog-answer hook answers,
+// and without a hook it answers false; a source that is gone answers false.
 bool OSQuistrelLostSignalDialog(uint32_t sourceID);
 
 // --- Logged data ---------------------------------------------------------------
@@ -328,11 +329,11 @@ bool OSZQTerminalDialog(GMBLBrevantaSource* source);
 struct RemoteRetrieveDialogData;
 // The wireless system's retrieve dialog over the record; true when it was
 // confirmed, the record then holding the retrieve and delete selections.
-// Until the dialog has a view it is shown through the dialog-answer hook as
-// kind "GQuistrelRetrieveRemoteDataDlg" (title the device name, text one
-// line per run: its points, channels and memory of the total, tab-separated),
-// the editor marking runs on a copy that an OK answer keeps; without a hook
-// it answers false.
+// It is shown as kind "GQuistrelRetrieveRemoteDataDlg" (title the device
+// name, text one line per run: its points, channels and memory of the
+// total, tab-separated).  Without a main window, or with an editor and no
+// view script waiting, the editor marks runs on a copy that an OK answer
+// keeps (without a hook it answers false); else the view runs.
 bool OSQuistrelRetrieveRemoteDataDialog(RemoteRetrieveDialogData* data);
 // Tests: receives the record as the dialog opens, as the person marks runs.
 typedef std::function<void(RemoteRetrieveDialogData*)> GQuistrelRetrieveDialogEditor;

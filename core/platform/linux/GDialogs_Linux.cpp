@@ -42,7 +42,6 @@
 #include "core/devices/GMBLPRXSource.h"
 #include "core/devices/GMBLPellquinSource.h"
 #include "core/devices/GMBLQuistrelSource.h"
-#include "core/devices/RemoteRetrieveDialogData.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/pages/GPage.h"
 #include "core/foundation/GHooks.h"
@@ -1754,64 +1753,6 @@ bool OSTIImport()
 {
     OSAssert(false, "GDialogs_Linux.cpp", "OSTIImport", 811);
     return false;
-}
-
-// --- The wireless system's lost-signal dialog ---------------------------------------------
-
-bool OSQuistrelLostSignalDialog(uint32_t sourceID)
-{
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    GMBLSource* source = coordinator != nullptr ? coordinator->GetSourceByID(sourceID, false) : nullptr;
-    if (source == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GQuistrelLostSignalDlg";
-    shown.title = source->GetSourceDescription(false);
-    shown.text = shown.title;
-    shown.buttons = {L"Remove HNTX", L"Take HNTX Offline", L"Attempt Reconnection"};
-    // The dialog has no view yet.
-    int response = Gtk::RESPONSE_CANCEL;
-    return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
-}
-
-// --- The wireless system's retrieve dialog ---------------------------------------
-
-namespace
-{
-GQuistrelRetrieveDialogEditor gQuistrelRetrieveEditor;
-
-// The run's channels as the dialog lists them, ascending.
-cppstring QuistrelRetrieveChannelText(const RemoteRetrieveDialogData& data, size_t run)
-{
-    const std::pair<int, const std::vector<bool>*> flags[] = {{3, &data.hasChannel3}, {4, &data.hasChannel4},
-                                                              {5, &data.hasChannel5}, {6, &data.hasChannel6},
-                                                              {7, &data.hasForce}};
-    cppstring text;
-    for (const auto& flag : flags)
-        if (run < flag.second->size() && (*flag.second)[run])
-            text += (text.empty() ? L"" : L" ") + ConvertLongToString(flag.first);
-    return text;
-}
-}
-
-void SetQuistrelRetrieveDialogEditor(GQuistrelRetrieveDialogEditor editor)
-{
-    gQuistrelRetrieveEditor = std::move(editor);
-}
-
-bool OSQuistrelRetrieveRemoteDataDialog(RemoteRetrieveDialogData* data)
-{
-    if (data == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GQuistrelRetrieveRemoteDataDlg";
-    shown.title = data->deviceName;
-    for (size_t i = 0; i < data->points.size(); ++i)
-        shown.text += std::to_wstring(data->points[i]) + L"\t" + QuistrelRetrieveChannelText(*data, i) + L"\t" +
-                      std::to_wstring(i < data->memory.size() ? data->memory[i] : 0u) + L"/" +
-                      std::to_wstring(data->totalMemory) + L"\n";
-    // The dialog has no view yet.
-    return EditCopyByHook(shown, data, gQuistrelRetrieveEditor);
 }
 
 bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)

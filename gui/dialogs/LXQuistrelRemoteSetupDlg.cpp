@@ -23,6 +23,8 @@ void PlaceQuistrelSetupLabel(Gtk::Fixed& fixed, Gtk::Label& label, const char* t
     LXDialog::PlaceWrappedLabel(fixed, label, x, y, width, height);
     if (centred)
     {
+        // One line: the toolkit draws a wrapping label from its left edge.
+        label.set_line_wrap(false);
         label.set_justify(Gtk::JUSTIFY_CENTER);
         label.set_alignment(0.5f, 0.0f);
     }

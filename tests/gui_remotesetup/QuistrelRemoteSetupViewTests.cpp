@@ -4,6 +4,7 @@
 // through the Experiment menu's remote setup (message 283).
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -91,6 +92,17 @@ TEST_F(QuistrelRemoteSetupView, TheViewShowsTheSourcesFiveTextsInItsLayout)
     check->get_size_request(checkWidth, checkHeight);
     EXPECT_GE(checkWidth, 320);
     EXPECT_EQ(20, checkHeight);
+    // The battery text is drawn centred in its place, clear of the box
+    // (whose widened place reaches into the battery's).
+    auto* battery = dynamic_cast<Gtk::Label*>(FindControl(view, Dlg::kBatteryID));
+    int textWidth = 0, textHeight = 0;
+    battery->get_layout()->get_pixel_size(textWidth, textHeight);
+    const std::vector<size_t> columns = DarkPixelColumns(view, *battery);
+    const auto last = std::find_if(columns.rbegin(), columns.rend(), [](size_t n) { return n > 0; });
+    ASSERT_NE(columns.rend(), last) << "the battery text is drawn";
+    const int right = int(last - columns.rbegin());
+    EXPECT_NEAR((326 - textWidth) / 2, right, 4);
+    EXPECT_GT(338 + 326 - right - textWidth, 16 + checkWidth);
     gint x = -1, y = -1;
     gtk_container_child_get(GTK_CONTAINER(view.GetFixed().gobj()), GTK_WIDGET(view.GetFrame().gobj()), "x", &x, "y",
                             &y, nullptr);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "core/objects/GMessages.h"
 #include "core/resources/GHelpPages.h"
 #include "gui/dialogs/LXPellquinRemoteSetupDlg.h"
+#include "gui/menus/LXMenuManager.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/usb/PellquinSourceTestSupport.h"
 
@@ -194,6 +196,32 @@ TEST_F(PellquinRemoteSetupView, OKSetsTheDetectorUpOnceThenAsksToDisconnectIt)
     EXPECT_EQ(L"GWaitForDisconnectDlg", shown[0].kind);
     EXPECT_EQ(description, shown[0].title);
     EXPECT_EQ(PellquinSetupText(L"IDSX_DEVICE_IS_STILL_ONLINE_REMOTE_SETUP"), shown[0].text);
+}
+
+// The person's path: Experiment › Remote Devices › Remote Sensors › the
+// detector, OK in the dialog.
+TEST_F(PellquinRemoteSetupView, TheRemoteSensorsItemOpensTheDialogAndOKSetsTheDetectorUp)
+{
+    GMBLPellquinSource* source = ReadyToLog(201);
+    ASSERT_NE(source, nullptr);
+    std::unique_ptr<LXMenuManager> own;
+    if (GetMenuManager() == nullptr)
+        own.reset(new LXMenuManager);
+    std::string title;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        title = view.get_title();
+        Click(view, kDialogOKControl);
+    });
+    std::vector<GShownDialog> shown;
+    {
+        ScriptedDialogs dialogs;
+        ChooseMenuItem(*GetMenuManager(), "EXPR", "RMst0");
+        shown = dialogs.Shown();
+    }
+    SetNextDialogViewScript(nullptr);
+    EXPECT_EQ("Zuv! Motion Remote Setup", title);
+    EXPECT_EQ((std::vector<std::string>{"16", "26:1,0", "period 50ms", "24:1,201,0,0,0,0"}), Commands());
+    EXPECT_EQ((std::vector<cppstring>{L"GWaitForDisconnectDlg"}), Kinds(shown));
 }
 
 // Cancel or the window manager's close: nothing reaches the detector but the

@@ -147,9 +147,9 @@ TEST_F(QuistrelRemoteSetupView, ATriggerNotOnThisSourceIsNotRemoteTriggering)
 
 // The box by firmware, through the Experiment menu's remote setup: hidden
 // on 1.07, before the version is known and for a version that is not a
-// number, OK then keeping the flag; on 1.08 it shows the unit's bit and OK
-// stores what it holds, which the setup block carries; Cancel keeps the
-// flag and sends no setup.
+// number, OK then keeping the flag; on 1.08 it shows the unit's bit (clear
+// when the unit does not answer) and OK stores what it holds, which the
+// setup block carries; Cancel keeps the flag and sends no setup.
 TEST_F(QuistrelRemoteSetupView, TheStopButtonBoxFollowsTheFirmware)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -163,6 +163,7 @@ TEST_F(QuistrelRemoteSetupView, TheStopButtonBoxFollowsTheFirmware)
         bool toggle;
         bool ok;
         bool shown, startsTicked, after;
+        bool queryFails = false;
     };
     const Case cases[] = {
         {"1.07", 0x07, 0.0, 0x01, true, false, true, false, false, true},
@@ -172,6 +173,7 @@ TEST_F(QuistrelRemoteSetupView, TheStopButtonBoxFollowsTheFirmware)
         {"1.08 cleared", 0x08, 0.0, 0x01, true, true, true, true, true, false},
         {"1.08 ticked", 0x08, 0.0, 0x00, false, true, true, true, false, true},
         {"1.08 ticked, Cancel", 0x08, 0.0, 0x00, false, true, false, true, false, false},
+        {"1.08, the query fails", 0x08, 0.0, 0x01, true, false, true, true, false, false, true},
     };
     for (const Case& c : cases)
     {
@@ -183,6 +185,8 @@ TEST_F(QuistrelRemoteSetupView, TheStopButtonBoxFollowsTheFirmware)
         if (c.version != 0.0)
             fSource->versionNumber = c.version;
         fSource->remoteStopButtonDisabled = c.before;
+        if (c.queryFails)
+            fUnit.RefuseNext(47, 1);
         bool ran = false, shown = false, ticked = false;
         SetNextDialogViewScript([&](LXDialog& view) {
             ran = true;

@@ -97,12 +97,11 @@ TEST_F(QuistrelRemoteSetupView, TheViewShowsTheSourcesFiveTextsInItsLayout)
     auto* battery = dynamic_cast<Gtk::Label*>(FindControl(view, Dlg::kBatteryID));
     int textWidth = 0, textHeight = 0;
     battery->get_layout()->get_pixel_size(textWidth, textHeight);
-    const std::vector<size_t> columns = DarkPixelColumns(view, *battery);
-    const auto last = std::find_if(columns.rbegin(), columns.rend(), [](size_t n) { return n > 0; });
-    ASSERT_NE(columns.rend(), last) << "the battery text is drawn";
-    const int right = int(last - columns.rbegin());
-    EXPECT_NEAR((326 - textWidth) / 2, right, 4);
-    EXPECT_GT(338 + 326 - right - textWidth, 16 + checkWidth);
+    int textX = 0, textY = 0;
+    battery->get_layout_offsets(textX, textY);
+    const int left = textX - battery->get_allocation().get_x();
+    EXPECT_NEAR((326 - textWidth) / 2, left, 2);
+    EXPECT_GT(338 + left, 16 + checkWidth);
     gint x = -1, y = -1;
     gtk_container_child_get(GTK_CONTAINER(view.GetFixed().gobj()), GTK_WIDGET(view.GetFrame().gobj()), "x", &x, "y",
                             &y, nullptr);

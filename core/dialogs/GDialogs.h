@@ -261,10 +261,10 @@ class GMBLPellquinSource;
 // The motion detector's remote setup dialog: shows the source's setup
 // instructions and the description of the remote settings; true when closed
 // with OK (the coordinator's remote setup then sets the detector up and
-// tells of a failure).  Until the dialog
-// has a view it is shown through the dialog-answer hook as kind
-// "GPellquinRemoteSetupDlg" (text the instructions and the description,
-// buttons "Cancel", "OK"); without a hook it answers false.
+// tells of a failure); the dialog itself sends nothing.  Without a main
+// window the dialog-answer hook answers as kind "GPellquinRemoteSetupDlg"
+// (text the instructions and the description, buttons "Help", "Cancel",
+// "OK"); else the view runs (a test's hook answers by the same record).
 bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source);
 
 class GMBLTessoraSource;
@@ -290,12 +290,13 @@ struct SQuistrelRemoteSetupDlgOptions
 };
 // The wireless system's remote setup dialog for the source; true when closed
 // with OK, the box then stored in the source's remoteStopButtonDisabled (the
-// coordinator's remote setup then sets the unit up).  Until the dialog has a
-// view it is shown through the dialog-answer hook as kind
-// "GQuistrelRemoteSetupDlg" (title the source's description; text the setup
-// instructions, the sensor list, the settings, the trigger and the battery,
-// each ending in a line end; buttons "Cancel", "OK"); without a hook it
-// answers false.
+// coordinator's remote setup then sets the unit up); on firmware 1.07 or
+// older the flag stays as it was.  Shown as kind "GQuistrelRemoteSetupDlg"
+// (text the setup instructions, the sensor list, the settings, the trigger
+// and the battery, each ending in a line end; buttons "Help", "Examine
+// Memory...", "Cancel", "OK").  Without a main window, or while a test's
+// editor is set, the dialog-answer hook answers; else the view runs (a
+// test's hook answers by the same record, an OK keeping the box as shown).
 bool OSQuistrelRemoteSetupDialog(GMBLQuistrelSource* source);
 // Tests: receives the box as the dialog opens, as the person would set it; a
 // box that is not offered stays off whatever the editor sets.

@@ -1755,62 +1755,6 @@ bool OSTIImport()
     return false;
 }
 
-bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)
-{
-    if (source == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GPellquinRemoteSetupDlg";
-    shown.title = source->GetSourceDescription(false);
-    shown.text = GMBLPellquinSource::GetRemoteSetupInstructions() + L"\n" +
-                 GMBLPellquinSource::GetDescriptionForRemoteSettings();
-    shown.buttons = {L"Cancel", L"OK"};
-    // The coordinator's remote setup sets the detector up after an OK and
-    // tells of a failure; doing it here too would program it twice.
-    int response = Gtk::RESPONSE_CANCEL;
-    return AnswerViewlessDialog(shown, &response) && response == Gtk::RESPONSE_OK;
-}
-
-// --- The wireless sensor system's remote setup dialog ---------------------------------------
-
-namespace
-{
-GQuistrelRemoteSetupDialogEditor gQuistrelRemoteSetupEditor;
-
-cppstring QuistrelRemoteSetupDlgLine(const cppstring& text)
-{
-    if (!text.empty() && text.back() == L'\n')
-        return text;
-    return text + L"\n";
-}
-}
-
-void SetQuistrelRemoteSetupDialogEditor(GQuistrelRemoteSetupDialogEditor editor)
-{
-    gQuistrelRemoteSetupEditor = std::move(editor);
-}
-
-bool OSQuistrelRemoteSetupDialog(GMBLQuistrelSource* source)
-{
-    if (source == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GQuistrelRemoteSetupDlg";
-    shown.title = source->GetSourceDescription(false);
-    shown.text = QuistrelRemoteSetupDlgLine(source->GetRemoteSetupInstructions()) + source->GetRemoteSensorListText() +
-                 QuistrelRemoteSetupDlgLine(source->GetDescriptionForRemoteSettings()) +
-                 QuistrelRemoteSetupDlgLine(source->GetDescriptionForRemoteTrigger()) +
-                 QuistrelRemoteSetupDlgLine(source->GetBatteryStatusText());
-    SQuistrelRemoteSetupDlgOptions options;
-    options.stopButtonOffered = source->versionNumber > GMBLQuistrelSource::kRemoteOptionsFirmware;
-    options.disableStopButton = options.stopButtonOffered && source->IsRemoteStopButtonDisabled();
-    const bool offered = options.stopButtonOffered;
-    if (!EditCopyByHook(shown, &options, gQuistrelRemoteSetupEditor))
-        return false;
-    // A box that is not offered cannot be ticked.
-    source->remoteStopButtonDisabled = offered && options.disableStopButton;
-    return true;
-}
 
 // --- The collection set-up and the entry dialog -----------------------------------------------
 

@@ -41,6 +41,97 @@ std::vector<uint32_t> GLaunchGoogleMapsDlg::MapRows(const GColumn* latitude, con
     return rows;
 }
 
+bool GLaunchGoogleMapsDlg::DefaultChoices(SLaunchGoogleMapsDlgOptions* record, std::vector<cppstring>* names,
+                                          std::vector<uint32_t>* ids, int* latitudeIndex, int* longitudeIndex)
+{
+    GDataWorld* world = World();
+    names->clear();
+    ids->clear();
+    *latitudeIndex = 1;
+    *longitudeIndex = 0;
+    if (world == nullptr)
+        return false;
+    const std::vector<uint32_t> columnIDs = world->GetColumnIDs();
+    if (!OSAssert(columnIDs.size() >= 2, kMapsDlgFile, "Initialize", __LINE__, L"fewer than two columns"))
+        return false;
+    for (uint32_t id : columnIDs)
+    {
+        GColumn* column = dynamic_cast<GColumn*>(FindObjectByID(id));
+        if (!OSAssert(column != nullptr, kMapsDlgFile, "Initialize", __LINE__, L"a column ID names no column"))
+            continue;
+        const int index = int(names->size());
+        names->push_back(column->GetFullName());
+        ids->push_back(id);
+        if (column == record->latitudeColumn)
+            *latitudeIndex = index;
+        if (column == record->longitudeColumn)
+            *longitudeIndex = index;
+    }
+    // The default value column: the first that is not the offered longitude.
+    for (size_t i = 0; i < names->size() && record->valueColumnName.empty(); ++i)
+        if (int(i) != *longitudeIndex)
+            record->valueColumnName = (*names)[i];
+    return names->size() >= 2;
+}
+
+void GLaunchGoogleMapsDlg::BuildList(const GColumn* latitude, const GColumn* longitude, std::vector<cppstring>* texts,
+                                     std::vector<cppstring>* annotations)
+{
+    texts->clear();
+    annotations->clear();
+    GDataWorld* world = World();
+    if (world == nullptr || latitude == nullptr || longitude == nullptr)
+        return;
+    // The other columns: those of the data set both belong to, else all.
+    GDataSet* dataSet = latitude->GetParent() == longitude->GetParent() ? dynamic_cast<GDataSet*>(latitude->GetParent())
+                                                                         : nullptr;
+    std::vector<GColumn*> others;
+    for (uint32_t id : dataSet != nullptr ? dataSet->GetColumnIDs(true) : world->GetColumnIDs())
+        if (id != latitude->GetID() && id != longitude->GetID())
+            if (GColumn* column = world->GetColumn(id))
+                others.push_back(column);
+
+    const cppstring rowTemplate = GetStringByKey(L"IDSX_GOOGLE_MAPS_LAT_LONG");
+    const cppstring latSub = GetStringByKey(L"IDSX_GOOGLE_MAPS_LAT_SUB");
+    const cppstring numSub = GetStringByKey(L"IDSX_GOOGLE_MAPS_NUM_SUB");
+    const cppstring longSub = GetStringByKey(L"IDSX_GOOGLE_MAPS_LONG_SUB");
+    const cppstring pieceTemplate = GetStringByKey(L"IDSX_GOOGLE_MAPS_COLUMN_DATA");
+    const cppstring nameSub = GetStringByKey(L"IDSX_GOOGLE_MAPS_COLUMN_DATA_NAME_SUB");
+    const cppstring valueSub = GetStringByKey(L"IDSX_GOOGLE_MAPS_COLUMN_DATA_VALUE_SUB");
+    for (uint32_t r : MapRows(latitude, longitude))
+    {
+        cppstring text = ReplaceAll(rowTemplate, latSub, latitude->GetCellText(r, false));
+        text = ReplaceAll(text, numSub, ConvertUnsignedLongToString(r + 1));
+        text = ReplaceAll(text, longSub, longitude->GetCellText(r, false));
+        texts->push_back(text);
+        cppstring annotation = text;
+        for (GColumn* column : others)
+        {
+            const cppstring shown = column->GetCellDisplayText(r);
+            if (!shown.empty())
+                annotation += ReplaceAll(ReplaceAll(pieceTemplate, nameSub, column->GetName()), valueSub, shown);
+        }
+        annotations->push_back(annotation);
+    }
+}
+
+void GLaunchGoogleMapsDlg::OpenRecord(SLaunchGoogleMapsDlgOptions* record)
+{
+    GDataWorld* world = World();
+    std::vector<cppstring> names, texts;
+    std::vector<uint32_t> ids;
+    int latitudeIndex = 1, longitudeIndex = 0;
+    if (record == nullptr || world == nullptr || !DefaultChoices(record, &names, &ids, &latitudeIndex, &longitudeIndex))
+        return;
+    record->latitudeColumn = world->GetColumn(ids[size_t(latitudeIndex)]);
+    record->longitudeColumn = world->GetColumn(ids[size_t(longitudeIndex)]);
+    if (std::find(names.begin(), names.end(), record->valueColumnName) == names.end())
+        record->valueColumnName.clear();
+    if (record->markerOption < 0 || record->markerOption > 2)
+        record->markerOption = -1;
+    BuildList(record->latitudeColumn, record->longitudeColumn, &texts, &record->annotations);
+}
+
 void GLaunchGoogleMapsDlg::Initialize(void* view, SLaunchGoogleMapsDlgOptions* record)
 {
     fPlatformWindow = view;
@@ -51,28 +142,10 @@ void GLaunchGoogleMapsDlg::Initialize(void* view, SLaunchGoogleMapsDlgOptions* r
     GDataWorld* world = World();
     if (!OSAssert(fRecord != nullptr && world != nullptr, kMapsDlgFile, "Initialize", __LINE__))
         return;
-    const std::vector<uint32_t> ids = world->GetColumnIDs();
-    if (!OSAssert(ids.size() >= 2, kMapsDlgFile, "Initialize", __LINE__, L"fewer than two columns"))
-        return;
     int latitudeIndex = 1;
     int longitudeIndex = 0;
-    for (uint32_t id : ids)
-    {
-        GColumn* column = dynamic_cast<GColumn*>(FindObjectByID(id));
-        if (!OSAssert(column != nullptr, kMapsDlgFile, "Initialize", __LINE__, L"a column ID names no column"))
-            continue;
-        const int index = int(columnNames.size());
-        columnNames.push_back(column->GetFullName());
-        fColumnIDs.push_back(id);
-        if (column == fRecord->latitudeColumn)
-            latitudeIndex = index;
-        if (column == fRecord->longitudeColumn)
-            longitudeIndex = index;
-    }
-    // The default value column: the first that is not the offered longitude.
-    for (size_t i = 0; i < columnNames.size() && fRecord->valueColumnName.empty(); ++i)
-        if (int(i) != longitudeIndex)
-            fRecord->valueColumnName = columnNames[i];
+    if (!DefaultChoices(fRecord, &columnNames, &fColumnIDs, &latitudeIndex, &longitudeIndex))
+        return;
     OSSetListItems(fPlatformWindow, kLatitudeID, columnNames, cppstring(), latitudeIndex);
     OSSetListItems(fPlatformWindow, kLongitudeID, columnNames, cppstring(), longitudeIndex);
 
@@ -83,8 +156,6 @@ void GLaunchGoogleMapsDlg::Initialize(void* view, SLaunchGoogleMapsDlgOptions* r
     OSSetListItems(fPlatformWindow, kMarkerID, markers, cppstring(), 0);
     OSSetListSelection(fPlatformWindow, kMarkerID, marker);
 
-    if (fRecord->valueColumnName.empty() && !columnNames.empty())
-        fRecord->valueColumnName = columnNames.front();
     const auto named = std::find(columnNames.begin(), columnNames.end(), fRecord->valueColumnName);
     OSSetListItems(fPlatformWindow, kValueColumnID, columnNames, cppstring(), 0);
     OSSetListSelection(fPlatformWindow, kValueColumnID,
@@ -111,54 +182,11 @@ GColumn* GLaunchGoogleMapsDlg::ColumnOfCombo(int comboID) const
 
 void GLaunchGoogleMapsDlg::ResetControls()
 {
-    GDataWorld* world = World();
-    if (fRecord == nullptr || world == nullptr)
+    if (fRecord == nullptr)
         return;
-    GColumn* latitude = ColumnOfCombo(kLatitudeID);
-    GColumn* longitude = ColumnOfCombo(kLongitudeID);
-    fRecord->latitudeColumn = latitude;
-    fRecord->longitudeColumn = longitude;
-
-    std::vector<uint32_t> otherIDs;
-    GDataSet* dataSet = latitude != nullptr && longitude != nullptr && latitude->GetParent() == longitude->GetParent()
-                            ? dynamic_cast<GDataSet*>(latitude->GetParent())
-                            : nullptr;
-    otherIDs = dataSet != nullptr ? dataSet->GetColumnIDs(true) : world->GetColumnIDs();
-    std::vector<GColumn*> others;
-    for (uint32_t id : otherIDs)
-    {
-        if ((latitude != nullptr && id == latitude->GetID()) || (longitude != nullptr && id == longitude->GetID()))
-            continue;
-        if (GColumn* column = world->GetColumn(id))
-            others.push_back(column);
-    }
-
-    const std::vector<uint32_t> rows = MapRows(latitude, longitude);
-    fRecord->annotations.clear();
-    rowTexts.clear();
-    const cppstring rowTemplate = GetStringByKey(L"IDSX_GOOGLE_MAPS_LAT_LONG");
-    const cppstring latSub = GetStringByKey(L"IDSX_GOOGLE_MAPS_LAT_SUB");
-    const cppstring numSub = GetStringByKey(L"IDSX_GOOGLE_MAPS_NUM_SUB");
-    const cppstring longSub = GetStringByKey(L"IDSX_GOOGLE_MAPS_LONG_SUB");
-    const cppstring pieceTemplate = GetStringByKey(L"IDSX_GOOGLE_MAPS_COLUMN_DATA");
-    const cppstring nameSub = GetStringByKey(L"IDSX_GOOGLE_MAPS_COLUMN_DATA_NAME_SUB");
-    const cppstring valueSub = GetStringByKey(L"IDSX_GOOGLE_MAPS_COLUMN_DATA_VALUE_SUB");
-    for (uint32_t r : rows)
-    {
-        cppstring text = ReplaceAll(rowTemplate, latSub, latitude->GetCellText(r, false));
-        text = ReplaceAll(text, numSub, ConvertUnsignedLongToString(r + 1));
-        text = ReplaceAll(text, longSub, longitude->GetCellText(r, false));
-        rowTexts.push_back(text);
-        cppstring annotation = text;
-        for (GColumn* column : others)
-        {
-            const cppstring shown = column->GetCellDisplayText(r);
-            if (shown.empty())
-                continue;
-            annotation += ReplaceAll(ReplaceAll(pieceTemplate, nameSub, column->GetName()), valueSub, shown);
-        }
-        fRecord->annotations.push_back(annotation);
-    }
+    fRecord->latitudeColumn = ColumnOfCombo(kLatitudeID);
+    fRecord->longitudeColumn = ColumnOfCombo(kLongitudeID);
+    BuildList(fRecord->latitudeColumn, fRecord->longitudeColumn, &rowTexts, &fRecord->annotations);
     if (!fRecord->annotations.empty())
         OSSetScrollRange(fPlatformWindow, kScrollBarID, 0, int(fRecord->annotations.size()) - 1, kRowCount);
     OSSetScrollPosition(fPlatformWindow, kScrollBarID, 0);

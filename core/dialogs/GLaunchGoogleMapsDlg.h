@@ -38,6 +38,11 @@ public:
     // number, ascending; none when a column is missing.
     static std::vector<uint32_t> MapRows(const GColumn* latitude, const GColumn* longitude);
 
+    // The record as the dialog opens on it, for a run without the view:
+    // the offered columns, the default value column (none when the named
+    // one is gone) and the default annotations.
+    static void OpenRecord(SLaunchGoogleMapsDlgOptions* record);
+
     // Fills every control from the record and the data world (at least two
     // columns) and lists the points.
     void Initialize(void* view, SLaunchGoogleMapsDlgOptions* record);
@@ -60,6 +65,13 @@ public:
     const std::vector<cppstring>& GetColumnNames() const { return columnNames; }
 
 private:
+    // The full names and IDs of the combos' rows, the rows to offer for
+    // latitude and longitude, and the default value column into the record.
+    static bool DefaultChoices(SLaunchGoogleMapsDlgOptions* record, std::vector<cppstring>* names,
+                               std::vector<uint32_t>* ids, int* latitudeIndex, int* longitudeIndex);
+    // The row text and default annotation of every map row of the columns.
+    static void BuildList(const GColumn* latitude, const GColumn* longitude, std::vector<cppstring>* texts,
+                          std::vector<cppstring>* annotations);
     // The column the combo's active row lists; null when none.
     GColumn* ColumnOfCombo(int comboID) const;
 

@@ -73,15 +73,17 @@ void GMapPageRecords::AppendEscapedForScriptString(const cppstring& text, cppstr
         case L'\r':
             break;
         default:
-            if (uint32_t(c) < 0x20 || c == 0x7F || c == 0x2028 || c == 0x2029)
+            if (uint32_t(c) < 0x20 || c == 0x7F || c == 0x2028 || c == 0x2029 || (c >= 0xD800 && c <= 0xDFFF))
                 AppendUnicodeEscape(c, out);
-            else if (uint32_t(c) > 0xFFFF)
+            else if (uint32_t(c) > 0xFFFF && uint32_t(c) <= 0x10FFFF)
             {
                 // Outside the basic plane: as its surrogate pair.
                 const uint32_t v = uint32_t(c) - 0x10000;
                 AppendUnicodeEscape(wchar_t(0xD800 + (v >> 10)), out);
                 AppendUnicodeEscape(wchar_t(0xDC00 + (v & 0x3FF)), out);
             }
+            else if (uint32_t(c) > 0x10FFFF)
+                out += wchar_t(0xFFFD);   // no character
             else
                 out += c;
         }

@@ -22,9 +22,10 @@ public:
 
     // The text as the inside of a quoted script string whose value the page
     // puts into its HTML: first HTML-escaped (& < > " '), then escaped for
-    // the string literal (backslash, both quotes, U+2028, U+2029 and every
-    // other control character as \uXXXX); a line feed becomes "<br>", a
-    // carriage return goes.
+    // the string literal (backslash, both quotes, U+2028, U+2029, lone
+    // surrogates and every other control character as \uXXXX, characters
+    // beyond the basic plane as surrogate pairs); a line feed becomes
+    // "<br>", a carriage return goes.
     static cppstring EscapeForScriptString(const cppstring& text);
     static void AppendEscapedForScriptString(const cppstring& text, cppstring& out);
 

@@ -86,7 +86,9 @@ LXLaunchGoogleMapsDlg::LXLaunchGoogleMapsDlg(SLaunchGoogleMapsDlgOptions* record
     // Setting the edit's text gives it a new buffer: each buffer reports.
     auto watchBuffer = [this] {
         fAnnotationChanged.disconnect();
-        fAnnotationChanged = fAnnotation.get_buffer()->signal_changed().connect(Forward(fLogic, &Logic::StoreAnnotation));
+        // A view being destroyed lets go of its buffer.
+        if (Glib::RefPtr<Gtk::TextBuffer> buffer = fAnnotation.get_buffer())
+            fAnnotationChanged = buffer->signal_changed().connect(Forward(fLogic, &Logic::StoreAnnotation));
     };
     watchBuffer();
     fAnnotation.property_buffer().signal_changed().connect(watchBuffer);
@@ -133,7 +135,15 @@ bool OSLaunchGoogleMapsDialog(SLaunchGoogleMapsDlgOptions* options)
     if (!CanUseToolkit() || GetMainWindow() == nullptr || (gLaunchGoogleMapsEditor && !HasNextDialogViewScript()))
     {
         shown.buttons = {L"Cancel", L"OK"};
-        return EditCopyByAnswer(shown, options, gLaunchGoogleMapsEditor);
+        SLaunchGoogleMapsDlgOptions opened = *options;
+        GLaunchGoogleMapsDlg::OpenRecord(&opened);
+        const GLaunchGoogleMapsDialogEditor editor = gLaunchGoogleMapsEditor;
+        const GLaunchGoogleMapsDialogEditor fill = [&opened, &editor](SLaunchGoogleMapsDlgOptions* record) {
+            *record = opened;
+            if (editor)
+                editor(record);
+        };
+        return EditCopyByAnswer(shown, options, fill);
     }
     shown.buttons = {L"Help", L"Cancel", L"OK"};
     LXLaunchGoogleMapsDlg view(options);

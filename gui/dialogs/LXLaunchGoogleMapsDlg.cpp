@@ -20,7 +20,8 @@ LXLaunchGoogleMapsDlg::LXLaunchGoogleMapsDlg(SLaunchGoogleMapsDlgOptions* record
 {
     get_vbox()->pack_start(fFixed);
     set_title("Create Google Map");
-    fFixed.set_size_request(792, 346);
+    // Tall enough for the annotation frame, which reaches to 376.
+    fFixed.set_size_request(792, 386);
 
     PlaceFrame(fFixed, fLocationFrame, "Location:", 14, 14, 378, 164);
     PlaceWrappedLabel(fFixed, fLatitudeLabel, 24, 40, 82, 16);
@@ -44,9 +45,9 @@ LXLaunchGoogleMapsDlg::LXLaunchGoogleMapsDlg(SLaunchGoogleMapsDlgOptions* record
     PlaceFrame(fFixed, fAnnotationFrame, "Annotation:", 402, 40, 376, 336);
     PlaceWrappedLabel(fFixed, fInfoText, 412, 64, 358, 16);
     RegisterControl(Logic::kInfoTextID, fInfoText);
-    // The box behind the rows: no input of its own, Enter still means OK.
-    fListBackground.set_sensitive(false);
-    fListBackground.set_activates_default(true);
+    // The box behind the rows.  A sunken frame: an entry's own window
+    // would cover the rows and the scroll bar drawn on the dialog's.
+    fListBackground.set_shadow_type(Gtk::SHADOW_IN);
     Place(fFixed, fListBackground, 410, 84, 360, 192);
 
     Gtk::RadioButton::Group rows;

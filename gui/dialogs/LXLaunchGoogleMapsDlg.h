@@ -39,7 +39,7 @@ private:
     LXWidgetTriStateCheck fOpenAll;
     Gtk::Frame fAnnotationFrame;
     Gtk::Label fInfoText;
-    Gtk::Entry fListBackground;
+    Gtk::Frame fListBackground;
     Gtk::RadioButton* fHiddenRow = nullptr;
     Gtk::RadioButton* fRows[Logic::kRowCount] = {};
     Gtk::VScrollbar fScrollBar;

@@ -3,6 +3,7 @@
 // person would through the factory's modal run.
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -146,7 +147,7 @@ TEST_F(MapExportDialogView, EveryControlLiesAtItsPlace)
     int width = 0, height = 0;
     view.GetFixed().get_size_request(width, height);
     EXPECT_EQ(792, width);
-    EXPECT_EQ(346, height);
+    EXPECT_EQ(386, height) << "the annotation frame whole, above the buttons";
     const PlacedControl placed[] = {
         {Logic::kLatitudeID, 60, 64, 318, 28},     {Logic::kLongitudeID, 60, 134, 318, 28},
         {Logic::kMarkerID, 60, 226, 318, 28},      {Logic::kValueColumnID, 60, 294, 318, 28},
@@ -183,7 +184,8 @@ TEST_F(MapExportDialogView, EveryControlLiesAtItsPlace)
         const std::string where = " " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
                                   std::to_string(h);
         if (auto* frame = dynamic_cast<Gtk::Frame*>(child))
-            others.push_back("frame " + frame->get_label() + where);
+            others.push_back("frame " + frame->get_label() + where +
+                             (frame->get_shadow_type() == Gtk::SHADOW_IN ? " sunken" : ""));
         else if (auto* label = dynamic_cast<Gtk::Label*>(child))
         {
             if (label != FindControl(view, Logic::kInfoTextID))
@@ -193,17 +195,11 @@ TEST_F(MapExportDialogView, EveryControlLiesAtItsPlace)
                 others.push_back("label " + label->get_text() + where);
             }
         }
-        else if (auto* entry = dynamic_cast<Gtk::Entry*>(child))
-        {
-            EXPECT_FALSE(entry->is_sensitive());
-            EXPECT_TRUE(entry->get_activates_default());
-            others.push_back("entry" + where);
-        }
     }
     EXPECT_EQ((std::vector<std::string>{"frame Location: 14,14 378x164", "label Latitude: 24,40 82x16",
                                         "label Longitude: 24,110 82x16", "frame Marker Display: 16,184 378x148",
                                         "label Display Options: 26,200 116x16", "label Column: 26,268 116x16",
-                                        "frame Annotation: 402,40 376x336", "entry 410,84 360x192"}),
+                                        "frame Annotation: 402,40 376x336", "frame  410,84 360x192 sunken"}),
               others);
 
     const std::vector<Gtk::Widget*> row = ButtonRow(view);
@@ -216,6 +212,19 @@ TEST_F(MapExportDialogView, EveryControlLiesAtItsPlace)
     EXPECT_FALSE(view.GetHiddenRowRadio()->get_visible());
     EXPECT_TRUE(CutCaptions(view).empty());
     EXPECT_EQ(0, view.GetSuppressionCount());
+
+    // Nothing of the list lies under a window of its own, and the buttons
+    // lie below every control.
+    int lowest = 0;
+    for (Gtk::Widget* child : view.GetFixed().get_children())
+    {
+        EXPECT_TRUE(child->get_has_window() == false || dynamic_cast<Gtk::TextView*>(child) != nullptr ||
+                    dynamic_cast<Gtk::ComboBox*>(child) != nullptr)
+            << G_OBJECT_TYPE_NAME(child->gobj());
+        if (child->get_visible())
+            lowest = std::max(lowest, child->get_allocation().get_y() + child->get_allocation().get_height());
+    }
+    EXPECT_LE(lowest, FindControl(view, kDialogOKControl)->get_allocation().get_y());
     view.hide();
 }
 

@@ -169,9 +169,9 @@ public:
     int ClearLatestRunCommand();
 
     // --- Map export settings ---------------------------------------------------
-    int32_t mapMarkerOptions = 0;
-    cppstring mapValueColumn;
-    bool mapOpensAnnotations = false;
+    int32_t mapMarkerOption = 0;
+    cppstring mapValueColumnName;
+    bool mapOpenAllAnnotations = false;
 
     // --- Analog-output defaults ------------------------------------------------
     // The analog output of an older document's collection settings

@@ -369,6 +369,35 @@ bool OSGPSGarminRetrieveRemoteDataDialog(GPSRemoteDataChoice* choice);
 typedef std::function<void(GPSRemoteDataChoice*)> GGPSGarminRetrieveDialogEditor;
 void SetGPSGarminRetrieveDialogEditor(GGPSGarminRetrieveDialogEditor editor);
 
+// --- The map export dialog ----------------------------------------------------------
+
+class GColumn;
+// What the map export dialog shows and what the person chose.
+struct SLaunchGoogleMapsDlgOptions
+{
+    // In, the preferred columns (may be null); out, the chosen ones.
+    GColumn* latitudeColumn = nullptr;
+    GColumn* longitudeColumn = nullptr;
+    // 0 standard marker, 1 row number, 2 value of a column; -1 none.
+    int32_t markerOption = 0;
+    // The full name of the value column; empty when none is chosen.
+    cppstring valueColumnName;
+    bool openAllAnnotations = false;
+    // Out: one annotation per listed row, in list order.
+    std::vector<cppstring> annotations;
+};
+// The "Create Google Map" dialog over the record; true when it ended with
+// OK.  Answers false, with a trace, while the data world holds fewer than
+// two columns.  Shown as kind "GLaunchGoogleMapsDlg" (title "Create Google
+// Map", text the full names of the columns one a line).  Without a main
+// window, or while a test's editor is set and no view script waits, it runs
+// without its view: the editor fills a copy that an OK answer keeps;
+// without a hook it answers false.
+bool OSLaunchGoogleMapsDialog(SLaunchGoogleMapsDlgOptions* options);
+// Tests: receives the record as the dialog opens, as the person fills it.
+typedef std::function<void(SLaunchGoogleMapsDlgOptions*)> GLaunchGoogleMapsDialogEditor;
+void SetLaunchGoogleMapsDialogEditor(GLaunchGoogleMapsDialogEditor editor);
+
 // The answer of the "Erase Data?" dialog: 0 store the latest run, 1 erase
 // and continue, 2 append to it, 3 cancel (the coordinator sets 3 first).
 class SCollectWarning

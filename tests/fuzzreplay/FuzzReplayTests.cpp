@@ -38,6 +38,7 @@ extern "C" int ReplayFuzzGarminRecords(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminUSBBuffer(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminStoredRecords(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzRemoteRetrieveRecord(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzMapPageRecords(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -68,6 +69,7 @@ const Target kTargets[] = {
     {"FuzzGarminUSBBuffer", ReplayFuzzGarminUSBBuffer},
     {"FuzzGarminStoredRecords", ReplayFuzzGarminStoredRecords},
     {"FuzzRemoteRetrieveRecord", ReplayFuzzRemoteRetrieveRecord},
+    {"FuzzMapPageRecords", ReplayFuzzMapPageRecords},
 };
 
 struct Input

@@ -176,13 +176,9 @@ public:
     void KeepCalibrationInDocument();
     // Rebuilds the calibration for the source.
     void SetSourceID(uint32_t id);
-    // The list's texts, leaving out records of another auto-ID number and
-    // records without an ID name; outIndices (may be null) takes each
-    // text's index in the list, so a row can be mapped back to its record.
     std::vector<cppstring> GetCalibrationDescriptions(int32_t* outIndex, int32_t idValue, bool withStorage,
                                                       const std::vector<CalibrationRecord>* records,
-                                                      std::vector<CalibrationRecord>* outRecords,
-                                                      std::vector<int32_t>* outIndices = nullptr) const;
+                                                      std::vector<CalibrationRecord>* outRecords) const;
     // The sensor shows a live readout unless the user turns it off.
     bool IsLiveReadoutEnabled() const;
     // A motion detector ("MD" or "USB_MD"): its first column's live readout

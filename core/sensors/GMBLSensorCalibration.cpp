@@ -414,16 +414,14 @@ void GMBLSensor::SetSourceID(uint32_t id)
 
 std::vector<cppstring> GMBLSensor::GetCalibrationDescriptions(int32_t* outIndex, int32_t idValue, bool withStorage,
                                                               const std::vector<CalibrationRecord>* records,
-                                                              std::vector<CalibrationRecord>* outRecords,
-                                                              std::vector<int32_t>* outIndices) const
+                                                              std::vector<CalibrationRecord>* outRecords) const
 {
     const bool fromList = records == nullptr;
     const std::vector<CalibrationRecord>& all = fromList ? sensorRecord.Calibrations : *records;
     const cppstring present = GetCalibrationIDName();
     std::vector<cppstring> texts;
-    for (size_t at = 0; at < all.size(); ++at)
+    for (const CalibrationRecord& record : all)
     {
-        const CalibrationRecord& record = all[at];
         if (idValue >= 1 && record.IDValue != 0 && record.IDValue != idValue)
             continue;
         if (record.IDName.empty())
@@ -447,8 +445,6 @@ std::vector<cppstring> GMBLSensor::GetCalibrationDescriptions(int32_t* outIndex,
         texts.push_back(text);
         if (outRecords != nullptr)
             outRecords->push_back(record);
-        if (outIndices != nullptr)
-            outIndices->push_back(int32_t(at));
     }
     return texts;
 }

@@ -198,9 +198,8 @@ void GCalibrateEquationPanel::OnApply()
     OSGetControlText(fPlatformWindow, kUnitsEditID, &units);
 
     const SensorRecord& map = fRecord->sensor->sensorRecord;
-    int32_t idValue = record.IDValue > 0 ? record.IDValue : 0;
-    if (idValue > 0 && (idValue < map.BaseID || idValue >= map.BaseID + map.NumAutoIDs))
-        idValue = 0;
+    // An ID value of no auto-ID of the kind looks for any.
+    const int32_t idValue = record.IDValue > 0 && IsInAutoIDRange(map, record.IDValue) ? record.IDValue : 0;
     CalibrationRecord result;
     if (GetCalibrationRecordByPrettyUnits(map, &result, units, idValue, kCalibrationSensorMap))
         result.Coefficients = coefficients;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/dialogs/GCalibrationComboRows.h"
 #include "core/dialogs/GXPlatformDlg.h"
 #include "core/foundation/cppstring.h"
 #include "core/objects/GMessageTimer.h"
@@ -124,6 +125,6 @@ private:
     cppstring fSavedUnits;
     std::vector<int> fSensorCheckIDs;
     std::vector<int> fReadoutLabelIDs;
-    // Combo row -> index of the record's calibrations.
-    std::vector<int32_t> fComboIndices;
+    // The calibration combo's rows, each with its entry's index.
+    GCalibrationComboRows fComboRows;
 };

@@ -1,6 +1,10 @@
 #include "core/dialogs/GCalibrateEquationPanel.h"
 
 #include <cmath>
+#include <cwchar>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/resources/GPreferences.h"
 
 #include "core/dialogs/GCalibrateLivePanel.h"
 #include "core/dialogs/GDialogs.h"
@@ -15,6 +19,21 @@ namespace
 constexpr const char* kEquationPanelFile = "GCalibrateEquationPanel";
 constexpr int32_t kSteinhartHartEquation = 12;
 constexpr double kSmallestCoefficient = 1.1e-99;
+
+// The reading lifts a tiny magnitude to the smallest one kept; the text's
+// own magnitude tells whether it was below.
+bool IsBelowSmallestCoefficient(const cppstring& text, double parsed)
+{
+    if (std::fabs(parsed) > kSmallestCoefficient)
+        return false;
+    if (std::fabs(parsed) < kSmallestCoefficient)
+        return true;
+    cppstring classic = text;
+    if (GApplicationBrain* brain = GetAppBrain())
+        if (brain->GetPreferences() != nullptr && brain->GetPreferences()->DecimalSeparator != L'.')
+            classic = ReplaceAll(text, cppstring(1, brain->GetPreferences()->DecimalSeparator), L".");
+    return std::fabs(std::wcstod(classic.c_str(), nullptr)) < kSmallestCoefficient;
+}
 }
 
 GCalibrateEquationPanel::~GCalibrateEquationPanel() = default;
@@ -149,7 +168,7 @@ bool GCalibrateEquationPanel::ValidateFields()
         double value = 0.0;
         if (!ParseLocalizedReal(text, &value) || !std::isfinite(value))
             return false;
-        if (!GMBLDataCalibration::IsStaticZeroCoefficientValueOK(*record, i) && std::fabs(value) < kSmallestCoefficient)
+        if (!GMBLDataCalibration::IsStaticZeroCoefficientValueOK(*record, i) && IsBelowSmallestCoefficient(text, value))
             return false;
     }
     return true;
@@ -179,9 +198,8 @@ void GCalibrateEquationPanel::OnApply()
     OSGetControlText(fPlatformWindow, kUnitsEditID, &units);
 
     const SensorRecord& map = fRecord->sensor->sensorRecord;
-    int32_t idValue = record.IDValue > 0 ? record.IDValue : 0;
-    if (idValue > 0 && (idValue < map.BaseID || idValue >= map.BaseID + map.NumAutoIDs))
-        idValue = 0;
+    // An ID value of no auto-ID of the kind looks for any.
+    const int32_t idValue = record.IDValue > 0 && IsInAutoIDRange(map, record.IDValue) ? record.IDValue : 0;
     CalibrationRecord result;
     if (GetCalibrationRecordByPrettyUnits(map, &result, units, idValue, kCalibrationSensorMap))
         result.Coefficients = coefficients;

@@ -159,6 +159,27 @@ TEST_F(CalibrationCommands, AChangedStorageLocationIsStored)
     EXPECT_TRUE(fDocument->IsModified());
 }
 
+TEST_F(CalibrationCommands, OKForADigitalOutputAppliesNothing)
+{
+    ScriptedSource* source = AddSource();
+    GMBLSensor* unit = AttachSensor(Coordinator(), L"PRX", source->GetID(), 1);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->IsOutput());
+    const int32_t storage = unit->calibrationStorage;
+    fDocument->SetModified(false);
+    SetCalibrateDialogEditor([](SCalibrateDlgOptions* request) {
+        request->storage = kCalibrationDocument;
+        request->storageChanged = true;
+        request->calibrationChanged = true;
+        request->ddsRecord.SensorNumber = 77;
+    });
+    ScriptedDialogs dialogs({kOK});
+    Send(kMsgCalibrateSensor, source->GetID(), 1);
+    ASSERT_EQ(dialogs.Shown().size(), 1u) << "no write question either";
+    EXPECT_EQ(unit->calibrationStorage, storage);
+    EXPECT_FALSE(fDocument->IsModified());
+}
+
 // --- Drop counter ---------------------------------------------------------------------------
 
 TEST_F(CalibrationCommands, TheCountedDropsCalibrateTheDropCounter)

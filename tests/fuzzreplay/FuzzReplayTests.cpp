@@ -1,7 +1,8 @@
 // Every stored input of the document, page, page-markup, collection-record,
 // device-source-tag, user-fit, handheld command-output, handheld listing,
 // sensor-menu dialog, firmware image, firmware reply, Garmin serial frame,
-// Garmin record, Garmin USB buffer and Garmin stored-record fuzz targets, run
+// Garmin record, Garmin USB buffer, Garmin stored-record and calibration
+// equation-entry fuzz targets, run
 // through the target's own code in a child process: the child must end
 // normally, with no crash,
 // failed check, sanitizer report or leak.  The inputs are the seed corpus
@@ -39,6 +40,7 @@ extern "C" int ReplayFuzzGarminUSBBuffer(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminStoredRecords(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzRemoteRetrieveRecord(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzMapPageRecords(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzCalibrationEquationEntries(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -70,6 +72,7 @@ const Target kTargets[] = {
     {"FuzzGarminStoredRecords", ReplayFuzzGarminStoredRecords},
     {"FuzzRemoteRetrieveRecord", ReplayFuzzRemoteRetrieveRecord},
     {"FuzzMapPageRecords", ReplayFuzzMapPageRecords},
+    {"FuzzCalibrationEquationEntries", ReplayFuzzCalibrationEquationEntries},
 };
 
 struct Input

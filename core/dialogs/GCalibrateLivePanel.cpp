@@ -135,6 +135,9 @@ void GCalibrateLivePanel::SetControls()
             fReadings.emplace_back();
         }
 
+    fCandidateNames.clear();
+    for (GMBLSensor* candidate : fCandidateSensors)
+        fCandidateNames.push_back(candidate->GetNameWithSourcePrefix(true, false));
     fLiveSources.clear();
     for (GMBLSensor* candidate : fCandidateSensors)
     {
@@ -171,8 +174,7 @@ void GCalibrateLivePanel::UpdateSensorRows()
         const bool ticked = isCandidate && fSensorTicked[i];
         if (isCandidate)
         {
-            OSSetControlText(fPlatformWindow, fSensorCheckIDs[size_t(r)],
-                             fCandidateSensors[i]->GetNameWithSourcePrefix(true, false));
+            OSSetControlText(fPlatformWindow, fSensorCheckIDs[size_t(r)], fCandidateNames[i]);
             OSSetCheck(fPlatformWindow, fSensorCheckIDs[size_t(r)], ticked);
             OSSetControlText(fPlatformWindow, fReadoutLabelIDs[size_t(r)],
                              ConvertRealToDisplayString(fRawValues[i], 2, true) + L" " + volts);

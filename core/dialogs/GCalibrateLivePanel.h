@@ -125,6 +125,9 @@ private:
     cppstring fSavedUnits;
     std::vector<int> fSensorCheckIDs;
     std::vector<int> fReadoutLabelIDs;
+    // The candidates' names, made with the candidates (a run's ticks only
+    // refresh the readings).
+    std::vector<cppstring> fCandidateNames;
     // The calibration combo's rows, each with its entry's index.
     GCalibrationComboRows fComboRows;
 };

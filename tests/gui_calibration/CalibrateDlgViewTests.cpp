@@ -402,14 +402,32 @@ TEST_F(CalibrateDialogView, AnAppliedEquationIsTakenOnOKAndNothingOnCancelOrAnUn
     }
 }
 
-TEST_F(CalibrateDialogView, EnterInAnEntryEndsWithOKAndClosingTheWindowIsNotOK)
+TEST_F(CalibrateDialogView, EnterInAnEntryActivatesTheDefaultAndClosingTheWindowIsNotOK)
 {
     GMBLSensor* sensor = Plug(kVoltageAutoID);
     ASSERT_NE(nullptr, sensor);
-    for (int entry : {1543, 2526, 2501, 1549})
+    // During a run a reading's number makes its Keep the default: Return
+    // in the entry keeps the reading.
+    {
+        SCalibrateDlgOptions record = RecordFor(sensor, 1);
+        size_t kept = 0;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            auto& dialog = dynamic_cast<LXCalibrateDlg&>(view);
+            Click(view, LP::kCalibrateNowButtonID);
+            Type(view, 1543, "10");
+            EXPECT_TRUE(FindControl(view, 1527)->has_default());
+            PressReturnIn(*FindControl(view, 1543));
+            DrainEvents();
+            kept = dialog.GetLivePanel().GetReadings().empty() ? 0 : dialog.GetLivePanel().GetReadings()[0].size();
+            EndWithCancel(view);
+        });
+        EXPECT_FALSE(OSCalibrateDialog(&record));
+        EXPECT_EQ(1u, kept) << "the first reading kept";
+    }
+    for (int entry : {2501, 1549})
     {
         SCOPED_TRACE(entry);
-        SCalibrateDlgOptions record = RecordFor(sensor, entry == 1543 || entry == 2526 ? 1 : 2);
+        SCalibrateDlgOptions record = RecordFor(sensor, 2);
         SetNextDialogViewScript([&](LXDialog& view) {
             FindControl(view, entry)->grab_focus();
             PressReturnIn(*FindControl(view, entry));

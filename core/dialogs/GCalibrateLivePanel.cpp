@@ -13,6 +13,7 @@
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sensors/SensorRecord.h"
 
@@ -107,9 +108,11 @@ void GCalibrateLivePanel::SetControls()
     GMBLSensor* sensor = fRecord->sensor;
     OSSetControlText(fPlatformWindow, kSensorNameLabelID, sensor->GetNameWithSourcePrefix(true, false));
 
-    // -1 is a legal record: the list shows no choice.
-    OSAssert(fRecord->currentCalibration == -1 || IsCurrentCalibrationValid(), kLivePanelFile, "SetControls",
-             __LINE__);
+    // -1 is a legal record: the list shows no choice; so does an index
+    // past the list, which is traced.
+    if (fRecord->currentCalibration != -1 && !IsCurrentCalibrationValid())
+        Trace(L"The current calibration is not in the list: " + ConvertLongToString(fRecord->currentCalibration),
+              kLivePanelFile, "SetControls", __LINE__);
     FillCalibrationCombo();
 
     OSShowControl(fPlatformWindow, kOnePointCheckID, sensor->sensorRecord.SinglePointCalibrationSupported);
@@ -286,8 +289,6 @@ void GCalibrateLivePanel::CancelRun()
     ShowReadingRows();
     for (int row = 0; row < kReadingRowCount; ++row)
         OSSetControlText(fPlatformWindow, kValueEdit0ID + row, cppstring());
-    OSAssert(fRecord->currentCalibration == -1 || IsCurrentCalibrationValid(), kLivePanelFile, "OnCalibrateNow",
-             __LINE__);
     OSSetControlText(fPlatformWindow, kUnitsEditID, fSavedUnits);
     OnUnitsChanged();
     OSEnableControl(fPlatformWindow, kUnitsEditID, false);

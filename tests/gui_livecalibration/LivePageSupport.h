@@ -191,7 +191,7 @@ protected:
     {
         return WaitForWork([&] {
             Tick();
-            return std::fabs(fPanel->GetRawValues().at(i) - volts) < 0.01;
+            return std::fabs(fPanel->GetRawValues().at(i) - volts) < 0.001;
         });
     }
 

@@ -172,8 +172,15 @@ TEST_F(LivePageShape, ARowStoresItsEntrysIndexAndNoChoiceIsLegal)
     EXPECT_EQ(combo.activeRow, -1) << "no selection for -1";
     EXPECT_FALSE(fRecord.calibrationChanged);
     fHost.UserSelectRow(P::kCalibrationComboID, 0);
-    EXPECT_EQ(fRecord.currentCalibration, 1);
-    EXPECT_EQ(fRecord.calibrations[1].IDName, fRecord.calibrations[1].IDName);
+    EXPECT_EQ(fRecord.currentCalibration, 1) << "row 0 is the entry after the foreign one";
+    EXPECT_TRUE(fRecord.calibrationChanged);
+
+    // An index past the list shows no choice either, with a trace.
+    TraceCapture trace;
+    fRecord.currentCalibration = 99;
+    fPanel->SetControls();
+    EXPECT_EQ(combo.activeRow, -1);
+    EXPECT_NE(trace.Text().find(L"not in the list"), cppstring::npos);
 }
 
 TEST_F(LivePageShape, SensorsThatCannotBeCalibratedLiveAreRefused)

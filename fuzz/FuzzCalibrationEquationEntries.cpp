@@ -8,6 +8,7 @@
 // opcode byte and its operands.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -79,6 +80,12 @@ const std::vector<SensorRecord>& CalibratedEntries()
     return entries;
 }
 
+[[noreturn]] void EquationFuzzFailure(const char* what)
+{
+    std::fprintf(stderr, "FuzzCalibrationEquationEntries: %s\n", what);
+    std::abort();
+}
+
 const CalibrationRecord* Current(const SCalibrateDlgOptions& record)
 {
     const int32_t i = record.currentCalibration;
@@ -92,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::TraceCapture traces;
     const std::vector<SensorRecord>& entries = CalibratedEntries();
     if (entries.empty())
-        std::abort();
+        EquationFuzzFailure("no sensor-map entry with a calibration");
     EquationFuzzInput in(data, size);
     const SensorRecord& kind = entries[in.Byte() % entries.size()];
 
@@ -162,14 +169,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             else
                 panel.OnApply();   // Apply of invalid edits stores nothing
             if (!valid && record.calibrations.size() != before)
-                std::abort();
+                EquationFuzzFailure("Apply stored edits that do not validate");
             // The stored entry, shown again, passes its own test.
             const CalibrationRecord* stored = Current(record);
             if (valid && stored != nullptr && stored->EquationType == equation)
             {
                 panel.SetControls();
                 if (!panel.ValidateFields())
-                    std::abort();
+                    EquationFuzzFailure("what Apply stored does not validate when shown again");
             }
             break;
         }

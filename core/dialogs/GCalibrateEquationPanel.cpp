@@ -1,5 +1,6 @@
 #include "core/dialogs/GCalibrateEquationPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -202,13 +203,33 @@ void GCalibrateEquationPanel::OnApply()
     const int32_t idValue = record.IDValue > 0 && IsInAutoIDRange(map, record.IDValue) ? record.IDValue : 0;
     CalibrationRecord result;
     if (GetCalibrationRecordByPrettyUnits(map, &result, units, idValue, kCalibrationSensorMap))
-        result.Coefficients = coefficients;
+    {
+        // The typed coefficients; one the page did not show keeps the map
+        // calibration's own value, not the former calibration's.
+        std::vector<double> taken = result.Coefficients;
+        const int32_t count = std::max(int32_t(taken.size()), n);
+        taken.resize(size_t(count), 0.0);
+        for (int32_t i = 0; i < n && i < kCoefficientCount; ++i)
+            if (GMBLDataCalibration::IsStaticCalibrationCoefficientDisplayable(record, i) ||
+                size_t(i) >= result.Coefficients.size())
+                taken[size_t(i)] = coefficients[size_t(i)];
+        result.Coefficients = taken;
+    }
     else
     {
         result = record;
         result.Units = units;
         result.Coefficients = coefficients;
         map.CompleteCalibrationRecord(&result, &record);
+        // A name that decides which coefficients show stays, so that no
+        // coefficient the page kept hidden shows afterwards.
+        for (int32_t i = 0; i < n; ++i)
+            if (GMBLDataCalibration::IsStaticCalibrationCoefficientDisplayable(result, i) !=
+                GMBLDataCalibration::IsStaticCalibrationCoefficientDisplayable(record, i))
+            {
+                result.UserName = record.UserName;
+                break;
+            }
     }
     result.StorageLocation = kCalibrationUnsaved;
     result.IDName = GCalibrateLivePanel::kSessionCalibrationName;

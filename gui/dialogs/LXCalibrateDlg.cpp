@@ -1,5 +1,7 @@
 #include "gui/dialogs/LXCalibrateDlg.h"
 
+#include <algorithm>
+
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
@@ -48,6 +50,40 @@ void PlaceLabel(Gtk::Fixed& fixed, Gtk::Label& label, const char* text, int x, i
     label.set_text(text);
     LXDialog::PlaceWrappedLabel(fixed, label, x, y, width, height);
 }
+
+// A button or check at least the size its text needs, so that no text is
+// cut; once its style is known.
+void GrowToText(Gtk::Widget& widget, int width, int height)
+{
+    Gtk::Widget* grown = &widget;
+    widget.signal_style_changed().connect([grown, width, height](const Glib::RefPtr<Gtk::Style>&) {
+        grown->set_size_request(-1, -1);
+        const Gtk::Requisition natural = grown->size_request();
+        grown->set_size_request(std::max(width, natural.width), std::max(height, natural.height));
+    });
+}
+
+// A one-line caption at its place, growing to the right and down where its
+// text needs more room than the place gives, so that no text is cut.
+void PlaceCalibrateCaption(Gtk::Fixed& fixed, Gtk::Label& label, const char* text, int x, int y, int width,
+                           int height)
+{
+    label.set_text(text);
+    label.set_line_wrap(false);
+    label.set_justify(Gtk::JUSTIFY_LEFT);
+    label.set_alignment(0.0, 0.0);
+    label.set_size_request(width, height);
+    fixed.put(label, x, y);
+    Gtk::Label* caption = &label;
+    auto fit = [caption, width, height] {
+        int textWidth = 0, textHeight = 0, padX = 0, padY = 0;
+        caption->get_layout()->get_pixel_size(textWidth, textHeight);
+        caption->get_padding(padX, padY);
+        caption->set_size_request(std::max(width, textWidth + 2 * padX), std::max(height, textHeight + 2 * padY));
+    };
+    label.signal_style_changed().connect([fit](const Glib::RefPtr<Gtk::Style>&) { fit(); });
+    label.property_label().signal_changed().connect(fit);
+}
 }   // namespace
 
 LXCalibrateDlg::LXCalibrateDlg(const cppstring& title, SCalibrateDlgOptions* record)
@@ -62,7 +98,7 @@ LXCalibrateDlg::LXCalibrateDlg(const cppstring& title, SCalibrateDlgOptions* rec
     BuildEquationPage();
     BuildStoragePage();
     // After the switch: the page now shown is the notebook's current one.
-    fNotebook.signal_switch_page().connect(
+    fPageSwitch = fNotebook.signal_switch_page().connect(
         [this](GtkNotebookPage*, guint) {
             if (!IsSuppressed())
                 SetActivePageControls();
@@ -85,6 +121,9 @@ LXCalibrateDlg::~LXCalibrateDlg()
     // Cancel or a closed window during a run: stopped while the controls exist.
     if (fLivePanel.IsCalibrating())
         fLivePanel.StopLiveCalibration();
+    // The pages going make the notebook switch: nothing is filled then.
+    fPageSwitch.disconnect();
+    Suppress();
 }
 
 Gtk::Fixed& LXCalibrateDlg::GetPage(int index)
@@ -132,7 +171,7 @@ void LXCalibrateDlg::BuildSensorInfoPage()
     fInfoPage.set_size_request(578, 324);
     PlaceLabel(fInfoPage, fInfoSensorName, "runtime sensor name", 14, 10, 250, 42);
     RegisterControl(P::kSensorNameLabelID, fInfoSensorName);
-    PlaceLabel(fInfoPage, fInfoCalibrationCaption, "Current Calibration:", 282, 10, 128, 16);
+    PlaceCalibrateCaption(fInfoPage, fInfoCalibrationCaption, "Current Calibration:", 282, 10, 128, 16);
     RegisterControl(P::kCalibrationCaptionID, fInfoCalibrationCaption);
     Place(fInfoPage, fInfoCalibration, 282, 32, 286, 28);
     RegisterControl(P::kCalibrationComboID, fInfoCalibration);
@@ -160,7 +199,7 @@ void LXCalibrateDlg::BuildCalibratePage()
     fLivePage.set_size_request(582, 324);
     PlaceButton(fLivePage, fCalibrateNow, "Cali_brate Now", 10, 64, 188, 28);
     RegisterControl(P::kCalibrateNowButtonID, fCalibrateNow);
-    PlaceLabel(fLivePage, fLiveUnitsCaption, "Units:", 212, 70, 38, 18);
+    PlaceCalibrateCaption(fLivePage, fLiveUnitsCaption, "Units:", 212, 70, 38, 18);
     RegisterControl(P::kUnitsCaptionID, fLiveUnitsCaption);
     PlaceEntry(fLivePage, fLiveUnits, 252, 64, 92, 28);
     RegisterControl(P::kUnitsEditID, fLiveUnits);
@@ -173,6 +212,7 @@ void LXCalibrateDlg::BuildCalibratePage()
     for (int row = 0; row < 4; ++row)
     {
         PlaceTriStateCheck(fLivePage, fSensorChecks[row], "runtime sensor description", 20, 116 + 18 * row, 390, 16);
+        GrowToText(fSensorChecks[row], 390, 16);
         RegisterControl(kSensorCheckIDs[row], fSensorChecks[row]);
     }
     for (int row = 0; row < 4; ++row)
@@ -191,7 +231,7 @@ void LXCalibrateDlg::BuildCalibratePage()
     {
         PlaceFrame(fLivePage, fReadingFrames[r], kReadingFrameTexts[r], kReadingGroupX[r], 196, 186, 124);
         RegisterControl(kReadingFrameIDs[r], fReadingFrames[r]);
-        PlaceLabel(fLivePage, fReadingCaptions[r], "Enter Value in Data Units:", kReadingInnerX[r], 220,
+        PlaceCalibrateCaption(fLivePage, fReadingCaptions[r], "Enter Value in Data Units:", kReadingInnerX[r], 220,
                    kReadingCaptionWidth[r], 16);
         RegisterControl(kReadingCaptionIDs[r], fReadingCaptions[r]);
         PlaceEntry(fLivePage, fReadingValues[r], kReadingInnerX[r], 242, 76, 24);
@@ -242,7 +282,7 @@ void LXCalibrateDlg::BuildEquationPage()
         RegisterControl(kCoefficientEntryIDs[i], fCoefficients[i]);
         if (i == 0)
         {
-            PlaceLabel(fEquationPage, fEquationUnitsCaption, "Units:", 324, 180, 42, 18);
+            PlaceCalibrateCaption(fEquationPage, fEquationUnitsCaption, "Units:", 324, 180, 42, 18);
             RegisterControl(P::kUnitsCaptionID, fEquationUnitsCaption);
             PlaceEntry(fEquationPage, fEquationUnits, 366, 174, 98, 28);
             RegisterControl(P::kUnitsEditID, fEquationUnits);
@@ -276,8 +316,9 @@ void LXCalibrateDlg::BuildStoragePage()
     PlaceButton(fStoragePage, fWriteCalibration, "Set Sensor Cali_bration", 32, 74, 188, 28);
     RegisterControl(2499, fWriteCalibration);
     PlaceButton(fStoragePage, fWriteFactoryDefaults, "Set Sensor Factory _Defaults", 310, 74, 204, 28);
+    GrowToText(fWriteFactoryDefaults, 204, 28);
     RegisterControl(2510, fWriteFactoryDefaults);
-    PlaceLabel(fStoragePage, fDefaultPageCaption, "Sensor Default Page:", 38, 124, 138, 16);
+    PlaceCalibrateCaption(fStoragePage, fDefaultPageCaption, "Sensor Default Page:", 38, 124, 138, 16);
     RegisterControl(2552, fDefaultPageCaption);
     Place(fStoragePage, fDefaultPage, 182, 118, 226, 28);
     RegisterControl(2551, fDefaultPage);
@@ -285,7 +326,7 @@ void LXCalibrateDlg::BuildStoragePage()
     RegisterControl(2511, fRetrievalFrame);
     PlaceLabel(fStoragePage, fRetrievalCaption,
                "When this experiment file is opened, get this sensor's calibration from:", 34, 188, 502, 16);
-    PlaceLabel(fStoragePage, fStorageInfo,
+    PlaceCalibrateCaption(fStoragePage, fStorageInfo,
                "Press \"Done\" to write changes to sensor, or press \"Cancel\" to discard all changes.", 26, 304,
                532, 16);
     RegisterControl(2500, fStorageInfo);

@@ -78,6 +78,7 @@ private:
     GCalibrateLivePanel fLivePanel;
     GCalibrateEquationPanel fEquationPanel;
     SCalibrateDlgOptions* fRecord;
+    sigc::connection fPageSwitch;
 
     Gtk::Button fOK;
     Gtk::Button fCancel;

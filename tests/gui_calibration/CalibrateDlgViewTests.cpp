@@ -4,6 +4,7 @@
 // the simulated USB interface, ended by the dialog's own buttons.
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -194,12 +195,31 @@ TEST_F(CalibrateDialogView, TheFourPagesHoldEveryControlAtItsPlace)
         EXPECT_EQ(pages[p].height, height) << p;
         EXPECT_EQ(pages[p].tab, view.GetNotebook().get_tab_label_text(view.GetPage(p))) << p;
     }
+    // One-line captions, the sensor rows and the defaults button grow where
+    // their text needs it, so none is cut.
+    const std::vector<int> growing = {1521, 2525, 1535, 1536, 1537, 1538, 2513, 2514, 2515, 2524, 2510, 2552, 2500};
     for (const CalibrateViewPlace& place : kCalibrateViewPlaces)
     {
         SCOPED_TRACE(place.at.id);
-        ExpectPlaced(view, place.at);
-        EXPECT_EQ(FindControl(view, place.at.id)->get_parent(), &view.GetPage(place.page));
+        Gtk::Widget* widget = FindControl(view, place.at.id);
+        ASSERT_NE(nullptr, widget);
+        EXPECT_EQ(widget->get_parent(), &view.GetPage(place.page));
+        if (std::find(growing.begin(), growing.end(), place.at.id) == growing.end())
+        {
+            ExpectPlaced(view, place.at);
+            continue;
+        }
+        gint x = 0, y = 0;
+        gtk_container_child_get(GTK_CONTAINER(view.GetPage(place.page).gobj()), GTK_WIDGET(widget->gobj()), "x", &x,
+                                "y", &y, nullptr);
+        int width = 0, height = 0;
+        widget->get_size_request(width, height);
+        EXPECT_EQ(place.at.x, x);
+        EXPECT_EQ(place.at.y, y);
+        EXPECT_GE(width, place.at.width);
+        EXPECT_GE(height, place.at.height);
     }
+    EXPECT_EQ(std::vector<std::string>(), CutCaptionsOnEveryPage(view));
     // The one-point check at its place, wider where its caption needs it.
     {
         Gtk::Widget* check = FindControl(view, 2512);
@@ -249,7 +269,7 @@ TEST_F(CalibrateDialogView, TheShownPagesReplaceTheirPlaceholdersAndFillingCalls
     view.show();
     DrainEvents();
     EXPECT_EQ(2, view.GetCurrentPage()) << "opens on the record's page";
-    for (int page : {2, 0, 2})
+    for (int page : {2, 0, 1, 2})
     {
         SCOPED_TRACE(page);
         ShowPage(view, page);
@@ -382,14 +402,32 @@ TEST_F(CalibrateDialogView, AnAppliedEquationIsTakenOnOKAndNothingOnCancelOrAnUn
     }
 }
 
-TEST_F(CalibrateDialogView, EnterInAnEntryEndsWithOKAndClosingTheWindowIsNotOK)
+TEST_F(CalibrateDialogView, EnterInAnEntryActivatesTheDefaultAndClosingTheWindowIsNotOK)
 {
     GMBLSensor* sensor = Plug(kVoltageAutoID);
     ASSERT_NE(nullptr, sensor);
-    for (int entry : {1543, 2526, 2501, 1549})
+    // During a run a reading's number makes its Keep the default: Return
+    // in the entry keeps the reading.
+    {
+        SCalibrateDlgOptions record = RecordFor(sensor, 1);
+        size_t kept = 0;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            auto& dialog = dynamic_cast<LXCalibrateDlg&>(view);
+            Click(view, LP::kCalibrateNowButtonID);
+            Type(view, 1543, "10");
+            EXPECT_TRUE(FindControl(view, 1527)->has_default());
+            PressReturnIn(*FindControl(view, 1543));
+            DrainEvents();
+            kept = dialog.GetLivePanel().GetReadings().empty() ? 0 : dialog.GetLivePanel().GetReadings()[0].size();
+            EndWithCancel(view);
+        });
+        EXPECT_FALSE(OSCalibrateDialog(&record));
+        EXPECT_EQ(1u, kept) << "the first reading kept";
+    }
+    for (int entry : {2501, 1549})
     {
         SCOPED_TRACE(entry);
-        SCalibrateDlgOptions record = RecordFor(sensor, entry == 1543 || entry == 2526 ? 1 : 2);
+        SCalibrateDlgOptions record = RecordFor(sensor, 2);
         SetNextDialogViewScript([&](LXDialog& view) {
             FindControl(view, entry)->grab_focus();
             PressReturnIn(*FindControl(view, entry));
@@ -428,6 +466,71 @@ TEST_F(CalibrateDialogView, TheSymbolButtonsInsertIntoTheUnitsEntryBesideThem)
         });
         EXPECT_FALSE(OSCalibrateDialog(&record));
         EXPECT_EQ(Utf8(symbol), text);
+    }
+}
+
+// --- A live calibration when the dialog ends ---------------------------------------------------
+
+TEST_F(CalibrateDialogView, OKDuringALiveRunAsksFirstAndCancelOrCloseStopsIt)
+{
+    constexpr int kYes = -8;
+    constexpr int kNo = -9;
+    GMBLSensor* sensor = Plug(kVoltageAutoID);
+    ASSERT_NE(nullptr, sensor);
+    GMBLSource* source = fRun->Source();
+    ASSERT_NE(nullptr, source);
+    struct Case
+    {
+        const char* what;
+        std::vector<int> answers;   // of the question at each OK
+        bool close;                 // ended by the window manager instead
+        bool accepted;
+    };
+    const Case cases[] = {{"Yes, then No", {kYes, kNo}, false, true},
+                          {"closed during the run", {}, true, false},
+                          {"Cancel during the run", {}, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SCalibrateDlgOptions record = RecordFor(sensor, 1);
+        ScriptedDialogs dialogs(c.answers);
+        std::vector<bool> openAfterOK, runningAfterOK;
+        bool started = false;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            auto& dialog = dynamic_cast<LXCalibrateDlg&>(view);
+            bool ended = false;
+            sigc::connection ending = view.signal_response().connect([&ended](int) { ended = true; });
+            Click(view, LP::kCalibrateNowButtonID);
+            started = dialog.GetLivePanel().IsCalibrating() && source->liveReadoutsWanted;
+            for (size_t i = 0; i < c.answers.size(); ++i)
+            {
+                Click(view, kDialogOKControl);
+                DrainEvents();
+                openAfterOK.push_back(!ended);
+                runningAfterOK.push_back(dialog.GetLivePanel().IsCalibrating());
+            }
+            if (c.answers.empty())
+            {
+                if (c.close)
+                    CloseByWindowManager(view);
+                else
+                    EndWithCancel(view);
+            }
+            ending.disconnect();
+        });
+        EXPECT_EQ(c.accepted, OSCalibrateDialog(&record));
+        EXPECT_TRUE(started);
+        if (!c.answers.empty())
+        {
+            EXPECT_EQ(std::vector<bool>({true, false}), openAfterOK) << "Yes keeps the dialog open";
+            EXPECT_EQ(std::vector<bool>({true, false}), runningAfterOK) << "and the run; No stops it";
+        }
+        size_t questions = 0;
+        for (const GShownDialog& shown : dialogs.Shown())
+            questions += shown.text.find(S(L"IDSX_LIVE_CAL_IN_PROGRESS_WARNING")) != cppstring::npos;
+        EXPECT_EQ(c.answers.size(), questions);
+        EXPECT_FALSE(source->liveReadoutsWanted) << "the run's live readouts stopped";
+        EXPECT_FALSE(record.calibrationChanged) << "no point kept, nothing made";
     }
 }
 

@@ -36,7 +36,10 @@ LXBurnSmartSensorDlg::LXBurnSmartSensorDlg(SensorPageChoice* choice)
 
     PlaceWrappedLabel(fFixed, fPreviousDefault, 20, 202, 290, 56);
     RegisterControl(L::kPreviousDefaultLabelID, fPreviousDefault);
-    PlaceWrappedLabel(fFixed, fDefaultCaption, 20, 266, 92, 16);
+    // On one line and as wide as the list leaves it: the toolkit's font needs
+    // more than 92 x 16.
+    fDefaultCaption.set_alignment(0.0, 0.5);
+    Place(fFixed, fDefaultCaption, 20, 265, 104, 18);
     RegisterControl(L::kDefaultPageCaptionID, fDefaultCaption);
 
     Place(fFixed, fDefaultPage, 126, 260, 186, 28);

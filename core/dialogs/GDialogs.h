@@ -459,32 +459,38 @@ bool OSCalibrateDropCounterDialog(SCalibrateDropCounterDlgOptions* options);
 typedef std::function<void(SCalibrateDropCounterDlgOptions*)> GCalibrateDropCounterDialogEditor;
 void SetCalibrateDropCounterDialogEditor(GCalibrateDropCounterDialogEditor editor);
 
-// A further sensor the calibration dialog calibrated, with its entry.
-struct SCalibratedSensor
-{
-    GMBLSensor* sensor = nullptr;
-    bool hasEntry = false;
-    CalibrationRecord entry;
-};
-// The calibration request.
+// The working record of one run of the calibration dialog, shared by its
+// four pages; the opener fills it and applies it after OK.
 struct SCalibrateDlgOptions
 {
     GMBLSensor* sensor = nullptr;
-    // The sensor's hardware identification (auto-ID) number.
-    int32_t hardwareID = 0;
+    // The sensor's auto-ID number at opening; the list holds only
+    // calibrations of ID value 0 or this one (all when below 1).
+    int32_t autoID = 0;
+    // The calibrations of every page's "Current Calibration:" list.
     std::vector<CalibrationRecord> calibrations;
-    int32_t calibrationIndex = -1;
-    // Set by the dialog when it made a new calibration.
-    bool newCalibration = false;
-    // 0 first calibration, 1 two-point, 2 without live readings, 3 one-point.
-    int32_t mode = 1;
-    DDSRecord smartRecord;
-    int32_t storage = 0;
+    // Index into calibrations; -1 for none.
+    int32_t currentCalibration = -1;
+    // A calibration was chosen in a list, or a page made a new one.
+    bool calibrationChanged = false;
+    // Further sensors calibrated with the sensor, and the new calibration
+    // of each (same order and count).
+    std::vector<GMBLSensor*> otherSensors;
+    std::vector<CalibrationRecord> otherCalibrations;
+    // Working copy of the sensor's smart-sensor record (host order).
+    DDSRecord ddsRecord;
+    // The storage page replaced ddsRecord by the factory defaults.
+    bool factoryDefaultsWritten = false;
+    // The retrieval preference chosen differs from the sensor's; stays set.
     bool storageChanged = false;
-    std::vector<SCalibratedSensor> furtherSensors;
+    // 1 smart sensor, 2 this computer, 3 this file.
+    int32_t storage = 0;
+    // Page shown first: 0 Sensor Info, 1 Calibrate, 2 Equation, 3 Storage.
+    int32_t initialPage = 1;
 };
-// The calibration dialog; as above, kind "GCalibrateDlg" (title the
-// sensor's name, text the mode).
+// The calibration dialog, its view LXCalibrateDlg.  While a test editor is
+// set the dialog goes through the dialog-answer hook instead, kind
+// "GCalibrateDlg" (title the sensor's name, text the first page).
 bool OSCalibrateDialog(SCalibrateDlgOptions* options);
 typedef std::function<void(SCalibrateDlgOptions*)> GCalibrateDialogEditor;
 void SetCalibrateDialogEditor(GCalibrateDialogEditor editor);

@@ -54,6 +54,7 @@
 #include "gui/dialogs/LXAddNewPageLiteDlg.h"
 #include "gui/dialogs/LXAppErrorDlg.h"
 #include "gui/dialogs/LXCalcColumnOptsLiteDlg.h"
+#include "gui/dialogs/LXCalibrateDlg.h"
 #include "gui/dialogs/LXDataCollectionLiteDlg.h"
 #include "gui/dialogs/LXPageOptionsLiteDlg.h"
 #include "gui/dialogs/LXPageShowInfoDlg.h"
@@ -1897,8 +1898,8 @@ bool OSDataCollectionDialog(GCollectionRecord* record)
 }
 
 // --- Sensor outputs and calibration ---------------------------------------------------------
-// The dialogs have no view yet: each goes through the dialog-answer hook,
-// its editor filling a copy that an OK answer keeps.
+// The output and drop-counter dialogs have no view yet: each goes through
+// the dialog-answer hook, its editor filling a copy that an OK answer keeps.
 
 namespace
 {
@@ -1927,7 +1928,15 @@ bool OSCalibrateDialog(SCalibrateDlgOptions* options)
         return false;
     GShownDialog shown;
     shown.kind = L"GCalibrateDlg";
-    shown.title = options->sensor != nullptr ? options->sensor->sensorRecord.LocalName : cppstring();
-    shown.text = ConvertLongToString(options->mode);
-    return EditCopyByHook(shown, options, gCalibrateEditor);
+    if (gCalibrateEditor || !CanUseToolkit())
+    {
+        shown.title = options->sensor != nullptr ? options->sensor->sensorRecord.LocalName : cppstring();
+        shown.text = ConvertLongToString(options->initialPage);
+        return EditCopyByHook(shown, options, gCalibrateEditor);
+    }
+    shown.title = GetStringByKey(L"IDSX_CALIBRATION_DIALOG_TITLE");
+    shown.text = ConvertLongToString(options->initialPage);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXCalibrateDlg view(shown.title, options);
+    return view.RunModal(shown);
 }

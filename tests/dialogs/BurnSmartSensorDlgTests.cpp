@@ -13,6 +13,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/resources/GHelpPages.h"
+#include "tests/support/BurnSmartSensorHost.h"
 #include "tests/support/DialogTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 
@@ -32,36 +33,7 @@ private:
 };
 testing::Environment* const gBurnStringsEnvironment = testing::AddGlobalTestEnvironment(new BurnStringsEnvironment);
 
-class BurnHost : public HeadlessDialog
-{
-public:
-    BurnHost()
-    {
-        Add(B::kWarningLabelID, Kind::kLabel, L"runtime: IDSXSENSORBURNWARNING");
-        AddRadio(B::kAddPageRadioID, 1, L"Add Page");
-        AddRadio(B::kReplaceRadioID, 1, L"Replace");
-        AddHiddenRadio(1);
-        Add(B::kReplacedPageComboID, Kind::kCombo);
-        Add(B::kPreviousDefaultLabelID, Kind::kLabel);
-        Add(B::kDefaultPageCaptionID, Kind::kLabel, L"Default Page:");
-        Add(B::kDefaultPageComboID, Kind::kCombo);
-        Add(kDialogHelpControl, Kind::kButton);
-        Add(kDialogCancelControl, Kind::kButton);
-        Add(kDialogOKControl, Kind::kButton);
-        OnChange(B::kAddPageRadioID, [this] {
-            if (Get(B::kAddPageRadioID).active)
-                logic.OnAddPageClicked();
-        });
-        OnChange(B::kReplaceRadioID, [this] {
-            if (Get(B::kReplaceRadioID).active)
-                logic.OnReplaceClicked();
-        });
-        OnChange(B::kReplacedPageComboID, [this] { logic.OnReplacedPageChanged(); });
-        OnChange(B::kDefaultPageComboID, [this] { logic.RebuildDefaultPageList(-1); });
-    }
-    void Open(SensorPageChoice* choice) { logic.Initialize(GetPlatformWindow(), choice); }
-    GBurnSmartSensorDlg logic;
-};
+using BurnHost = BurnSmartSensorHost;
 
 cppstring Page(int i, const cppstring& units) { return B::PageName(i, units); }
 

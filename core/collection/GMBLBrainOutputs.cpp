@@ -264,10 +264,11 @@ void GMBLBrain::ApplyCalibrateDialogRecord(const SCalibrateDlgOptions& request)
         std::memcmp(request.ddsRecord.Bytes(), sensor->smartRecord.Bytes(), DDSRecord::kSize) != 0;
     if (recordChanged)
     {
-        // A refused or failed write applies nothing at all.
+        // A refused or failed write applies nothing at all; the record read
+        // back must carry the checksum the write gave it.
         if (!sensor->ConfirmBurnSensorMemory(request.ddsRecord, request.factoryDefaultsWritten) ||
             sensor->WriteDDSRecordToSensor(request.ddsRecord, request.factoryDefaultsWritten, true) != 0 ||
-            sensor->ReadDDSMemory(false) != 0)
+            sensor->ReadDDSMemory(false, true) != 0)
             return;
         document->SetModified(true);
     }

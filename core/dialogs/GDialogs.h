@@ -526,6 +526,24 @@ bool OSCalibrateDialog(SCalibrateDlgOptions* options);
 typedef std::function<void(SCalibrateDlgOptions*)> GCalibrateDialogEditor;
 void SetCalibrateDialogEditor(GCalibrateDialogEditor editor);
 
+// The choice of the "Set Sensor Calibration" dialog: the page to write and
+// the default page of the smart sensor's record.
+struct SensorPageChoice
+{
+    cppstring units;          // of the calibration to be stored
+    int newDefaultPage = 0;
+    int previousDefaultPage = 0;
+    int pageCount = 0;        // valid pages
+    int targetPage = 0;       // the page to write
+    std::vector<cppstring> pageUnits;   // one per valid page
+};
+// The "Set Sensor Calibration" dialog; true for OK, which wrote the choice.
+// Without its view, kind "GBurnSmartSensorDlg" (text the units), the editor
+// filling a copy that an OK answer keeps.
+bool OSBurnSmartSensorDialog(SensorPageChoice& choice);
+typedef std::function<void(SensorPageChoice*)> GBurnSmartSensorDialogEditor;
+void SetBurnSmartSensorDialogEditor(GBurnSmartSensorDialogEditor editor);
+
 
 // ---------------------------------------------------------------------------
 // Control access.  The dialog logic reaches the controls of its view only

@@ -111,6 +111,7 @@ LXCalibrateDlg::LXCalibrateDlg(const cppstring& title, SCalibrateDlgOptions* rec
     fSensorInfoPanel.Initialize(window, record);
     fLivePanel.Initialize(window, record);
     fEquationPanel.Initialize(window, record);
+    fStoragePanel.Initialize(window, record);
     if (record != nullptr)
         SetCurrentPage(record->initialPage);
     SetActivePageControls();
@@ -357,7 +358,26 @@ void LXCalibrateDlg::BuildStoragePage()
 
 void LXCalibrateDlg::ConnectStoragePage()
 {
-    // The storage page's panel is not built yet: its controls call nothing.
+    using S = GCalibrateStoragePanel;
+    GCalibrateStoragePanel& panel = fStoragePanel;
+    fStorageCalibration.signal_changed().connect(Gated([&panel] { panel.OnChangeCalibration(); }));
+    fWriteCalibration.signal_clicked().connect(Gated([&panel] { panel.OnWriteCalibration(); }));
+    fWriteFactoryDefaults.signal_clicked().connect(Gated([&panel] { panel.OnWriteFactoryDefaults(); }));
+    fDefaultPage.signal_changed().connect(Gated([&panel] { panel.OnDefaultPageChanged(); }));
+    // The radio a click switches off reports a click too: only the one on calls.
+    const std::pair<Gtk::RadioButton*, int> radios[] = {
+        {fStorageOnSensor.get(), kCalibrationSmartSensor}, {fStorageLocal.get(), kCalibrationSensorMap},
+        {fStorageFile.get(), kCalibrationDocument}};
+    for (const auto& radio : radios)
+    {
+        Gtk::RadioButton* button = radio.first;
+        const int kind = radio.second;
+        button->signal_clicked().connect(Gated([&panel, button, kind] {
+            if (button->get_active())
+                panel.ChangeStorage(kind);
+        }));
+    }
+    static_assert(S::kCalibrationComboID == 1547 && S::kOnSensorRadioID == 2508, "the page's control IDs");
 }
 
 void LXCalibrateDlg::SetActivePageControls()
@@ -375,7 +395,7 @@ void LXCalibrateDlg::SetActivePageControls()
         fEquationPanel.SetControls();
         break;
     case kStoragePage:
-        // The storage page is filled by its panel once there is one.
+        fStoragePanel.SetControls();
         break;
     default:
         OSAssert(false, "LXCalibrateDlg", "SetActivePageControls", __LINE__);

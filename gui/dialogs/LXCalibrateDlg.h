@@ -14,6 +14,7 @@
 #include "core/dialogs/GCalibrateEquationPanel.h"
 #include "core/dialogs/GCalibrateLivePanel.h"
 #include "core/dialogs/GCalibrateSensorInfoPanel.h"
+#include "core/dialogs/GCalibrateStoragePanel.h"
 #include "core/foundation/cppstring.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/widgets/LXWidgetSymbolButton.h"
@@ -51,6 +52,7 @@ public:
     GCalibrateSensorInfoPanel& GetSensorInfoPanel() { return fSensorInfoPanel; }
     GCalibrateLivePanel& GetLivePanel() { return fLivePanel; }
     GCalibrateEquationPanel& GetEquationPanel() { return fEquationPanel; }
+    GCalibrateStoragePanel& GetStoragePanel() { return fStoragePanel; }
     Gtk::Fixed& GetPage(int index);
     // The storage group's radio that no visible choice is.
     Gtk::RadioButton* GetHiddenStorageRadio() const { return fHiddenStorageRadio.get(); }
@@ -77,6 +79,7 @@ private:
     GCalibrateSensorInfoPanel fSensorInfoPanel;
     GCalibrateLivePanel fLivePanel;
     GCalibrateEquationPanel fEquationPanel;
+    GCalibrateStoragePanel fStoragePanel;
     SCalibrateDlgOptions* fRecord;
     sigc::connection fPageSwitch;
 

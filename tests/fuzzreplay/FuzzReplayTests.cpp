@@ -1,8 +1,4 @@
-// Every stored input of the document, page, page-markup, collection-record,
-// device-source-tag, user-fit, handheld command-output, handheld listing,
-// sensor-menu dialog, firmware image, firmware reply, Garmin serial frame,
-// Garmin record, Garmin USB buffer, Garmin stored-record and calibration
-// equation-entry fuzz targets, run
+// Every stored input of each fuzz target of the table below, run
 // through the target's own code in a child process: the child must end
 // normally, with no crash,
 // failed check, sanitizer report or leak.  The inputs are the seed corpus
@@ -41,6 +37,7 @@ extern "C" int ReplayFuzzGarminStoredRecords(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzRemoteRetrieveRecord(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzMapPageRecords(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzCalibrationEquationEntries(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzSmartSensorPageWrite(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -73,6 +70,7 @@ const Target kTargets[] = {
     {"FuzzRemoteRetrieveRecord", ReplayFuzzRemoteRetrieveRecord},
     {"FuzzMapPageRecords", ReplayFuzzMapPageRecords},
     {"FuzzCalibrationEquationEntries", ReplayFuzzCalibrationEquationEntries},
+    {"FuzzSmartSensorPageWrite", ReplayFuzzSmartSensorPageWrite},
 };
 
 struct Input

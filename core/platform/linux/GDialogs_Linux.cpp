@@ -1790,16 +1790,11 @@ namespace
 {
 GAnalogOutDialogEditor gAnalogOutEditor;
 GDigitalOutDialogEditor gDigitalOutEditor;
-GCalibrateDropCounterDialogEditor gCalibrateDropCounterEditor;
 GCalibrateDialogEditor gCalibrateEditor;
 }
 
 void SetAnalogOutDialogEditor(GAnalogOutDialogEditor editor) { gAnalogOutEditor = std::move(editor); }
 void SetDigitalOutDialogEditor(GDigitalOutDialogEditor editor) { gDigitalOutEditor = std::move(editor); }
-void SetCalibrateDropCounterDialogEditor(GCalibrateDropCounterDialogEditor editor)
-{
-    gCalibrateDropCounterEditor = std::move(editor);
-}
 void SetCalibrateDialogEditor(GCalibrateDialogEditor editor) { gCalibrateEditor = std::move(editor); }
 
 bool OSAnalogOutDialog(AnalogOutSettings* settings)
@@ -1810,17 +1805,6 @@ bool OSAnalogOutDialog(AnalogOutSettings* settings)
 bool OSDigitalOutDialog(GMBLPRXSourceRecord* record)
 {
     return EditCopyByHook(L"GDigitalOutDlg", L"Digital Output", record, gDigitalOutEditor);
-}
-
-bool OSCalibrateDropCounterDialog(SCalibrateDropCounterDlgOptions* options)
-{
-    if (options == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GCalibrateDropCounterDlg";
-    shown.title = L"Calibrate Drop Counter";
-    shown.text = ConvertRealToString(options->dropsPerUnit, 0, kRealFormatGeneral);
-    return EditCopyByHook(shown, options, gCalibrateDropCounterEditor);
 }
 
 bool OSCalibrateDialog(SCalibrateDlgOptions* options)

@@ -56,14 +56,20 @@ void GAnalogOutDlg::Initialize(void* window, AnalogOutSettings* settings)
     OnWaveformChanged();
 }
 
+int GAnalogOutDlg::SelectedWaveform() const
+{
+    const int row = GetListSelectionRow(fPlatformWindow, kWaveformComboID, 0);
+    return row >= 0 && row < kWaveformCount ? row : 0;
+}
+
 void GAnalogOutDlg::OnWaveformChanged()
 {
     if (fSettings == nullptr)
         return;
     for (int id : {kFrequencyEditID, kAmplitudeEditID, kCreateParametersCheckID})
         OSEnableControl(fPlatformWindow, id, true);
-    const int row = GetListSelectionRow(fPlatformWindow, kWaveformComboID, 0);
-    if (row <= 0)
+    const int row = SelectedWaveform();
+    if (row == 0)
     {
         fNumbers.Write(fPlatformWindow, kFrequencyEditID, fSettings->frequency);
         fNumbers.Write(fPlatformWindow, kAmplitudeEditID, 0.0);
@@ -96,8 +102,7 @@ bool GAnalogOutDlg::OnOK()
 {
     if (fSettings == nullptr)
         return false;
-    const int row = GetListSelectionRow(fPlatformWindow, kWaveformComboID, 0);
-    fSettings->waveForm = row >= 0 && row < kWaveformCount ? int32_t(row) : 0;
+    fSettings->waveForm = int32_t(SelectedWaveform());
     bool accepted = true;
     const double frequency = fNumbers.Read(fPlatformWindow, kFrequencyEditID);
     if (fSettings->waveForm > 1 && !std::isfinite(frequency))

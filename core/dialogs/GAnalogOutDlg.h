@@ -41,6 +41,8 @@ public:
     void OnHelp() override;
 
 private:
+    // The chosen row, 0 (off) for none.
+    int SelectedWaveform() const;
     bool Refuse(const cppstring& message, int entryID);
 
     AnalogOutSettings* fSettings = nullptr;

@@ -37,6 +37,7 @@ extern "C" int ReplayFuzzNMEASentences(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminRecords(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminUSBBuffer(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminStoredRecords(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzOutputDialogEntries(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -66,6 +67,7 @@ const Target kTargets[] = {
     {"FuzzNMEASentences", ReplayFuzzNMEASentences},
     {"FuzzGarminUSBBuffer", ReplayFuzzGarminUSBBuffer},
     {"FuzzGarminStoredRecords", ReplayFuzzGarminStoredRecords},
+    {"FuzzOutputDialogEntries", ReplayFuzzOutputDialogEntries},
 };
 
 struct Input

@@ -98,6 +98,7 @@ void GDigitalOutDlg::Initialize(void* window, GMBLPRXSourceRecord* record)
     OSSetListSelection(fPlatformWindow, kParameterComboID, row < 0 ? 0 : row);
 
     const std::vector<cppstring> lines = LineTexts();
+    fLineCount = lines.size();
     const int32_t line = fRecord->lineIndex;
     const int lineRow = line >= 0 && size_t(line) < lines.size() ? int(line) : 0;
     OSSetListItems(fPlatformWindow, kLineComboID, lines, cppstring(), lineRow);
@@ -184,8 +185,9 @@ bool GDigitalOutDlg::OnOK()
     fRecord->above = DigitalOutChecked(fPlatformWindow, kGreaterThanRadioID);
     fRecord->useConstant = DigitalOutChecked(fPlatformWindow, kUseParameterRadioID);
     fRecord->value = fNumbers.Read(fPlatformWindow, kValueEditID);
+    // Only a row of the line list: another opens on the first.
     const int lineRow = GetListSelectionRow(fPlatformWindow, kLineComboID, 0);
-    fRecord->lineIndex = lineRow < 0 ? 0 : int32_t(lineRow);
+    fRecord->lineIndex = lineRow >= 0 && size_t(lineRow) < fLineCount ? int32_t(lineRow) : 0;
     if (fRecord->useConstant)
     {
         const int row = GetListSelectionRow(fPlatformWindow, kParameterComboID);

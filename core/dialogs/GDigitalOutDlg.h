@@ -62,5 +62,6 @@ private:
     std::vector<int> fThresholdIDs;
     // The IDs of the rows of the column combo.
     std::vector<uint32_t> fColumnIDs;
+    size_t fLineCount = 0;
     GKeptNumberEntries fNumbers;
 };

@@ -215,6 +215,8 @@ public:
     bool StopMeasurements() override;
     // The sensor's channel set-up with the command wait.
     void SetupSensor(GMBLSensor* sensor) override;
+    // The lines a digital output unit on the channel has switched on, 0 for none.
+    int32_t DigitalOutUnitLines(int32_t channel);
     // The channel off, unless it is the analog-output channel and force is
     // not set.
     void MBLSetupChannel(int32_t channel, bool force) override;

@@ -11,6 +11,7 @@
 #include "core/app/GProgressMonitor.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/devices/GDeviceIO.h"
+#include "core/devices/GMBLPRXSource.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
@@ -20,6 +21,7 @@
 #include "core/resources/GPreferences.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sensors/GMBLSensorMap.h"
+#include "core/sources/GSourceServer.h"
 
 namespace
 {
@@ -105,9 +107,28 @@ void GMBLTessoraSource::SetupSensor(GMBLSensor* sensor)
     if (sensor->sensorRecord.SensorType == kSensorTypeHeatPulser && (channel == 5 || channel == 6) &&
         fHeaterOn[size_t(channel - 5)])
         return;
-    const std::string command = MakeSetupCommandForSensor(sensor, false);
+    std::string command = MakeSetupCommandForSensor(sensor, false);
+    // A control unit's set-up keeps the lines its unit has switched on (the
+    // sensor poll would switch them off between two of its values).
+    if (sensor->sensorRecord.SensorType == kSensorTypeDigitalOut && (channel == 5 || channel == 6))
+        if (const int32_t lines = DigitalOutUnitLines(channel); lines != 0)
+            command = MakeDigitalOutControlNibble(channel, lines);
     if (!command.empty())
         MBLCommandToInterface(command, GetCommandDelay());
+}
+
+int32_t GMBLTessoraSource::DigitalOutUnitLines(int32_t channel)
+{
+    GSourceServer* server = GetAppSourceServer();
+    if (server == nullptr)
+        return 0;
+    for (GStdObject* child : server->GetChildrenOfType(kStdTypeSourceMBLPRX))
+    {
+        auto* unit = dynamic_cast<GMBLPRXSource*>(child);
+        if (unit != nullptr && unit->DeviceSourceID == GetID() && unit->ChannelIndex == channel && unit->LinesOn)
+            return GMBLPRXSource::GetLineConfiguration(unit->LineIndex);
+    }
+    return 0;
 }
 
 void GMBLTessoraSource::MBLSetupChannel(int32_t channel, bool force)

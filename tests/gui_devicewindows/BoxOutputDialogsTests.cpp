@@ -231,9 +231,18 @@ TEST_F(BoxOutputDialogs, DigitalOutOnDIG2MakesTheUnitThatSwitchesTheBoxsLinesAnd
     Arrive(temperature, 20.0);
     std::vector<std::string> sent = TakeCommands();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "s{2012,16}\r"), sent.end()) << "line 1 on";
+    // The sensor poll of the live readouts sets the unit's channel up again:
+    // the line stays on.
+    box->SetupSensor(SensorOn(box, 6));
+    sent = TakeCommands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "s{2012,0}\r"), 0);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "s{2012,16}\r"), sent.end());
     Arrive(temperature, 26.0);
     sent = TakeCommands();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "s{2012,0}\r"), sent.end()) << "warmed past 25: off";
+    box->SetupSensor(SensorOn(box, 6));
+    sent = TakeCommands();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "s{2012,0}\r"), sent.end()) << "off stays off";
 
     // The rule turned off: the unit is deleted.
     ASSERT_TRUE(ChooseSiteItem(6, L"IDSX_SENSOR_MENU_DIGITAL_OUT", [](LXDialog& view) {

@@ -11,7 +11,6 @@
 #include "core/app/GProgressMonitor.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/devices/GDeviceIO.h"
-#include "core/devices/GMBLPRXSource.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
@@ -21,7 +20,6 @@
 #include "core/resources/GPreferences.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sensors/GMBLSensorMap.h"
-#include "core/sources/GSourceServer.h"
 
 namespace
 {
@@ -108,28 +106,15 @@ void GMBLTessoraSource::SetupSensor(GMBLSensor* sensor)
         fHeaterOn[size_t(channel - 5)])
         return;
     std::string command = MakeSetupCommandForSensor(sensor, false);
-    // A control unit's set-up keeps the lines its unit has switched on (the
-    // sensor poll would switch them off between two of its values).
+    // A control unit's set-up keeps the lines the program switched on (the
+    // sensor poll would switch them off between two values of its unit).
     if (sensor->sensorRecord.SensorType == kSensorTypeDigitalOut && (channel == 5 || channel == 6))
-        if (const int32_t lines = DigitalOutUnitLines(channel); lines != 0)
+        if (const int32_t lines = fDigitalOutLines[size_t(channel - 5)].load(); lines != 0)
             command = MakeDigitalOutControlNibble(channel, lines);
     if (!command.empty())
         MBLCommandToInterface(command, GetCommandDelay());
 }
 
-int32_t GMBLTessoraSource::DigitalOutUnitLines(int32_t channel)
-{
-    GSourceServer* server = GetAppSourceServer();
-    if (server == nullptr)
-        return 0;
-    for (GStdObject* child : server->GetChildrenOfType(kStdTypeSourceMBLPRX))
-    {
-        auto* unit = dynamic_cast<GMBLPRXSource*>(child);
-        if (unit != nullptr && unit->DeviceSourceID == GetID() && unit->ChannelIndex == channel && unit->LinesOn)
-            return GMBLPRXSource::GetLineConfiguration(unit->LineIndex);
-    }
-    return 0;
-}
 
 void GMBLTessoraSource::MBLSetupChannel(int32_t channel, bool force)
 {

@@ -244,12 +244,21 @@ TEST_F(BoxOutputDialogs, DigitalOutOnDIG2MakesTheUnitThatSwitchesTheBoxsLinesAnd
     sent = TakeCommands();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "s{2012,0}\r"), sent.end()) << "off stays off";
 
-    // The rule turned off: the unit is deleted.
+    // Cooler again: on; the rule turned off: the unit is deleted and the
+    // line goes off, also at the next poll.
+    Arrive(temperature, 21.0);
+    sent = TakeCommands();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "s{2012,16}\r"), sent.end());
     ASSERT_TRUE(ChooseSiteItem(6, L"IDSX_SENSOR_MENU_DIGITAL_OUT", [](LXDialog& view) {
         EXPECT_EQ(ReadText(view, DO::kValueEditID), "25");
         Click(view, DO::kTurnOnCheckID);
         EndWithOK(view);
     }));
     EXPECT_TRUE(Units().empty());
+    sent = TakeCommands();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "s{2012,0}\r"), sent.end()) << "the line switched off";
+    box->SetupSensor(SensorOn(box, 6));
+    sent = TakeCommands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "s{2012,16}\r"), 0);
 }
 }   // namespace box_output_dialogs

@@ -4,6 +4,9 @@
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -305,6 +308,36 @@ TEST_F(DigitalOutDialog, TheLineListShowsTheConfigurationsUpToTheirMarker)
     for (int32_t k = 2; k <= 7; ++k)
         EXPECT_EQ(GetStringIndexByKey(L"IDSX_ANALOG_WAVE" + std::to_wstring(k)),
                   GetStringIndexByKey(L"IDSX_ANALOG_WAVE1") + k - 1);
+}
+
+TEST_F(DigitalOutDialog, ALineEntryWithoutTheMarkerIsShownWhole)
+{
+    // A support folder whose second line entry a translator wrote without it.
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    fs::copy(ConvertWideToUTF8(TestTopLevelFolder()) + "Support", folder.Path() + "Support",
+             fs::copy_options::recursive);
+    fs::create_directories(folder.Path() + "Linux/tmp");
+    const std::string path = folder.Path() + "Support/LocalizableStrings.txt";
+    std::ostringstream bytes;
+    bytes << std::ifstream(path, std::ios::binary).rdbuf();
+    std::istringstream in(bytes.str());
+    std::string result, line;
+    const std::string key = "IDSX_PRX_2 ";
+    while (std::getline(in, line))
+        result += (line.compare(0, key.size(), key) == 0 ? key + "\"Fan and pump\"" : line) + "\n";
+    std::ofstream(path, std::ios::binary) << result;
+    std::vector<cppstring> lines;
+    {
+        ScopedTopLevelFolder top(ConvertUTF8ToWide(folder.Path()));
+        ResetStringTableForTesting();
+        lines = GDigitalOutDlg::LineTexts();
+    }
+    ResetStringTableForTesting();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], L"Line 1 on");
+    EXPECT_EQ(lines[1], L"Fan and pump");
+    EXPECT_EQ(lines[2], L"Lines 1 and 2 on");
 }
 
 // --- The view ------------------------------------------------------------------------

@@ -252,10 +252,14 @@ TEST_F(CalibrateDialogView, TheFourPagesHoldEveryControlAtItsPlace)
     EXPECT_TRUE(FindControl(view, kDialogOKControl)->has_default());
     for (int id : {2526, 1543, 1544, 1545, 2501, 2502, 2503, 2504, 2505, 1549})
         EXPECT_TRUE(dynamic_cast<Gtk::Entry*>(FindControl(view, id))->get_activates_default()) << id;
-    // The hidden storage radio is active and on no page.
+    // The hidden storage radio is on no page; set through a storage radio's
+    // ID it leaves all three inactive.
     ASSERT_NE(nullptr, view.GetHiddenStorageRadio());
-    EXPECT_TRUE(view.GetHiddenStorageRadio()->get_active());
     EXPECT_EQ(nullptr, view.GetHiddenStorageRadio()->get_parent());
+    view.SetDummyRadioButton(2508);
+    EXPECT_TRUE(view.GetHiddenStorageRadio()->get_active());
+    for (int id : {2506, 2507, 2508})
+        EXPECT_FALSE(dynamic_cast<Gtk::RadioButton*>(FindControl(view, id))->get_active()) << id;
     EXPECT_EQ(0, view.GetSuppressionCount());
     view.hide();
 }

@@ -21,6 +21,7 @@
 #include "tests/sensorconfirm/SensorConfirmationSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/usb/PluggedInterfaceTest.h"
+#include "gui/shell/LXUSBPolling.h"
 
 namespace sensor_confirmation
 {
@@ -30,6 +31,7 @@ const uint32_t kVendor = PluggedInterfaceTest::kPluggedVendor;
 const uint32_t kInterface = PluggedInterfaceTest::kPluggedInterface;
 const char kPathA[] = "/dev/usb/confirm-a";
 const char kPathB[] = "/dev/usb/confirm-b";
+const char kPathC[] = "/dev/usb/confirm-c";
 
 }   // namespace
 
@@ -216,6 +218,90 @@ TEST_F(SensorConfirmationLogic, WithConfirmationTheWindowRunsEvenWhenEverySensor
     const std::string file = SaveLightOnBThenUnplugIt(true);
     EXPECT_TRUE(OpenAsFileMenuDoes(file));
     EXPECT_EQ(fHost.runs, 1);
+}
+
+
+// Light sensors on A and B and a temperature sensor on C, saved; then A's
+// and B's sensors are unplugged and the document opened again.
+class SensorConfirmationTicks : public SensorConfirmationLogic
+{
+protected:
+    std::string SaveTwoLightsThenUnplugThem()
+    {
+        EXPECT_EQ(DravioSim_PlugDevice(kVendor, kInterface, kPathC), 0);
+        PlugSensor(kPathC, kPluggedTemperatureAutoID);
+        PlugSensor(kPathA, 12);
+        PlugSensor(kPathB, 12);
+        StartUp();
+        EXPECT_EQ(SensorsOn(kPathA), std::vector<std::string>({"LGT@1"}));
+        EXPECT_EQ(SensorsOn(kPathB), std::vector<std::string>({"LGT@1"}));
+        EXPECT_EQ(SensorsOn(kPathC), std::vector<std::string>({"TMP@1"}));
+        const std::string file = Save("lights.cmbl");
+        PlugSensor(kPathA, -1);
+        PlugSensor(kPathB, -1);
+        return file;
+    }
+    static size_t ConnectedRows(const GSensorConflictDialog& dialog)
+    {
+        return size_t(std::count_if(dialog.GetRows().begin(), dialog.GetRows().end(),
+                                    [](const SensorConflictRow& row) { return row.connected; }));
+    }
+};
+
+// A conflict that appears while a row is connected undoes every connection
+// and lists the rows again.
+TEST_F(SensorConfirmationTicks, ANewConflictUndoesEveryConnection)
+{
+    const std::string file = SaveTwoLightsThenUnplugThem();
+    std::vector<size_t> listed, connected;
+    fHost.script = [&](GSensorConflictDialog& dialog, HeadlessDialog& view) {
+        listed.push_back(Items(D::kUndetectedListID).size());
+        view.UserClick(D::kConnectButtonID);
+        listed.push_back(Items(D::kUndetectedListID).size());
+        connected.push_back(ConnectedRows(dialog));
+        PlugSensor(kPathB, 24);   // a pressure sensor where nothing was
+        fHost.Tick();
+        listed.push_back(Items(D::kUndetectedListID).size());
+        connected.push_back(ConnectedRows(dialog));
+        EXPECT_FALSE(fHost.Closed());
+    };
+    EXPECT_TRUE(OpenAsFileMenuDoes(file));
+    EXPECT_EQ(listed, (std::vector<size_t>{2, 1, 2}));
+    EXPECT_EQ(connected, (std::vector<size_t>{1, 0}));
+}
+
+// The interface chosen for a connected row is unplugged: once the
+// coordinator has let it go, the next tick replaces the row and undoes every
+// connection, and the interface is offered no more.
+TEST_F(SensorConfirmationTicks, UnpluggingTheChosenInterfaceReplacesItsRowAtTheNextTick)
+{
+    const std::string file = SaveTwoLightsThenUnplugThem();
+    uint32_t chosen = 0;
+    size_t connectedAfter = 99, listedAfter = 0;
+    bool offeredAfter = true;
+    fHost.script = [&](GSensorConflictDialog& dialog, HeadlessDialog& view) {
+        view.UserClick(D::kConnectButtonID);
+        for (const SensorConflictRow& row : dialog.GetRows())
+            if (row.connected)
+                chosen = uint32_t(row.connectedSourceID);
+        ASSERT_NE(chosen, 0u);
+        const std::string path = chosen == InterfaceAt(kPathA) ? kPathA : kPathB;
+        ASSERT_EQ(DravioSim_UnplugDevice(kVendor, kInterface, path.c_str()), 0);
+        EXPECT_TRUE(PollForUSBDevices());
+        DeliverAllPendingMessages();
+        fHost.Tick();
+        connectedAfter = ConnectedRows(dialog);
+        listedAfter = Items(D::kUndetectedListID).size();
+        offeredAfter = false;
+        for (const SensorConflictRow& row : dialog.GetRows())
+            for (const auto& entry : row.channelMenuEntries)
+                offeredAfter = offeredAfter || uint32_t(entry.first) == chosen;
+        EXPECT_FALSE(fHost.Closed());
+    };
+    EXPECT_TRUE(OpenAsFileMenuDoes(file));
+    EXPECT_EQ(connectedAfter, 0u);
+    EXPECT_EQ(listedAfter, 2u);
+    EXPECT_FALSE(offeredAfter);
 }
 
 }   // namespace sensor_confirmation

@@ -1,7 +1,8 @@
 // Every stored input of the document, page, page-markup, collection-record,
 // device-source-tag, user-fit, handheld command-output, handheld listing,
 // sensor-menu dialog, firmware image, firmware reply, Garmin serial frame,
-// Garmin record, Garmin USB buffer and Garmin stored-record fuzz targets, run
+// Garmin record, Garmin USB buffer, Garmin stored-record and sensor
+// confirmation fuzz targets, run
 // through the target's own code in a child process: the child must end
 // normally, with no crash,
 // failed check, sanitizer report or leak.  The inputs are the seed corpus
@@ -37,6 +38,7 @@ extern "C" int ReplayFuzzNMEASentences(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminRecords(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminUSBBuffer(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminStoredRecords(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzSensorConflictRows(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -66,6 +68,7 @@ const Target kTargets[] = {
     {"FuzzNMEASentences", ReplayFuzzNMEASentences},
     {"FuzzGarminUSBBuffer", ReplayFuzzGarminUSBBuffer},
     {"FuzzGarminStoredRecords", ReplayFuzzGarminStoredRecords},
+    {"FuzzSensorConflictRows", ReplayFuzzSensorConflictRows},
 };
 
 struct Input

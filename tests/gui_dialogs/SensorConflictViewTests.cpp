@@ -4,8 +4,18 @@
 // reach no handler, Help, Continue and the close box.
 #include "tests/gui_dialogs/DialogGuiSupport.h"
 
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GSensorConflictDialog.h"
@@ -210,6 +220,135 @@ TEST_F(SensorConflictView, TheSmallLayoutPlacesItsControlsWithoutTheInformationL
     SetOpenURLHook(nullptr);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find(L"SensorConfirmation.html"), cppstring::npos);
+}
+
+
+// --- The layout each screen gets (one process per screen) -----------------------
+
+// Runs in a child process on the X server of KELMORA_CONFLICT_DISPLAY_CHILD's
+// screen: with KELMORA_CONFLICT_FORCE_SMALL set, the support files say
+// "yes" to IDSX_LINUX_FORCE_SMALL_SCREEN.  What the run showed goes to the
+// file of KELMORA_CONFLICT_RESULTS as "name value" lines.
+TEST_F(SensorConflictView, DISABLED_ChildReportsTheLayoutOfItsScreen)
+{
+    const char* results = std::getenv("KELMORA_CONFLICT_RESULTS");
+    ASSERT_NE(results, nullptr);
+    TempFolder top;
+    std::unique_ptr<ScopedTopLevelFolder> scoped;
+    if (std::getenv("KELMORA_CONFLICT_FORCE_SMALL") != nullptr)
+    {
+        std::filesystem::copy(ConvertWideToUTF8(TestTopLevelFolder()) + "Support", top.Path() + "Support",
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(top.Path() + "Support/UserSettings.txt", std::ios::app)
+            << "\nIDSX_LINUX_FORCE_SMALL_SCREEN \"yes\"\n";
+        scoped = std::make_unique<ScopedTopLevelFolder>(ConvertUTF8ToWide(top.Path()));
+        ResetStringTableForTesting();
+    }
+    std::ostringstream out;
+    ScriptedDialogs dialogs;
+    const bool result = Run([&](LXDialog& view) {
+        out << "small " << (dynamic_cast<LXSensorConflictSmallDlg*>(&view) != nullptr) << "\n";
+        out << "normal " << (dynamic_cast<LXSensorConflictDlg*>(&view) != nullptr) << "\n";
+        int boxes = 0;
+        for (const GShownDialog& shown : dialogs.Shown())
+            boxes += shown.kind == L"MessageBox" && shown.text == S(L"IDSX_LOCATE_SENSORS_INFO_SMALLSCREEN");
+        out << "box-before-view " << boxes << "\n";
+        out << "info-label " << (FindControl(view, D::kInfoLabelID) != nullptr) << "\n";
+        view.CancelDialog();
+    });
+    out << "result " << result << "\n";
+    std::ofstream(results) << out.str();
+    scoped.reset();
+    ResetStringTableForTesting();
+}
+
+namespace
+{
+// The child's report on a screen of that size; empty when it did not run to
+// its end.
+std::map<std::string, int> LayoutOnScreen(int width, int height, bool forced)
+{
+    TempFolder folder;
+    const std::string results = folder.Path() + "results";
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const pid_t server = fork();
+    if (server == 0)
+    {
+        close(pipeEnds[0]);
+        const std::string fd = std::to_string(pipeEnds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    // The server writes its display number once it accepts clients.
+    std::string number;
+    char c = 0;
+    while (read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(pipeEnds[0]);
+    std::map<std::string, int> values;
+    if (!number.empty())
+    {
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            unsetenv("GTEST_SHARD_INDEX");
+            unsetenv("GTEST_TOTAL_SHARDS");
+            unsetenv("GTEST_SHARD_STATUS_FILE");
+            setenv("DISPLAY", (":" + number).c_str(), 1);
+            setenv("KELMORA_CONFLICT_RESULTS", results.c_str(), 1);
+            if (forced)
+                setenv("KELMORA_CONFLICT_FORCE_SMALL", "1", 1);
+            else
+                unsetenv("KELMORA_CONFLICT_FORCE_SMALL");
+            execl("/proc/self/exe", "gui_dialogs_tests",
+                  "--gtest_filter=SensorConflictView.DISABLED_ChildReportsTheLayoutOfItsScreen",
+                  "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        {
+            std::istringstream in(ReadFileBytes(results));
+            std::string name;
+            int value = 0;
+            while (in >> name >> value)
+                values[name] = value;
+        }
+    }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    return values;
+}
+}   // namespace
+
+// An 800 x 600 screen gets the normal layout without a message; a screen 480
+// high or narrower than 794 pixels, or the forced setting on a large one,
+// the information box first and then the small layout.
+TEST(SensorConflictScreens, EachScreenGetsItsLayout)
+{
+    struct Case
+    {
+        int width, height;
+        bool forced, small;
+    };
+    for (const Case& c : {Case{800, 600, false, false}, Case{1024, 480, false, true}, Case{790, 600, false, true},
+                          Case{1280, 1024, true, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.forced ? " forced" : ""));
+        std::map<std::string, int> got = LayoutOnScreen(c.width, c.height, c.forced);
+        ASSERT_FALSE(got.empty()) << "the child ran to its end";
+        EXPECT_EQ(got["small"], c.small ? 1 : 0);
+        EXPECT_EQ(got["normal"], c.small ? 0 : 1);
+        EXPECT_EQ(got["box-before-view"], c.small ? 1 : 0);
+        EXPECT_EQ(got["info-label"], c.small ? 0 : 1);
+        EXPECT_EQ(got["result"], 0);
+    }
 }
 
 }   // namespace sensor_conflict_view

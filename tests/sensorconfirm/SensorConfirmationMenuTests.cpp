@@ -300,4 +300,54 @@ TEST_F(SensorConfirmationMenus, ARowWithoutADocumentSourceIsSettledWithoutAPlace
     EXPECT_EQ(fHost.destroyed, 1);
 }
 
+
+// Without confirmation every undetected sensor goes, in row order, to the
+// first free channel of its menu that no earlier row took, with its
+// preferred member, and a row without a document source gets no place and
+// the blank name; no window runs.
+TEST_F(SensorConfirmationMenus, WithoutConfirmationEachSensorTakesTheNextFreeChannel)
+{
+    fDocument->SensorConflictEnabled = false;
+    ChannelsSource* a = AddInterface("a", 1);
+    ChannelsSource* b = AddInterface("b", 2, {{1, 10}});
+    SensorConflict light = Unfound(fDocumentSource, 2, L"LGT");
+    light.SensorDisplayName = GetSensorNameForConflict(L"LGT");
+    // The third has no document source: it is settled without a place.
+    std::vector<SensorConflict> conflicts = {Unfound(fDocumentSource, 1, L"TMP"), light, Unfound(0, 3, L"TMP")};
+    conflicts[0].SensorDisplayName = GetSensorNameForConflict(L"TMP");
+    conflicts[2].SensorDisplayName = GetSensorNameForConflict(L"TMP");
+    EXPECT_TRUE(Run(&conflicts, [&](GSensorConflictDialog&, HeadlessDialog&) {}));
+    EXPECT_EQ(fHost.runs, 0);
+    std::vector<std::string> placed;
+    for (const SensorConflict& c : conflicts)
+        placed.push_back(std::to_string(c.Kind) + " " + fNames[c.OnlineSourceID] + ":" +
+                         std::to_string(c.OnlineChannel) + " " + ConvertWideToUTF8(c.OnlineSensorIDName));
+    EXPECT_EQ(placed, (std::vector<std::string>{"0 a:1 TMP", "0 b:2 LGT", "0 -:-1 "}));
+    (void)a;
+    (void)b;
+}
+
+// The same with the second of three sensors without a free channel (a
+// digital sensor where only analog channels are): the window runs, and no
+// row is connected.
+TEST_F(SensorConfirmationMenus, WithoutConfirmationASensorWithoutAFreeChannelRunsTheWindowWithNothingConnected)
+{
+    fDocument->SensorConflictEnabled = false;
+    AddInterface("a", 3);
+    std::vector<SensorConflict> conflicts = {Unfound(fDocumentSource, 1, L"TMP"), Unfound(fDocumentSource, 2, L"MD"),
+                                             Unfound(fDocumentSource, 3, L"LGT")};
+    size_t connected = 99;
+    size_t listed = 0;
+    const bool result = Run(&conflicts, [&](GSensorConflictDialog& dialog, HeadlessDialog&) {
+        connected = size_t(std::count_if(dialog.GetRows().begin(), dialog.GetRows().end(),
+                                         [](const SensorConflictRow& row) { return row.connected; }));
+        listed = Control(D::kUndetectedListID).items.size();
+    });
+    EXPECT_EQ(fHost.runs, 1);
+    EXPECT_EQ(connected, 0u);
+    EXPECT_EQ(listed, 3u);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(conflicts.empty());
+}
+
 }   // namespace sensor_confirmation_menus

@@ -340,6 +340,10 @@ void GSensorConflictDialog::OnConnect()
 
 void GSensorConflictDialog::FinishAndClose()
 {
+    // No tick may come between the close and the run's end: it would take
+    // the settled rows for changed ones.
+    fTimer.OSStopTimer();
+    fClosing = true;
     fRequest->conflicts->clear();
     for (SensorConflictRow& row : fRows)
     {
@@ -428,7 +432,7 @@ int32_t GSensorConflictDialog::GetRowIndexFromListIndex(int32_t position) const
 void GSensorConflictDialog::OnTimer()
 {
     GMBLBrain* coordinator = GetMBLBrain(false);
-    if (coordinator == nullptr)
+    if (coordinator == nullptr || fClosing)
         return;
     DeliverPendingMessagesNow();
     std::vector<std::vector<AutoIDValue>> lists;

@@ -127,6 +127,8 @@ private:
     GTLXTimerMessageObj fTimerTarget;
     GMessageTimer fTimer;
     int32_t fListUpdates = 0;
+    // Set once the rows were written back and the view answered.
+    bool fClosing = false;
 };
 
 // Button 2228: the coordinator looks for a wireless sensor system and

@@ -88,6 +88,10 @@ public:
     // data world write it and reports a file that could not be written
     // (GApplicationBrainTextIO.cpp).  0 when written or cancelled, else -1.
     int ExportDataToFile(int message);
+    // Message 157: the map export dialog, then the map page of the chosen
+    // columns written into the temporary folder and opened in the browser
+    // (GApplicationBrainMapPage.cpp).
+    void LaunchGoogleMaps();
     // Messages 494 and 495: the source server imports the request's file;
     // without a request, one that asks for the file and records an undo step.
     int ImportTextFile(int message, TextImportRequest* request);
@@ -276,6 +280,7 @@ private:
     int OnQuit(int message, void* data);
     int OnFileNewCommand(int message, void* data);
     int OnUserPreferences(int message, void* data);
+    int OnLaunchMaps(int message, void* data);
 
     LXMainWindow* fPlatformMainWindow = nullptr;
     bool fReady = false;

@@ -123,9 +123,7 @@ struct GAppBrainDispatch
         Set(table, {{kMsgUserPreferences, kMsgUserPreferences}}, kOwn, &GApplicationBrain::OnUserPreferences);
         Set(table, {{kMsgAutoSaveNow, kMsgAutoSaveNow}, {kMsgAutoSaveTimer, kMsgCheckRecoveryFile}}, kOwn,
             &GApplicationBrain::OnAutoSaveMessage);
-        // The map page (157) is routed until the application object carries
-        // it out itself.
-        Set(table, {{kMsgLaunchMaps, kMsgLaunchMaps}}, kRoute);
+        Set(table, {{kMsgLaunchMaps, kMsgLaunchMaps}}, kOwn, &GApplicationBrain::OnLaunchMaps);
         Set(table, {{kMsgUndoSnapshot, kMsgUndoSnapshot}, {kMsgUndoRestore, kMsgUndoRestore}}, kOwn,
             &GApplicationBrain::OnUndoRedo);
         return table;

@@ -456,9 +456,9 @@ void GMBLBrain::ForgetDocumentSettings()
     CreateDefaultCollectionRecord();
     // A file without the map or analog-output tags must not take the former
     // document's.
-    mapMarkerOptions = 0;
-    mapValueColumn.clear();
-    mapOpensAnnotations = false;
+    mapMarkerOption = 0;
+    mapValueColumnName.clear();
+    mapOpenAllAnnotations = false;
     analogOutWaveForm = 0;
     analogOutFrequency = 1.0;
     analogOutAmplitude = 2.0;

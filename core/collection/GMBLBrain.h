@@ -24,6 +24,7 @@ class GColumn;
 class GDataSet;
 class GFileIO;
 class GMBLSensor;
+struct SCalibrateDlgOptions;
 class GUIGraphCartesian;
 class GMBLSource;
 class GProgressMonitor;
@@ -169,9 +170,9 @@ public:
     int ClearLatestRunCommand();
 
     // --- Map export settings ---------------------------------------------------
-    int32_t mapMarkerOptions = 0;
-    cppstring mapValueColumn;
-    bool mapOpensAnnotations = false;
+    int32_t mapMarkerOption = 0;
+    cppstring mapValueColumnName;
+    bool mapOpenAllAnnotations = false;
 
     // --- Analog-output defaults ------------------------------------------------
     // The analog output of an older document's collection settings
@@ -953,9 +954,14 @@ public:
     // first, then no sensor, then (after a question) any other.
     void TransferAnalogOutputs();
     // The calibration dialog for the sensor on the channel (messages 329,
-    // 330, 331); on OK the calibration, a changed smart-sensor record and
-    // the storage location are taken.
-    void UserCalibrateSensor(uint32_t sourceID, int32_t channelIndex, bool firstCalibration, int32_t mode);
+    // 330, 331), opened on the information page with the flag, else on the
+    // page (1 Calibrate, the Equation page instead for a source without a
+    // port; 3 Storage); on OK the record is applied.
+    void UserCalibrateSensor(uint32_t sourceID, int32_t channelIndex, bool showInformation, int32_t page);
+    // The calibration dialog's record after OK: a changed smart-sensor
+    // record written (a refused or failed write applies nothing), the
+    // calibrations, the other sensors and the storage preference.
+    void ApplyCalibrateDialogRecord(const SCalibrateDlgOptions& request);
     // The drop-counter dialog for the drop counter on the channel; on OK the
     // sensor is calibrated to the drops per unit.  A running count ends in
     // every case.

@@ -22,10 +22,10 @@ void GMBLBrain::WriteToXMBLStream(std::wostream* stream)
     // In list order, so that reading the element rebuilds the same list.
     for (GMBLSensor* sensor : fSensors)
         sensor->WriteToXMBLStream(stream);
-    WriteValueTag(stream, kTagMBLGoogleMapsMarkerOptions, ConvertLongToString(mapMarkerOptions));
+    WriteValueTag(stream, kTagMBLGoogleMapsMarkerOptions, ConvertLongToString(mapMarkerOption));
     // A column name may hold any character.
-    WriteValueTag(stream, kTagMBLGoogleMapsValueColumn, EscapeCharacters(mapValueColumn, true));
-    WriteFlagTag(stream, kTagMBLGoogleMapsOpenAnnotations, mapOpensAnnotations);
+    WriteValueTag(stream, kTagMBLGoogleMapsValueColumn, EscapeCharacters(mapValueColumnName, true));
+    WriteFlagTag(stream, kTagMBLGoogleMapsOpenAnnotations, mapOpenAllAnnotations);
     WriteEndTag(stream, kTagMBLBrain, true);
 }
 
@@ -63,13 +63,13 @@ bool GMBLBrain::ProcessTag(GFileIO* reader, int tag)
         fCollectionRecord.ReadFromXMBLStream(reader);
         return true;
     case kTagMBLGoogleMapsMarkerOptions:
-        mapMarkerOptions = ConvertStringToInt(reader->GetTagContent(tag));
+        mapMarkerOption = ConvertStringToInt(reader->GetTagContent(tag));
         return true;
     case kTagMBLGoogleMapsValueColumn:
-        mapValueColumn = UnescapeCharacters(reader->GetTagContent(tag));
+        mapValueColumnName = UnescapeCharacters(reader->GetTagContent(tag));
         return true;
     case kTagMBLGoogleMapsOpenAnnotations:
-        mapOpensAnnotations = ConvertStringToInt(reader->GetTagContent(tag)) == 1;
+        mapOpenAllAnnotations = ConvertStringToInt(reader->GetTagContent(tag)) == 1;
         return true;
     case kTagMBLContinuous:
         return fCollectionRecord.ProcessTag(reader, tag);

@@ -206,7 +206,7 @@ void GMBLBrain::UserDigitalOut(uint32_t sourceID, int32_t channelIndex)
 
 // --- Calibration ---------------------------------------------------------------------------
 
-void GMBLBrain::UserCalibrateSensor(uint32_t sourceID, int32_t channelIndex, bool firstCalibration, int32_t mode)
+void GMBLBrain::UserCalibrateSensor(uint32_t sourceID, int32_t channelIndex, bool showInformation, int32_t page)
 {
     GDocument* document = GetAppDocument();
     if (!OSAssert(document != nullptr, kMBLBrainOutputsFile, "UserCalibrateSensor", __LINE__))
@@ -219,78 +219,93 @@ void GMBLBrain::UserCalibrateSensor(uint32_t sourceID, int32_t channelIndex, boo
 
     SCalibrateDlgOptions request;
     request.sensor = sensor;
-    request.hardwareID = sensor->GetSensorAutoID();
-    request.calibrations = sensor->GetCalibrationList();
-    const cppstring current = sensor->GetCalibrationIDName();
-    for (size_t i = 0; i < request.calibrations.size(); ++i)
-        if (sensor->calibration != nullptr && request.calibrations[i].IDName == current)
-        {
-            request.calibrationIndex = int32_t(i);
-            break;
-        }
+    request.autoID = sensor->GetSensorAutoID();
+    for (const CalibrationRecord& entry : sensor->GetCalibrationList())
+        if (request.autoID < 1 || entry.IDValue == 0 || entry.IDValue == request.autoID)
+            request.calibrations.push_back(entry);
+    // The last entry of the present calibration's ID name.
+    if (sensor->calibration != nullptr)
+    {
+        const cppstring current = sensor->GetCalibrationIDName();
+        for (size_t i = 0; i < request.calibrations.size(); ++i)
+            if (request.calibrations[i].IDName == current)
+                request.currentCalibration = int32_t(i);
+    }
     const bool offline = source == nullptr || source->GetPortType() == -1;
-    request.mode = firstCalibration ? 0 : mode == 1 && offline ? 2 : mode;
-    request.smartRecord = sensor->smartRecord;
+    request.initialPage = showInformation ? 0 : page == 1 && offline ? 2 : page;
+    request.ddsRecord = sensor->smartRecord;
     request.storage = sensor->calibrationStorage;
 
     SetLiveValueDisplay(this, false);
     const bool confirmed = OSCalibrateDialog(&request);
     if (confirmed && !sensor->IsOutput())
-    {
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        const cppstring units = sensor->GetUnits();
-        CalibrationRecord before;
-        const bool hadCalibration = sensor->GetCalibrationRecord(&before);
-        const double legalMin = hadCalibration ? before.LegalMin : nan;
-        const double legalMax = hadCalibration ? before.LegalMax : nan;
-
-        const bool recordChanged =
-            std::memcmp(request.smartRecord.Bytes(), sensor->smartRecord.Bytes(), DDSRecord::kSize) != 0;
-        bool written = true;
-        if (recordChanged)
-        {
-            written = sensor->ConfirmBurnSensorMemory(request.smartRecord, false) &&
-                      sensor->WriteDDSRecordToSensor(request.smartRecord, false, true) == 0 &&
-                      sensor->ReadDDSMemory(false) == 0;
-            if (written)
-                document->SetModified(true);
-        }
-        if (written)
-        {
-            // A calibration of the dialog's own is no longer the sensor map's.
-            auto take = [this](GMBLSensor* target, CalibrationRecord entry, bool isNew) {
-                if (isNew && entry.StorageLocation == kCalibrationSensorMap)
-                    entry.StorageLocation = kCalibrationUnsaved;
-                target->ChangeCalibration(entry, true, true);
-                if (isNew && target->calibrationStorage == kCalibrationSensorMap)
-                    target->calibrationStorage = kCalibrationUnsaved;
-            };
-            if (recordChanged || request.newCalibration)
-            {
-                sensor->SetCalibrationList(request.calibrations);
-                const int32_t index = request.calibrationIndex;
-                if (index >= 0 && size_t(index) < request.calibrations.size())
-                    take(sensor, request.calibrations[size_t(index)], request.newCalibration);
-                sensor->PostCalibrationUnitConversion(units, legalMin, legalMax);
-                document->SetModified(true);
-            }
-            for (const SCalibratedSensor& further : request.furtherSensors)
-            {
-                if (!OSAssert(further.sensor != nullptr && further.hasEntry, kMBLBrainOutputsFile, "UserCalibrateSensor", __LINE__))
-                    continue;
-                take(further.sensor, further.entry, true);
-                document->SetModified(true);
-            }
-            if (request.storageChanged)
-            {
-                sensor->calibrationStorage = request.storage;
-                MessageToID(kStdTypeMBLBrain, kMsgCalibrationStored, sensor);
-                document->SetModified(true);
-            }
-        }
-    }
+        ApplyCalibrateDialogRecord(request);
     SetLiveValueDisplay(this, true);
     PostAsyncMessageToID(kStdTypeAppBrain, kMsgMainWindowNotice, kMBLBrainOutputsFile, "UserCalibrateSensor", __LINE__);
+}
+
+void GMBLBrain::ApplyCalibrateDialogRecord(const SCalibrateDlgOptions& request)
+{
+    GDocument* document = GetAppDocument();
+    GMBLSensor* sensor = request.sensor;
+    if (!OSAssert(document != nullptr && sensor != nullptr, kMBLBrainOutputsFile, "ApplyCalibrateDialogRecord", __LINE__))
+        return;
+    if (!OSAssert(request.otherSensors.size() == request.otherCalibrations.size(), kMBLBrainOutputsFile,
+                  "ApplyCalibrateDialogRecord", __LINE__))
+        return;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const cppstring units = sensor->GetUnits();
+    CalibrationRecord before;
+    const bool hadCalibration = sensor->GetCalibrationRecord(&before);
+    const double legalMin = hadCalibration ? before.LegalMin : nan;
+    const double legalMax = hadCalibration ? before.LegalMax : nan;
+
+    const bool recordChanged =
+        std::memcmp(request.ddsRecord.Bytes(), sensor->smartRecord.Bytes(), DDSRecord::kSize) != 0;
+    if (recordChanged)
+    {
+        // A refused or failed write applies nothing at all; the record read
+        // back must carry the checksum the write gave it.
+        if (!sensor->ConfirmBurnSensorMemory(request.ddsRecord, request.factoryDefaultsWritten) ||
+            sensor->WriteDDSRecordToSensor(request.ddsRecord, request.factoryDefaultsWritten, true) != 0 ||
+            sensor->ReadDDSMemory(false, true) != 0)
+            return;
+        document->SetModified(true);
+    }
+    // A calibration of the dialog's own is no longer the sensor map's.
+    auto take = [](GMBLSensor* target, CalibrationRecord entry, bool isNew) {
+        if (isNew && entry.StorageLocation == kCalibrationSensorMap)
+            entry.StorageLocation = kCalibrationUnsaved;
+        target->ChangeCalibration(entry, true, true);
+        if (isNew && target->calibrationStorage == kCalibrationSensorMap)
+            target->calibrationStorage = kCalibrationUnsaved;
+    };
+    if (recordChanged || request.calibrationChanged)
+    {
+        sensor->SetCalibrationList(request.calibrations);
+        const int32_t index = request.currentCalibration;
+        if (index >= 0 && size_t(index) < request.calibrations.size())
+            take(sensor, request.calibrations[size_t(index)], request.calibrationChanged);
+        if (request.calibrationChanged)
+            sensor->sensorRecord.UnitConversionIndex = -1;
+        sensor->PostCalibrationUnitConversion(units, legalMin, legalMax);
+        document->SetModified(true);
+    }
+    for (size_t i = 0; i < request.otherSensors.size(); ++i)
+    {
+        GMBLSensor* other = request.otherSensors[i];
+        if (!OSAssert(other != nullptr, kMBLBrainOutputsFile, "ApplyCalibrateDialogRecord", __LINE__))
+            continue;
+        take(other, request.otherCalibrations[i], true);
+        other->sensorRecord.UnitConversionIndex = -1;
+        document->SetModified(true);
+    }
+    if (request.storageChanged)
+    {
+        sensor->calibrationStorage = request.storage;
+        MessageToID(kStdTypeMBLBrain, kMsgCalibrationStored, sensor);
+        document->SetModified(true);
+    }
 }
 
 // --- Drop counter --------------------------------------------------------------------------

@@ -221,6 +221,12 @@ void GMBLCollectHandler::StopCollection()
             FinishAfterStop();
             if (GDeviceIO* device = fSource->GetDevice())
                 device->ClearIOIfFree();
+            // The points the thread handed over and the table has not taken
+            // yet are the run's last rows: they go in before the list is cleared.
+            GMBLBrain* coordinator = GetMBLBrain(false);
+            if (coordinator != nullptr && coordinator->GetCollectingFlag() &&
+                GMBLBrain::GetLatestDataSetPtr() != nullptr)
+                fSource->MBLProcessCollectedData();
         }
         // No points of a stopped run stay behind, with or without a thread.
         ClearSharedData();

@@ -140,6 +140,12 @@ public:
     // appended; rows receives only their indices.
     void AppendPlotPoints(uint32_t xID, uint32_t yID, uint32_t firstRow, std::vector<GRealPoint>& points,
                           std::vector<uint32_t>* rows, uint32_t graphID, uint32_t endRow = 0xFFFFFFFFu) const;
+    // The rows from 0 up to the shorter column's length in which both cells
+    // hold a valid finite number (a column of text only: a valid cell),
+    // ascending; their value pairs, the rows appended to rows when given.
+    // Graph 0 filters nothing; a missing column gives nothing.
+    std::vector<GRealPoint> GetPointIndicesInRange(uint32_t firstID, uint32_t secondID, std::vector<uint32_t>* rows,
+                                                   uint32_t graphID) const;
     std::vector<GTracePair> GetValidTracePairs(const std::vector<GTracePair>& pairs) const;
     bool IsPointInXRange(uint32_t xID, uint32_t yID, uint32_t row, double a, double b, int32_t baseOffset) const;
     void GetValidPointsInRange(std::vector<GRealPoint>* points, uint32_t xID, uint32_t yID, double a, double b,

@@ -156,6 +156,17 @@ void GDataWorld::AppendPlotPoints(uint32_t xID, uint32_t yID, uint32_t firstRow,
     }
 }
 
+std::vector<GRealPoint> GDataWorld::GetPointIndicesInRange(uint32_t firstID, uint32_t secondID,
+                                                           std::vector<uint32_t>* rows, uint32_t graphID) const
+{
+    std::vector<GRealPoint> points;
+    std::vector<uint32_t> found;
+    AppendPlotPoints(firstID, secondID, 0, points, &found, graphID);
+    if (rows != nullptr)
+        rows->insert(rows->end(), found.begin(), found.end());
+    return points;
+}
+
 std::vector<GTracePair> GDataWorld::GetValidTracePairs(const std::vector<GTracePair>& pairs) const
 {
     std::vector<GTracePair> valid;

@@ -276,6 +276,12 @@ bool GMBLPellquinSource::SupportsRemoteCollection() { return true; }
 
 bool GMBLPellquinSource::IsRemoteSetupOK()
 {
+    // A running collection holds the detector: it cannot be asked or set up.
+    if (IsCollecting())
+    {
+        MessageBox(GetStringByKey(L"IDSX_REMOTE_SETUP_ERROR"));
+        return false;
+    }
     const GCollectionRecord record = PellquinCollectionRecord();
     if (record.UserCollectMode != kCollectModeTimeBased)
     {

@@ -208,9 +208,10 @@ typedef std::function<void(std::vector<SensorConflict>*, std::vector<std::vector
 void SetSensorConflictDialogEditor(GSensorConflictDialogEditor editor);
 
 // The wireless sensor system's lost-signal dialog for the source; true when
-// it was closed with OK.  Until the dialog has a view it is shown through
-// the dialog-answer hook as kind "GQuistrelLostSignalDlg" (text the
-// source's description), and without a hook it answers false.
+// it was closed with OK (every button acts on the source itself first).  It
+// is shown as kind "GQuistrelLostSignalDlg" (title and text the source's
+// description); without a main window only the dialog-answer hook answers,
+// and without a hook it answers false; a source that is gone answers false.
 bool OSQuistrelLostSignalDialog(uint32_t sourceID);
 
 // --- Logged data ---------------------------------------------------------------
@@ -261,10 +262,10 @@ class GMBLPellquinSource;
 // The motion detector's remote setup dialog: shows the source's setup
 // instructions and the description of the remote settings; true when closed
 // with OK (the coordinator's remote setup then sets the detector up and
-// tells of a failure).  Until the dialog
-// has a view it is shown through the dialog-answer hook as kind
-// "GPellquinRemoteSetupDlg" (text the instructions and the description,
-// buttons "Cancel", "OK"); without a hook it answers false.
+// tells of a failure); the dialog itself sends nothing.  Without a main
+// window the dialog-answer hook answers as kind "GPellquinRemoteSetupDlg"
+// (text the instructions and the description, buttons "Help", "Cancel",
+// "OK"); else the view runs (a test's hook answers by the same record).
 bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source);
 
 class GMBLTessoraSource;
@@ -290,12 +291,13 @@ struct SQuistrelRemoteSetupDlgOptions
 };
 // The wireless system's remote setup dialog for the source; true when closed
 // with OK, the box then stored in the source's remoteStopButtonDisabled (the
-// coordinator's remote setup then sets the unit up).  Until the dialog has a
-// view it is shown through the dialog-answer hook as kind
-// "GQuistrelRemoteSetupDlg" (title the source's description; text the setup
-// instructions, the sensor list, the settings, the trigger and the battery,
-// each ending in a line end; buttons "Cancel", "OK"); without a hook it
-// answers false.
+// coordinator's remote setup then sets the unit up); on firmware 1.07 or
+// older the flag stays as it was.  Shown as kind "GQuistrelRemoteSetupDlg"
+// (text the setup instructions, the sensor list, the settings, the trigger
+// and the battery, each ending in a line end; buttons "Help", "Examine
+// Memory...", "Cancel", "OK").  Without a main window, or while a test's
+// editor is set, the dialog-answer hook answers; else the view runs (a
+// test's hook answers by the same record, an OK keeping the box as shown).
 bool OSQuistrelRemoteSetupDialog(GMBLQuistrelSource* source);
 // Tests: receives the box as the dialog opens, as the person would set it; a
 // box that is not offered stays off whatever the editor sets.
@@ -329,11 +331,11 @@ bool OSZQTerminalDialog(GMBLBrevantaSource* source);
 struct RemoteRetrieveDialogData;
 // The wireless system's retrieve dialog over the record; true when it was
 // confirmed, the record then holding the retrieve and delete selections.
-// Until the dialog has a view it is shown through the dialog-answer hook as
-// kind "GQuistrelRetrieveRemoteDataDlg" (title the device name, text one
-// line per run: its points, channels and memory of the total, tab-separated),
-// the editor marking runs on a copy that an OK answer keeps; without a hook
-// it answers false.
+// It is shown as kind "GQuistrelRetrieveRemoteDataDlg" (title the device
+// name, text one line per run: its points, channels and memory of the
+// total, tab-separated).  Without a main window, or with an editor and no
+// view script waiting, the editor marks runs on a copy that an OK answer
+// keeps (without a hook it answers false); else the view runs.
 bool OSQuistrelRetrieveRemoteDataDialog(RemoteRetrieveDialogData* data);
 // Tests: receives the record as the dialog opens, as the person marks runs.
 typedef std::function<void(RemoteRetrieveDialogData*)> GQuistrelRetrieveDialogEditor;
@@ -367,6 +369,35 @@ bool OSGPSGarminRetrieveRemoteDataDialog(GPSRemoteDataChoice* choice);
 // Tests: receives the record as the dialog opens, as the person chooses.
 typedef std::function<void(GPSRemoteDataChoice*)> GGPSGarminRetrieveDialogEditor;
 void SetGPSGarminRetrieveDialogEditor(GGPSGarminRetrieveDialogEditor editor);
+
+// --- The map export dialog ----------------------------------------------------------
+
+class GColumn;
+// What the map export dialog shows and what the person chose.
+struct SLaunchGoogleMapsDlgOptions
+{
+    // In, the preferred columns (may be null); out, the chosen ones.
+    GColumn* latitudeColumn = nullptr;
+    GColumn* longitudeColumn = nullptr;
+    // 0 standard marker, 1 row number, 2 value of a column; -1 none.
+    int32_t markerOption = 0;
+    // The full name of the value column; empty when none is chosen.
+    cppstring valueColumnName;
+    bool openAllAnnotations = false;
+    // Out: one annotation per listed row, in list order.
+    std::vector<cppstring> annotations;
+};
+// The "Create Google Map" dialog over the record; true when it ended with
+// OK.  Answers false, with a trace, while the data world holds fewer than
+// two columns.  Shown as kind "GLaunchGoogleMapsDlg" (title "Create Google
+// Map", text the full names of the columns one a line).  Without a main
+// window, or while a test's editor is set and no view script waits, it runs
+// without its view: the editor fills a copy that an OK answer keeps;
+// without a hook it answers false.
+bool OSLaunchGoogleMapsDialog(SLaunchGoogleMapsDlgOptions* options);
+// Tests: receives the record as the dialog opens, as the person fills it.
+typedef std::function<void(SLaunchGoogleMapsDlgOptions*)> GLaunchGoogleMapsDialogEditor;
+void SetLaunchGoogleMapsDialogEditor(GLaunchGoogleMapsDialogEditor editor);
 
 // The answer of the "Erase Data?" dialog: 0 store the latest run, 1 erase
 // and continue, 2 append to it, 3 cancel (the coordinator sets 3 first).
@@ -460,35 +491,59 @@ bool OSCalibrateDropCounterDialog(SCalibrateDropCounterDlgOptions* options);
 typedef std::function<void(SCalibrateDropCounterDlgOptions*)> GCalibrateDropCounterDialogEditor;
 void SetCalibrateDropCounterDialogEditor(GCalibrateDropCounterDialogEditor editor);
 
-// A further sensor the calibration dialog calibrated, with its entry.
-struct SCalibratedSensor
-{
-    GMBLSensor* sensor = nullptr;
-    bool hasEntry = false;
-    CalibrationRecord entry;
-};
-// The calibration request.
+// The working record of one run of the calibration dialog, shared by its
+// four pages; the opener fills it and applies it after OK.
 struct SCalibrateDlgOptions
 {
     GMBLSensor* sensor = nullptr;
-    // The sensor's hardware identification (auto-ID) number.
-    int32_t hardwareID = 0;
+    // The sensor's auto-ID number at opening; the list holds only
+    // calibrations of ID value 0 or this one (all when below 1).
+    int32_t autoID = 0;
+    // The calibrations of every page's "Current Calibration:" list.
     std::vector<CalibrationRecord> calibrations;
-    int32_t calibrationIndex = -1;
-    // Set by the dialog when it made a new calibration.
-    bool newCalibration = false;
-    // 0 first calibration, 1 two-point, 2 without live readings, 3 one-point.
-    int32_t mode = 1;
-    DDSRecord smartRecord;
-    int32_t storage = 0;
+    // Index into calibrations; -1 for none.
+    int32_t currentCalibration = -1;
+    // A calibration was chosen in a list, or a page made a new one.
+    bool calibrationChanged = false;
+    // Further sensors calibrated with the sensor, and the new calibration
+    // of each (same order and count).
+    std::vector<GMBLSensor*> otherSensors;
+    std::vector<CalibrationRecord> otherCalibrations;
+    // Working copy of the sensor's smart-sensor record (host order).
+    DDSRecord ddsRecord;
+    // The storage page replaced ddsRecord by the factory defaults.
+    bool factoryDefaultsWritten = false;
+    // The retrieval preference chosen differs from the sensor's; stays set.
     bool storageChanged = false;
-    std::vector<SCalibratedSensor> furtherSensors;
+    // 1 smart sensor, 2 this computer, 3 this file.
+    int32_t storage = 0;
+    // Page shown first: 0 Sensor Info, 1 Calibrate, 2 Equation, 3 Storage.
+    int32_t initialPage = 1;
 };
-// The calibration dialog; as above, kind "GCalibrateDlg" (title the
-// sensor's name, text the mode).
+// The calibration dialog, its view LXCalibrateDlg.  While a test editor is
+// set the dialog goes through the dialog-answer hook instead, kind
+// "GCalibrateDlg" (title the sensor's name, text the first page).
 bool OSCalibrateDialog(SCalibrateDlgOptions* options);
 typedef std::function<void(SCalibrateDlgOptions*)> GCalibrateDialogEditor;
 void SetCalibrateDialogEditor(GCalibrateDialogEditor editor);
+
+// The choice of the "Set Sensor Calibration" dialog: the page to write and
+// the default page of the smart sensor's record.
+struct SensorPageChoice
+{
+    cppstring units;          // of the calibration to be stored
+    int newDefaultPage = 0;
+    int previousDefaultPage = 0;
+    int pageCount = 0;        // valid pages
+    int targetPage = 0;       // the page to write
+    std::vector<cppstring> pageUnits;   // one per valid page
+};
+// The "Set Sensor Calibration" dialog; true for OK, which wrote the choice.
+// Without its view, kind "GBurnSmartSensorDlg" (text the units), the editor
+// filling a copy that an OK answer keeps.
+bool OSBurnSmartSensorDialog(SensorPageChoice& choice);
+typedef std::function<void(SensorPageChoice*)> GBurnSmartSensorDialogEditor;
+void SetBurnSmartSensorDialogEditor(GBurnSmartSensorDialogEditor editor);
 
 
 // ---------------------------------------------------------------------------

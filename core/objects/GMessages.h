@@ -432,8 +432,8 @@ enum
     kMsgSetUpCollection = 324,         // menu "xCfg": the collection set-up dialog; answers its result
     // Sensor outputs and calibration commands (data of 329 to 331: GMBLBrain::ChannelPair*).
     kMsgCalibrateSensor = 329,         // the channel menu's Calibrate; a drop counter counts drops
-    kMsgCalibrateSensorFirst = 330,    // calibrate as a first calibration
-    kMsgCalibrateSensorOnePoint = 331, // calibrate at one point
+    kMsgCalibrateSensorFirst = 330,    // the calibration dialog on its information page
+    kMsgCalibrateSensorOnePoint = 331, // the calibration dialog on its storage page
     // The coordinator's remaining messages (to the coordinator, 4).
     kMsgGetLiveReadoutsSwitch = 277,  // data: bool*, receives the live-readouts switch
     kMsgRemoteSetup = 283,            // data: uint32_t* source ID; the remote (logging) set-up

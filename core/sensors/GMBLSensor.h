@@ -112,8 +112,10 @@ public:
     bool ReadColumnHeader(GFileIO* reader);
 
     // --- Smart-sensor memory (GMBLSensorSmartMemory.cpp) ------------------------
-    // 0, -1 for a failed checksum test, or the source's error code.
-    int32_t ReadDDSMemory(bool apply);
+    // 0, -1 for a failed checksum test, or the source's error code.  A
+    // record just written is read back with the strict test: a batch code
+    // alone does not pass it.
+    int32_t ReadDDSMemory(bool apply, bool strict = false);
     void ApplyDDSRecord(bool storeOldRun);
     int32_t WriteDDSRecordToSensor(const DDSRecord& record, bool stamp, bool showProgress);
     int32_t StoreDDSRecord(const DDSRecord& deviceRecord);

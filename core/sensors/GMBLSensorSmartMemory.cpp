@@ -42,7 +42,7 @@ double MemoryPeriodForSource(double seconds, GMBLSource* source)
 }
 }
 
-int32_t GMBLSensor::ReadDDSMemory(bool apply)
+int32_t GMBLSensor::ReadDDSMemory(bool apply, bool strict)
 {
     GMBLSource* source = RequiredSource(sourceID);
     if (source == nullptr)
@@ -51,7 +51,7 @@ int32_t GMBLSensor::ReadDDSMemory(bool apply)
     const int32_t status = source->MBLReadSensorDDSMemoryBlock(channelIndex, buffer.Bytes(), -1);
     if (status != 0)
         return status;
-    if (!VerifyDDSChecksum(&buffer, sensorRecord.StrictChecksumRequired))
+    if (!VerifyDDSChecksum(&buffer, strict || sensorRecord.StrictChecksumRequired))
         return -1;
     // Taken through the batch code alone: its figures are not trusted.
     if (!DDSChecksumMatches(&buffer))

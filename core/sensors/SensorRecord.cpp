@@ -71,6 +71,14 @@ bool SensorRecord::IsSupportedThroughFamily(uint32_t sourceType) const
     return false;
 }
 
+bool IsInAutoIDRange(const SensorRecord& record, int32_t idValue)
+{
+    if (idValue <= 0)
+        return true;
+    const int64_t first = record.BaseID;
+    return idValue >= first && idValue < first + record.NumAutoIDs;
+}
+
 namespace
 {
 
@@ -79,15 +87,6 @@ bool TakeCalibration(const CalibrationRecord& found, CalibrationRecord* out)
     if (out != nullptr)
         *out = found;
     return true;
-}
-
-// An ID value above 0 must be one of the kind's auto-ID numbers.
-bool IsInAutoIDRange(const SensorRecord& record, int32_t idValue)
-{
-    if (idValue <= 0)
-        return true;
-    const int64_t first = record.BaseID;
-    return idValue >= first && idValue < first + record.NumAutoIDs;
 }
 
 // The pretty units without blanks (the IDSX_SPACE characters) and the letter

@@ -245,6 +245,9 @@ struct SensorRecord
 // A deep copy of the record.
 SensorRecord CopySensorRecord(const SensorRecord& source);
 
+// An ID value above 0 must be one of the kind's auto-ID numbers; 0 or less
+// is none and always in range.
+bool IsInAutoIDRange(const SensorRecord& record, int32_t idValue);
 // The calibration whose pretty units equal those given, blanks and the
 // letter x left out and case ignored; the default one (from the map) wins.
 bool GetCalibrationRecordByPrettyUnits(const SensorRecord& record, CalibrationRecord* out,

@@ -130,6 +130,7 @@ struct DeviceState
     bool recordPending = false;
     std::array<uint8_t, DRAVIO_DDS_RECORD_SIZE> pendingRecord{};
     bool recordWriteFails = false;
+    bool recordReadCorrupts = false;
     uint8_t status = 0;
     uint32_t firmware = 1000000;           // millionths
     std::array<uint8_t, 6> deviceID{};
@@ -1153,7 +1154,12 @@ DRAVIO_EXPORT int32_t Dravio_Sensor_DDSMem_GetRecord(DRAVIO_SENSOR_HANDLE sensor
     DravioSimLogEntry entry = Entry(DRAVIO_SIM_CALL_GET_RECORD);
     entry.result = record != nullptr ? DRAVIO_SUCCESS : DRAVIO_ERROR;
     if (entry.result == DRAVIO_SUCCESS)
+    {
         std::memcpy(record, device->record.data(), device->record.size());
+        // A damaged transfer: one bit of the first page's coefficient flips.
+        if (device->recordReadCorrupts)
+            record[74] ^= 0x01;
+    }
     Log(*device, entry);
     return entry.result;
 }
@@ -1472,6 +1478,15 @@ DRAVIO_EXPORT int32_t DravioSim_SetRecordWriteFails(uint32_t vendorId, uint32_t 
 {
     return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
         device->recordWriteFails = fails != 0;
+        return DRAVIO_SUCCESS;
+    });
+}
+
+DRAVIO_EXPORT int32_t DravioSim_SetRecordReadCorrupts(uint32_t vendorId, uint32_t productId, const char* path,
+                                                      int corrupts)
+{
+    return WithTestDevice(vendorId, productId, path, [&](DeviceState* device) -> int32_t {
+        device->recordReadCorrupts = corrupts != 0;
         return DRAVIO_SUCCESS;
     });
 }

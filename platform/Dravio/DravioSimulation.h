@@ -246,6 +246,10 @@ int32_t DravioSim_SetReportedMeasurementCount(uint32_t vendorId, uint32_t produc
                                               int32_t count);
 /* When set, Dravio_Sensor_DDSMem_WriteRecord fails and stores nothing. */
 int32_t DravioSim_SetRecordWriteFails(uint32_t vendorId, uint32_t productId, const char* path, int fails);
+/* When set, Dravio_Sensor_DDSMem_GetRecord hands back the kept record with
+   one bit of byte 74 flipped, so that its checksum no longer holds; the
+   kept record stays as it was. */
+int32_t DravioSim_SetRecordReadCorrupts(uint32_t vendorId, uint32_t productId, const char* path, int corrupts);
 
 /* The log of the calls made on the device's handles, oldest first (the
    last 65536 kept): commands, ClearIO, the period calls and the record

@@ -58,7 +58,7 @@ protected:
 
 // --- Calibrating a sensor ----------------------------------------------------------------
 
-TEST_F(CalibrationCommands, TheMessagesOpenTheCalibrationDialogInTheirModes)
+TEST_F(CalibrationCommands, TheMessagesOpenTheCalibrationDialogOnTheirPages)
 {
     ScriptedSource* online = AddSource();
     ScriptedSource* offline = AddOffline();
@@ -69,13 +69,13 @@ TEST_F(CalibrationCommands, TheMessagesOpenTheCalibrationDialogInTheirModes)
         const char* what;
         int message;
         ScriptedSource* source;
-        int32_t mode;
+        int32_t page;
     };
     const Case cases[] = {
         {"329, connected", kMsgCalibrateSensor, online, 1},
         {"329, no port", kMsgCalibrateSensor, offline, 2},
-        {"330: a first calibration", kMsgCalibrateSensorFirst, online, 0},
-        {"331: one point", kMsgCalibrateSensorOnePoint, online, 3},
+        {"330: the information", kMsgCalibrateSensorFirst, online, 0},
+        {"331: the storage", kMsgCalibrateSensorOnePoint, online, 3},
         {"331, no port", kMsgCalibrateSensorOnePoint, offline, 3},
     };
     for (const Case& c : cases)
@@ -87,11 +87,11 @@ TEST_F(CalibrationCommands, TheMessagesOpenTheCalibrationDialogInTheirModes)
         Send(c.message, c.source->GetID(), 1);
         ASSERT_EQ(dialogs.Shown().size(), 1u);
         EXPECT_EQ(dialogs.Shown()[0].kind, L"GCalibrateDlg");
-        EXPECT_EQ(opened.mode, c.mode);
+        EXPECT_EQ(opened.initialPage, c.page);
         EXPECT_EQ(opened.sensor, Coordinator()->GetSensorForChannelIndex(c.source->GetID(), 1));
         EXPECT_EQ(opened.calibrations.size(), opened.sensor->GetCalibrationList().size());
-        ASSERT_GE(opened.calibrationIndex, 0);
-        EXPECT_EQ(opened.calibrations[size_t(opened.calibrationIndex)].IDName, L"V5_V");
+        ASSERT_GE(opened.currentCalibration, 0);
+        EXPECT_EQ(opened.calibrations[size_t(opened.currentCalibration)].IDName, L"V5_V");
     }
 }
 
@@ -116,12 +116,12 @@ TEST_F(CalibrationCommands, ANewCalibrationIsTakenOnOKAndNothingOnCancel)
     fDocument->SetModified(false);
     // The person calibrates: volts = 1 + 2 x raw.
     SetCalibrateDialogEditor([](SCalibrateDlgOptions* request) {
-        CalibrationRecord made = request->calibrations[size_t(request->calibrationIndex)];
+        CalibrationRecord made = request->calibrations[size_t(request->currentCalibration)];
         made.IDName = L"V5_USER";
         made.Coefficients = {1.0, 2.0};
         request->calibrations.push_back(made);
-        request->calibrationIndex = int32_t(request->calibrations.size()) - 1;
-        request->newCalibration = true;
+        request->currentCalibration = int32_t(request->calibrations.size()) - 1;
+        request->calibrationChanged = true;
     });
     {
         ScriptedDialogs dialogs({kCancel});
@@ -157,6 +157,27 @@ TEST_F(CalibrationCommands, AChangedStorageLocationIsStored)
     EXPECT_EQ(volts->calibrationStorage, kCalibrationDocument);
     EXPECT_EQ(volts->GetCalibrationIDName(), L"V5_V") << "no new calibration";
     EXPECT_TRUE(fDocument->IsModified());
+}
+
+TEST_F(CalibrationCommands, OKForADigitalOutputAppliesNothing)
+{
+    ScriptedSource* source = AddSource();
+    GMBLSensor* unit = AttachSensor(Coordinator(), L"PRX", source->GetID(), 1);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->IsOutput());
+    const int32_t storage = unit->calibrationStorage;
+    fDocument->SetModified(false);
+    SetCalibrateDialogEditor([](SCalibrateDlgOptions* request) {
+        request->storage = kCalibrationDocument;
+        request->storageChanged = true;
+        request->calibrationChanged = true;
+        request->ddsRecord.SensorNumber = 77;
+    });
+    ScriptedDialogs dialogs({kOK});
+    Send(kMsgCalibrateSensor, source->GetID(), 1);
+    ASSERT_EQ(dialogs.Shown().size(), 1u) << "no write question either";
+    EXPECT_EQ(unit->calibrationStorage, storage);
+    EXPECT_FALSE(fDocument->IsModified());
 }
 
 // --- Drop counter ---------------------------------------------------------------------------

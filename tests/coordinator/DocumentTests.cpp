@@ -62,9 +62,9 @@ TEST_F(CoordinatorDocument, SavedAndOpenedAgainItKeepsTheSettingsTheSensorsAndTh
     record.UserCollectMode = kCollectModeEventsWithEntry;
     record.SetEWEColumnHeader(0, L"Volume <added>", L"V", L"mL");
     record.SetMaxDuration(30.0);
-    fCoordinator->mapMarkerOptions = 3;
-    fCoordinator->mapValueColumn = L"Force & <Push>";
-    fCoordinator->mapOpensAnnotations = true;
+    fCoordinator->mapMarkerOption = 3;
+    fCoordinator->mapValueColumnName = L"Force & <Push>";
+    fCoordinator->mapOpenAllAnnotations = true;
     // On one source, so that the sorted order (1, 2, 5) differs from the list's.
     const uint32_t source = AddSource()->GetID();
     AddSensor(source, 2);
@@ -81,9 +81,9 @@ TEST_F(CoordinatorDocument, SavedAndOpenedAgainItKeepsTheSettingsTheSensorsAndTh
     EXPECT_EQ(kCollectModeEventsWithEntry, read.UserCollectMode);
     EXPECT_EQ(cppstring(L"Volume <added>"), read.GetEWEColumnHeader(0).name);
     EXPECT_DOUBLE_EQ(30.0, read.MaxDuration);
-    EXPECT_EQ(3, fCoordinator->mapMarkerOptions);
-    EXPECT_EQ(cppstring(L"Force & <Push>"), fCoordinator->mapValueColumn);
-    EXPECT_TRUE(fCoordinator->mapOpensAnnotations);
+    EXPECT_EQ(3, fCoordinator->mapMarkerOption);
+    EXPECT_EQ(cppstring(L"Force & <Push>"), fCoordinator->mapValueColumnName);
+    EXPECT_TRUE(fCoordinator->mapOpenAllAnnotations);
     EXPECT_EQ(std::vector<int32_t>({2, 1, 5}), SensorChannels()) << "the same sensors, in the same order";
     EXPECT_EQ(fCoordinator, FindObjectByID(kStdTypeMBLBrain));
 }
@@ -101,8 +101,8 @@ TEST_F(CoordinatorDocument, AnIDInTheFileLeavesTheCoordinatorItsOwn)
 
 TEST_F(CoordinatorDocument, AnOlderFileReadsItsEnclosedSettingsAndTheDefaults)
 {
-    fCoordinator->mapMarkerOptions = 2;
-    fCoordinator->mapValueColumn = L"Left over";
+    fCoordinator->mapMarkerOption = 2;
+    fCoordinator->mapValueColumnName = L"Left over";
     const cppstring text = SavedText();
     const cppstring old = L"<MBLBrain>\n<MBLCollectConfig>\n"
                           L"<MBLCollectionUserCollectMode>3</MBLCollectionUserCollectMode>\n"
@@ -120,9 +120,9 @@ TEST_F(CoordinatorDocument, AnOlderFileReadsItsEnclosedSettingsAndTheDefaults)
     EXPECT_EQ(2, coordinator->analogOutWaveForm) << "the analog output of the collection settings";
     EXPECT_DOUBLE_EQ(0.5, coordinator->analogOutFrequency);
     EXPECT_DOUBLE_EQ(4.0, coordinator->analogOutAmplitude);
-    EXPECT_EQ(0, coordinator->mapMarkerOptions) << "the map settings of a file without them";
-    EXPECT_EQ(cppstring(), coordinator->mapValueColumn);
-    EXPECT_FALSE(coordinator->mapOpensAnnotations);
+    EXPECT_EQ(0, coordinator->mapMarkerOption) << "the map settings of a file without them";
+    EXPECT_EQ(cppstring(), coordinator->mapValueColumnName);
+    EXPECT_FALSE(coordinator->mapOpenAllAnnotations);
 }
 
 TEST_F(CoordinatorDocument, AFileWithEveryCoordinatorTagOpensWithItsLatestRun)
@@ -130,9 +130,9 @@ TEST_F(CoordinatorDocument, AFileWithEveryCoordinatorTagOpensWithItsLatestRun)
     ASSERT_TRUE(OpenAsFileMenuDoes(TestSourceFolder() + "fuzz/corpus/FuzzDocumentRead/coordinator-every-tag.cmbl"));
     GMBLBrain* coordinator = fBrain.Get()->GetMBLBrain();
     EXPECT_EQ(4u, coordinator->GetID());
-    EXPECT_EQ(2, coordinator->mapMarkerOptions);
-    EXPECT_EQ(cppstring(L"Temperature & <1>"), coordinator->mapValueColumn);
-    EXPECT_TRUE(coordinator->mapOpensAnnotations);
+    EXPECT_EQ(2, coordinator->mapMarkerOption);
+    EXPECT_EQ(cppstring(L"Temperature & <1>"), coordinator->mapValueColumnName);
+    EXPECT_TRUE(coordinator->mapOpenAllAnnotations);
     EXPECT_EQ(2u, coordinator->GetSensorList().size());
     EXPECT_EQ(1, coordinator->analogOutWaveForm);
     EXPECT_DOUBLE_EQ(0.25, coordinator->analogOutFrequency);

@@ -1,8 +1,4 @@
-// Every stored input of the document, page, page-markup, collection-record,
-// device-source-tag, user-fit, handheld command-output, handheld listing,
-// sensor-menu dialog, firmware image, firmware reply, Garmin serial frame,
-// Garmin record, Garmin USB buffer, Garmin stored-record and sensor
-// confirmation fuzz targets, run
+// Every stored input of each fuzz target of the table below, run
 // through the target's own code in a child process: the child must end
 // normally, with no crash,
 // failed check, sanitizer report or leak.  The inputs are the seed corpus
@@ -38,6 +34,10 @@ extern "C" int ReplayFuzzNMEASentences(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminRecords(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminUSBBuffer(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzGarminStoredRecords(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzRemoteRetrieveRecord(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzMapPageRecords(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzCalibrationEquationEntries(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzSmartSensorPageWrite(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzSensorConflictRows(const uint8_t* data, size_t size);
 
 namespace
@@ -68,6 +68,10 @@ const Target kTargets[] = {
     {"FuzzNMEASentences", ReplayFuzzNMEASentences},
     {"FuzzGarminUSBBuffer", ReplayFuzzGarminUSBBuffer},
     {"FuzzGarminStoredRecords", ReplayFuzzGarminStoredRecords},
+    {"FuzzRemoteRetrieveRecord", ReplayFuzzRemoteRetrieveRecord},
+    {"FuzzMapPageRecords", ReplayFuzzMapPageRecords},
+    {"FuzzCalibrationEquationEntries", ReplayFuzzCalibrationEquationEntries},
+    {"FuzzSmartSensorPageWrite", ReplayFuzzSmartSensorPageWrite},
     {"FuzzSensorConflictRows", ReplayFuzzSensorConflictRows},
 };
 

@@ -28,14 +28,14 @@ TEST_F(CalibrationBoxes, ARefusedOrFailedMemoryWriteLeavesTheSensorAsItWas)
         const DDSRecord before = volts->smartRecord;
         fDocument->SetModified(false);
         SetCalibrateDialogEditor([](SCalibrateDlgOptions* request) {
-            request->smartRecord.SensorNumber = 1;
-            std::strcpy(request->smartRecord.SensorLongName, "Bench voltage");
+            request->ddsRecord.SensorNumber = 1;
+            std::strcpy(request->ddsRecord.SensorLongName, "Bench voltage");
             CalibrationRecord made = request->calibrations.front();
             made.IDName = L"V5_USER";
             made.Coefficients = {1.0, 2.0};
             request->calibrations.push_back(made);
-            request->calibrationIndex = int32_t(request->calibrations.size()) - 1;
-            request->newCalibration = true;
+            request->currentCalibration = int32_t(request->calibrations.size()) - 1;
+            request->calibrationChanged = true;
         });
         ScriptedDialogs dialogs({kOK, c.answer});
         GMBLBrain::ChannelPair pair{fID, 1};

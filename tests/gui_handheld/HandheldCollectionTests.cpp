@@ -198,6 +198,31 @@ TEST_F(HandheldCollection, UnpluggingDuringARunLosesTheHandheldAndKeepsTheRows)
     for (size_t i = 0; i < times.size(); ++i)
         ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
 }
+TEST_F(HandheldCollection, StoppingARunKeepsTheRowsTheTableHadNotTakenYet)
+{
+    GMBLBrevantaSource* handheld = PlugIn();
+    ASSERT_NE(handheld, nullptr);
+    Collect(0.05, 60.0);
+    GMBLCollectHandler* handler = handheld->GetCollectHandler();
+    ASSERT_NE(handler, nullptr);
+    // Rows handed over by the collection thread, none taken by a tick yet.
+    size_t handedOver = 0;
+    ASSERT_TRUE(WaitForWork([&] {
+        StLockSharedData lock(handler, 1000);
+        if (lock.locked && !handler->SharedData().empty())
+            handedOver = handler->SharedData().front().Values.size();
+        return handedOver >= 5;
+    }));
+    const size_t taken = Values(TimeColumn()).size();
+    DispatchMenuCommand(L"Coll", false);
+    ASSERT_FALSE(Coordinator()->GetCollectingFlag());
+    const std::vector<double> times = Values(TimeColumn());
+    EXPECT_GE(times.size(), taken + handedOver) << "the rows of the stopped run are all in the table";
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+    EXPECT_EQ(Values(ColumnOn(handheld, 1)).size(), times.size());
+}
+
 TEST_F(HandheldCollection, ADigitalEventsRunGivesARowPerGateEdgeWithTheTemperatureBeside)
 {
     // A photogate on DIG2 blocked and unblocked every 0.5 s, beside a

@@ -447,7 +447,7 @@ TEST_F(PellquinSources, TheRemoteSetupCommandPutsTheDetectorIntoLoggingOnce)
         EXPECT_EQ(shown[0].kind, L"GPellquinRemoteSetupDlg");
         EXPECT_EQ(shown[0].text, GMBLPellquinSource::GetRemoteSetupInstructions() + L"\n" +
                                      GMBLPellquinSource::GetDescriptionForRemoteSettings());
-        EXPECT_EQ(shown[0].buttons, (std::vector<cppstring>{L"Cancel", L"OK"}));
+        EXPECT_EQ(shown[0].buttons, (std::vector<cppstring>{L"Help", L"Cancel", L"OK"}));
         EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
                                 [](const GShownDialog& d) { return d.text == S(L"IDSX_REMOTE_SETUP_ERROR"); }),
                   c.setupErrors);

@@ -397,8 +397,8 @@ TEST_F(SimulatedDeviceTest, AnUnpluggedDevicesHandleFailsFromThenOn)
     EXPECT_NE(Dravio_Sensor_DDSMem_GetRecord(handle, record), 0);
 }
 
-// The interface's record is its plugged sensor's; the write can be made to
-// fail.
+// The interface's record is its plugged sensor's and stays while it is
+// plugged; the write can be made to fail and the read-back to be damaged.
 TEST_F(SimulatedDeviceTest, TheInterfaceHoldsItsSensorsRecord)
 {
     DRAVIO_SENSOR_HANDLE handle = Plug(3);
@@ -416,6 +416,18 @@ TEST_F(SimulatedDeviceTest, TheInterfaceHoldsItsSensorsRecord)
     EXPECT_EQ(record, std::vector<uint8_t>(DRAVIO_DDS_RECORD_SIZE, 0));
     ASSERT_EQ(DravioSim_SetRecordWriteFails(kVendor, 3, kPath, 0), 0);
     EXPECT_EQ(Dravio_Sensor_DDSMem_WriteRecord(handle, 3000), 0);
+    ASSERT_EQ(Dravio_Sensor_DDSMem_GetRecord(handle, record.data()), 0);
+    EXPECT_EQ(record, written);
+
+    // A damaged read-back changes one bit of what comes back, not what is kept.
+    ASSERT_EQ(DravioSim_SetRecordReadCorrupts(kVendor, 3, kPath, 1), 0);
+    ASSERT_EQ(Dravio_Sensor_DDSMem_GetRecord(handle, record.data()), 0);
+    std::vector<uint8_t> damaged = written;
+    damaged[74] ^= 0x01;
+    EXPECT_EQ(record, damaged);
+    ASSERT_EQ(DravioSim_GetDDSRecord(kVendor, 3, kPath, record.data()), 0);
+    EXPECT_EQ(record, written);
+    ASSERT_EQ(DravioSim_SetRecordReadCorrupts(kVendor, 3, kPath, 0), 0);
     ASSERT_EQ(Dravio_Sensor_DDSMem_GetRecord(handle, record.data()), 0);
     EXPECT_EQ(record, written);
 

@@ -43,7 +43,6 @@
 #include "core/devices/GMBLPRXSource.h"
 #include "core/devices/GMBLPellquinSource.h"
 #include "core/devices/GMBLQuistrelSource.h"
-#include "core/devices/RemoteRetrieveDialogData.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/pages/GPage.h"
 #include "core/foundation/GHooks.h"
@@ -55,6 +54,7 @@
 #include "gui/dialogs/LXAddNewPageLiteDlg.h"
 #include "gui/dialogs/LXAppErrorDlg.h"
 #include "gui/dialogs/LXCalcColumnOptsLiteDlg.h"
+#include "gui/dialogs/LXCalibrateDlg.h"
 #include "gui/dialogs/LXDataCollectionLiteDlg.h"
 #include "gui/dialogs/LXPageOptionsLiteDlg.h"
 #include "gui/dialogs/LXPageShowInfoDlg.h"
@@ -1765,120 +1765,6 @@ bool OSTIImport()
     return false;
 }
 
-// --- The wireless system's lost-signal dialog ---------------------------------------------
-
-bool OSQuistrelLostSignalDialog(uint32_t sourceID)
-{
-    GMBLBrain* coordinator = GetMBLBrain(false);
-    GMBLSource* source = coordinator != nullptr ? coordinator->GetSourceByID(sourceID, false) : nullptr;
-    if (source == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GQuistrelLostSignalDlg";
-    shown.title = source->GetSourceDescription(false);
-    shown.text = shown.title;
-    shown.buttons = {L"Remove HNTX", L"Take HNTX Offline", L"Attempt Reconnection"};
-    // The dialog has no view yet.
-    int response = Gtk::RESPONSE_CANCEL;
-    return AnswerDialogByHook(shown, &response) && response == Gtk::RESPONSE_OK;
-}
-
-// --- The wireless system's retrieve dialog ---------------------------------------
-
-namespace
-{
-GQuistrelRetrieveDialogEditor gQuistrelRetrieveEditor;
-
-// The run's channels as the dialog lists them, ascending.
-cppstring QuistrelRetrieveChannelText(const RemoteRetrieveDialogData& data, size_t run)
-{
-    const std::pair<int, const std::vector<bool>*> flags[] = {{3, &data.hasChannel3}, {4, &data.hasChannel4},
-                                                              {5, &data.hasChannel5}, {6, &data.hasChannel6},
-                                                              {7, &data.hasForce}};
-    cppstring text;
-    for (const auto& flag : flags)
-        if (run < flag.second->size() && (*flag.second)[run])
-            text += (text.empty() ? L"" : L" ") + ConvertLongToString(flag.first);
-    return text;
-}
-}
-
-void SetQuistrelRetrieveDialogEditor(GQuistrelRetrieveDialogEditor editor)
-{
-    gQuistrelRetrieveEditor = std::move(editor);
-}
-
-bool OSQuistrelRetrieveRemoteDataDialog(RemoteRetrieveDialogData* data)
-{
-    if (data == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GQuistrelRetrieveRemoteDataDlg";
-    shown.title = data->deviceName;
-    for (size_t i = 0; i < data->points.size(); ++i)
-        shown.text += std::to_wstring(data->points[i]) + L"\t" + QuistrelRetrieveChannelText(*data, i) + L"\t" +
-                      std::to_wstring(i < data->memory.size() ? data->memory[i] : 0u) + L"/" +
-                      std::to_wstring(data->totalMemory) + L"\n";
-    // The dialog has no view yet.
-    return EditCopyByHook(shown, data, gQuistrelRetrieveEditor);
-}
-
-bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)
-{
-    if (source == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GPellquinRemoteSetupDlg";
-    shown.title = source->GetSourceDescription(false);
-    shown.text = GMBLPellquinSource::GetRemoteSetupInstructions() + L"\n" +
-                 GMBLPellquinSource::GetDescriptionForRemoteSettings();
-    shown.buttons = {L"Cancel", L"OK"};
-    // The coordinator's remote setup sets the detector up after an OK and
-    // tells of a failure; doing it here too would program it twice.
-    int response = Gtk::RESPONSE_CANCEL;
-    return AnswerViewlessDialog(shown, &response) && response == Gtk::RESPONSE_OK;
-}
-
-// --- The wireless sensor system's remote setup dialog ---------------------------------------
-
-namespace
-{
-GQuistrelRemoteSetupDialogEditor gQuistrelRemoteSetupEditor;
-
-cppstring QuistrelRemoteSetupDlgLine(const cppstring& text)
-{
-    if (!text.empty() && text.back() == L'\n')
-        return text;
-    return text + L"\n";
-}
-}
-
-void SetQuistrelRemoteSetupDialogEditor(GQuistrelRemoteSetupDialogEditor editor)
-{
-    gQuistrelRemoteSetupEditor = std::move(editor);
-}
-
-bool OSQuistrelRemoteSetupDialog(GMBLQuistrelSource* source)
-{
-    if (source == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GQuistrelRemoteSetupDlg";
-    shown.title = source->GetSourceDescription(false);
-    shown.text = QuistrelRemoteSetupDlgLine(source->GetRemoteSetupInstructions()) + source->GetRemoteSensorListText() +
-                 QuistrelRemoteSetupDlgLine(source->GetDescriptionForRemoteSettings()) +
-                 QuistrelRemoteSetupDlgLine(source->GetDescriptionForRemoteTrigger()) +
-                 QuistrelRemoteSetupDlgLine(source->GetBatteryStatusText());
-    SQuistrelRemoteSetupDlgOptions options;
-    options.stopButtonOffered = source->versionNumber > GMBLQuistrelSource::kRemoteOptionsFirmware;
-    options.disableStopButton = options.stopButtonOffered && source->IsRemoteStopButtonDisabled();
-    const bool offered = options.stopButtonOffered;
-    if (!EditCopyByHook(shown, &options, gQuistrelRemoteSetupEditor))
-        return false;
-    // A box that is not offered cannot be ticked.
-    source->remoteStopButtonDisabled = offered && options.disableStopButton;
-    return true;
-}
 
 // --- The collection set-up and the entry dialog -----------------------------------------------
 
@@ -1906,23 +1792,18 @@ bool OSDataCollectionDialog(GCollectionRecord* record)
 }
 
 // --- Sensor outputs and calibration ---------------------------------------------------------
-// The dialogs have no view yet: each goes through the dialog-answer hook,
-// its editor filling a copy that an OK answer keeps.
+// The output and drop-counter dialogs have no view yet: each goes through
+// the dialog-answer hook, its editor filling a copy that an OK answer keeps.
 
 namespace
 {
 GAnalogOutDialogEditor gAnalogOutEditor;
 GDigitalOutDialogEditor gDigitalOutEditor;
-GCalibrateDropCounterDialogEditor gCalibrateDropCounterEditor;
 GCalibrateDialogEditor gCalibrateEditor;
 }
 
 void SetAnalogOutDialogEditor(GAnalogOutDialogEditor editor) { gAnalogOutEditor = std::move(editor); }
 void SetDigitalOutDialogEditor(GDigitalOutDialogEditor editor) { gDigitalOutEditor = std::move(editor); }
-void SetCalibrateDropCounterDialogEditor(GCalibrateDropCounterDialogEditor editor)
-{
-    gCalibrateDropCounterEditor = std::move(editor);
-}
 void SetCalibrateDialogEditor(GCalibrateDialogEditor editor) { gCalibrateEditor = std::move(editor); }
 
 bool OSAnalogOutDialog(AnalogOutSettings* settings)
@@ -1935,24 +1816,21 @@ bool OSDigitalOutDialog(GMBLPRXSourceRecord* record)
     return EditCopyByHook(L"GDigitalOutDlg", L"Digital Output", record, gDigitalOutEditor);
 }
 
-bool OSCalibrateDropCounterDialog(SCalibrateDropCounterDlgOptions* options)
-{
-    if (options == nullptr)
-        return false;
-    GShownDialog shown;
-    shown.kind = L"GCalibrateDropCounterDlg";
-    shown.title = L"Calibrate Drop Counter";
-    shown.text = ConvertRealToString(options->dropsPerUnit, 0, kRealFormatGeneral);
-    return EditCopyByHook(shown, options, gCalibrateDropCounterEditor);
-}
-
 bool OSCalibrateDialog(SCalibrateDlgOptions* options)
 {
     if (options == nullptr)
         return false;
     GShownDialog shown;
     shown.kind = L"GCalibrateDlg";
-    shown.title = options->sensor != nullptr ? options->sensor->sensorRecord.LocalName : cppstring();
-    shown.text = ConvertLongToString(options->mode);
-    return EditCopyByHook(shown, options, gCalibrateEditor);
+    if (gCalibrateEditor || !CanUseToolkit())
+    {
+        shown.title = options->sensor != nullptr ? options->sensor->sensorRecord.LocalName : cppstring();
+        shown.text = ConvertLongToString(options->initialPage);
+        return EditCopyByHook(shown, options, gCalibrateEditor);
+    }
+    shown.title = GetStringByKey(L"IDSX_CALIBRATION_DIALOG_TITLE");
+    shown.text = ConvertLongToString(options->initialPage);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXCalibrateDlg view(shown.title, options);
+    return view.RunModal(shown);
 }

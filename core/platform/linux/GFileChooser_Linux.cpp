@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 
 #include "core/app/GApplicationBrain.h"
@@ -106,10 +107,12 @@ GShownDialog Shown(const cppstring& title, const cppstring& folder, const cppstr
     return shown;
 }
 
-// Runs the chooser, or lets the hooks answer for the person; the chosen
-// name comes back in chosen.  Choosers do not count as the main window's
-// modal dialogs, so they do not go through its bookkeeping.
-int Run(Gtk::FileChooserDialog& dialog, const GShownDialog& shown, cppstring& chosen)
+// Lets the hooks answer for the person, or builds the chooser (only then:
+// toolkit objects are made only when a person answers) and runs it; the
+// chosen name comes back in chosen.  Choosers do not count as the main
+// window's modal dialogs, so they do not go through its bookkeeping.
+int Run(const GShownDialog& shown, Gtk::FileChooserAction action,
+        const std::function<void(Gtk::FileChooserDialog&)>& prepare, cppstring& chosen)
 {
     int response = 0;
     if (AnswerDialogByHook(shown, &response))
@@ -123,6 +126,9 @@ int Run(Gtk::FileChooserDialog& dialog, const GShownDialog& shown, cppstring& ch
         chosen.clear();
         return response;
     }
+    Gtk::FileChooserDialog dialog(ConvertWideToUTF8(shown.title), action);
+    dialog.set_transient_for(*GetMainWindow());
+    prepare(dialog);
     response = dialog.run();
     dialog.hide();
     chosen = ConvertUTF8ToWide(dialog.get_filename());
@@ -185,11 +191,6 @@ bool OSUserSelectFile(GFileRef* ref, int32_t kind, const wchar_t* prompt)
     OSAssert(GetMainWindow() != nullptr, "GFileChooser_Linux", "OSUserSelectFile", __LINE__);
 
     cppstring title = prompt ? cppstring(prompt) : GetStringByKey(L"IDSX_CHOOSE_FILE_PROMPT");
-    Gtk::FileChooserDialog dialog(ConvertWideToUTF8(title), Gtk::FILE_CHOOSER_ACTION_OPEN);
-    dialog.set_transient_for(*GetMainWindow());
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.add_button(Gtk::Stock::OPEN, Gtk::RESPONSE_OK);
-
     cppstring folder;
     if (ref->OSIsDirectory())
         folder = ref->GetPath();
@@ -197,23 +198,33 @@ bool OSUserSelectFile(GFileRef* ref, int32_t kind, const wchar_t* prompt)
         folder = ref->GetFolder();
     if (!IsOfferableFolder(folder))
         folder = GetChooserStartFolder();
-    SetFolder(dialog, folder);
 
+    const GFileFilterList filters = OSGetFileFilters(kind, true);
     cppstring filterNames;
-    for (const std::vector<cppstring>& filter : OSGetFileFilters(kind, true))
+    for (const std::vector<cppstring>& filter : filters)
     {
-        // The dialog owns the filter from here on.
-        Gtk::FileFilter* fileFilter = Gtk::manage(new Gtk::FileFilter());
-        fileFilter->set_name(ConvertWideToUTF8(filter[0]));
         Trace(filter[0], "GFileChooser_Linux", "OSUserSelectFile", __LINE__);
-        for (size_t i = 1; i < filter.size(); ++i)
-            fileFilter->add_pattern(ConvertWideToUTF8(filter[i]));
-        dialog.add_filter(*fileFilter);
         filterNames += (filterNames.empty() ? L"" : L"\n") + filter[0];
     }
 
+    auto prepare = [&](Gtk::FileChooserDialog& dialog)
+    {
+        dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+        dialog.add_button(Gtk::Stock::OPEN, Gtk::RESPONSE_OK);
+        SetFolder(dialog, folder);
+        for (const std::vector<cppstring>& filter : filters)
+        {
+            // The dialog owns the filter from here on.
+            Gtk::FileFilter* fileFilter = Gtk::manage(new Gtk::FileFilter());
+            fileFilter->set_name(ConvertWideToUTF8(filter[0]));
+            for (size_t i = 1; i < filter.size(); ++i)
+                fileFilter->add_pattern(ConvertWideToUTF8(filter[i]));
+            dialog.add_filter(*fileFilter);
+        }
+    };
     cppstring chosen;
-    int response = Run(dialog, Shown(title, folder, filterNames, {L"Cancel", L"Open"}), chosen);
+    int response = Run(Shown(title, folder, filterNames, {L"Cancel", L"Open"}),
+                       Gtk::FILE_CHOOSER_ACTION_OPEN, prepare, chosen);
     if (response != Gtk::RESPONSE_OK)
         return false;
     ref->SetPath(InStartFolder(chosen, folder));
@@ -227,12 +238,6 @@ bool OSUserPutNewFile(int32_t kind, GFileRef* ref, const wchar_t* prompt)
     OSAssert(ref != nullptr, "GFileChooser_Linux", "OSUserPutNewFile", __LINE__);
 
     cppstring title = prompt ? cppstring(prompt) : GetStringByKey(L"IDSX_SAVE_FILE_PROMPT");
-    Gtk::FileChooserDialog dialog(ConvertWideToUTF8(title), Gtk::FILE_CHOOSER_ACTION_SAVE);
-    dialog.set_transient_for(*GetMainWindow());
-    dialog.set_do_overwrite_confirmation(true);
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.add_button(Gtk::Stock::SAVE, Gtk::RESPONSE_OK);
-
     cppstring folder;
     cppstring name;
     if (ref->OSIsDirectory())
@@ -246,11 +251,18 @@ bool OSUserPutNewFile(int32_t kind, GFileRef* ref, const wchar_t* prompt)
         folder = GetChooserStartFolder();
     if (name.empty())
         name = GetDefaultFileNameForType(kind);
-    dialog.set_current_name(ConvertWideToUTF8(name));
-    SetFolder(dialog, folder);
 
+    auto prepare = [&](Gtk::FileChooserDialog& dialog)
+    {
+        dialog.set_do_overwrite_confirmation(true);
+        dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+        dialog.add_button(Gtk::Stock::SAVE, Gtk::RESPONSE_OK);
+        dialog.set_current_name(ConvertWideToUTF8(name));
+        SetFolder(dialog, folder);
+    };
     cppstring chosen;
-    int response = Run(dialog, Shown(title, folder, name, {L"Cancel", L"Save"}), chosen);
+    int response = Run(Shown(title, folder, name, {L"Cancel", L"Save"}),
+                       Gtk::FILE_CHOOSER_ACTION_SAVE, prepare, chosen);
     if (response == Gtk::RESPONSE_CANCEL)
         return false;
     if (response != Gtk::RESPONSE_OK)
@@ -268,13 +280,14 @@ bool OSUserSelectDirectory(GFileRef* ref)
     OSAssert(GetMainWindow() != nullptr, "GFileChooser_Linux", "OSUserSelectDirectory", __LINE__);
 
     cppstring title = GetStringByKey(L"IDSX_SELECT_A_FOLDER");
-    Gtk::FileChooserDialog dialog(ConvertWideToUTF8(title), Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER);
-    dialog.set_transient_for(*GetMainWindow());
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.add_button(Gtk::Stock::OK, Gtk::RESPONSE_OK);
-
+    auto prepare = [](Gtk::FileChooserDialog& dialog)
+    {
+        dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+        dialog.add_button(Gtk::Stock::OK, Gtk::RESPONSE_OK);
+    };
     cppstring chosen;
-    int response = Run(dialog, Shown(title, cppstring(), cppstring(), {L"Cancel", L"OK"}), chosen);
+    int response = Run(Shown(title, cppstring(), cppstring(), {L"Cancel", L"OK"}),
+                       Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER, prepare, chosen);
     if (response == Gtk::RESPONSE_CANCEL)
         return false;
     if (response != Gtk::RESPONSE_OK)

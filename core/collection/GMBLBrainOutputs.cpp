@@ -201,7 +201,13 @@ void GMBLBrain::UserDigitalOut(uint32_t sourceID, int32_t channelIndex)
             driver->AddBroadcastTo(unit->GetID());
     }
     else if (unit != nullptr)
+    {
+        // The rule turned off leaves no line on.
+        if (unit->LinesOn)
+            if (GMBLSource* device = GetSourceByID(unit->DeviceSourceID, false))
+                device->ClearPRXLineConfiguration(unit->ChannelIndex);
         server->DeleteChildByID(unit->GetID());
+    }
 }
 
 // --- Calibration ---------------------------------------------------------------------------

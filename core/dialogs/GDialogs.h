@@ -684,7 +684,10 @@ void OSAddListItemsFromStringRange(void* window, int controlID, int first, int e
                                    int selectIndex, bool flag);
 // Dialogs this platform does not offer: an assertion report, false.
 bool OSVideoCaptureOptionsDialog();
-bool OSSelectWavelengthsDialog();
+// The wavelength selection has no view here: it shows nothing and answers
+// false, without an assertion.
+struct SWavelengthSelection;
+bool OSSelectWavelengthsDialog(SWavelengthSelection* record);
 bool OSSpectrometerCalibrationDialog();
 bool OSHelperPhotoDistanceOptionsDialog();
 bool OSTIImport();

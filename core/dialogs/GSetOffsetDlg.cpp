@@ -15,7 +15,10 @@ void GSetOffsetDlg::Initialize(void* window, GSetOffsetOptions* options)
     fOptions = options;
     if (fOptions == nullptr)
         return;
-    OSSetControlText(fPlatformWindow, kOffsetEditID, ConvertRealToString(fOptions->offset, 3, 0, false));
+    // An offset that is not a finite number shows the not-a-number text.
+    OSSetControlText(fPlatformWindow, kOffsetEditID,
+                     std::isfinite(fOptions->offset) ? ConvertRealToString(fOptions->offset, 3, 0, false)
+                                                     : GetStringByKey(L"IDSX_NOT_A_NUMBER"));
     OSSetControlText(fPlatformWindow, kUnitsLabelID,
                      GetStringByKey(fOptions->units == 1 ? L"IDSX_SENSORMAP_UNITS_METERS"
                                                          : L"IDSX_SENSORMAP_UNITS_FEET"));

@@ -661,6 +661,7 @@ public:
     std::vector<uint32_t> rightYIDs;                  // may hold an ID twice
     bool hasRightYAxis = false;                       // GraphPlotDoubleYAxis
     bool drawRainbow = false;                         // GraphDrawRainbow
+    std::vector<bool> markedRows;                     // not empty: point symbols at these rows only; not stored
     std::vector<RangeHandle> rangeHandles;
     int32_t rangeHandleIndex = -1;
     int32_t mouseMode = kGraphMouseNone;

@@ -215,6 +215,8 @@ public:
     bool StopMeasurements() override;
     // The sensor's channel set-up with the command wait.
     void SetupSensor(GMBLSensor* sensor) override;
+    // Kept for the channel's set-up by the sensor poll (channels 5 and 6).
+    void RememberDigitalOutLines(int32_t channel, int32_t lines);
     // The channel off, unless it is the analog-output channel and force is
     // not set.
     void MBLSetupChannel(int32_t channel, bool force) override;
@@ -411,4 +413,7 @@ private:
     // The heater's lines are on, by digital index; read by the set-up of
     // the sensors on any thread.
     std::array<std::atomic<bool>, 2> fHeaterOn{};
+    // The lines of DIG1 and DIG2 as a control unit last set them (0 off);
+    // read by the sensor poll's set-up.
+    std::array<std::atomic<int32_t>, 2> fDigitalOutLines{};
 };

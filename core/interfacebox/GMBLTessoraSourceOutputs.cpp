@@ -82,11 +82,21 @@ void GMBLTessoraSource::TurnOffDigitalOutputs()
         return;
     for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(cppstring(L"PRX"), GetID()))
         if (IsDigitalChannel(sensor->channelIndex))
+        {
+            RememberDigitalOutLines(sensor->channelIndex, 0);
             MBLCommandToInterface(MakeDigitalOutControlNibble(sensor->channelIndex, 0), GetCommandDelay());
+        }
+}
+
+void GMBLTessoraSource::RememberDigitalOutLines(int32_t channel, int32_t lines)
+{
+    if (channel == 5 || channel == 6)
+        fDigitalOutLines[size_t(channel - 5)] = lines;
 }
 
 void GMBLTessoraSource::ZeroAllDigitalOutLines(int32_t channel)
 {
+    RememberDigitalOutLines(channel, 0);
     const std::string command = MakeDigitalOutZeroAllLinesCommand(channel);
     if (!command.empty())
         MBLCommandToInterface(command, 0);
@@ -94,6 +104,7 @@ void GMBLTessoraSource::ZeroAllDigitalOutLines(int32_t channel)
 
 void GMBLTessoraSource::SetDigitalOutLines(int32_t channel, int32_t lines)
 {
+    RememberDigitalOutLines(channel, lines);
     SendOrDeferOutputCommand(MakeDigitalOutControlNibble(channel, lines), 0);
 }
 

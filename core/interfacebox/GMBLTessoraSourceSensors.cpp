@@ -105,10 +105,16 @@ void GMBLTessoraSource::SetupSensor(GMBLSensor* sensor)
     if (sensor->sensorRecord.SensorType == kSensorTypeHeatPulser && (channel == 5 || channel == 6) &&
         fHeaterOn[size_t(channel - 5)])
         return;
-    const std::string command = MakeSetupCommandForSensor(sensor, false);
+    std::string command = MakeSetupCommandForSensor(sensor, false);
+    // A control unit's set-up keeps the lines the program switched on (the
+    // sensor poll would switch them off between two values of its unit).
+    if (sensor->sensorRecord.SensorType == kSensorTypeDigitalOut && (channel == 5 || channel == 6))
+        if (const int32_t lines = fDigitalOutLines[size_t(channel - 5)].load(); lines != 0)
+            command = MakeDigitalOutControlNibble(channel, lines);
     if (!command.empty())
         MBLCommandToInterface(command, GetCommandDelay());
 }
+
 
 void GMBLTessoraSource::MBLSetupChannel(int32_t channel, bool force)
 {

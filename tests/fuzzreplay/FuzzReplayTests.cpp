@@ -38,6 +38,7 @@ extern "C" int ReplayFuzzRemoteRetrieveRecord(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzMapPageRecords(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzCalibrationEquationEntries(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzSmartSensorPageWrite(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzOutputDialogEntries(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzSensorConflictRows(const uint8_t* data, size_t size);
 
 namespace
@@ -72,6 +73,7 @@ const Target kTargets[] = {
     {"FuzzMapPageRecords", ReplayFuzzMapPageRecords},
     {"FuzzCalibrationEquationEntries", ReplayFuzzCalibrationEquationEntries},
     {"FuzzSmartSensorPageWrite", ReplayFuzzSmartSensorPageWrite},
+    {"FuzzOutputDialogEntries", ReplayFuzzOutputDialogEntries},
     {"FuzzSensorConflictRows", ReplayFuzzSensorConflictRows},
 };
 

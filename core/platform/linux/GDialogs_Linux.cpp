@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/collection/AnalogOutSettings.h"
 #include "core/collection/AutoIDValue.h"
 #include "core/collection/SensorConflict.h"
 #include "core/dialogs/GSensorConflictDialog.h"
@@ -52,6 +53,8 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "gui/dialogs/LXAddNewPageLiteDlg.h"
+#include "gui/dialogs/LXAnalogOutDlg.h"
+#include "gui/dialogs/LXDigitalOutDlg.h"
 #include "gui/dialogs/LXAppErrorDlg.h"
 #include "gui/dialogs/LXCalcColumnOptsLiteDlg.h"
 #include "gui/dialogs/LXCalibrateDlg.h"
@@ -1741,9 +1744,9 @@ bool OSVideoCaptureOptionsDialog()
     return false;
 }
 
-bool OSSelectWavelengthsDialog()
+bool OSSelectWavelengthsDialog(SWavelengthSelection*)
 {
-    OSAssert(false, "GDialogs_Linux.cpp", "OSSelectWavelengthsDialog", 611);
+    // No view on this platform: nothing is shown.
     return false;
 }
 
@@ -1792,8 +1795,9 @@ bool OSDataCollectionDialog(GCollectionRecord* record)
 }
 
 // --- Sensor outputs and calibration ---------------------------------------------------------
-// The output and drop-counter dialogs have no view yet: each goes through
-// the dialog-answer hook, its editor filling a copy that an OK answer keeps.
+// The output and calibration dialogs run their views; without a main
+// window, or with an editor set, they go through the dialog-answer hook, the
+// editor filling a copy that an OK answer keeps.
 
 namespace
 {
@@ -1808,12 +1812,34 @@ void SetCalibrateDialogEditor(GCalibrateDialogEditor editor) { gCalibrateEditor 
 
 bool OSAnalogOutDialog(AnalogOutSettings* settings)
 {
-    return EditCopyByHook(L"GAnalogOutDlg", L"Analog Output", settings, gAnalogOutEditor);
+    if (settings == nullptr)
+        return false;
+    // Test programs without a toolkit, and tests that set an editor, fill
+    // the record through the dialog-answer hook.
+    if (!CanUseToolkit() || GetMainWindow() == nullptr || gAnalogOutEditor)
+        return EditCopyByHook(L"GAnalogOutDlg", L"Analog Output", settings, gAnalogOutEditor);
+    GShownDialog shown;
+    shown.kind = L"GAnalogOutDlg";
+    shown.title = L"Analog Out";
+    shown.text = ConvertLongToString(settings->waveForm);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXAnalogOutDlg view(settings);
+    return view.RunModal(shown);
 }
 
 bool OSDigitalOutDialog(GMBLPRXSourceRecord* record)
 {
-    return EditCopyByHook(L"GDigitalOutDlg", L"Digital Output", record, gDigitalOutEditor);
+    if (record == nullptr)
+        return false;
+    if (!CanUseToolkit() || GetMainWindow() == nullptr || gDigitalOutEditor)
+        return EditCopyByHook(L"GDigitalOutDlg", L"Digital Output", record, gDigitalOutEditor);
+    GShownDialog shown;
+    shown.kind = L"GDigitalOutDlg";
+    shown.title = L"Digital Out";
+    shown.text = ConvertLongToString(record->lineIndex);
+    shown.buttons = {L"Help", L"Cancel", L"OK"};
+    LXDigitalOutDlg view(record);
+    return view.RunModal(shown);
 }
 
 bool OSCalibrateDialog(SCalibrateDlgOptions* options)

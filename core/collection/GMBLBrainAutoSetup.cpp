@@ -227,8 +227,10 @@ int GMBLBrain::ReconcileConnectedSensors(bool removeAllowed, bool retrieved)
                 ConnectSensorFromConflict({entry.OnlineSourceID, entry.OnlineChannel, name, autoID}, true);
             continue;
         }
+        // An entry without a document source (one the sensor confirmation
+        // settled without a place) may find no sensor to put back.
         if (entry.OfflineChannel != -1)
-            putBack(entry.OfflineSourceID, entry.OfflineChannel, true);
+            putBack(entry.OfflineSourceID, entry.OfflineChannel, entry.OfflineSourceID != 0);
         if (name.empty())
         {
             if (removeAllowed && GetSensorForChannelIndex(sourceID, channel) != nullptr)

@@ -191,9 +191,10 @@ void OSPageShowInfoDialog(const cppstring& text);
 struct AutoIDValue;
 struct SensorConflict;
 
-// The sensor confirmation dialog (GSensorConflictDialog): shows the
-// conflict list, then handles every entry in order and empties the list;
-// true when the set-up is to go on.  Until the dialog has a view it is
+// The sensor confirmation dialog: builds GSensorConflictDialog on its
+// stack with the list and answers its result (true only when no entry is
+// left unresolved; a false one leaves the list empty).  With a test's
+// editor, or without a main window and a test's host of the dialog, it is
 // shown through the dialog-answer hook as kind "GSensorConflictDialog"
 // (text one line per entry: kind, the document's source, channel and
 // sensor, then the hardware's, tab-separated), and without a hook it

@@ -39,6 +39,7 @@ extern "C" int ReplayFuzzMapPageRecords(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzCalibrationEquationEntries(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzSmartSensorPageWrite(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzOutputDialogEntries(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzSensorConflictRows(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -73,6 +74,7 @@ const Target kTargets[] = {
     {"FuzzCalibrationEquationEntries", ReplayFuzzCalibrationEquationEntries},
     {"FuzzSmartSensorPageWrite", ReplayFuzzSmartSensorPageWrite},
     {"FuzzOutputDialogEntries", ReplayFuzzOutputDialogEntries},
+    {"FuzzSensorConflictRows", ReplayFuzzSensorConflictRows},
 };
 
 struct Input

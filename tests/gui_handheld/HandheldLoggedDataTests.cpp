@@ -14,6 +14,7 @@
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GRemoteDataDetectedDlg.h"
 #include "core/dialogs/GRemoteRetrieveDlg.h"
+#include "core/dialogs/GSensorConflictDialog.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GFileRef.h"
 #include "gui/dialogs/LXDialog.h"
@@ -144,8 +145,15 @@ TEST_F(HandheldLoggedData, TheShippedHandheldStaysInUseAfterItsLoggedDocumentOpe
     Poll();
     ASSERT_TRUE(Handhelds().empty());
 
+    // The handheld now has nothing on DIG2: the sensor confirmation lists the
+    // photogate, and the person connects it to the free channel offered.
+    bool confirmed = false;
     SetNextDialogViewScript([&](LXDialog& view) {
         SetNextDialogViewScript([&](LXDialog& second) {
+            SetNextDialogViewScript([&](LXDialog& confirmation) {
+                confirmed = true;
+                Click(confirmation, GSensorConflictDialog::kConnectButtonID);
+            });
             Click(second, GRemoteRetrieveDlg::kOpenFileRadioID);
             EndWithOK(second);
         });
@@ -161,6 +169,7 @@ TEST_F(HandheldLoggedData, TheShippedHandheldStaysInUseAfterItsLoggedDocumentOpe
     for (GMBLBrevantaSource* handheld : Handhelds())
         if (handheld->IsConnected())
             connected.push_back(handheld);
+    EXPECT_TRUE(confirmed);
     EXPECT_EQ(connected.size(), 1u) << "the plugged handheld is in use with the opened document";
 }
 }   // namespace handheld_logged_data

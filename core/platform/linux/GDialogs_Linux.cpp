@@ -22,6 +22,7 @@
 #include "core/collection/AnalogOutSettings.h"
 #include "core/collection/AutoIDValue.h"
 #include "core/collection/SensorConflict.h"
+#include "core/dialogs/GSensorConflictDialog.h"
 #include "core/dialogs/GAppErrorDlg.h"
 #include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
@@ -789,16 +790,14 @@ void OSPageShowInfoDialog(const cppstring& text)
 namespace
 {
 GSensorConflictDialogEditor gSensorConflictEditor;
+}
 
-// One line of the shown list: kind, then the document's source, channel and
-// sensor, then the hardware's, tab-separated.
-cppstring DescribeConflict(const SensorConflict& conflict)
+cppstring DescribeSensorConflict(const SensorConflict& conflict)
 {
     return ConvertLongToString(conflict.Kind) + L"\t" + ConvertLongToString(int32_t(conflict.OfflineSourceID)) + L"\t" +
            ConvertLongToString(conflict.OfflineChannel) + L"\t" + conflict.OfflineSensorIDName + L"\t" +
            ConvertLongToString(int32_t(conflict.OnlineSourceID)) + L"\t" + ConvertLongToString(conflict.OnlineChannel) +
            L"\t" + conflict.OnlineSensorIDName;
-}
 }
 
 void SetSensorConflictDialogEditor(GSensorConflictDialogEditor editor) { gSensorConflictEditor = std::move(editor); }
@@ -807,11 +806,21 @@ bool OSSensorConflictDialog(std::vector<SensorConflict>* conflicts, std::vector<
 {
     if (conflicts == nullptr || autoIDLists == nullptr)
         return false;
+    // The dialog itself, with its view or a test's host of its controls.
+    const bool viewPossible = CanUseToolkit() && GetMainWindow() != nullptr;
+    if (!gSensorConflictEditor && (viewPossible || GetSensorConflictDialogHost() != nullptr))
+    {
+        SensorConflictRequest request;
+        request.conflicts = conflicts;
+        request.autoIDLists = autoIDLists;
+        GSensorConflictDialog dialog(&request);
+        return dialog.GetResult();
+    }
     GShownDialog shown;
     shown.kind = L"GSensorConflictDialog";
     for (const SensorConflict& conflict : *conflicts)
-        shown.text += DescribeConflict(conflict) + L"\n";
-    // Until the dialog has a view, the editor handles the list as it does.
+        shown.text += DescribeSensorConflict(conflict) + L"\n";
+    // Tests' editors handle the list as the dialog does.
     std::function<void(std::vector<SensorConflict>*)> editor;
     if (gSensorConflictEditor)
         editor = [autoIDLists](std::vector<SensorConflict>* list) { gSensorConflictEditor(list, autoIDLists); };

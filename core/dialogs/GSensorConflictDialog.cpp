@@ -29,8 +29,12 @@ bool SameConflict(const SensorConflict& a, const SensorConflict& b) { return a.K
 
 cppstring ChannelSourceText(GMBLSource* source, int32_t channel)
 {
+    // A source whose channels have no short names (one channel) is named alone.
+    const cppstring shortName = source->GetChannelShortName(channel);
+    if (shortName.empty())
+        return source->GetSourceDescription(false);
     cppstring text = GetStringByKey(L"IDSX_CHANNEL_SOURCE");
-    text = ReplaceAll(text, GetStringByKey(L"IDSX_CHANNEL_SOURCE_CHANNEL"), source->GetChannelShortName(channel));
+    text = ReplaceAll(text, GetStringByKey(L"IDSX_CHANNEL_SOURCE_CHANNEL"), shortName);
     return ReplaceAll(text, GetStringByKey(L"IDSX_CHANNEL_SOURCE_SOURCE"), source->GetSourceDescription(false));
 }
 }

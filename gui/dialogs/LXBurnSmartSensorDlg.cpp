@@ -73,25 +73,5 @@ bool OSBurnSmartSensorDialog(SensorPageChoice& choice)
     shown.title = L"Set Sensor Calibration ";
     shown.text = choice.units;
     shown.buttons = {L"Help", L"Cancel", L"OK"};
-    // The live view runs for the person or a test's view script; otherwise
-    // a test's hook answers, the editor filling a copy that OK keeps.
-    const bool live = CanUseToolkit() && GetMainWindow() != nullptr;
-    if (!live || !HasNextDialogViewScript())
-    {
-        SensorPageChoice edited = choice;
-        if (gBurnSmartSensorEditor)
-            gBurnSmartSensorEditor(&edited);
-        int response = Gtk::RESPONSE_CANCEL;
-        const bool answered =
-            AnswerDialogByHook(shown, &response) || (live && LXMainWindow::AnswerFromTestScript(shown, &response));
-        if (answered || !live)
-        {
-            if (!answered || response != Gtk::RESPONSE_OK)
-                return false;
-            choice = edited;
-            return true;
-        }
-    }
-    LXBurnSmartSensorDlg view(&choice);
-    return view.RunModal(shown);
+    return RunViewOrEditCopy<LXBurnSmartSensorDlg>(shown, &choice, gBurnSmartSensorEditor);
 }

@@ -92,25 +92,5 @@ bool OSCalibrateDropCounterDialog(SCalibrateDropCounterDlgOptions* options)
     shown.title = L"Calibrate Drop Counter";
     shown.text = ConvertRealToString(options->dropsPerUnit, 0, kRealFormatGeneral);
     shown.buttons = {L"Cancel", L"OK"};
-    // The live view runs for the person or a test's view script; otherwise
-    // a test's hook answers, the editor filling a copy that OK keeps.
-    const bool live = CanUseToolkit() && GetMainWindow() != nullptr;
-    if (!live || !HasNextDialogViewScript())
-    {
-        SCalibrateDropCounterDlgOptions edited = *options;
-        if (gCalibrateDropCounterEditor)
-            gCalibrateDropCounterEditor(&edited);
-        int response = Gtk::RESPONSE_CANCEL;
-        const bool answered =
-            AnswerDialogByHook(shown, &response) || (live && LXMainWindow::AnswerFromTestScript(shown, &response));
-        if (answered || !live)
-        {
-            if (!answered || response != Gtk::RESPONSE_OK)
-                return false;
-            *options = edited;
-            return true;
-        }
-    }
-    LXCalibrateDropCounterDlg view(options);
-    return view.RunModal(shown);
+    return RunViewOrEditCopy<LXCalibrateDropCounterDlg>(shown, options, gCalibrateDropCounterEditor);
 }

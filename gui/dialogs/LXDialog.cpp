@@ -46,6 +46,21 @@ bool AnswerViewlessDialog(const GShownDialog& shown, int* response)
     return false;
 }
 
+bool IsDialogViewScripted() { return CanUseToolkit() && GetMainWindow() != nullptr && HasNextDialogViewScript(); }
+
+bool AnswerUnlessTheViewRuns(const GShownDialog& shown, int* response)
+{
+    const bool live = CanUseToolkit() && GetMainWindow() != nullptr;
+    if (live && HasNextDialogViewScript())
+        return false;
+    *response = Gtk::RESPONSE_CANCEL;
+    const bool answered =
+        AnswerDialogByHook(shown, response) || (live && LXMainWindow::AnswerFromTestScript(shown, response));
+    if (!answered)
+        *response = Gtk::RESPONSE_CANCEL;
+    return answered || !live;
+}
+
 LXDialog::LXDialog(bool modal) : Gtk::Dialog(), fModal(modal)
 {
     set_skip_taskbar_hint(true);

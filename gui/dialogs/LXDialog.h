@@ -141,6 +141,37 @@ bool HasNextDialogViewScript();
 // running program through the answers a test gave it; false when neither
 // answers.
 bool AnswerViewlessDialog(const GShownDialog& shown, int* response);
+// True when a test's view script waits for the view, in a window.
+bool IsDialogViewScripted();
+// The live view runs for the person or a test's view script; otherwise a
+// test's hook (or, in a window, a test's answers) answers: true then, with the
+// response (Cancel when nothing answers a dialog without a window).
+bool AnswerUnlessTheViewRuns(const GShownDialog& shown, int* response);
+
+// A dialog over a record: its view runs as above, or the answer stands for
+// it, the editor (a test's person) filling a copy of the record that an OK
+// answer keeps.
+template <class View, class Record, class Editor>
+bool RunViewOrEditCopy(const GShownDialog& shown, Record* record, const Editor& editor)
+{
+    if (!IsDialogViewScripted())
+    {
+        Record edited = *record;
+        if (editor)
+            editor(&edited);
+        int response = Gtk::RESPONSE_CANCEL;
+        if (AnswerUnlessTheViewRuns(shown, &response))
+        {
+            if (response != Gtk::RESPONSE_OK)
+                return false;
+            *record = edited;
+            return true;
+        }
+    }
+    View view(record);
+    return view.RunModal(shown);
+}
+
 // Without its view: the editor fills a copy of the record, and an OK answer
 // keeps the copy; true then.
 template <class Record, class Editor> bool EditCopyByAnswer(const GShownDialog& shown, Record* record, const Editor& editor)

@@ -71,24 +71,18 @@ void OSRemoteDataDetectedDialog(SRemoteDataDetectedDlgOptions* options)
         shown.buttons.push_back(L"Cancel");
     // The live view runs for the person or a test's view script; otherwise
     // a test's hook answers with the response of a button.
-    const bool live = CanUseToolkit() && GetMainWindow() != nullptr;
-    if (!live || !HasNextDialogViewScript())
+    if (!IsDialogViewScripted() && gRemoteDataDetectedEditor)
+        gRemoteDataDetectedEditor(options);
+    int response = Gtk::RESPONSE_CANCEL;
+    if (AnswerUnlessTheViewRuns(shown, &response))
     {
-        if (gRemoteDataDetectedEditor)
-            gRemoteDataDetectedEditor(options);
-        int response = Gtk::RESPONSE_CANCEL;
-        const bool answered =
-            AnswerDialogByHook(shown, &response) || (live && LXMainWindow::AnswerFromTestScript(shown, &response));
-        if (answered || !live)
-        {
-            if (response == Gtk::RESPONSE_YES || response == Gtk::RESPONSE_OK)
-                options->answer = 0;
-            else if (response == Gtk::RESPONSE_NO)
-                options->answer = 1;
-            else
-                options->answer = 2;
-            return;
-        }
+        if (response == Gtk::RESPONSE_YES || response == Gtk::RESPONSE_OK)
+            options->answer = 0;
+        else if (response == Gtk::RESPONSE_NO)
+            options->answer = 1;
+        else
+            options->answer = 2;
+        return;
     }
     LXRemoteDataDetectedDlg view(options);
     // Every answer ends with OK: Escape and the window manager's close are Cancel.

@@ -63,25 +63,5 @@ bool OSRemoteRetrieveDialog(SRemoteRetrieveDlgOptions* options)
     shown.title = L"Retrieve Remote Data";
     shown.text = options->makeAvailableText + L"\n" + options->disableSensorsText;
     shown.buttons = {L"Cancel", L"OK"};
-    // The live view runs for the person or a test's view script; otherwise
-    // a test's hook answers, the editor filling a copy that OK keeps.
-    const bool live = CanUseToolkit() && GetMainWindow() != nullptr;
-    if (!live || !HasNextDialogViewScript())
-    {
-        SRemoteRetrieveDlgOptions edited = *options;
-        if (gRemoteRetrieveEditor)
-            gRemoteRetrieveEditor(&edited);
-        int response = Gtk::RESPONSE_CANCEL;
-        const bool answered =
-            AnswerDialogByHook(shown, &response) || (live && LXMainWindow::AnswerFromTestScript(shown, &response));
-        if (answered || !live)
-        {
-            if (!answered || response != Gtk::RESPONSE_OK)
-                return false;
-            *options = edited;
-            return true;
-        }
-    }
-    LXRemoteRetrieveDlg view(options);
-    return view.RunModal(shown);
+    return RunViewOrEditCopy<LXRemoteRetrieveDlg>(shown, options, gRemoteRetrieveEditor);
 }

@@ -105,10 +105,9 @@ TEST_F(SensorConflictView, TheNormalLayoutPlacesEveryControlAndContinueEndsWithF
         EXPECT_EQ(FindControl(view, kDialogOKControl), nullptr);
         auto* menu = dynamic_cast<Gtk::ComboBoxText*>(FindControl(view, D::kChannelMenuID));
         ASSERT_NE(menu, nullptr);
-        const cppstring entry = ReplaceAll(ReplaceAll(S(L"IDSX_CHANNEL_SOURCE"), S(L"IDSX_CHANNEL_SOURCE_CHANNEL"),
-                                                      fInterface->GetChannelShortName(1)),
-                                           S(L"IDSX_CHANNEL_SOURCE_SOURCE"), fInterface->GetSourceDescription(false));
-        EXPECT_EQ(menu->get_active_text(), ConvertWideToUTF8(entry));
+        // The one-channel interface's channel has no short name: the entry is
+        // the interface alone.
+        EXPECT_EQ(menu->get_active_text(), ConvertWideToUTF8(fInterface->GetSourceDescription(false)));
         dynamic_cast<Gtk::Button*>(FindControl(view, D::kContinueButtonID))->clicked();
     });
     EXPECT_TRUE(normal);

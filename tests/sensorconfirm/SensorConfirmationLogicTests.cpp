@@ -115,9 +115,10 @@ protected:
         GMBLSource* source = fCoordinator->GetSourceByID(InterfaceAt(path), false);
         if (source == nullptr)
             return L"no interface";
-        return ReplaceAll(ReplaceAll(S(L"IDSX_CHANNEL_SOURCE"), S(L"IDSX_CHANNEL_SOURCE_CHANNEL"),
-                                     source->GetChannelShortName(1)),
-                          S(L"IDSX_CHANNEL_SOURCE_SOURCE"), source->GetSourceDescription(false));
+        // The one-channel USB interface has no channel short names: its
+        // entry is the interface's description alone.
+        EXPECT_TRUE(source->GetChannelShortName(1).empty());
+        return source->GetSourceDescription(false);
     }
 
     ConfirmationHost fHost;

@@ -87,6 +87,9 @@ protected:
     }
     cppstring Entry(GMBLSource* source, int32_t channel)
     {
+        // Channels without short names (a one-channel interface): the source alone.
+        if (source->GetChannelShortName(channel).empty())
+            return source->GetSourceDescription(false);
         return ReplaceAll(ReplaceAll(S(L"IDSX_CHANNEL_SOURCE"), S(L"IDSX_CHANNEL_SOURCE_CHANNEL"),
                                      source->GetChannelShortName(channel)),
                           S(L"IDSX_CHANNEL_SOURCE_SOURCE"), source->GetSourceDescription(false));

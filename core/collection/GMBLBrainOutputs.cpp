@@ -115,6 +115,9 @@ void GMBLBrain::UserAnalogOut(uint32_t sourceID)
     source->SetAnalogOutSettings(settings);
     MessageToID(kStdTypeMainWindow, kMsgLiveValuesChanged, nullptr);
     source->SetAnalogOutput();
+    // The settings are saved with the document.
+    if (GDocument* modified = GetAppDocument())
+        modified->SetModified(true);
 
     if (!settings.createConstant)
         return;
@@ -181,6 +184,9 @@ void GMBLBrain::UserDigitalOut(uint32_t sourceID, int32_t channelIndex)
     GMBLPRXSourceRecord record = unit != nullptr ? unit->GetRecord() : GMBLPRXSourceRecord();
     if (!OSDigitalOutDialog(&record))
         return;
+    // The output unit's set-up is saved with the document.
+    if (GDocument* document = GetAppDocument())
+        document->SetModified(true);
 
     record.channelIndex = channelIndex;
     if (unit != nullptr)

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
@@ -140,6 +141,9 @@ void CalibrationMenuOffset(GMBLSensor* sensor)
     if (!OSSetOffsetDialog(&options))
         return;
     sensor->channelOffset = options.units == 1 ? options.offset : options.offset * kCalibrationMenuMetersPerFoot;
+    // The offset is saved with the document.
+    if (GDocument* document = GetAppDocument())
+        document->SetModified(true);
 }
 
 void CalibrationMenuTemperature()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
 #include "core/collection/AnalogOutSettings.h"
 #include "core/data/GDataSet.h"
@@ -124,6 +125,9 @@ TEST_F(BoxOutputDialogs, AnalogOutFromTheOutputChannelsMenuDrivesTheBoxAndMakesT
     ASSERT_NE(SensorOn(box, 4), nullptr);
     ASSERT_EQ(SensorOn(box, 4)->sensorRecord.IDName, L"V5");
     TakeCommands();
+    GDocument* document = GetAppBrain()->GetDocument();
+    ASSERT_NE(nullptr, document);
+    document->SetModified(false);
 
     // Cancel after typing changes nothing.
     ASSERT_TRUE(ChooseSiteItem(4, L"IDSX_SENSOR_MENU_ANALOG_OUT", [](LXDialog& view) {
@@ -132,6 +136,7 @@ TEST_F(BoxOutputDialogs, AnalogOutFromTheOutputChannelsMenuDrivesTheBoxAndMakesT
         EndWithCancel(view);
     }));
     EXPECT_EQ(box->GetAnalogOutSettings().waveForm, 0);
+    EXPECT_FALSE(document->IsModified());
     std::vector<std::string> sent = TakeCommands();
     EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& c) { return c.rfind("s{401,", 0) == 0; }),
               0);
@@ -150,6 +155,7 @@ TEST_F(BoxOutputDialogs, AnalogOutFromTheOutputChannelsMenuDrivesTheBoxAndMakesT
         EndWithOK(view);
     }));
     EXPECT_TRUE(analogView) << DescribeDialogsMet();
+    EXPECT_TRUE(document->IsModified()) << "the output's settings are a change to save";
     const size_t asked = size_t(std::count_if(question.Shown().begin(), question.Shown().end(), [](const GShownDialog& d) {
         return d.text == GetStringByKey(L"IDSX_ANALOG_OUT_ENABLE_WITH_NON_10V_SENSOR_WARNING");
     }));
@@ -200,11 +206,15 @@ TEST_F(BoxOutputDialogs, DigitalOutOnDIG2MakesTheUnitThatSwitchesTheBoxsLinesAnd
     const int row = int(at - ids.begin());
 
     // Cancel: no unit.
+    GDocument* document = GetAppBrain()->GetDocument();
+    ASSERT_NE(nullptr, document);
+    document->SetModified(false);
     ASSERT_TRUE(ChooseSiteItem(6, L"IDSX_SENSOR_MENU_DIGITAL_OUT", [](LXDialog& view) {
         Click(view, DO::kTurnOnCheckID);
         EndWithCancel(view);
     }));
     EXPECT_TRUE(Units().empty());
+    EXPECT_FALSE(document->IsModified());
 
     // Line 1 on while the temperature is below 25.
     bool digitalView = false;
@@ -218,6 +228,7 @@ TEST_F(BoxOutputDialogs, DigitalOutOnDIG2MakesTheUnitThatSwitchesTheBoxsLinesAnd
         EndWithOK(view);
     }));
     EXPECT_TRUE(digitalView) << DescribeDialogsMet();
+    EXPECT_TRUE(document->IsModified()) << "the unit's set-up is a change to save";
     ASSERT_EQ(Units().size(), 1u);
     GMBLPRXSource* unit = Units().front();
     EXPECT_EQ(unit->ObjectID, temperature->GetID());

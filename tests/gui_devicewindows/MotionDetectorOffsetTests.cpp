@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GMBLPellquinInterface.h"
 #include "core/dialogs/GSetOffsetDlg.h"
@@ -100,6 +102,9 @@ protected:
 TEST_P(MotionDetectorOffset, TheOffsetKeptByOKIsSavedWithTheDocumentAndCancelLeavesItAsItWas)
 {
     StartUpShown();
+    GDocument* document = GetAppBrain()->GetDocument();
+    ASSERT_NE(nullptr, document);
+    document->SetModified(false);
     std::string shown, units;
     bool offsetView = false;
     ASSERT_TRUE(ChooseSiteItem(L"IDSX_SENSOR_MENU_MD_SET_OFFSET", [&](LXDialog& view) {
@@ -113,7 +118,9 @@ TEST_P(MotionDetectorOffset, TheOffsetKeptByOKIsSavedWithTheDocumentAndCancelLea
     EXPECT_EQ("0", shown);
     EXPECT_EQ(ConvertWideToUTF8(GetStringByKey(L"IDSX_SENSORMAP_UNITS_METERS")), units);
     EXPECT_DOUBLE_EQ(0.25, Sensor()->channelOffset);
+    EXPECT_TRUE(document->IsModified()) << "the offset kept is a change to save";
 
+    document->SetModified(false);
     const std::string before = SavedDocumentBytes(fFiles.Path() + "before.cmbl");
     ASSERT_TRUE(ChooseSiteItem(L"IDSX_SENSOR_MENU_MD_SET_OFFSET", [&](LXDialog& view) {
         shown = dynamic_cast<Gtk::Entry*>(view.GetControl(GSetOffsetDlg::kOffsetEditID))->get_text();
@@ -121,6 +128,7 @@ TEST_P(MotionDetectorOffset, TheOffsetKeptByOKIsSavedWithTheDocumentAndCancelLea
         Press(view, kDialogCancelControl);
     }));
     EXPECT_EQ("0.25", shown) << "the dialog shows the offset kept";
+    EXPECT_FALSE(document->IsModified());
     EXPECT_DOUBLE_EQ(0.25, Sensor()->channelOffset);
     EXPECT_EQ(before, SavedDocumentBytes(fFiles.Path() + "after.cmbl"));
 

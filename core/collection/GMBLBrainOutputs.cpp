@@ -391,4 +391,7 @@ void GMBLBrain::StopDropCounterCalibration()
         source->MBLCreateCollectHandler();
         OSAssert(source->GetCollectHandler() != nullptr, kMBLBrainOutputsFile, "StopDropCounterCalibration", __LINE__);
     }
+    // The readouts the count stopped go on.
+    if (fLiveReadoutsEnabled)
+        AreLiveReadoutsEnabled();
 }

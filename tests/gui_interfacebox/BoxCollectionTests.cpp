@@ -793,6 +793,9 @@ TEST_F(BoxCollection, TheBoxsDropCounterIsCalibratedByCountingItsDrops)
 
     EXPECT_EQ(dynamic_cast<GMBLCollectHandlerDigitalRT*>(box->GetCollectHandler()), nullptr)
         << "the time-based run's handler again";
+    ASSERT_NE(box->GetCollectHandler(), nullptr);
+    EXPECT_TRUE(box->GetCollectHandler()->AreLiveReadoutsOn()) << "the readouts go on";
+    Coordinator()->StopAllLiveReadouts();
 }
 
 // The drop-counter count started on each probe of a box with a

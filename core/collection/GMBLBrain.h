@@ -977,6 +977,7 @@ public:
     void StopDropCounterCalibration();
     bool IsDropCounterCalibrating() const { return fDropCounterCalibrating; }
     uint32_t GetDropCounterSourceID() const { return fDropCounterSourceID; }
+    int32_t GetDropCounterChannel() const { return fDropCounterChannel; }
 
 private:
     // The mode before the count (-1: none saved), its channel and source.

@@ -374,7 +374,12 @@ int32_t GMBLBrain::GetDropCounterNumDrops()
     if (!handler->LockSharedData(kDropCountLockMilliseconds))
         return 0;
     const std::vector<SharedDataElement>& lists = handler->SharedData();
-    const int32_t drops = lists.empty() ? 0 : int32_t(lists.front().Values.size());
+    // Each drop's row adds a value to every list it fills (the time list
+    // too, where the handler keeps one).
+    size_t rows = 0;
+    for (const SharedDataElement& list : lists)
+        rows = std::max(rows, list.Values.size());
+    const int32_t drops = int32_t(std::min<size_t>(rows, size_t(std::numeric_limits<int32_t>::max())));
     handler->ClearSharedData();
     handler->UnlockSharedData();
     return drops;
@@ -398,4 +403,7 @@ void GMBLBrain::StopDropCounterCalibration()
         source->MBLCreateCollectHandler();
         OSAssert(source->GetCollectHandler() != nullptr, kMBLBrainOutputsFile, "StopDropCounterCalibration", __LINE__);
     }
+    // The readouts the count stopped go on.
+    if (fLiveReadoutsEnabled)
+        AreLiveReadoutsEnabled();
 }

@@ -158,6 +158,11 @@ bool GMBLCollectHandlerDigitalRT::IsDigitalEventChannel(const GMBLSensor* sensor
     return sensor != nullptr && sensor->GetChannelKind() == 1 && GetProbeOperationFlag1(sensor->GetSensorType()) != 0;
 }
 
+bool GMBLCollectHandlerDigitalRT::IsCountedEventChannel(const GMBLSensor* sensor) const
+{
+    return sensor != nullptr && sensor->GetChannelKind() == 1 && sensor->GetSensorType() == kOperationDigitalCount;
+}
+
 bool GMBLCollectHandlerDigitalRT::IsFastStartWaiting() const
 {
     GMBLBrain* coordinator = GetMBLBrain(false);
@@ -407,15 +412,39 @@ void GMBLCollectHandlerDigitalRT::PrepareChannelFlags()
         collector.ResetForCollect(!digitalEvents, digitalEvents, false);
 }
 
-bool GMBLCollectHandlerDigitalRT::FindDigitalEventChannelIndex(int32_t* channel)
+bool GMBLCollectHandlerDigitalRT::FindDigitalEventChannelIndex(int32_t* channel, bool* counted)
 {
     if (!OSAssert(channel != nullptr, kDigitalRTFile, "FindDigitalEventChannelIndex", __LINE__))
         return false;
+    if (counted != nullptr)
+        *counted = false;
     bool found = false;
-    for (const GMBLSensor* sensor : SourceSensors(false))
+    const std::vector<GMBLSensor*> sensors = SourceSensors(false);
+    for (const GMBLSensor* sensor : sensors)
         if (IsDigitalEventChannel(sensor))
         {
             *channel = sensor->channelIndex;
+            found = true;
+        }
+    // A drop-counter calibration counts its own counter, whatever else is on
+    // the box.
+    const GMBLBrain* coordinator = GetMBLBrain(false);
+    if (counted != nullptr && coordinator != nullptr && coordinator->IsDropCounterCalibrating() &&
+        fSource != nullptr && coordinator->GetDropCounterSourceID() == fSource->GetID())
+        for (const GMBLSensor* sensor : sensors)
+            if (sensor->channelIndex == coordinator->GetDropCounterChannel() && IsCountedEventChannel(sensor))
+            {
+                *channel = sensor->channelIndex;
+                *counted = true;
+                return true;
+            }
+    if (found || counted == nullptr)
+        return found;
+    for (const GMBLSensor* sensor : sensors)
+        if (IsCountedEventChannel(sensor))
+        {
+            *channel = sensor->channelIndex;
+            *counted = true;
             found = true;
         }
     return found;
@@ -424,13 +453,50 @@ bool GMBLCollectHandlerDigitalRT::FindDigitalEventChannelIndex(int32_t* channel)
 void GMBLCollectHandlerDigitalRT::SetupForDigitalEventMode()
 {
     int32_t channel = 0;
-    FindDigitalEventChannelIndex(&channel);
+    bool counted = false;
+    const bool found = FindDigitalEventChannelIndex(&channel, &counted);
     fEventChannel = channel;
-    OSAssert(fEventChannel >= 0 && size_t(fEventChannel) < kCollectorCount &&
-                 fCollectors[size_t(fEventChannel)].GetOperationType() != 0,
-             kDigitalRTFile, "SetupForDigitalEventMode", __LINE__);
+    fCountedEvents = counted;
+    fLastEventCount = 0.0;
+    // A run of digital events needs a photogate or a counter; a source
+    // without one collects its live records only.
+    if (!found || fEventChannel < 0 || size_t(fEventChannel) >= kCollectorCount ||
+        fCollectors[size_t(fEventChannel)].GetOperationType() == 0)
+    {
+        Trace(L"A digital-events run without a photogate or a counter on a digital channel: no events come",
+              kDigitalRTFile, "SetupForDigitalEventMode", __LINE__);
+        fEventChannel = -1;
+        fCountedEvents = false;
+    }
     fEventTimes.clear();
     fEventValues.clear();
+}
+
+void GMBLCollectHandlerDigitalRT::KeepCountedEvents(double rawCount, double elapsed)
+{
+    if (!std::isfinite(rawCount) || rawCount < fLastEventCount)
+    {
+        // The box's count starts again with each run; never counted back.
+        if (std::isfinite(rawCount))
+            fLastEventCount = rawCount;
+        return;
+    }
+    const double added = std::floor(rawCount - fLastEventCount);
+    if (added > kMaxCountedEventsPerRecord)
+        Trace(L"A counter's live record adds more events than a record can hold; the most are kept", kDigitalRTFile,
+              "KeepCountedEvents", __LINE__);
+    GMBLSensor* sensor =
+        fEventChannel >= 0 ? fCollectors[size_t(fEventChannel)].GetSensor() : nullptr;
+    const int32_t count = int32_t(std::min(added, kMaxCountedEventsPerRecord));
+    for (int32_t k = 1; k <= count; ++k)
+    {
+        double value = fLastEventCount + double(k);
+        if (sensor != nullptr && sensor->calibration != nullptr)
+            value = sensor->CalibrateValue(value);
+        fEventTimes.push_back(elapsed);
+        fEventValues.push_back(value);
+    }
+    fLastEventCount += added;
 }
 
 void GMBLCollectHandlerDigitalRT::AddDigitalQuery(int32_t channel)

@@ -47,6 +47,8 @@ public:
     static constexpr int32_t kMaxDrainPasses = 2000;
     // The number of values of a status record of the box.
     static constexpr size_t kStatusRecordValues = 17;
+    // Most events a counter's live record adds (a damaged count adds no more).
+    static constexpr double kMaxCountedEventsPerRecord = 10000.0;
 
     explicit GMBLCollectHandlerDigitalRT(GMBLSource* source);
     ~GMBLCollectHandlerDigitalRT() override;
@@ -103,6 +105,7 @@ public:
     bool HasNoAnalogProbes() const { return fNoAnalogProbes; }
     bool IsFinishRequested() const { return fFinishRequested; }
     int32_t GetEventChannel() const { return fEventChannel; }
+    bool AreEventsCounted() const { return fCountedEvents; }
     const std::string& GetStartCommand() const { return fStartCommand; }
 
 private:
@@ -110,8 +113,10 @@ private:
     // The run's flags; the collectors reset for the run.
     void PrepareChannelFlags();
     void SetupForDigitalEventMode();
-    // The last sensor of the source on a digital event channel.
-    bool FindDigitalEventChannelIndex(int32_t* channel);
+    // The last sensor of the source on a digital event channel; else the
+    // last counter on a digital channel (its drops counted from the live
+    // records, *counted true).
+    bool FindDigitalEventChannelIndex(int32_t* channel, bool* counted = nullptr);
     void ChannelPrepareToCollect(int32_t channel);
     // A query for the channel when its operation is fetched by queries.
     void AddDigitalQuery(int32_t channel);
@@ -120,6 +125,12 @@ private:
     void EraseGateTimes();
     // The channel is a digital input whose operation is fetched by queries.
     bool IsDigitalEventChannel(const GMBLSensor* sensor) const;
+    // The channel is a digital input counting in the live records (a drop
+    // counter).
+    bool IsCountedEventChannel(const GMBLSensor* sensor) const;
+    // Digital events from a counter: each rise of its running count in a
+    // live record (raw) an event at the record's time.
+    void KeepCountedEvents(double rawCount, double elapsed);
     // The source's sensors (all, or inputs only).
     std::vector<GMBLSensor*> SourceSensors(bool inputsOnly) const;
     // The coordinator waits for the keyboard to start a fast-start run.
@@ -163,6 +174,9 @@ private:
     std::vector<double> fEventTimes;
     std::vector<double> fEventValues;
     int32_t fEventChannel = 0;
+    // Digital events from a counter's live values, and its count so far.
+    bool fCountedEvents = false;
+    double fLastEventCount = 0.0;
     bool fNoAnalogProbes = false;
     std::array<int32_t, kCollectorCount> fChannelOrder{{0, 1, 2, 3, 4, 5, 6}};
     bool fFinishRequested = false;

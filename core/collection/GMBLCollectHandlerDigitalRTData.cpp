@@ -168,6 +168,8 @@ int32_t GMBLCollectHandlerDigitalRT::ProcessLiveData(std::vector<double>* row, s
             continue;
         if (i >= values.size())
             break;
+        if (digitalEvents && fCountedEvents && channel == fEventChannel)
+            KeepCountedEvents(values[i], elapsed);
         collector.SavePoint(&values[i]);
         channelValues[size_t(channel)] = values[i];
         taken = true;
@@ -235,6 +237,9 @@ int32_t GMBLCollectHandlerDigitalRT::StoreQueryReply(const std::vector<double>& 
     GMBLTessoraChannelCollector& collector = fCollectors[size_t(channel)];
     const bool withTimes = GetProbeOperationFlag3(collector.GetOperationType()) != 0;
     const int32_t count = collector.SavePoints(AreLiveReadoutsOn(), &values, withTimes ? &times : nullptr);
+    // Events counted from a counter's live values make the only rows.
+    if (fCollectMode == kCollectModeDigitalEvents && fCountedEvents)
+        return 0;
     if (fCollectMode == kCollectModeDigitalEvents && channel == fEventChannel)
     {
         fEventValues.insert(fEventValues.end(), values.begin(), values.end());

@@ -143,6 +143,7 @@ struct DeviceState
     std::vector<uint8_t> lastParameters;
     std::deque<DravioSimLogEntry> log;
     std::string setupText;                 // of a device of the file
+    std::string memoryKey;                 // the file's smart sensor; empty: none
     // The motion detector's point store, filled by a start with parameters.
     std::vector<int32_t> store;
     size_t readPosition = 0;
@@ -197,6 +198,9 @@ struct SimulatedLibrary
     DeviceFile file;
     std::map<Kind, std::vector<std::string>> lists;        // made by the last refresh of each kind
     std::set<DravioSensor*> sensors;
+    // The records written into the smart sensors of the file, by sensor
+    // (see MemoryKey): they outlast unplugging.
+    std::map<std::string, std::array<uint8_t, DRAVIO_DDS_RECORD_SIZE>> sensorMemories;
 };
 
 std::mutex gMutex;
@@ -314,13 +318,32 @@ void HoldStoredRun(DeviceState& device, double period, std::vector<int32_t> raws
     ++device.signature;
 }
 
+// A smart sensor of the file: its interface's kind and path, its auto-ID
+// and the record its line gives.
+std::string MemoryKey(const DeviceState& device, const std::string& path, const FileSetup& setup)
+{
+    std::string key = std::to_string(device.kind.first) + ":" + std::to_string(device.kind.second) + ":" + path +
+                      ":" + std::to_string(device.sensor) + ":";
+    key.append(reinterpret_cast<const char*>(setup.record.data()), setup.record.size());
+    return key;
+}
+
 void ApplySetup(DeviceState& device, const std::string& path, const FileSetup& setup)
 {
     SetDefaultSetup(device, path);
     if (setup.hasSensor)
         device.sensor = setup.sensor;
+    device.memoryKey.clear();
     if (setup.hasRecord)
+    {
         device.record = setup.record;
+        device.memoryKey = MemoryKey(device, path, setup);
+        // The same sensor again: what was last written into it.
+        const auto& memories = Simulation().sensorMemories;
+        const auto kept = memories.find(device.memoryKey);
+        if (kept != memories.end())
+            device.record = kept->second;
+    }
     if (setup.hasSignal)
         device.signal = setup.signal;
     if (setup.hasFirmware)
@@ -750,6 +773,7 @@ DRAVIO_EXPORT void DravioSim_Reset(void)
     simulation.fileDevices.clear();
     simulation.file = DeviceFile();
     simulation.lists.clear();
+    simulation.sensorMemories.clear();
 }
 
 DRAVIO_EXPORT int32_t DravioSim_PlugDevice(uint32_t vendorId, uint32_t productId, const char* path)
@@ -1195,6 +1219,8 @@ DRAVIO_EXPORT int32_t Dravio_Sensor_DDSMem_WriteRecord(DRAVIO_SENSOR_HANDLE sens
     {
         device->record = device->pendingRecord;
         device->recordPending = false;
+        if (!device->memoryKey.empty())
+            Simulation().sensorMemories[device->memoryKey] = device->record;
     }
     Log(*device, entry);
     return entry.result;
@@ -1361,6 +1387,7 @@ DRAVIO_EXPORT int32_t DravioSim_SetSensor(uint32_t vendorId, uint32_t productId,
     device->sensor = autoId;
     device->record.fill(0);
     device->recordPending = false;
+    device->memoryKey.clear();
     return DRAVIO_SUCCESS;
 }
 

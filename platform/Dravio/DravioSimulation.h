@@ -85,7 +85,16 @@
                          ("sensor none" or -1: no sensor, the default)
      record HEX          its smart-sensor record (the interface's: its
                          sensor's): up to 128 bytes as hex digits (spaces
-                         allowed), the rest zeros
+                         allowed), the rest zeros.  A sensor's memory
+                         outlasts unplugging, as a real sensor's does: a
+                         sensor is known by its interface's kind and path,
+                         its auto-ID and this record as the line gives it,
+                         and when the same sensor is plugged in again (its
+                         device line back, or its set-up lines changed back)
+                         it holds the record last written into it through
+                         Dravio_Sensor_DDSMem_WriteRecord, not the line's;
+                         another record line is another sensor.
+                         DravioSim_Reset forgets the sensors' memories
      signal constant V
      signal ramp START SLOPE          START + SLOPE x seconds since plugged
      signal sine OFFSET AMPLITUDE PERIOD

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,11 @@
 #include "core/resources/GPreferences.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/dialogs/GDataCollectionTimePanel.h"
+#include "core/dialogs/GCalibrateDropCounterDlg.h"
+#include "core/dialogs/GMBLInterface.h"
+#include "core/foundation/GStringTable.h"
+#include "gui/dialogs/LXCalibrateDropCounterDlg.h"
+#include "tests/support/DialogViewActions.h"
 #include "tests/gui_collectiondialog/CollectionViewSupport.h"
 #include "tests/support/CollectionRunSupport.h"
 
@@ -72,7 +78,10 @@ protected:
                     box->WaitForSamplerPass(5000);
                 fSimulation->WaitForReaderWaiting(kNode, 5000);
             }
-            *fNow += int64_t(milliseconds) * 1000;
+            // The clock stands at the cap a test sets.
+            const int64_t cap = fClockCap->load();
+            if (fNow->load() < cap)
+                *fNow = std::min(cap, fNow->load() + int64_t(milliseconds) * 1000);
             --fInHook;
         });
     }
@@ -167,6 +176,8 @@ protected:
 
     std::atomic<SimulatedInterfaceBox*> fSampling{nullptr};
     std::atomic<int> fInHook{0};
+    std::shared_ptr<std::atomic<int64_t>> fClockCap =
+        std::make_shared<std::atomic<int64_t>>(std::numeric_limits<int64_t>::max());
 };
 
 TEST_F(BoxCollection, LiveReadingsThenARunAtTwentyASecondFillsTheColumnsAndSurvivesSaveAndOpen)
@@ -716,6 +727,112 @@ TEST_F(BoxCollection, ThePhotogateBoxCollectsTimedAndDigitalEventsRunsThatSurviv
     {
         EXPECT_NEAR(times[i], events[i].first, 1e-9) << i;
         EXPECT_EQ(states[i], events[i].second) << i;
+    }
+}
+
+// A drop counter on DIG1 whose drops come every 0.5 s: its channel's
+// Calibrate opens "Calibrate Drop Counter"; Automatic and Start count the
+// box's drops, 20 of them over 1 mL give 20 drops per mL through the
+// coordinator, and OK stops the count and restores the run mode.
+TEST_F(BoxCollection, TheBoxsDropCounterIsCalibratedByCountingItsDrops)
+{
+    using D = GCalibrateDropCounterDlg;
+    const std::string lines = "box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\n"
+                              "channel 5 8 constant 0\nevents 5 counter 0.5\n";
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* counter = SensorOn(box, 5);
+    ASSERT_NE(counter, nullptr);
+    ASSERT_EQ(counter->sensorRecord.IDName, L"QSB");
+    GCollectionRecord& record = Coordinator()->GetCollectionRecord();
+    const int32_t mode = record.UserCollectMode;
+
+    const auto dropsText = [](const wchar_t* n) {
+        return ConvertWideToUTF8(ReplaceAll(GetStringByKey(L"IDSX_DROPS"), GetStringByKey(L"IDSX_DROPS_SUB"), n));
+    };
+    std::string title, drops, result;
+    bool counting = false, digitalHandler = false, okEnabled = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        title = view.get_title();
+        Click(view, D::kAutomaticRadioID);
+        // The clock stands about 10.25 s after the start: drops at 0.5 s to 10 s.
+        fClockCap->store(fNow->load() + 10250000);
+        Click(view, D::kStartButtonID);
+        counting = Coordinator()->IsDropCounterCalibrating();
+        digitalHandler = dynamic_cast<GMBLCollectHandlerDigitalRT*>(box->GetCollectHandler()) != nullptr;
+        GCalibrateDropCounterDlg& logic = dynamic_cast<LXCalibrateDropCounterDlg&>(view).GetLogic();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ReadText(view, D::kDropsLabelID) != dropsText(L"20") && std::chrono::steady_clock::now() < deadline)
+        {
+            logic.OnTimer();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        drops = ReadText(view, D::kDropsLabelID);
+        fClockCap->store(std::numeric_limits<int64_t>::max());
+        Type(view, D::kVolumeEntryID, "1");
+        result = ReadText(view, D::kResultLabelID);
+        okEnabled = FindControl(view, kDialogOKControl)->is_sensitive();
+        EndWithOK(view);
+    });
+    GMBLInterface::DoActionFromCalibrationMenu(box->GetID(), 5, {}, GetStringByKey(L"IDSX_SENSOR_MENU_CALIBRATE"));
+    SetNextDialogViewScript(nullptr);
+    DrainEvents();
+    EXPECT_EQ(title, "Calibrate Drop Counter");
+    EXPECT_TRUE(counting);
+    EXPECT_TRUE(digitalHandler) << "the box's digital handler counts";
+    EXPECT_EQ(drops, dropsText(L"20"));
+    EXPECT_NE(result.find("20.00"), std::string::npos) << result;
+    EXPECT_TRUE(okEnabled);
+    const std::vector<double> k = counter->GetCalibrationCoefficients();
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_DOUBLE_EQ(k[0], 0.0);
+    EXPECT_DOUBLE_EQ(k[1], 20.0);
+    EXPECT_FALSE(Coordinator()->IsDropCounterCalibrating());
+    EXPECT_FALSE(Coordinator()->GetCollectingFlag());
+    EXPECT_EQ(record.UserCollectMode, mode) << "the run mode restored";
+
+    EXPECT_EQ(dynamic_cast<GMBLCollectHandlerDigitalRT*>(box->GetCollectHandler()), nullptr)
+        << "the time-based run's handler again";
+    ASSERT_NE(box->GetCollectHandler(), nullptr);
+    EXPECT_TRUE(box->GetCollectHandler()->AreLiveReadoutsOn()) << "the readouts go on";
+    Coordinator()->StopAllLiveReadouts();
+}
+
+// The drop-counter count started on each probe of a box with a
+// temperature sensor, a photogate on DIG1 and a drop counter on DIG2 fails
+// no check: only the drop counter's drops count, not the gate's edges, and
+// each stop restores the run mode and the handler.
+TEST_F(BoxCollection, ACountOnAnyProbeFailsNoCheckAndOnlyTheCounterCounts)
+{
+    GMBLTessoraSource* box = PlugIn("box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\n"
+                                    "channel 1 10 constant 1.6\n"
+                                    "channel 5 4 constant 1\nevents 5 gate 0.25 0.1\n"
+                                    "channel 6 8 constant 0\nevents 6 counter 0.5\n");
+    ASSERT_NE(box, nullptr);
+    const int32_t mode = Coordinator()->GetCollectionRecord().UserCollectMode;
+    for (const int32_t channel : {6, 5, 1})
+    {
+        SCOPED_TRACE(channel);
+        ASSERT_NE(SensorOn(box, channel), nullptr);
+        // The clock stands about 2.25 s after the start: four drops.
+        fClockCap->store(fNow->load() + 2250000);
+        Coordinator()->StartDropCounterCalibration(box->GetID(), channel);
+        EXPECT_TRUE(Coordinator()->IsDropCounterCalibrating());
+        int32_t drops = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (channel == 6 && drops < 4 && std::chrono::steady_clock::now() < deadline)
+        {
+            drops += Coordinator()->GetDropCounterNumDrops();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        drops += Coordinator()->GetDropCounterNumDrops();
+        Coordinator()->StopDropCounterCalibration();
+        fClockCap->store(std::numeric_limits<int64_t>::max());
+        EXPECT_EQ(drops, channel == 6 ? 4 : 0);
+        EXPECT_FALSE(Coordinator()->IsDropCounterCalibrating());
+        EXPECT_FALSE(Coordinator()->GetCollectingFlag());
+        EXPECT_EQ(Coordinator()->GetCollectionRecord().UserCollectMode, mode);
+        EXPECT_NE(box->GetCollectHandler(), nullptr);
     }
 }
 }   // namespace box_collection

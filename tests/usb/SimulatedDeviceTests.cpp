@@ -578,6 +578,74 @@ TEST_F(SimulatedDeviceTest, RewritingTheFilePlugsUnplugsAndSetsUpAgain)
     EXPECT_LT(Dravio_Sensor_GetNumMeasurementsAvailable(p), 0);
 }
 
+// A smart sensor's memory outlasts unplugging: the same sensor plugged in
+// again holds what was written into it; another record line is another
+// sensor, and a sensor on another interface another too.
+TEST_F(SimulatedDeviceTest, ASensorPluggedInAgainHoldsTheRecordLastWrittenIntoIt)
+{
+    TempFolder folder;
+    const std::string plugged = "2295 3 /dev/usb/a\nsensor 24\nrecord 41 42 43\n";
+    const std::string file = folder.WriteFile("devices", plugged);
+    setenv("DRAVIO_SIMULATION_DEVICES", file.c_str(), 1);
+    EXPECT_EQ(Dravio_UpdateListOfAvailableDevices(kVendor, 3), 1);
+    const auto recordOf = [&](const char* path) {
+        DRAVIO_SENSOR_HANDLE handle = Open(3, path);
+        std::vector<uint8_t> record(DRAVIO_DDS_RECORD_SIZE, 0xEE);
+        if (handle == nullptr || Dravio_Sensor_DDSMem_GetRecord(handle, record.data()) != 0)
+            return Bytes{};
+        return Bytes(record.begin(), record.begin() + 3);
+    };
+    DRAVIO_SENSOR_HANDLE a = Open(3, "/dev/usb/a");
+    ASSERT_NE(a, nullptr);
+    std::vector<uint8_t> written(DRAVIO_DDS_RECORD_SIZE, 0);
+    written[0] = 0x51;
+    written[1] = 0x52;
+    written[2] = 0x53;
+    ASSERT_EQ(Dravio_Sensor_DDSMem_SetRecord(a, written.data()), 0);
+    ASSERT_EQ(Dravio_Sensor_DDSMem_WriteRecord(a, 1000), 0);
+
+    // Unplugged, then the same lines again.
+    folder.WriteFile("devices", "# nothing plugged in\n");
+    EXPECT_EQ(Dravio_UpdateListOfAvailableDevices(kVendor, 3), 0);
+    folder.WriteFile("devices", plugged);
+    EXPECT_EQ(Dravio_UpdateListOfAvailableDevices(kVendor, 3), 1);
+    EXPECT_EQ(recordOf("/dev/usb/a"), (Bytes{0x51, 0x52, 0x53}));
+
+    // The sensor taken off its interface and put back.
+    folder.WriteFile("devices", "2295 3 /dev/usb/a\nsensor none\n");
+    EXPECT_EQ(Dravio_UpdateListOfAvailableDevices(kVendor, 3), 1);
+    EXPECT_EQ(recordOf("/dev/usb/a"), (Bytes{0, 0, 0}));
+    folder.WriteFile("devices", plugged);
+    EXPECT_EQ(Dravio_UpdateListOfAvailableDevices(kVendor, 3), 1);
+    EXPECT_EQ(recordOf("/dev/usb/a"), (Bytes{0x51, 0x52, 0x53}));
+
+    // Another record, or the same line on another interface: the line's record.
+    folder.WriteFile("devices", "2295 3 /dev/usb/a\nsensor 24\nrecord 41 42 44\n"
+                                "2295 3 /dev/usb/b\nsensor 24\nrecord 41 42 43\n");
+    EXPECT_EQ(Dravio_UpdateListOfAvailableDevices(kVendor, 3), 2);
+    EXPECT_EQ(recordOf("/dev/usb/a"), (Bytes{0x41, 0x42, 0x44}));
+    EXPECT_EQ(recordOf("/dev/usb/b"), (Bytes{0x41, 0x42, 0x43}));
+
+    // A failed write changes nothing the sensor keeps.
+    DRAVIO_SENSOR_HANDLE b = Open(3, "/dev/usb/b");
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(DravioSim_SetRecordWriteFails(kVendor, 3, "/dev/usb/b", 1), 0);
+    written[0] = 0x61;
+    ASSERT_EQ(Dravio_Sensor_DDSMem_SetRecord(b, written.data()), 0);
+    EXPECT_NE(Dravio_Sensor_DDSMem_WriteRecord(b, 1000), 0);
+    folder.WriteFile("devices", "# nothing plugged in\n");
+    EXPECT_EQ(Dravio_UpdateListOfAvailableDevices(kVendor, 3), 0);
+    folder.WriteFile("devices", "2295 3 /dev/usb/b\nsensor 24\nrecord 41 42 43\n");
+    EXPECT_EQ(Dravio_UpdateListOfAvailableDevices(kVendor, 3), 1);
+    EXPECT_EQ(recordOf("/dev/usb/b"), (Bytes{0x41, 0x42, 0x43}));
+
+    // The simulation's reset forgets the sensors.
+    DravioSim_Reset();
+    folder.WriteFile("devices", plugged);
+    EXPECT_EQ(Dravio_UpdateListOfAvailableDevices(kVendor, 3), 1);
+    EXPECT_EQ(recordOf("/dev/usb/a"), (Bytes{0x41, 0x42, 0x43}));
+}
+
 // Lines that cannot be read are skipped with a line on standard error; the
 // device and its good lines stay.
 TEST_F(SimulatedDeviceTest, BadLinesOfTheDeviceFileAreSkipped)

@@ -201,6 +201,10 @@ bool GMBLBrain::ReconcileSensorConflicts(std::vector<std::vector<AutoIDValue>>* 
             return false;
     }
     ConflictDialogScope dialogRuns(brain, this);
+    // The window identifies sensors itself on this thread, so no live readout
+    // may hold a device meanwhile (a question asked before may have let
+    // queued messages start them); the set-up after it starts them again.
+    StopAllLiveReadouts();
     return OSSensorConflictDialog(conflicts, autoIDLists);
 }
 

@@ -8,7 +8,7 @@ const SensorConflictLayout LXSensorConflictDlg::kLayout = {
     {14, 184, 222, 16},     // "Undetected Sensors:"
     {14, 206, 338, 128},    // list
     {366, 188, 402, 132},   // "Connect Non-AutoID Sensors:"
-    {374, 214, 382, 16},    // "Interface and Channel:"
+    {374, 207, 154, 32},    // "Interface and Channel:", two lines beside the menu
     {532, 210, 226, 28},    // channel menu
     {374, 248, 382, 16},    // "Sensor:"
     {436, 246, 322, 28},    // sensor menu

@@ -276,10 +276,15 @@ TEST_F(SensorConflictTest, TheConfirmationDialogGetsBothListsAndHoldsLiveReadout
         fCoordinator->AutoIDAllSources(&lists, true, false);
         std::vector<SensorConflict> conflicts = {Matched(id, 1, L"TMP", 10), Unfound(id, 2, L"PRS")};
         const Lines given = Described(conflicts);
+        // Readouts that started before (a question asked first lets queued
+        // messages start them) stop for the dialog, which reads the devices.
+        fCoordinator->AreLiveReadoutsEnabled();
+        ASSERT_TRUE(box->AreLiveReadoutsRunning());
         bool called = false;
         SetSensorConflictDialogEditor([&](std::vector<SensorConflict>* list,
                                           std::vector<std::vector<AutoIDValue>>* ids) {
             called = true;
+            EXPECT_FALSE(box->AreLiveReadoutsRunning()) << "readouts running before are stopped for the dialog";
             EXPECT_EQ(Described(*list), given);
             EXPECT_EQ(ids, &lists);
             EXPECT_TRUE(fCoordinator->sensorConflictDialogRunning);

@@ -69,7 +69,9 @@ protected:
     {
         // Each sleep first lets the box send what is due and the device take
         // it, so the records of a moment reach the program before it goes on.
-        SetSleepHook([this](int milliseconds) {
+        // The cap is shared: a live readout's copy of the hook may run after
+        // the fixture's members are gone.
+        SetSleepHook([this, clockCap = fClockCap](int milliseconds) {
             ++fInHook;
             // An unplugged box has no reader to wait for.
             if (fSimulation != nullptr && fSimulation->OpenNodeDescriptors() > 0 && fSimulation->Box(kNode) != nullptr)
@@ -79,7 +81,7 @@ protected:
                 fSimulation->WaitForReaderWaiting(kNode, 5000);
             }
             // The clock stands at the cap a test sets.
-            const int64_t cap = fClockCap->load();
+            const int64_t cap = clockCap->load();
             if (fNow->load() < cap)
                 *fNow = std::min(cap, fNow->load() + int64_t(milliseconds) * 1000);
             --fInHook;

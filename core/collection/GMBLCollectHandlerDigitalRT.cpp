@@ -344,6 +344,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
     }
 
     fLiveRecordValues = fLiveRecordShift = CountLiveValues();
+    fPlaceholderSet = fNoAnalogProbes;
     if (fNoAnalogProbes)
         SendToBox(MakeChannelSetupCommand(1, kPlaceholderOperation));
     fDelayedQueries->SetAvoidedReplyLength(fLiveRecordValues);
@@ -587,6 +588,14 @@ void GMBLCollectHandlerDigitalRT::StopCollection()
     fDelayedQueries->RequestStop();
     GMBLCollectHandler::StopCollection();
     EraseGateTimes();
+    // Channel 1 leaves the placeholder's operation: another handler's live
+    // records would carry its field.
+    if (fPlaceholderSet)
+    {
+        fPlaceholderSet = false;
+        if (CollectedPositionOfChannel(1) < 0)
+            SendToBox(MakeChannelSetupCommand(1, 0));
+    }
 }
 
 void GMBLCollectHandlerDigitalRT::EraseGateTimes()

@@ -178,6 +178,8 @@ private:
     bool fCountedEvents = false;
     double fLastEventCount = 0.0;
     bool fNoAnalogProbes = false;
+    // Channel 1 was set to the placeholder operation for the run.
+    bool fPlaceholderSet = false;
     std::array<int32_t, kCollectorCount> fChannelOrder{{0, 1, 2, 3, 4, 5, 6}};
     bool fFinishRequested = false;
     // The run's collection mode.

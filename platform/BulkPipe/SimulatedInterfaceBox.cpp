@@ -348,6 +348,14 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         Channel* channel = arguments.size() == 2 ? ChannelOfID(arguments[1]) : nullptr;
         if (channel == nullptr)
             return false;
+        const int index = IndexOfID(arguments[1]);
+        if ((index == 5 || index == 6) && channel->events.kind != DigitalEvents::kNone &&
+            IsLiveEventOperation(fOperations[size_t(index - 1)]))
+        {
+            const int64_t count = channel->events.CountBy(GetClockMicroseconds() - channel->countStart);
+            *reply = {count == 0 ? 0.0 : double(channel->events.ValueOf(count - 1))};
+            return true;
+        }
         *reply = {SimulatedSignalValue(channel->signal, Seconds(), &channel->listIndex)};
         return true;
     };
@@ -404,7 +412,11 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
     fHandlers[1] = [this](const std::vector<double>& arguments, std::vector<double>*) {
         const int index = arguments.size() >= 3 ? IndexOfID(arguments[1]) : 0;
         if (index != 0 && arguments[2] == std::trunc(arguments[2]) && std::fabs(arguments[2]) < 1e6)
+        {
             fOperations[size_t(index - 1)] = int(arguments[2]);
+            if (IsLiveEventOperation(int(arguments[2])))
+                fChannels[size_t(index - 1)].countStart = GetClockMicroseconds();
+        }
         // The write mode set before block 0.
         if (fFailingBlock == 0 && arguments.size() == 3 && arguments[2] == 1)
             ArmWriteFailure();

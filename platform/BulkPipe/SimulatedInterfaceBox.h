@@ -107,8 +107,11 @@
 // probe that takes a live value (counter, rotary) holds, on a channel with
 // events, the value of the record's last event by the record's due time (0
 // before one): two's complement for a negative position, the signed value
-// in text.  Every other field keeps its signal, and stored runs and
-// s{9,...} read the signal.  Query replies: in text output a reply of the
+// in text.  A single reading (s{9,...}) of a digital channel with events
+// under such an operation answers the same value by the box's time, the
+// events counted from the channel's set-up with that operation.  Every
+// other field keeps its signal, and stored runs and other s{9,...} read
+// the signal.  Query replies: in text output a reply of the
 // values (times in seconds, ticks x 4e-7); in binary output (the program's
 // stored-data mode) a 4-byte big-endian field per value without padding,
 // exactly 4 x n bytes in 64-byte transfers (none for no value): times in
@@ -361,6 +364,9 @@ public:
         std::array<uint8_t, 128> record{};
         bool logged = false;
         DigitalEvents events;
+        // The box's time (us) of the set-up that started a counter's or a
+        // rotary's count, which its single readings (s{9}) answer.
+        int64_t countStart = 0;
     };
     struct LoggedCommand
     {

@@ -69,7 +69,9 @@ protected:
     {
         // Each sleep first lets the box send what is due and the device take
         // it, so the records of a moment reach the program before it goes on.
-        SetSleepHook([this](int milliseconds) {
+        // The cap is shared: a live readout's copy of the hook may run after
+        // the fixture's members are gone.
+        SetSleepHook([this, clockCap = fClockCap](int milliseconds) {
             ++fInHook;
             // An unplugged box has no reader to wait for.
             if (fSimulation != nullptr && fSimulation->OpenNodeDescriptors() > 0 && fSimulation->Box(kNode) != nullptr)
@@ -79,7 +81,7 @@ protected:
                 fSimulation->WaitForReaderWaiting(kNode, 5000);
             }
             // The clock stands at the cap a test sets.
-            const int64_t cap = fClockCap->load();
+            const int64_t cap = clockCap->load();
             if (fNow->load() < cap)
                 *fNow = std::min(cap, fNow->load() + int64_t(milliseconds) * 1000);
             --fInHook;
@@ -833,6 +835,99 @@ TEST_F(BoxCollection, ACountOnAnyProbeFailsNoCheckAndOnlyTheCounterCounts)
         EXPECT_FALSE(Coordinator()->GetCollectingFlag());
         EXPECT_EQ(Coordinator()->GetCollectionRecord().UserCollectMode, mode);
         EXPECT_NE(box->GetCollectHandler(), nullptr);
+    }
+}
+}   // namespace box_collection
+
+namespace box_collection
+{
+// A drop counter on DIG1 whose drops come every 0.5 s, calibrated by
+// counting to 20 drops per mL, then timed runs set up in Experiment › Data
+// Collection Setup at 10 and 2 samples a second: every row holds the volume
+// of the counter's running count, (drops - 1) / 20, none empty: the slow
+// handler's single readings answer the count, and the calibration's count
+// leaves channel 1 as it found it for the real-time handler's records.
+TEST_F(BoxCollection, ATimedRunOfTheDropCounterHoldsTheVolumeOfItsRunningCount)
+{
+    GMBLTessoraSource* box = PlugIn("box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\n"
+                                    "channel 5 8 constant 0\nevents 5 counter 0.5\n");
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* counter = SensorOn(box, 5);
+    ASSERT_NE(counter, nullptr);
+    ASSERT_EQ(counter->sensorRecord.IDName, L"QSB");
+    // Calibrated as a person does: Automatic, Start, 20 drops over 1 mL.
+    SetNextDialogViewScript([&](LXDialog& view) {
+        using D = GCalibrateDropCounterDlg;
+        Click(view, D::kAutomaticRadioID);
+        fClockCap->store(fNow->load() + 10250000);
+        Click(view, D::kStartButtonID);
+        GCalibrateDropCounterDlg& logic = dynamic_cast<LXCalibrateDropCounterDlg&>(view).GetLogic();
+        const cppstring twenty =
+            ReplaceAll(GetStringByKey(L"IDSX_DROPS"), GetStringByKey(L"IDSX_DROPS_SUB"), L"20");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ReadText(view, D::kDropsLabelID) != ConvertWideToUTF8(twenty) &&
+               std::chrono::steady_clock::now() < deadline)
+        {
+            logic.OnTimer();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        fClockCap->store(std::numeric_limits<int64_t>::max());
+        Type(view, D::kVolumeEntryID, "1");
+        EndWithOK(view);
+    });
+    GMBLInterface::DoActionFromCalibrationMenu(box->GetID(), 5, {}, GetStringByKey(L"IDSX_SENSOR_MENU_CALIBRATE"));
+    SetNextDialogViewScript(nullptr);
+    DrainEvents();
+    const std::vector<double> k = counter->GetCalibrationCoefficients();
+    ASSERT_EQ(k.size(), 2u);
+    ASSERT_DOUBLE_EQ(k[1], 20.0);
+    struct Case
+    {
+        const char* rate;
+        const char* length;
+        double deltaT;
+        size_t rows;
+        bool slow;
+    };
+    for (const Case& c : {Case{"10", "2", 0.1, 20, false}, Case{"2", "10", 0.5, 20, true}})
+    {
+        SCOPED_TRACE(c.rate);
+        bool opened = false;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            opened = true;
+            TypeCollectionViewKeys(view, GDataCollectionTimePanel::kLengthEditID, c.length);
+            TypeCollectionViewKeys(view, GDataCollectionTimePanel::kRateEditID, c.rate);
+            EndWithOK(view);
+        });
+        ChooseMenuItem(fMenus, "EXPR", "xCfg");
+        SetNextDialogViewScript(nullptr);
+        DrainEvents();
+        ASSERT_TRUE(opened);
+        ASSERT_NEAR(Coordinator()->GetCollectionRecord().DeltaT, c.deltaT, 1e-9);
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DrainEvents();
+        // The slow handler reads the count once a point; the real-time one
+        // takes it from the live records.
+        if (c.slow)
+            EXPECT_NE(dynamic_cast<GMBLCollectHandlerSlowRT*>(box->GetCollectHandler()), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler()), nullptr);
+        ASSERT_TRUE(TickUntilTheEnd());
+        const std::vector<double> times = Values(TimeColumn());
+        const std::vector<double> volumes = Values(ColumnOn(box, 5));
+        std::string shown;
+        for (size_t i = 0; i < times.size(); ++i)
+            shown += std::to_string(times[i]) + ":" + (i < volumes.size() ? std::to_string(volumes[i]) : "-") + " ";
+        // A counting run leaves its first record out: rows from one period on.
+        ASSERT_EQ(times.size(), c.rows) << shown;
+        ASSERT_EQ(volumes.size(), times.size()) << shown;
+        for (size_t i = 0; i < times.size(); ++i)
+        {
+            EXPECT_NEAR(times[i], c.deltaT * double(i + 1), 1e-9) << i;
+            // The drops by the row's time: one each 0.5 s from 0.5 s on.
+            const double drops = std::floor(times[i] / 0.5 + 1e-9);
+            EXPECT_NEAR(volumes[i], (drops - 1.0) / 20.0, 1e-9) << "row " << i;
+        }
     }
 }
 }   // namespace box_collection

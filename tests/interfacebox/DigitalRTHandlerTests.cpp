@@ -233,6 +233,8 @@ TEST_F(DigitalRTHandlerTest, ARotarySensorReportsItsPositionInTheLiveRecords)
     for (int k = 0; k <= 10; ++k)
         expected.emplace_back(0.1 * k, rotary->CalibrateValue(k < 3 ? 0.0 : k < 7 ? 12.0 : -8.0));
     ExpectRows(Rows_(ColumnOf(kDIG1)), expected);
+    // The next handler's live records carry no placeholder field.
+    EXPECT_EQ(fBox->ChannelOperation(1), 0) << "channel 1 set back after the run";
 }
 
 // A counter (a digital real-time sensor by its name) counts in the live

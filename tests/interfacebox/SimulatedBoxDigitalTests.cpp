@@ -626,3 +626,28 @@ TEST_F(BoxSourceTest, TheDigitalProbesAreRecognisedByTheirAutoIDs)
         EXPECT_EQ(values[5].sensorName, probe.second);
     }
 }
+
+namespace box_digital
+{
+// A single reading of a counter on DIG1 answers its running count, counted
+// from the channel's set-up as a counter, outside any run; a set-up again
+// starts the count again, and a photogate's reading keeps its signal.
+TEST_F(BoxDigitalTest, ACountersSingleReadingIsItsRunningCountFromItsSetUp)
+{
+    fBox->SetChannel(5, 0, Constant(7.0));
+    ASSERT_TRUE(fBox->SetChannelEvents(5, Events::Counter(0.5)));
+    Write(MakeDigitalCountSetupCommand(5));
+    EXPECT_EQ(Ask(MakeChannelReadCommand(5)), Reply({0}));
+    Advance(500);
+    EXPECT_EQ(Ask(MakeChannelReadCommand(5)), Reply({1}));
+    Advance(1499);
+    EXPECT_EQ(Ask(MakeChannelReadCommand(5)), Reply({3}));
+    Write(MakeDigitalCountSetupCommand(5));
+    Advance(499);
+    EXPECT_EQ(Ask(MakeChannelReadCommand(5)), Reply({0})) << "counted again from the set-up";
+    Advance(1);
+    EXPECT_EQ(Ask(MakeChannelReadCommand(5)), Reply({1}));
+    Write(MakeSetupDigitalPhotogateCollectCommand(5, 1001, false));
+    EXPECT_EQ(Ask(MakeChannelReadCommand(5)), Reply({7})) << "a photogate's reading is its signal";
+}
+}   // namespace box_digital

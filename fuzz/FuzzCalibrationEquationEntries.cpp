@@ -30,11 +30,7 @@ class EquationFuzzInput : public fuzz::ByteReader
 {
 public:
     using ByteReader::ByteReader;
-    cppstring Text()
-    {
-        const std::vector<uint8_t> bytes = Bytes(Byte() & 0x1F);
-        return fuzz::BytesAsText(bytes.data(), bytes.size(), false);
-    }
+    cppstring Text() { return ByteReader::Text(0x1F); }
     // Often a text that reads as a number, sometimes a tiny or huge one.
     cppstring NumberText()
     {

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
@@ -110,10 +112,35 @@ public:
             bytes.push_back(Byte());
         return bytes;
     }
+    // A text of a length byte's size (masked), read as UTF-8.
+    cppstring Text(uint8_t lengthMask = 0x3F)
+    {
+        const std::vector<uint8_t> bytes = Bytes(Byte() & lengthMask);
+        return BytesAsText(bytes.data(), bytes.size(), false);
+    }
+    // A row: mostly inside a list of that size, sometimes past either end.
+    int Row(size_t count)
+    {
+        const uint8_t b = Byte();
+        if (b >= 0xF0)
+            return int(b) - 0xF8;   // -8 ... 7
+        return count == 0 ? 0 : int(b % (count + 1));
+    }
 
 private:
     const uint8_t* fData;
     size_t fSize;
     size_t fAt = 0;
 };
+
+// Dialogs answered OK; a failed check is a fault of the input, except the
+// one a message box meets without a main window (a refusal's message).
+inline void AnswerDialogsFailingOnChecks()
+{
+    SetDialogAnswerHook([](const GShownDialog& shown) {
+        if (shown.kind == L"AppError" && shown.text.find(L"GMessageBox_Linux, MessageBox, ") == cppstring::npos)
+            std::abort();
+        return -5;
+    });
+}
 }   // namespace fuzz

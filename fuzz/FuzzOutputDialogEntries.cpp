@@ -47,19 +47,6 @@ class OutputFuzzInput : public fuzz::ByteReader
 {
 public:
     using ByteReader::ByteReader;
-    cppstring Text()
-    {
-        const std::vector<uint8_t> bytes = Bytes(Byte() & 0x3F);
-        return fuzz::BytesAsText(bytes.data(), bytes.size(), false);
-    }
-    // A row: mostly inside a list of that size, sometimes past either end.
-    int Row(size_t count)
-    {
-        const uint8_t b = Byte();
-        if (b >= 0xF0)
-            return int(b) - 0xF8;
-        return count == 0 ? 0 : int(b % (count + 1));
-    }
     // A number text: often one that reads as a number near the limits.
     cppstring NumberText()
     {
@@ -301,11 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Application("outputdialogs");
     // Only a refusal's message box may end in the assertion of a message
     // box without a main window; any other assertion is a fault.
-    SetDialogAnswerHook([](const GShownDialog& shown) {
-        if (shown.kind == L"AppError" && shown.text.find(L"GMessageBox_Linux, MessageBox, ") == cppstring::npos)
-            std::abort();
-        return -5;
-    });
+    fuzz::AnswerDialogsFailingOnChecks();
     SetProcessExitHook([](int) { throw OutputFuzzMessage{}; });
     fuzz::TraceCapture traces;
     OutputFuzzInput in(data, size);

@@ -42,20 +42,6 @@ class SensorMenuFuzzInput : public fuzz::ByteReader
 {
 public:
     using ByteReader::ByteReader;
-    // A text of a length byte's size, read as UTF-8.
-    cppstring Text()
-    {
-        const std::vector<uint8_t> bytes = Bytes(Byte() & 0x3F);
-        return fuzz::BytesAsText(bytes.data(), bytes.size(), false);
-    }
-    // A row: mostly inside a list of that size, sometimes past either end.
-    int Row(size_t count)
-    {
-        const uint8_t b = Byte();
-        if (b >= 0xF0)
-            return int(b) - 0xF8;   // -8 ... 7
-        return count == 0 ? 0 : int(b % (count + 1));
-    }
     // A number text: often one that reads as a number.
     cppstring NumberText()
     {
@@ -230,11 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Application("sensormenudialogs");
     // Only the distance's information message may end in the assertion of
     // a message box without a main window; any other assertion is a fault.
-    SetDialogAnswerHook([](const GShownDialog& shown) {
-        if (shown.kind == L"AppError" && shown.text.find(L"GMessageBox_Linux, MessageBox, ") == cppstring::npos)
-            std::abort();
-        return -5;
-    });
+    fuzz::AnswerDialogsFailingOnChecks();
     SetProcessExitHook([](int) { throw SensorMenuFuzzMessage{}; });
     fuzz::TraceCapture traces;
     SensorMenuFuzzInput in(data, size);

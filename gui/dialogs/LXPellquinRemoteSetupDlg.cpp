@@ -6,17 +6,6 @@
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXToolkitUtils.h"
 
-namespace
-{
-void PackPellquinSetupButton(Gtk::Dialog& view, Gtk::Button& button, const Gtk::StockID& stock)
-{
-    button.set_use_underline(true);
-    button.set_use_stock(true);
-    button.set_label(stock.get_string());
-    view.get_action_area()->pack_end(button, true, true, 0);
-}
-}   // namespace
-
 LXPellquinRemoteSetupDlg::LXPellquinRemoteSetupDlg(GMBLPellquinSource* source) : LXDialog(true)
 {
     get_vbox()->pack_start(fFixed);
@@ -35,27 +24,13 @@ LXPellquinRemoteSetupDlg::LXPellquinRemoteSetupDlg(GMBLPellquinSource* source) :
     PlaceWrappedLabel(fFixed, fSettings, 150, 76, 524, 54);
     RegisterControl(GPellquinRemoteSetupDlg::kSettingsID, fSettings);
 
-    PackPellquinSetupButton(*this, fHelp, Gtk::Stock::HELP);
-    fHelp.signal_clicked().connect([this] { OnHelpClicked(); });
-    RegisterControl(kDialogHelpControl, fHelp);
-    PackPellquinSetupButton(*this, fCancel, Gtk::Stock::CANCEL);
-    fCancel.signal_clicked().connect([this] { CancelDialog(); });
-    RegisterControl(kDialogCancelControl, fCancel);
-    PackPellquinSetupButton(*this, fOK, Gtk::Stock::OK);
-    fOK.signal_clicked().connect([this] { OnOKClicked(); });
-    fOK.set_can_default();
-    fOK.grab_default();
-    RegisterControl(kDialogOKControl, fOK);
+    AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });
 
     show_all_children();
     fLogic.Initialize(GetPlatformWindow(), source);
 }
 
 LXPellquinRemoteSetupDlg::~LXPellquinRemoteSetupDlg() = default;
-
-void LXPellquinRemoteSetupDlg::OnOKClicked() { response(Gtk::RESPONSE_OK); }
-
-void LXPellquinRemoteSetupDlg::OnHelpClicked() { fLogic.OnHelp(); }
 
 bool OSPellquinRemoteSetupDialog(GMBLPellquinSource* source)
 {

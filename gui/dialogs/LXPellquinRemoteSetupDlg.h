@@ -23,15 +23,9 @@ public:
     Gtk::Label& GetCaption() { return fCaption; }
 
 private:
-    void OnOKClicked();
-    void OnHelpClicked();
-
     GPellquinRemoteSetupDlg fLogic;
     Gtk::Fixed fFixed;
     Gtk::Label fInstructions;
     Gtk::Label fCaption;
     Gtk::Label fSettings;
-    Gtk::Button fHelp;
-    Gtk::Button fCancel;
-    Gtk::Button fOK;
 };

@@ -16,14 +16,4 @@ const SensorConflictLayout LXSensorConflictSmallDlg::kLayout = {
     {14, 200, 256, 188},    // "Active Sensors:"
     {30, 220, 228, 148},    // active sensors
     {358, 354, 230, 28},    // Continue
-    {276, 354, -1, -1}};    // Help
-
-LXSensorConflictSmallDlg::LXSensorConflictSmallDlg(GSensorConflictDialog* logic)
-    : LXDialog(true), fLogic(logic), fList(1, false, Gtk::SELECTION_SINGLE)
-{
-    BuildSensorConflictView(*this, fLogic, kLayout, fFixed, nullptr, fUndetectedLabel, fList, fConnectFrame,
-                            fChannelLabel, fChannelMenu, fSensorLabel, fSensorMenu, fConnect, fWirelessLabel,
-                            fWirelessButton, fActiveFrame, fActiveLabel, fContinue, fHelp);
-}
-
-LXSensorConflictSmallDlg::~LXSensorConflictSmallDlg() = default;
+    {276, 354, -1, -1}}; 

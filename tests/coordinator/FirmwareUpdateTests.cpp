@@ -144,7 +144,7 @@ TEST_F(FirmwareUpdateTest, TheWritersSetTheirFieldsAndTheHeadlineEmptiesTheStatu
     ASSERT_FALSE(StartAll());
     const uint32_t id = source->GetID();
     // The updater's own writes come first; wait for them.
-    while (fCoordinator->GetFirmwareUpdateRow(id).statusText != L"sending")
+    while (!source->script.written)
         std::this_thread::yield();
     fCoordinator->SetFirmwareUpdateProgress(id, 7);
     fCoordinator->SetFirmwareUpdateResult(id, 2);
@@ -167,7 +167,7 @@ TEST_F(FirmwareUpdateTest, ATickClearsEveryChangedFlag)
         source->script.gated = true;
     ASSERT_FALSE(StartAll());
     for (UpdatableTestSource* source : sources)
-        while (fCoordinator->GetFirmwareUpdateRow(source->GetID()).statusText != L"sending")
+        while (!source->script.written)
             std::this_thread::yield();
     fCoordinator->UpdateFirmwareStatusRows();
     for (size_t i = 0; i < 3; ++i)

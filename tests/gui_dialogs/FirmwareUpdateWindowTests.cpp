@@ -354,7 +354,7 @@ TEST_F(CoordinatorWindow, OneDeviceFromTheStartToOK)
     ASSERT_EQ(view->GetLogic().GetRows().size(), 1u);
     EXPECT_EQ(view->GetLogic().GetRows()[0].source, source->GetID());
     // The updater's writes reach the window at the next tick.
-    while (fCoordinator->GetFirmwareUpdateRow(source->GetID()).statusText != L"sending")
+    while (!source->script.written)
         std::this_thread::yield();
     fCoordinator->Message(kMsgFirmwareStatusTick, nullptr);
     cppstring status;

@@ -43,6 +43,9 @@ struct FirmwareScript
     std::atomic<bool> release{false};
     std::atomic<int> runs{0};
     std::atomic<int> started{0};
+    // Set once the updater's own writes are done: a test waits for this
+    // rather than reading the rows, whose locks the writes only try.
+    std::atomic<bool> written{false};
     // Extra work on the worker thread (any writes the test wants).
     std::function<void(GMBLSource*)> work;
 };
@@ -63,6 +66,7 @@ public:
         }
         if (fScript->work)
             fScript->work(source);
+        fScript->written = true;
         while (fScript->gated && !fScript->release && source->IsUpdatingFirmware())
             std::this_thread::yield();
         return fScript->result;

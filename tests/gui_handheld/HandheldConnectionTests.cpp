@@ -202,17 +202,29 @@ TEST_F(HandheldConnection, InitDeviceMakesADeviceOnlyForAPortWithANameAndAType)
 
 TEST_F(HandheldConnection, TheVersionComesFromTheReplysPackedDigits)
 {
-    const uint8_t reply[5] = {16, 0x25, 0x01, 0x99, 0x99};
-    EXPECT_DOUBLE_EQ(GMBLBrevantaSource::VersionFromReply(reply), 1.25);
+    struct Case
+    {
+        uint8_t minor;
+        uint8_t major;
+        double version;
+        const wchar_t* traced;
+    };
+    // Both digits of each byte count: a major of 10 or more keeps its tens.
+    const Case cases[] = {{0x25, 0x01, 1.25, L"Version from device: 1.25"},
+                          {0x34, 0x12, 12.34, L"Version from device: 12.34"}};
     Rewrite(kHandheldLines);
-    ASSERT_EQ(MERNIOSim_SetFirmware(kName, 0x25, 0x01), 0);
     GMBLBrevantaSource handheld(fBrain.Get()->GetSourceServer());
     handheld.InitDevice(GPortRef(2, L"Handheld-1", L"Handheld-1", 2295, 5));
     ASSERT_EQ(handheld.OpenDevice(handheld.GetPortRef()), 0);
-    TraceCapture trace;
-    EXPECT_EQ(handheld.MBLTestConnection(), 0);
-    EXPECT_DOUBLE_EQ(handheld.versionNumber, 1.25);
-    EXPECT_NE(trace.Text().find(L"Version from device: 1.25"), cppstring::npos);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        ASSERT_EQ(MERNIOSim_SetFirmware(kName, c.minor, c.major), 0);
+        TraceCapture trace;
+        EXPECT_EQ(handheld.MBLTestConnection(), 0);
+        EXPECT_DOUBLE_EQ(handheld.versionNumber, c.version);
+        EXPECT_NE(trace.Text().find(c.traced), cppstring::npos);
+    }
     ASSERT_EQ(MERNIOSim_SetCommandFault(kName, 16, MERNIO_ERROR_REFUSED), 0);
     EXPECT_EQ(handheld.MBLTestConnection(), -1);
     EXPECT_FALSE(handheld.IsTroubleReported()) << "a failed test is no trouble report";

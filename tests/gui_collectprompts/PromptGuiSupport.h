@@ -11,22 +11,15 @@
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GTextUtils.h"
 #include "gui/dialogs/LXDialog.h"
+#include "tests/support/DialogViewActions.h"
 
 namespace collect_prompts
 {
 inline Gtk::Widget* Control(LXDialog& view, int id) { return view.GetControl(id); }
 
-inline void ClickControl(LXDialog& view, int id)
-{
-    if (auto* button = dynamic_cast<Gtk::Button*>(Control(view, id)))
-        button->clicked();
-}
+inline void ClickControl(LXDialog& view, int id) { Click(view, id); }
 
-inline void TypeInto(LXDialog& view, int id, const std::string& text)
-{
-    if (auto* entry = dynamic_cast<Gtk::Entry*>(Control(view, id)))
-        entry->set_text(text);
-}
+inline void TypeInto(LXDialog& view, int id, const std::string& text) { Type(view, id, text); }
 
 // The person picks the row of a combo.
 inline void ChooseRowOf(LXDialog& view, int id, int row)

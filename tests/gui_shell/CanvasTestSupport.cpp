@@ -8,6 +8,7 @@
 #include "gui/dialogs/LXDialog.h"
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXMainWindow.h"
+#include "tests/support/DialogViewActions.h"
 
 namespace
 {
@@ -128,19 +129,9 @@ void CanvasTest::DoubleClickAt(const GRealPoint& point, int settleMilliseconds)
     Run(settleMilliseconds);
 }
 
-void CanvasTest::Click(LXDialog& view, int id)
-{
-    auto* button = dynamic_cast<Gtk::Button*>(view.GetControl(id));
-    ASSERT_NE(nullptr, button) << id;
-    button->clicked();
-}
+void CanvasTest::Click(LXDialog& view, int id) { ::Click(view, id); }
 
-void CanvasTest::Type(LXDialog& view, int id, const char* text)
-{
-    auto* entry = dynamic_cast<Gtk::Entry*>(view.GetControl(id));
-    ASSERT_NE(nullptr, entry) << id;
-    entry->set_text(text);
-}
+void CanvasTest::Type(LXDialog& view, int id, const char* text) { ::Type(view, id, text); }
 
 bool CanvasTest::Key(guint keyValue, guint state)
 {

@@ -49,7 +49,6 @@ void PressReturnIn(Gtk::Widget& widget)
     SendKeyEvent(window, GDK_KEY_RELEASE, GDK_Return);
 }
 
-void CloseByWindowManager(LXDialog& view) { CloseAsTheWindowManagerDoes(view); }
 
 struct Placed
 {

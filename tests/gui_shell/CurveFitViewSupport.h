@@ -15,6 +15,7 @@
 #include "core/dialogs/GCurveFitDlg.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "gui/dialogs/LXCurveFitDlg.h"
+#include "tests/support/DialogViewActions.h"
 #include "tests/gui_shell/CanvasTestSupport.h"
 
 namespace curve_fit_views
@@ -22,21 +23,16 @@ namespace curve_fit_views
 inline Gtk::Widget* Control(LXDialog& view, int id) { return view.GetControl(id); }
 
 // A click on the button, then the main loop a moment.
-inline void Click(LXDialog& view, int id)
+inline void ClickAndSettle(LXDialog& view, int id)
 {
-    auto* button = dynamic_cast<Gtk::Button*>(Control(view, id));
-    ASSERT_NE(button, nullptr) << id;
-    button->clicked();
+    ::Click(view, id);
     RunToolkitFor(30);
 }
 
-// Typed into the entry as the person does: focus, then the text.
+// Typed into the entry as the person does, then the main loop a moment.
 inline void TypeInto(LXDialog& view, int id, const std::string& text)
 {
-    auto* entry = dynamic_cast<Gtk::Entry*>(Control(view, id));
-    ASSERT_NE(entry, nullptr) << id;
-    entry->grab_focus();
-    entry->set_text(text);
+    ::Type(view, id, text);
     RunToolkitFor(30);
 }
 
@@ -70,7 +66,7 @@ inline void ChooseEquation(LXCurveFitView& view, uint32_t index)
     {
         Scroll(view, GTK_SCROLL_JUMP, double(index >= GCurveFitDlg::kRows ? index - GCurveFitDlg::kRows + 1 : 0));
     }
-    Click(view, GCurveFitDlg::kEquation0ID + int(index - logic.GetFirstRow()));
+    ClickAndSettle(view, GCurveFitDlg::kEquation0ID + int(index - logic.GetFirstRow()));
 }
 
 // Ends the view with Cancel unless the script ended it.

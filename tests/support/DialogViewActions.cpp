@@ -1,5 +1,7 @@
 #include "tests/support/DialogViewActions.h"
 
+#include <gtest/gtest.h>
+
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GTextUtils.h"
 #include "tests/support/GtkTestSupport.h"
@@ -8,14 +10,27 @@ Gtk::Widget* FindControl(LXDialog& view, int id) { return view.GetControl(id); }
 
 void Click(LXDialog& view, int id)
 {
-    if (Gtk::Button* button = dynamic_cast<Gtk::Button*>(FindControl(view, id)))
-        button->clicked();
+    Gtk::Button* button = dynamic_cast<Gtk::Button*>(FindControl(view, id));
+    if (button == nullptr)
+    {
+        ADD_FAILURE() << "the view has no button of control " << id;
+        return;
+    }
+    button->clicked();
 }
 
-void Type(LXDialog& view, int id, const std::string& text)
+void Type(LXDialog& view, int id, const std::string& text, bool activate)
 {
-    if (Gtk::Entry* entry = dynamic_cast<Gtk::Entry*>(FindControl(view, id)))
-        entry->set_text(text);
+    Gtk::Entry* entry = dynamic_cast<Gtk::Entry*>(FindControl(view, id));
+    if (entry == nullptr)
+    {
+        ADD_FAILURE() << "the view has no entry of control " << id;
+        return;
+    }
+    entry->grab_focus();
+    entry->set_text(text);
+    if (activate)
+        entry->activate();
 }
 
 std::string ReadText(LXDialog& view, int id)

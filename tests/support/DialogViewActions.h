@@ -1,6 +1,7 @@
 // The person's actions on a live dialog view: a control found, clicked or
 // typed into, its text read, the view ended by OK, Cancel or the window
-// manager's close.
+// manager's close.  A click or typing that names a control the view does not
+// have, or one of another kind, fails the test.
 #pragma once
 
 #include <string>
@@ -12,7 +13,9 @@
 
 Gtk::Widget* FindControl(LXDialog& view, int id);
 void Click(LXDialog& view, int id);
-void Type(LXDialog& view, int id, const std::string& text);
+// Focus, then the text; with `activate` the entry is then activated, as
+// Return does, for views that read an entry on activation.
+void Type(LXDialog& view, int id, const std::string& text, bool activate = false);
 std::string ReadText(LXDialog& view, int id);
 // Ends the view as its OK or Cancel button does.
 void EndWithOK(LXDialog& view);

@@ -33,16 +33,25 @@
 namespace
 {
 // A firmware update that runs until its source's updating flag is cleared
-// or, when it must hang, until the test lets it go; at most 5 s of real time.
+// or, when it must hang, until the test lets it go.  An update nobody lets
+// go within a minute of real time (far beyond any machine's slowness) fails
+// the test.
 class WaitingUpdater : public GFirmwareUpdater
 {
 public:
     WaitingUpdater(GMBLSource* source, const std::atomic<bool>* hang) : GFirmwareUpdater(source), fHang(hang) {}
     int32_t DoFirmwareUpdate() override
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while ((source->IsUpdatingFirmware() || fHang->load()) && std::chrono::steady_clock::now() < end)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (source->IsUpdatingFirmware() || fHang->load())
+        {
+            if (std::chrono::steady_clock::now() > end)
+            {
+                ADD_FAILURE() << "the firmware update was never let go";
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return 0;
     }
 
@@ -449,9 +458,10 @@ TEST_F(LiveReadoutControl, SleepWaitsForARunningFirmwareUpdateAtMostTenTimes)
             EXPECT_EQ(waits.size(), size_t(GMBLBrain::kSleepFirmwareWaits));
             EXPECT_NE(source->GetFirmwareThread(), nullptr);
             source->updateHangs = false;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (source->GetFirmwareThread() != nullptr && std::chrono::steady_clock::now() < end)
+            EXPECT_TRUE(WaitForWork([&] {
                 DeliverAllPendingMessages();
+                return source->GetFirmwareThread() == nullptr;
+            })) << "the update's end never came";
         }
         else
         {

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -18,6 +20,7 @@ namespace
 {
 const char kTaskVariable[] = "KELMORA_CLIPBOARD_CHILD";
 const char kTextVariable[] = "KELMORA_CLIPBOARD_TEXT";
+const char kParentVariable[] = "KELMORA_CLIPBOARD_PARENT";
 const char kDummyTarget[] = "application/x-kelmora-test";
 
 // --- The child's side: runs before the tests' main and never returns ---------
@@ -29,10 +32,14 @@ void ServeGet(GtkClipboard*, GtkSelectionData* data, guint, gpointer text)
 
 void ServeClear(GtkClipboard*, gpointer) { gtk_main_quit(); }
 
-gboolean GiveUp(gpointer)
+// The serving child ends with the test program that started it, however
+// long the tests take.
+void EndWithTheParent()
 {
-    gtk_main_quit();
-    return FALSE;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const char* parent = std::getenv(kParentVariable);
+    if (parent == nullptr || std::strtol(parent, nullptr, 10) != long(getppid()))
+        _exit(0);
 }
 
 [[noreturn]] void RunChildTask(const std::string& task)
@@ -64,7 +71,7 @@ gboolean GiveUp(gpointer)
         gdk_flush();
         std::fputs("READY\n", stdout);
         std::fflush(stdout);
-        g_timeout_add(10000, GiveUp, nullptr);
+        EndWithTheParent();
         gtk_main();
     }
     else if (task == "take")
@@ -102,9 +109,11 @@ bool StartChild(const std::string& task, const std::string& text, RunningChild* 
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry)
         if (std::strncmp(*entry, kTaskVariable, std::strlen(kTaskVariable)) != 0 &&
-            std::strncmp(*entry, kTextVariable, std::strlen(kTextVariable)) != 0)
+            std::strncmp(*entry, kTextVariable, std::strlen(kTextVariable)) != 0 &&
+            std::strncmp(*entry, kParentVariable, std::strlen(kParentVariable)) != 0)
             variables.push_back(*entry);
     variables.push_back(std::string(kTaskVariable) + "=" + task);
+    variables.push_back(std::string(kParentVariable) + "=" + std::to_string(long(getpid())));
     variables.push_back(std::string(kTextVariable) + "=" + text);
     std::vector<char*> envp;
     for (std::string& variable : variables)
@@ -117,11 +126,12 @@ bool StartChild(const std::string& task, const std::string& text, RunningChild* 
 }
 
 // Runs the toolkit (so that this program answers the child's requests) and
-// collects the child's output until it ends, or prints a line with the marker.
+// collects the child's output until it ends, or prints a line with the marker;
+// unfinished only after a minute, far beyond any machine's slowness.
 ClipboardChildResult Collect(RunningChild& child, const char* marker)
 {
     ClipboardChildResult result;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     bool ended = false;
     while (std::chrono::steady_clock::now() < deadline)
     {

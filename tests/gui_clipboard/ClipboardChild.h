@@ -14,7 +14,7 @@ struct ClipboardChildResult
 // target; output "OK:" and the bytes, or "NONE".
 ClipboardChildResult ReadClipboardInAnotherProgram(const std::string& target);
 // Another client takes the CLIPBOARD with the text and keeps serving it until
-// it loses the CLIPBOARD (or ten seconds pass); returns once it is ready.
+// it loses the CLIPBOARD (or this program ends); returns once it is ready.
 ClipboardChildResult ServeClipboardTextInAnotherProgram(const std::string& text);
 // Another client takes the CLIPBOARD and ends at once: nobody owns it afterwards.
 ClipboardChildResult TakeClipboardInAnotherProgram();

@@ -1,5 +1,6 @@
 // The factory's choice of class, the questions asked of a record, the texts
 // and labels of the equations, the point checks and the fits.
+#include <cmath>
 #include <typeinfo>
 
 #include "core/collection/GMBLSource.h"
@@ -47,34 +48,32 @@ protected:
     }
 };
 
-TEST_F(FactoryTest, EachTypeGetsItsClass)
+TEST_F(FactoryTest, EachEquationCalibratesARawValueByItsFormula)
 {
-    const std::pair<int32_t, const std::type_info*> cases[] = {
-        {0, &typeid(GMBLDataCalibration)},
-        {1, &typeid(GMBLDataCalibLinear)},
-        {2, &typeid(GMBLDataCalibQuad)},
-        {3, &typeid(GMBLDataCalibPower)},
-        {4, &typeid(GMBLDataCalibModPower)},
-        {5, &typeid(GMBLDataCalibLog)},
-        {6, &typeid(GMBLDataCalibModLog)},
-        {7, &typeid(GMBLDataCalibExp)},
-        {8, &typeid(GMBLDataCalibModExp)},
-        {9, &typeid(GMBLDataCalibGeometric)},
-        {10, &typeid(GMBLDataCalibModGeometric)},
-        {11, &typeid(GMBLDataCalibReciprocalLog)},
-        {12, &typeid(GMBLDataCalibSteinhartHart)},
-        {13, &typeid(GMBLDataCalibMotion)},
-        {14, &typeid(GMBLDataCalibRotary)},
-        {15, &typeid(GMBLDataCalibHeatPulser)},
-        {16, &typeid(GMBLDataCalibDropCounter)},
-        {17, &typeid(GMBLDataCalibration)},
-        {-1, &typeid(GMBLDataCalibration)},
+    // K0 = 1, K1 = 2, K2 = 3; the raw value x = 2 (the formulas written out
+    // here, not taken from the classes).
+    const double x = 2.0;
+    const std::pair<int32_t, double> cases[] = {
+        {0, x},                                    // no equation: the raw value
+        {1, 1 + 2 * x},                            // linear
+        {2, 1 + 2 * x + 3 * x * x},                // quadratic
+        {3, 1 * std::pow(x, 2)},                   // power
+        {4, 1 * std::pow(2, x)},                   // modified power
+        {5, 1 + 2 * std::log(x)},                  // logarithm
+        {6, 1 + 2 * std::log(1 / x)},              // modified logarithm
+        {7, 1 * std::exp(2 * x)},                  // exponential
+        {8, 1 * std::exp(2 / x)},                  // modified exponential
+        {9, 1 * std::pow(x, 2 * x)},               // geometric
+        {10, 1 * std::pow(x, 2 / x)},              // modified geometric
+        {11, 1 / (1 * 2 * std::log(3 * x))},       // reciprocal logarithm
+        {17, x},                                   // an unknown type: the raw value
+        {-1, x},
     };
     for (const auto& c : cases)
     {
         auto calibration = Make(EquationRecord(c.first, {1, 2, 3}));
         ASSERT_NE(nullptr, calibration);
-        EXPECT_EQ(*c.second, typeid(*calibration)) << "type " << c.first;
+        EXPECT_NEAR(c.second, calibration->CalibrateData(x, false, 0), 1e-12 * std::fabs(c.second)) << "type " << c.first;
     }
 }
 

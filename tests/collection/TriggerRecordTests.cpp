@@ -71,10 +71,25 @@ TEST_F(TriggerTest, TextsThatAreNoNumbers)
     EXPECT_EQ(4294967295u, r.Trigger.PreTriggerPoints);
 }
 
-TEST_F(TriggerTest, TheTagsItHandles)
+TEST_F(TriggerTest, ASetTriggerIsWrittenAndReadBackWhole)
 {
-    for (int tag = 88; tag <= 98; ++tag)
-        EXPECT_EQ(tag >= 90 && tag <= 96, Answer(tag, L"1")) << tag;
+    GCollectionRecord written;
+    written.Trigger.TriggerType = 1;
+    written.Trigger.TriggerValue = -2.75;
+    written.Trigger.UseConstant = true;
+    written.Trigger.ConstantName = L"level <A&B>";
+    written.Trigger.PreTriggerPoints = 25;
+    std::wostringstream out;
+    out.precision(12);
+    written.Trigger.WriteToXMBLStream(&out);
+
+    GCollectionRecord read;
+    Read(read, out.str());
+    EXPECT_EQ(1, read.Trigger.TriggerType);
+    EXPECT_EQ(-2.75, read.Trigger.TriggerValue);
+    EXPECT_TRUE(read.Trigger.UseConstant);
+    EXPECT_EQ(L"level <A&B>", read.Trigger.ConstantName);
+    EXPECT_EQ(25u, read.Trigger.PreTriggerPoints);
 }
 
 TEST_F(TriggerTest, AChannelIndexWithoutADeviceSourceMarksNothing)

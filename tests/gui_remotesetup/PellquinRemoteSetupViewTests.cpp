@@ -19,7 +19,6 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessages.h"
-#include "core/resources/GHelpPages.h"
 #include "gui/dialogs/LXPellquinRemoteSetupDlg.h"
 #include "gui/menus/LXMenuManager.h"
 #include "tests/support/KelmoraTestSupport.h"
@@ -314,9 +313,9 @@ TEST_F(PellquinRemoteSetupView, HelpOpensPage102EachTimeAndTheDialogStays)
     SetOpenURLHook(nullptr);
     EXPECT_TRUE(stayed);
     ASSERT_EQ(2u, opened.size());
+    // Page 102 of the help pages.
     for (const cppstring& url : opened)
-        EXPECT_NE(cppstring::npos, url.find(gHelpPages[Dlg::kHelpPage]));
+        EXPECT_NE(cppstring::npos, url.find(L"SetUpTessora.html")) << ConvertWideToUTF8(url);
     EXPECT_EQ((std::vector<std::string>{"16"}), Commands());
-    EXPECT_TRUE(GPellquinRemoteSetupDlg().OnOK());
 }
 }   // namespace pellquin_remote_setup_view

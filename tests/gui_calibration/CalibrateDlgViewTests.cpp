@@ -15,6 +15,7 @@
 #include "core/dialogs/GCalibrateEquationPanel.h"
 #include "core/dialogs/GCalibrateLivePanel.h"
 #include "core/dialogs/GCalibrateSensorInfoPanel.h"
+#include "core/dialogs/GCalibrateStoragePanel.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/app/GDocument.h"
 #include "core/data/GDataWorld.h"
@@ -35,6 +36,7 @@ namespace calibrate_dialog_view
 using IP = GCalibrateSensorInfoPanel;
 using EP = GCalibrateEquationPanel;
 using LP = GCalibrateLivePanel;
+using SP = GCalibrateStoragePanel;
 
 constexpr char kPath[] = "/dev/usb/calibrate-interface";
 constexpr int32_t kVoltageAutoID = 2;   // the +/-10 V probe: linear, reversible
@@ -197,7 +199,19 @@ TEST_F(CalibrateDialogView, TheFourPagesHoldEveryControlAtItsPlace)
     }
     // One-line captions, the sensor rows and the defaults button grow where
     // their text needs it, so none is cut.
-    const std::vector<int> growing = {1521, 2525, 1535, 1536, 1537, 1538, 2513, 2514, 2515, 2524, 2510, 2552, 2500};
+    const std::vector<int> growing = {IP::kCalibrationCaptionID,
+                                      LP::kUnitsCaptionID,
+                                      LP::kSensorCheck0ID,
+                                      LP::kSensorCheck0ID + 1,
+                                      LP::kSensorCheck0ID + 2,
+                                      LP::kSensorCheck0ID + 3,
+                                      LP::kReadingCaption0ID,
+                                      LP::kReadingCaption0ID + 1,
+                                      LP::kReadingCaption0ID + 2,
+                                      EP::kUnitsCaptionID,
+                                      SP::kWriteFactoryDefaultsButtonID,
+                                      SP::kDefaultPageCaptionID,
+                                      SP::kPendingWriteLabelID};
     for (const CalibrateViewPlace& place : kCalibrateViewPlaces)
     {
         SCOPED_TRACE(place.at.id);
@@ -222,7 +236,7 @@ TEST_F(CalibrateDialogView, TheFourPagesHoldEveryControlAtItsPlace)
     EXPECT_EQ(std::vector<std::string>(), CutCaptionsOnEveryPage(view));
     // The one-point check at its place, wider where its caption needs it.
     {
-        Gtk::Widget* check = FindControl(view, 2512);
+        Gtk::Widget* check = FindControl(view, LP::kOnePointCheckID);
         gint x = 0, y = 0;
         gtk_container_child_get(GTK_CONTAINER(view.GetPage(1).gobj()), GTK_WIDGET(check->gobj()), "x", &x, "y", &y,
                                 nullptr);
@@ -233,7 +247,8 @@ TEST_F(CalibrateDialogView, TheFourPagesHoldEveryControlAtItsPlace)
         EXPECT_GE(width, 164);
         EXPECT_GE(height, 20);
     }
-    for (const auto& radio : {std::pair<int, int>{2508, 216}, {2506, 242}, {2507, 268}})
+    for (const auto& radio : {std::pair<int, int>{SP::kOnSensorRadioID, 216}, {SP::kLocalRadioID, 242},
+                              {SP::kFileRadioID, 268}})
     {
         Gtk::Widget* widget = FindControl(view, radio.first);
         ASSERT_NE(nullptr, dynamic_cast<Gtk::RadioButton*>(widget));
@@ -250,15 +265,19 @@ TEST_F(CalibrateDialogView, TheFourPagesHoldEveryControlAtItsPlace)
     EXPECT_EQ(row[1], FindControl(view, kDialogCancelControl));
     EXPECT_EQ(row[2], FindControl(view, kDialogOKControl));
     EXPECT_TRUE(FindControl(view, kDialogOKControl)->has_default());
-    for (int id : {2526, 1543, 1544, 1545, 2501, 2502, 2503, 2504, 2505, 1549})
+    std::vector<int> defaultOnReturn = {LP::kUnitsEditID, LP::kValueEdit0ID, LP::kValueEdit0ID + 1,
+                                        LP::kValueEdit0ID + 2, EP::kUnitsEditID};
+    const std::vector<int>& coefficients = view.GetEquationPanel().GetCoefficientEntryIDs();
+    defaultOnReturn.insert(defaultOnReturn.end(), coefficients.begin(), coefficients.end());
+    for (int id : defaultOnReturn)
         EXPECT_TRUE(dynamic_cast<Gtk::Entry*>(FindControl(view, id))->get_activates_default()) << id;
     // The hidden storage radio is on no page; set through a storage radio's
     // ID it leaves all three inactive.
     ASSERT_NE(nullptr, view.GetHiddenStorageRadio());
     EXPECT_EQ(nullptr, view.GetHiddenStorageRadio()->get_parent());
-    view.SetDummyRadioButton(2508);
+    view.SetDummyRadioButton(SP::kOnSensorRadioID);
     EXPECT_TRUE(view.GetHiddenStorageRadio()->get_active());
-    for (int id : {2506, 2507, 2508})
+    for (int id : {SP::kLocalRadioID, SP::kFileRadioID, SP::kOnSensorRadioID})
         EXPECT_FALSE(dynamic_cast<Gtk::RadioButton*>(FindControl(view, id))->get_active()) << id;
     EXPECT_EQ(0, view.GetSuppressionCount());
     view.hide();

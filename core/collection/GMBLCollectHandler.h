@@ -221,6 +221,8 @@ public:
             fStopLiveRequested = true;
     }
     GTLXThread* GetThread() const { return fThread; }
+    // Worker: the thread is asked to quit, or the live readouts to end.
+    bool IsStopWanted() const { return fStopLiveRequested.load() || (fThread != nullptr && fThread->ShouldQuit()); }
     // Set at the end of a run the main thread detected.
     void SetStartedFlag(bool started) { fStartedFlag = started; }
     bool GetStartedFlag() const { return fStartedFlag; }

@@ -25,11 +25,12 @@ public:
     // stops them after that thread ended.
     void StartLiveReadouts() override;
     void StopLiveReadouts() override;
-    // Worker: one row when its time has come (row k at the run's first pass
-    // + k sample periods, by unsigned 32-bit clock differences).  The source's
-    // location result: -1 (the link failed, a NaN row) ends the thread.  A
-    // run whose collected sensors are not the three GPS channels ends with a
-    // trace line and a NaN row.
+    // Worker: one row when its time has come (row k at the first row's fix
+    // + k sample periods, by unsigned 32-bit clock differences), holding a
+    // fix of its own or left empty.  The source's location result: -1 (the
+    // link failed, a NaN row) ends the thread.  A run whose collected
+    // sensors are not the three GPS channels ends with a trace line and a
+    // NaN row.
     int32_t DoRetrieveData() override;
     // True: no rows are dropped to line up with other sources.
     bool IgnoresSynchronizationDelay() override;
@@ -41,7 +42,19 @@ public:
 
 private:
     GMBLGPSGarminSource* GPSSource() const;
+    // Worker: the row's position and whether it is a fix no earlier row
+    // took: the first row waits up to the receiver's position time-out for
+    // the run's first fix, a later row up to half a period for the next.
+    // Each wait ends at the thread's stop.  A receiver that gives no fix for
+    // its time-out is reported once a run.
+    int32_t TakeRowFix(bool firstRow, double position[3], bool* fresh);
 
     uint32_t PaceStartMs = 0;
     int32_t RowsDelivered = 0;
+    // The core's fix count at the last row's fix, the clock's milliseconds
+    // of that fix (or of the run's start), and whether the run reported
+    // that the receiver gives no position.
+    uint32_t RowFixCount = 0;
+    uint32_t LastFixMs = 0;
+    bool NoPositionReported = false;
 };

@@ -289,7 +289,7 @@ void GMBLCollectHandler::StopLiveReadouts()
 
 int32_t GMBLCollectHandler::DoLiveReadout()
 {
-    const auto stopWanted = [this] { return fStopLiveRequested.load() || (fThread != nullptr && fThread->ShouldQuit()); };
+    const auto stopWanted = [this] { return IsStopWanted(); };
     if (fSource != nullptr)
     {
         for (GMBLSensor* sensor : fLiveSensors)

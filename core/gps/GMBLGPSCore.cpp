@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "core/collection/GMBLCollectHandler.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
@@ -52,6 +53,20 @@ void GMBLGPSCore::DisplayDetailsDlg() { OSAssert(false, "GMBLGPSCore", "DisplayD
 void GMBLGPSCore::OnCollectionStart() {}
 
 int32_t GMBLGPSCore::GetCurrentPosition(double*, bool) { return -1; }
+
+uint32_t GMBLGPSCore::GetPositionTimeOutMs() { return 4000; }
+
+bool GMBLGPSCore::IsStopAsked() const
+{
+    const GMBLCollectHandler* handler = fSource != nullptr ? fSource->GetCollectHandler() : nullptr;
+    return handler != nullptr && handler->IsStopWanted();
+}
+
+void GMBLGPSCore::NoteFix()
+{
+    ++fFixCount;
+    fFixTime = OSGetSeconds();
+}
 
 void GMBLGPSCore::BeginRetrieval()
 {

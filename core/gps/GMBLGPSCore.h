@@ -70,6 +70,9 @@ public:
     // position, -1 link failure (position untouched here).  wait asks for
     // fresh data where the protocol can wait for it.
     virtual int32_t GetCurrentPosition(double* position, bool wait);
+    // The longest a connected receiver may go without giving a position
+    // before a run reports it (ms); 4000.
+    virtual uint32_t GetPositionTimeOutMs();
     // Retrieval phase 0, record total 0, the link alive now.
     virtual void BeginRetrieval();
     virtual void EndRetrieval();
@@ -93,6 +96,10 @@ public:
     void SetGetDataStatusMessage(cppstring* status, const cppstring& kindText, uint32_t number);
     void SetStatusDoneMessage(cppstring* status, const cppstring& kindText);
 
+    // The worker that reads through this core (the source's collection or
+    // live-readout thread) is asked to stop: its waits end.
+    bool IsStopAsked() const;
+
     // --- What the source reads ------------------------------------------------------
     GMBLGPSGarminSource* GetSource() const { return fSource; }
     bool IsPositionValid() const { return fPositionValid; }
@@ -105,10 +112,16 @@ public:
     int32_t GetRetrievalPhase() const { return fRetrievalPhase; }
     int32_t GetTotalRecords() const { return fTotalRecords; }
     double GetLastActivityTime() const { return fLastActivityTime; }
+    // The valid positions received, and OSGetSeconds of the last one.
+    uint32_t GetFixCount() const { return fFixCount; }
+    double GetFixTime() const { return fFixTime; }
     uint32_t GetReceiveCount() const { return fReceiveCount; }
     bool IsInFrame() const { return fInFrame; }
 
 protected:
+    // A valid position was received now.
+    void NoteFix();
+
     // Current position.
     bool fPositionValid = false;
     double fLatitude;
@@ -128,4 +141,6 @@ protected:
     GMBLGPSGarminSource* fSource;
     // OSGetSeconds of the link's last sign of life.
     double fLastActivityTime = 0.0;
+    uint32_t fFixCount = 0;
+    double fFixTime = 0.0;
 };

@@ -36,6 +36,8 @@ const uint32_t kProductDataSize = 4;
 const uint32_t kIdentifyWaitMs = 1000;
 const uint32_t kKeepAliveWaitMs = 100;
 const uint32_t kStreamingPollWaitMs = 50;
+// The packets one position poll takes at most.
+const int32_t kPollPacketsAtMost = 40;
 const uint32_t kProbeDeadlineMs = 1501;
 const double kQuietLinkSeconds = 2.0;
 const double kStalePositionSeconds = 3.0;
@@ -122,9 +124,13 @@ GMBLGPSCoreGarmin::~GMBLGPSCoreGarmin() { StopPVT(); }
 
 void GMBLGPSCoreGarmin::StartReadings()
 {
+    // The stream starts now, so that the first reading finds it under way.
+    StartPVT();
     fLastPVTTime = OSGetSeconds();
     fLastActivityTime = fLastPVTTime;
 }
+
+uint32_t GMBLGPSCoreGarmin::GetPositionTimeOutMs() { return uint32_t(kStalePositionSeconds * 1000.0); }
 
 void GMBLGPSCoreGarmin::StopReadings() { StopPVT(); }
 
@@ -241,7 +247,7 @@ bool GMBLGPSCoreGarmin::ReadSerialPacket(uint32_t timeOutMs, GarminCorePacket* p
         {
             // Nothing came: another status counts as nothing, so that a
             // device answering so never holds the reader.
-            if (ElapsedMs(start) > timeOutMs + 1)
+            if (ElapsedMs(start) > timeOutMs + 1 || IsStopAsked())
                 break;
             OSSleepMilliseconds(1);
             continue;
@@ -302,7 +308,7 @@ int32_t GMBLGPSCoreGarmin::WaitForNextGarminData(uint32_t timeOutMs, GarminCoreP
         const uint32_t start = OSGetMilliseconds();
         while (!device->OSPacketsAvailable())
         {
-            if (ElapsedMs(start) > timeOutMs)
+            if (ElapsedMs(start) > timeOutMs || IsStopAsked())
                 return -1;
             OSSleepMilliseconds(1);
         }
@@ -394,7 +400,8 @@ int32_t GMBLGPSCoreGarmin::TestConnection(cppstring* description, double* versio
 
 bool GMBLGPSCoreGarmin::CheckConnection()
 {
-    if (OSGetSeconds() - fLastActivityTime <= kQuietLinkSeconds)
+    // A reader asked to stop does not judge the link by waits cut short.
+    if (OSGetSeconds() - fLastActivityTime <= kQuietLinkSeconds || IsStopAsked())
         return true;
     if (SendCommand(kCommandTransferPosition) != 0)
     {
@@ -482,21 +489,41 @@ int32_t GMBLGPSCoreGarmin::PollPosition()
     if (started == -1)
         return -1;
     GarminCorePacket packet;
-    if (WaitForNextGarminData(started == 0 ? kIdentifyWaitMs : kStreamingPollWaitMs, &packet) != 0)
+    // The wait for the first packet, then the packets already come: the
+    // newest record gives the position, so that a poll never falls behind
+    // the stream.
+    uint32_t wait = started == 0 ? kIdentifyWaitMs : kStreamingPollWaitMs;
+    bool received = false;
+    for (int32_t read = 0; read < kPollPacketsAtMost && (read == 0 || IsInputWaiting()); ++read)
     {
-        if (OSGetSeconds() - fLastPVTTime > kStalePositionSeconds)
-            ResetPosition();
+        if (WaitForNextGarminData(wait, &packet) != 0)
+            break;
+        received = true;
+        wait = 0;
+        if (packet.packetID == kPacketPosition)
+            fPositionValid = ParsePositionRecord(packet);
+        else if (packet.packetID == kPacketPVT)
+        {
+            fLastPVTTime = OSGetSeconds();
+            fPositionValid = ParsePVTRecord(packet);
+        }
     }
-    else if (packet.packetID == kPacketPosition)
-        fPositionValid = ParsePositionRecord(packet);
-    else if (packet.packetID == kPacketPVT)
-    {
-        fLastPVTTime = OSGetSeconds();
-        fPositionValid = ParsePVTRecord(packet);
-    }
-    else if (packet.packetID == 0)
+    if (!received && OSGetSeconds() - fLastPVTTime > kStalePositionSeconds)
         ResetPosition();
     return fPositionValid ? 0 : 1;
+}
+
+bool GMBLGPSCoreGarmin::IsInputWaiting()
+{
+    GDeviceIO* device = GetDeviceIO();
+    if (device == nullptr || !device->IsOpen())
+        return false;
+    if (fUSBMode)
+    {
+        auto* usb = dynamic_cast<GUSBGarminDevice*>(device);
+        return usb != nullptr && usb->OSPacketsAvailable();
+    }
+    return device->BytesAvailable() > 0;
 }
 
 int32_t GMBLGPSCoreGarmin::ProbePVT()
@@ -800,6 +827,7 @@ bool GMBLGPSCoreGarmin::ParsePVTRecord(const GarminCorePacket& packet)
     fLatitude = latitude;
     fLongitude = longitude;
     fPositionValid = true;
+    NoteFix();
     return true;
 }
 

@@ -74,6 +74,7 @@ public:
     ~GMBLGPSCoreGarmin() override;
 
     // --- The core's operations ---------------------------------------------------------
+    // Starts PVT streaming, the link alive now.
     void StartReadings() override;
     void StopReadings() override;
     double GetMinimumSamplePeriod() override;
@@ -92,6 +93,8 @@ public:
     void OnCollectionStart() override;
     // PollPosition; -1 when CheckConnection fails.  wait is not used.
     int32_t GetCurrentPosition(double* position, bool wait) override;
+    // The age at which a position is reset (3 s).
+    uint32_t GetPositionTimeOutMs() override;
     void BeginRetrieval() override;
     void EndRetrieval() override;
     int32_t GetWaypointData(cppstring* status, int32_t* done, int32_t* total) override;
@@ -127,6 +130,8 @@ public:
     int32_t StartPVT();
     // 0 when not streaming; else command 50's result.
     int32_t StopPVT();
+    // The first packet waited for (1 s when the stream just started, else
+    // 50 ms), then those already come, the newest record's position kept.
     // 0 valid position, 1 no valid position, -1 failure.
     int32_t PollPosition();
     // A PVT record within about 1.5 s sets the position; the last wait's result.
@@ -200,6 +205,8 @@ protected:
     void ReportTrouble();
     // Sets the position invalid with NaN values; false.
     bool InvalidPosition();
+    // Received bytes (serial) or packets (USB) wait to be read now.
+    bool IsInputWaiting();
 
     bool fUSBMode = false;
     cppstring fProductDescription;

@@ -66,6 +66,8 @@ int32_t GMBLGPSCoreNMEA::GetBaudRate() { return 4800; }
 
 bool GMBLGPSCoreNMEA::HasDetails() { return false; }
 
+uint32_t GMBLGPSCoreNMEA::GetPositionTimeOutMs() { return kPositionWaitBoundMs; }
+
 void GMBLGPSCoreNMEA::OnCollectionStart()
 {
     fLastActivityTime = OSGetSeconds();
@@ -211,6 +213,8 @@ bool GMBLGPSCoreNMEA::ProcessNMEAPosition(const std::string& sentence, bool* isP
         fLatitude = ConvertNMEACoordinate(fields[2].substr(0, 2), fields[2].substr(2), fields[3]);
         fLongitude = ConvertNMEACoordinate(fields[4].substr(0, 3), fields[4].substr(3), fields[5]);
         fAltitude = ConvertStringToReal(fields[9]);
+        if (std::isfinite(fLatitude) && std::isfinite(fLongitude))
+            NoteFix();
     }
     else
     {
@@ -448,8 +452,11 @@ int32_t GMBLGPSCoreNMEA::GetCurrentPosition(double* position, bool wait)
     int32_t n = ProcessAvailableSentences(&anyPosition);
     if (wait && !anyPosition)
     {
+        // A talker that sends no "$GPGGA" is alive: the wait has its bound,
+        // and ends when the reading thread is asked to stop.
+        const uint32_t start = OSGetMilliseconds();
         OSSleepMilliseconds(kNMEAPositionSleepMs);
-        while (!anyPosition && CheckConnection())
+        while (!anyPosition && CheckConnection() && !IsStopAsked() && NMEAElapsedMs(start) < kPositionWaitBoundMs)
         {
             n += ProcessAvailableSentences(&anyPosition);
             if (!anyPosition)

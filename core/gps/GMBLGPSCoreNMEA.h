@@ -45,8 +45,12 @@ public:
     void OnCollectionStart() override;
     // The base's, and the download's quiet time starts now.
     void BeginRetrieval() override;
-    // 0 when sentences were processed, else 1; never -1.
+    // 0 when sentences were processed, else 1; never -1.  wait: passes
+    // until a position sentence comes, within the position wait's bound, a
+    // silence or the reading thread's stop.
     int32_t GetCurrentPosition(double* position, bool wait) override;
+    // The position wait's bound.
+    uint32_t GetPositionTimeOutMs() override;
     // The NMEA download of one route and its waypoints; a step that brings
     // nothing new pauses 10 ms.  -1 once the link is silent, the route
     // contradicts itself or the download stays quiet too long.

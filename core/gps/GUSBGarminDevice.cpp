@@ -118,7 +118,7 @@ bool GUSBGarminDevice::ReadBulkPacket()
 
 bool GUSBGarminDevice::ReadAllBulkPackets()
 {
-    while (ReadBulkPacket())
+    for (int32_t read = 0; read < kMaximumBulkReads && ReadBulkPacket(); ++read)
     {
     }
     return OSPacketsAvailable();
@@ -130,6 +130,7 @@ std::vector<uint8_t> GUSBGarminDevice::ReadAsyncPacket()
     uint8_t area[kAsyncAreaSize];
     const int32_t asked = std::max(1, std::min(OSGetAsyncPacketSize(), kAsyncAreaSize));
     int32_t empty = 0;
+    int32_t full = 0;
     for (;;)
     {
         int32_t count = asked;
@@ -146,7 +147,7 @@ std::vector<uint8_t> GUSBGarminDevice::ReadAsyncPacket()
             continue;
         }
         block.insert(block.end(), area, area + count);
-        if (count < asked)
+        if (count < asked || ++full >= kMaximumNoticeReads)
             break;
     }
     if (block.size() >= GUSBGarminPacket::kHeaderSize && block[0] == 0)

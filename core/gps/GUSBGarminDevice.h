@@ -28,6 +28,9 @@ public:
     static constexpr int32_t kAsyncAreaSize = 64;
     // Empty interrupt reads before ReadAsyncPacket gives up.
     static constexpr int32_t kMaximumEmptyReads = 100;
+    // Bulk reads of one ReadAllBulkPackets, and interrupt reads of one notice.
+    static constexpr int32_t kMaximumBulkReads = 64;
+    static constexpr int32_t kMaximumNoticeReads = 64;
     static constexpr uint32_t kSessionWaitMs = 1000;
     // USB protocol layer (packet type 0) IDs.
     static constexpr uint16_t kPacketDataAvailable = 2;
@@ -57,10 +60,13 @@ public:
     // One packet read from the bulk pipe and queued; false when none came.
     // At most min(announced, read - 12, 256) data bytes are kept.
     bool ReadBulkPacket();
-    // ReadBulkPacket until it returns false, then OSPacketsAvailable.
+    // ReadBulkPacket until it returns false (at most kMaximumBulkReads
+    // times: a device that keeps answering is read again at the next call),
+    // then OSPacketsAvailable.
     bool ReadAllBulkPackets();
-    // One notice of the interrupt pipe, header and data; empty after
-    // kMaximumEmptyReads empty reads or a failed read.  A
+    // One notice of the interrupt pipe, header and data (at most
+    // kMaximumNoticeReads full reads); empty after kMaximumEmptyReads empty
+    // reads or a failed read.  A
     // data-available notice runs ReadAllBulkPackets first, a session-started
     // notice marks the session started.
     std::vector<uint8_t> ReadAsyncPacket();

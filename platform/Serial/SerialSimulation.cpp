@@ -102,6 +102,8 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
         {
             std::string name, more;
             current.clear();
+            // Its set-up lines are a Garmin receiver's, whatever came before.
+            currentNMEA = false;
             if (!(fields >> name) || (fields >> more))
                 return fail("a Garmin USB line is \"garminusb NAME\"");
             if (ports.count(name) != 0)

@@ -200,7 +200,9 @@ int32_t SimulatedGarminUSBDriver::ReadBulk(void* handle, uint8_t* buffer, int32_
         return 0;
     const std::vector<uint8_t>& packet = device->bulk.front();
     const size_t count = std::min(packet.size(), size_t(capacity));
-    std::memcpy(buffer, packet.data(), count);
+    // An empty packet has no bytes to copy (and no storage to copy from).
+    if (count > 0)
+        std::memcpy(buffer, packet.data(), count);
     device->bulk.pop_front();
     return int32_t(count);
 }
@@ -216,7 +218,8 @@ int32_t SimulatedGarminUSBDriver::ReadInterrupt(void* handle, uint8_t* buffer, i
         return 0;
     const std::vector<uint8_t>& notice = device->notices.front();
     const size_t count = std::min(notice.size() - device->noticeOffset, size_t(capacity));
-    std::memcpy(buffer, notice.data() + device->noticeOffset, count);
+    if (count > 0)
+        std::memcpy(buffer, notice.data() + device->noticeOffset, count);
     device->noticeOffset += count;
     if (device->noticeOffset >= notice.size())
     {

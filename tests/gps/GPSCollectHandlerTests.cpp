@@ -84,24 +84,47 @@ TEST_F(GPSCollectHandler, OneRowASecondWithExactTimes)
         EXPECT_GE(times[i], int64_t(i) * 1000);
         EXPECT_LT(times[i], int64_t(i) * 1000 + 100);
     }
-    EXPECT_EQ(fCore->PollFirstFlags(), (std::vector<bool>{true, false, false, false}));
     EXPECT_EQ(ChannelValues(1), (std::vector<double>{47.0, 47.1, 47.2, 47.3}));
     EXPECT_EQ(ChannelValues(2), (std::vector<double>{8.0, 8.1, 8.2, 8.3}));
     EXPECT_EQ(ChannelValues(3), (std::vector<double>{400.0, 401.0, 402.0, 403.0}));
     EXPECT_EQ(Values(TimeColumn()), (std::vector<double>{0.0, 1.0, 2.0, 3.0}));
 }
 
-TEST_F(GPSCollectHandler, NoFixYetKeepsTheRunGoingWithTheCoresPosition)
+TEST_F(GPSCollectHandler, NoFixYetLeavesRowsEmptyAndTheRunGoing)
 {
     Ready(1.0);
     fCore->Script({{1, kNaN, kNaN, kNaN}, {1, kNaN, kNaN, kNaN}}, {0, 1.0, 2.0, 3.0});
     Collect();
     ASSERT_TRUE(fPaced->RunWorkersUntil(fStartMs + 2500));
     Stop();
+    // The first row waits for the receiver's first fix; each later row has
+    // one of its own.
+    EXPECT_EQ(ChannelValues(1), (std::vector<double>{1.0, 1.0, 1.0}));
+    EXPECT_EQ(Values(TimeColumn()), (std::vector<double>{0.0, 1.0, 2.0}));
+}
+
+TEST_F(GPSCollectHandler, AReceiverWithoutAPositionIsReportedOnceAndTheRunGoesOn)
+{
+    Ready(1.0);
+    fCore->Script({}, {1, kNaN, kNaN, kNaN});
+    Collect();
+    ClearPendingMessages();
+    ASSERT_TRUE(fPaced->RunWorkersUntil(fStartMs + 9500));
+    size_t shown = 0;
+    for (const GMessenger& record : CopyPendingMessages())
+        if (record.Message == kMsgShowMessageBox)
+        {
+            ++shown;
+            EXPECT_NE(static_cast<const cppstring*>(record.Data)->find(fSource->GetSourceDescription(false)),
+                      cppstring::npos);
+        }
+    EXPECT_EQ(shown, 1u);
+    EXPECT_TRUE(Collecting());
+    Stop();
     const std::vector<double> latitudes = ChannelValues(1);
-    ASSERT_EQ(latitudes.size(), 3u);
-    EXPECT_TRUE(std::isnan(latitudes[0]) && std::isnan(latitudes[1]));
-    EXPECT_EQ(latitudes[2], 1.0);
+    ASSERT_GE(latitudes.size(), 5u);
+    for (double latitude : latitudes)
+        EXPECT_TRUE(std::isnan(latitude));
 }
 
 TEST_F(GPSCollectHandler, ALostLinkEndsTheRunWithANaNRowAndOneStopRequest)

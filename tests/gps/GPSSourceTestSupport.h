@@ -73,6 +73,10 @@ public:
             position[1] = fix.longitude;
             position[2] = fix.altitude;
         }
+        // Each scripted valid position is a fix of its own.
+        fPositionValid = fix.result == 0;
+        if (fix.result == 0)
+            NoteFix();
         return fix.result;
     }
     void StartReadings() override { ++starts; }

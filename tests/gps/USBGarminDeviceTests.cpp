@@ -100,7 +100,8 @@ TEST(USBGarminExtract, APacketKeepsItsIDAndData)
     EXPECT_EQ(packet.dataSize, 0u);
 }
 
-// A device whose interrupt reads are counted.
+// A device whose interrupt and bulk reads are counted; an endless one
+// fills every read, a bulk read with one empty PVT packet.
 class CountingUSBDevice : public GUSBGarminDevice
 {
 public:
@@ -108,9 +109,24 @@ public:
     int32_t OSIOControlRead(uint8_t* buffer, int32_t* count, int32_t capacity) override
     {
         ++interruptReads;
-        return GUSBGarminDevice::OSIOControlRead(buffer, count, capacity);
+        if (!endless)
+            return GUSBGarminDevice::OSIOControlRead(buffer, count, capacity);
+        std::fill(buffer, buffer + *count, uint8_t(0x55));
+        return 0;
+    }
+    int32_t OSRead(uint8_t* buffer, int32_t* count, int32_t capacity) override
+    {
+        ++bulkReads;
+        if (!endless)
+            return GUSBGarminDevice::OSRead(buffer, count, capacity);
+        const std::vector<uint8_t> packet = USBHeader(51, 0);
+        std::copy(packet.begin(), packet.end(), buffer);
+        *count = int32_t(packet.size());
+        return 0;
     }
     int interruptReads = 0;
+    int bulkReads = 0;
+    bool endless = false;
 };
 
 // The Garmin core of a test source on a device of the simulated Garmin USB
@@ -286,6 +302,17 @@ TEST_F(USBGarminTest, AnEmptyInterruptPipeIsReadAHundredTimesThenGivenUp)
     EXPECT_TRUE(device->ReadAsyncPacket().empty());
     EXPECT_EQ(device->interruptReads, GUSBGarminDevice::kMaximumEmptyReads);
     EXPECT_FALSE(device->CheckForPackets());
+}
+
+TEST_F(USBGarminTest, PipesThatNeverRunDryAreReadABoundedNumberOfTimesACall)
+{
+    Plug();
+    device->endless = true;
+    EXPECT_TRUE(device->ReadAllBulkPackets());
+    EXPECT_EQ(device->bulkReads, GUSBGarminDevice::kMaximumBulkReads);
+    EXPECT_EQ(device->ReadAsyncPacket().size(), size_t(GUSBGarminDevice::kMaximumNoticeReads) *
+                                                      size_t(GUSBGarminDevice::kAsyncAreaSize));
+    device->ClearPacketList();
 }
 
 TEST_F(USBGarminTest, AnUnpluggedReceiverFailsTheWaitAndTheLink)

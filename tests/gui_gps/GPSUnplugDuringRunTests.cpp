@@ -11,18 +11,7 @@
 
 namespace gps_unplug_during_run
 {
-class GPSUnplugDuringRun : public GPSConnectMenu
-{
-protected:
-    GColumn* RunColumn(const cppstring& name) const
-    {
-        for (GStdObject* child : World()->GetChildren())
-            if (auto* run = dynamic_cast<GDataSet*>(child))
-                if (GColumn* column = run->FindColumnByName(name))
-                    return column;
-        return nullptr;
-    }
-};
+using GPSUnplugDuringRun = GPSConnectMenu;
 
 TEST_F(GPSUnplugDuringRun, TheRunStopsWithTheMessageAndKeepsItsRows)
 {
@@ -33,7 +22,8 @@ TEST_F(GPSUnplugDuringRun, TheRunStopsWithTheMessageAndKeepsItsRows)
     SetUpRun(600.0, 1.0);
     const int64_t start = Collect();
     ASSERT_GE(start, 0);
-    ASSERT_TRUE(fPaced->RunWorkersUntil(start + 5500));
+    // Six rows, the first at the receiver's first fix a second into the run.
+    ASSERT_TRUE(fPaced->RunWorkersUntil(start + 6500));
     coordinator->Message(kMsgCollectionUITick, nullptr);
     DeliverAllPendingMessages();
     const std::vector<double> before = Values(ColumnOf(1));
@@ -58,10 +48,10 @@ TEST_F(GPSUnplugDuringRun, TheRunStopsWithTheMessageAndKeepsItsRows)
                                                           S(L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB"), device)});
     EXPECT_EQ(Source(), nullptr);
     EXPECT_TRUE(coordinator->GetConnectedMBLSourceIDs(kStdTypeSourceMBLGPSGarmin).empty());
-    // The rows before the loss stay as they were.  After it the last fix is
-    // held while the receiver may be quiet (2 s), then the failed check gives
-    // a NaN row and the run ends; rows the main window had not taken in when
-    // the stop came go with the stopped run.
+    // The rows before the loss stay as they were.  After it the rows stay
+    // empty while the receiver may be quiet (2 s), then the failed check
+    // gives a NaN row and the run ends; rows the main window had not taken
+    // in when the stop came go with the stopped run.
     const std::vector<double> after = Values(RunColumn(L"Latitude"));
     ASSERT_GE(after.size(), before.size());
     EXPECT_LE(after.size(), before.size() + 3);

@@ -17,7 +17,9 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
 #include "core/dialogs/GDialogs.h"
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GUtils.h"
 #include "core/gps/GMBLGPSGarminSource.h"
 #include "core/objects/GMessages.h"
@@ -81,11 +83,12 @@ protected:
         return ids.size() == 1 ? dynamic_cast<GMBLGPSGarminSource*>(Brain()->GetMBLBrain()->GetSourceByID(ids[0], false))
                                : nullptr;
     }
-    // Experiment › Connect Interface › GPS Receiver › the port.
-    GMBLGPSGarminSource* Connect()
+    // Experiment › Connect Interface › GPS Receiver › the port (the item
+    // of that label, the only one).
+    GMBLGPSGarminSource* Connect(const std::string& label = kPort)
     {
         fMenus.OnMenuActivate("EXPR");
-        EXPECT_EQ(Labels(), std::vector<std::string>{kPort});
+        EXPECT_EQ(Labels(), std::vector<std::string>{label});
         Choose("EGPS0");
         GMBLGPSGarminSource* source = Source();
         if (source == nullptr)
@@ -126,7 +129,9 @@ protected:
         SetUpRun(seconds, 1.0);
         const int64_t start = Collect();
         ASSERT_GE(start, 0);
-        ASSERT_TRUE(fPaced->RunWorkersUntil(start + int64_t(seconds * 1000) + 500));
+        // The rows are paced from the first fix, which the receiver's stream
+        // gives within a second of the start.
+        ASSERT_TRUE(fPaced->RunWorkersUntil(start + int64_t(seconds * 1000) + 1500));
         GMBLBrain* coordinator = Brain()->GetMBLBrain();
         // The main window's collection ticks take the rows and end the run.
         for (int tick = 0; tick < 10 && coordinator->GetCollectingFlag(); ++tick)
@@ -145,6 +150,29 @@ protected:
     {
         fPaced->Restart();
         DeliverAllPendingMessages();
+    }
+    // The column of that name in the document's runs, or null.
+    GColumn* RunColumn(const cppstring& name) const
+    {
+        for (GStdObject* child : World()->GetChildren())
+            if (auto* run = dynamic_cast<GDataSet*>(child))
+                if (GColumn* column = run->FindColumnByName(name))
+                    return column;
+        return nullptr;
+    }
+    // File › Save As into the path, then File › Open of it, the chooser
+    // answering with the path.
+    void SaveAsAndOpen(const std::string& path)
+    {
+        SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(fMenus, "FILE", "FSas"));
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(fMenus, "FILE", "FOpN"));
+        SetChosenPathHook(nullptr);
+        DrainEvents();
+        DeliverAllPendingMessages();
+        for (const GShownDialog& shown : dialogs.Shown())
+            EXPECT_EQ(shown.kind, L"FileChooser") << shown.text;
     }
     static std::vector<double> Values(const GColumn* column)
     {

@@ -1,0 +1,115 @@
+// Each row of a GPS run holds a fix of its own, as the person sees it in
+// the saved document: a receiver walking its round gives each row the next
+// position along it (no row repeats the one before), and an NMEA receiver
+// that never sends its position gives empty rows, one message naming it, a
+// Stop that answers and a document that saves.
+#include "tests/gui_menus/GPSConnectMenuFixture.h"
+
+#include <cmath>
+
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+
+namespace gps_row_fixes
+{
+class GPSRowFixes : public GPSConnectMenu
+{
+protected:
+    // The round's centre and its 60 s period, as kReceiverLines gives them.
+    static constexpr double kCentreLatitude = 47.3769;
+    static constexpr double kCentreLongitude = 8.5417;
+    static constexpr double kDegreesPerSecond = 6.0;
+
+    // The degrees along the round of each row of the reopened run.
+    std::vector<double> RoundAngles()
+    {
+        const std::vector<double> latitudes = Values(RunColumn(L"Latitude"));
+        const std::vector<double> longitudes = Values(RunColumn(L"Longitude"));
+        EXPECT_EQ(latitudes.size(), longitudes.size());
+        std::vector<double> angles;
+        const double pi = std::acos(-1.0);
+        for (size_t row = 0; row < latitudes.size() && row < longitudes.size(); ++row)
+        {
+            const double north = latitudes[row] - kCentreLatitude;
+            const double east = (longitudes[row] - kCentreLongitude) * std::cos(kCentreLatitude * pi / 180);
+            angles.push_back(std::atan2(east, north) * 180 / pi);
+        }
+        return angles;
+    }
+    // A run of 12 s at 1 s, saved and opened again: its 13 rows each hold
+    // a position one second further along the round than the row before.
+    void ExpectEachRowTheNextFix()
+    {
+        ASSERT_NO_FATAL_FAILURE(CollectTimedRun(12.0));
+        ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(fFiles.Path() + "walk.cmbl"));
+        const std::vector<double> angles = RoundAngles();
+        ASSERT_EQ(angles.size(), 13u);
+        for (double angle : angles)
+            ASSERT_FALSE(std::isnan(angle));
+        for (size_t row = 1; row < angles.size(); ++row)
+        {
+            double step = angles[row] - angles[row - 1];
+            step -= 360.0 * std::floor((step + 180.0) / 360.0);
+            EXPECT_NEAR(step, kDegreesPerSecond, 0.5) << "rows " << row - 1 << " and " << row;
+        }
+    }
+    // A long timed run at that period stopped through Experiment › Stop
+    // once the clock has passed the seconds; the messages shown meanwhile.
+    void CollectAndStop(double seconds, double period, std::vector<cppstring>* messages)
+    {
+        SetUpRun(600.0, period);
+        ScriptedDialogs dialogs;
+        const int64_t start = Collect();
+        ASSERT_GE(start, 0);
+        ASSERT_TRUE(fPaced->RunWorkersUntil(start + int64_t(seconds * 1000)));
+        GMBLBrain* coordinator = Brain()->GetMBLBrain();
+        coordinator->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+        ASSERT_TRUE(coordinator->GetCollectingFlag());
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        EXPECT_FALSE(coordinator->GetCollectingFlag()) << "Stop answers";
+        fPaced->Finish();
+        AfterTheRun();
+        for (const GShownDialog& shown : dialogs.Shown())
+            if (shown.kind == L"MessageBox")
+                messages->push_back(shown.text);
+    }
+};
+
+TEST_F(GPSRowFixes, EachRowOfAWalkingReceiverHoldsTheNextFix)
+{
+    ASSERT_NE(Connect(), nullptr);
+    ExpectEachRowTheNextFix();
+}
+
+TEST_F(GPSRowFixes, EachRowOfAWalkingReceiverOnUSBHoldsTheNextFix)
+{
+    WriteDeviceFile("garminusb GarminUSB0\n"
+                    "circle 47.3769 8.5417 20 60\n"
+                    "altitude 450\n");
+    ASSERT_NE(Connect(ConvertWideToUTF8(S(L"IDSX_CONNECT_GPSGARMIN"))), nullptr);
+    ExpectEachRowTheNextFix();
+}
+
+TEST_F(GPSRowFixes, ATalkerWithoutPositionsGivesEmptyRowsOneMessageAndAStopThatAnswers)
+{
+    WriteDeviceFile("port /dev/ttySIM0 nmea\n"
+                    "  track 47.3769 8.5417 450 0 47.3779 8.5437 452 600\n"
+                    "  fault no-gga\n");
+    GMBLGPSGarminSource* source = Connect();
+    ASSERT_NE(source, nullptr);
+    const cppstring device = source->GetSourceDescription(false);
+    std::vector<cppstring> messages;
+    ASSERT_NO_FATAL_FAILURE(CollectAndStop(12.0, 2.0, &messages));
+    EXPECT_EQ(messages,
+              std::vector<cppstring>{ReplaceAll(S(L"IDSX_GPS_NO_POSITION"), S(L"IDSX_GPS_NO_POSITION_SUB"), device)});
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(fFiles.Path() + "quiet.cmbl"));
+    for (const wchar_t* name : {L"Latitude", L"Longitude", L"Altitude"})
+    {
+        const std::vector<double> values = Values(RunColumn(name));
+        EXPECT_GE(values.size(), 4u) << name;
+        for (double value : values)
+            EXPECT_TRUE(std::isnan(value)) << name;
+    }
+}
+}

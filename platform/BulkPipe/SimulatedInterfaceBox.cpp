@@ -1529,6 +1529,13 @@ void SimulatedInterfaceBox::Answer(const std::string& command)
             Send(text);
             return;
         }
+        // The box's run is complete by its own time, whenever its sampling
+        // thread looks next.
+        for (int64_t before = -1; StoredRunGoing() && fNextSample != before;)
+        {
+            before = fNextSample;
+            TakeDueSamples();
+        }
         SendColumn();
         return;
     }

@@ -38,7 +38,8 @@
 //                 falling) on the channel's reading R, Q percent of the
 //                 points before the trigger; also with an eleventh number 1
 //   s{3,-1}\r     a new stored run with the settings of the last one taken
-//   g\r           the next column of a complete stored run (see below)
+//   g\r           the next column of a complete stored run (see below);
+//                 the samples due by the box's time are taken first
 //   s{6,0}\r      sampling stops, also a stored run not yet complete, no
 //                 reply
 // A scripted reply (ScriptReply) takes the place of the next reply the box

@@ -595,14 +595,15 @@ TEST_F(BoxCollection, ATriggeredFastRunStartsItsRowsAtTheirTimesBeforeTheTrigger
         ASSERT_LE(std::fabs(RawVolts(volts, rows[i]) - RawVolts(volts, rows[i - 1])), steepest + 1.5 * kTenVoltStep) << i;
 }
 
-TEST_F(BoxCollection, UnpluggingTheBoxWhileItsFastRunIsFetchedReportsItLostAndStoresNothing)
+TEST_F(BoxCollection, UnpluggingTheBoxDuringItsFastRunSaysTheRunInTheBoxIsLost)
 {
-    // The box's first stored column comes short: the fetch waits for the rest.
-    GMBLTessoraSource* box = PlugIn(RampLines("fault column-short 10\n"));
+    GMBLTessoraSource* box = PlugIn(RampLines());
     ASSERT_NE(box, nullptr);
+    // The clock stands still while the box samples its run into its memory.
+    fClockCap->store(fNow->load());
     Collect(0.0005, 1.0);
     ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
-    ASSERT_TRUE(TickUntil([&] { return Box()->GetStoredRun() == SimulatedInterfaceBox::StoredRun::kComplete; }));
+    ASSERT_TRUE(TickUntil([&] { return Box()->GetStoredRun() == SimulatedInterfaceBox::StoredRun::kSampling; }));
     ForgetBox();
     Rewrite("# unplugged\n");
     ScriptedDialogs dialogs;
@@ -610,23 +611,156 @@ TEST_F(BoxCollection, UnpluggingTheBoxWhileItsFastRunIsFetchedReportsItLostAndSt
     ASSERT_TRUE(TickUntil([&] { return Boxes().empty() && !Coordinator()->GetCollectingFlag(); }))
         << "the box is reported lost and the run ends";
     ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_NE(dialogs.Shown().front().text.find(L"was disconnected"), cppstring::npos);
+    const cppstring& text = dialogs.Shown().front().text;
+    EXPECT_NE(text.find(L"was disconnected"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_NE(text.find(L"still in the box and are lost"), cppstring::npos) << ConvertWideToUTF8(text);
     EXPECT_TRUE(Values(TimeColumn()).empty()) << "nothing half-stored";
 }
 
-TEST_F(BoxCollection, AFetchThatStopsInTheMiddleOfAColumnReportsTheBoxLostAndStoresNothing)
+// The run saved and opened again: the latest run's column of the sensor,
+// read from the document.
+std::vector<double> StoredColumn(const std::string& file, const cppstring& name)
 {
-    GMBLTessoraSource* box = PlugIn(RampLines("fault column-short 10\n"));
+    EXPECT_TRUE(SaveAndReopen(file));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    EXPECT_NE(reopened, nullptr);
+    return reopened != nullptr ? ColumnValues(reopened->FindColumnByName(name)) : std::vector<double>();
+}
+
+TEST_F(BoxCollection, AColumnTheBoxSendsShortKeepsThePointsThatCameAndSaysWhichCameShort)
+{
+    GMBLTessoraSource* box = PlugIn(RampLines("fault column-short 100\n", "ramp -9.9 0.1"));
     ASSERT_NE(box, nullptr);
+    GMBLSensor* temperature = SensorOn(box, 1);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(temperature, nullptr);
+    ASSERT_NE(volts, nullptr);
     ScriptedDialogs dialogs;
     Collect(0.0005, 1.0);
-    ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
-    ASSERT_TRUE(TickUntil([&] { return !Coordinator()->GetCollectingFlag(); }))
-        << "the silence ends the run";
+    auto* handler = dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    const size_t points = handler->GetNumPoints();
+    ASSERT_EQ(points, 2001u);
+    ASSERT_TRUE(TickUntilTheEnd());
+    ASSERT_FALSE(Boxes().empty()) << "the box was not lost";
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), points) << "the run's length";
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.0005 * double(i), 1e-9) << i;
+    // The box's first column (CH1) lacks its last 100 points; the others came whole.
+    const std::vector<double> warm = Values(ColumnOn(box, 1));
+    ASSERT_EQ(warm.size(), points);
+    for (size_t i = 0; i < points; ++i)
+        ASSERT_EQ(std::isfinite(warm[i]), i < points - 100) << i;
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    ASSERT_EQ(rows.size(), points);
+    const double start = RawVolts(volts, rows.front());
+    for (size_t i = 0; i < rows.size(); ++i)
+        ASSERT_NEAR(RawVolts(volts, rows[i]), start + 0.1 * times[i], 1.5 * kTenVoltStep) << i;
+    // One message: what happened, for which sensor.
     ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_NE(dialogs.Shown().front().text.find(L"was disconnected"), cppstring::npos);
-    EXPECT_TRUE(Values(TimeColumn()).empty()) << "nothing half-stored";
+    const cppstring& text = dialogs.Shown().front().text;
+    EXPECT_NE(text.find(L"fewer points than it measured"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_NE(text.find(temperature->sensorRecord.LocalName), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_NE(text.find(L"1901 of 2001"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_EQ(text.find(L"was disconnected"), cppstring::npos) << ConvertWideToUTF8(text);
+
+    // File › Save, File › Open: the points kept, the missing ones empty cells.
+    const cppstring name = ColumnOn(box, 1)->GetName();
+    ForgetBox();
+    const std::vector<double> stored = StoredColumn(fFiles.Path() + "short-column.cmbl", name);
+    ASSERT_EQ(stored.size(), points);
+    for (size_t i = 0; i < points; ++i)
+    {
+        if (i < points - 100)
+            ASSERT_NEAR(stored[i], warm[i], 1e-6) << i;
+        else
+            ASSERT_TRUE(std::isnan(stored[i])) << i;
+    }
 }
+
+// The box leaves its first stored column out, or sends it without points:
+// each later column stays with its own sensor, the first sensor's column
+// is empty, and the person is told which sensor got no data.
+class BoxFirstColumnMissing : public BoxCollection, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(BoxFirstColumnMissing, EachSensorKeepsItsOwnValuesAndTheMessageNamesTheOneWithout)
+{
+    GMBLTessoraSource* box = PlugIn(RampLines(std::string("fault ") + GetParam() + "\n", "ramp -9.9 0.1"));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* temperature = SensorOn(box, 1);
+    GMBLSensor* volts = SensorOn(box, 2);
+    GMBLSensor* motion = SensorOn(box, 5);
+    ASSERT_NE(temperature, nullptr);
+    ASSERT_NE(volts, nullptr);
+    ASSERT_NE(motion, nullptr);
+    ScriptedDialogs dialogs;
+    Collect(0.0005, 1.0);
+    auto* handler = dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    const int32_t factor = handler->GetUndersampleFactor();
+    ASSERT_GT(factor, 1);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 2001u);
+    const std::string file = fFiles.Path() + "missing-column.cmbl";
+    const cppstring names[] = {ColumnOn(box, 1)->GetName(), ColumnOn(box, 2)->GetName(), ColumnOn(box, 5)->GetName()};
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const cppstring text = dialogs.Shown().front().text;
+    EXPECT_NE(text.find(L"sent no data for"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_NE(text.find(temperature->sensorRecord.LocalName), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_EQ(text.find(volts->sensorRecord.LocalName), cppstring::npos) << ConvertWideToUTF8(text);
+    const double echo = motion->CalibrateValue(std::round(2.0 * kDistance / 343.0 / 1.6e-6));
+    const std::vector<double> warm = Values(ColumnOn(box, 1));
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    const std::vector<double> positions = Values(ColumnOn(box, 5));
+    ASSERT_EQ(warm.size(), times.size());
+    ASSERT_EQ(rows.size(), times.size());
+    ASSERT_EQ(positions.size(), times.size());
+    for (double t : warm)
+        ASSERT_TRUE(std::isnan(t)) << "no temperature from another channel";
+    // The probe's own ramp, within a step of its 12-bit reading.
+    const double voltStart = RawVolts(volts, rows.front());
+    EXPECT_NEAR(voltStart, -9.9, 1.0);
+    for (size_t i = 0; i < rows.size(); ++i)
+        ASSERT_NEAR(RawVolts(volts, rows[i]), voltStart + 0.1 * times[i], 1.5 * kTenVoltStep) << i;
+    // The detector's own distance on every f-th row.
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        if (i % size_t(factor) == 0)
+            ASSERT_NEAR(positions[i], echo, 1e-9) << i;
+        else
+            ASSERT_TRUE(std::isnan(positions[i])) << i;
+    }
+
+    // The same cells in the saved document.
+    ForgetBox();
+    ASSERT_TRUE(SaveAndReopen(file));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    const std::vector<double>* columns[] = {&warm, &rows, &positions};
+    for (size_t c = 0; c < 3; ++c)
+    {
+        const std::vector<double> stored = ColumnValues(reopened->FindColumnByName(names[c]));
+        ASSERT_EQ(stored.size(), times.size()) << c;
+        for (size_t i = 0; i < stored.size(); ++i)
+        {
+            const double kept = (*columns[c])[i];
+            if (std::isnan(kept))
+                ASSERT_TRUE(std::isnan(stored[i])) << c << " " << i;
+            else
+                ASSERT_NEAR(stored[i], kept, 1e-6) << c << " " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoxFirstColumnMissing, testing::Values("column-absent", "column-empty"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "column-absent" ? "Absent" : "Empty";
+                         });
+
 // Experiment › Data Collection Setup in its real view: the box's "at most"
 // warning follows the length typed in the dialog, not the run set before:
 // 2000 a second fits the box's memory for 1 s but not for 180 s.

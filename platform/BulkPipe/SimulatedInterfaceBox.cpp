@@ -786,6 +786,7 @@ void SimulatedInterfaceBox::StartRun(double period)
     fRunStart = GetClockMicroseconds();
     fNextRecord = 0;
     fRecordsSent = 0;
+    fLastSentRecord = 0;
     fOversizeTold = false;
     for (size_t d = 0; d < fRecords.size(); ++d)
     {
@@ -895,6 +896,7 @@ void SimulatedInterfaceBox::SendDueRecords()
                 flush();
         }
         ++fRecordsSent;
+        fLastSentRecord = record;
         if (!fBinary && fStatusEvery > 0 && fRecordsSent % fStatusEvery == 0)
             Send(FormatReply(std::vector<double>(fStatus.begin(), fStatus.end())));
     }
@@ -980,8 +982,10 @@ std::vector<uint8_t> SimulatedInterfaceBox::MakeRecord(int64_t record, double se
         PutBigEndian(&bytes, IsTwelveBit(operation) ? reading << 4 : reading, FieldWidth(operation));
         values->push_back(InputValue(operation, reading));
     }
-    const uint32_t step =
-        record == 0 || record == fZeroStepRecord ? 0 : Held(std::round(fPeriod * 10000.0), 4294967295.0);
+    // The time since the record sent before (the run's start for the first).
+    const uint32_t step = record == fZeroStepRecord
+                              ? 0
+                              : Held(std::round(double(record - fLastSentRecord) * fPeriod * 10000.0), 4294967295.0);
     PutBigEndian(&bytes, step, 4);
     values->push_back(double(step) / 10000.0);
     return bytes;

@@ -77,7 +77,10 @@
 //                 truncated, held to 0..2^32-1
 //   any other (0-5 V, thermistors)  2 bytes: round(v / 5 x 4095), held to
 //                 0..4095, in the top 12 bits
-// then a 4-byte time step in 0.1 ms: 0 for record 0, else round(P x 10000).
+// then a 4-byte time step in 0.1 ms, the time since the record sent before
+// as the box measures it: round((k - j) x P x 10000), j the record sent
+// before (0 for the first sent), so 0 for record 0 and P after a record
+// sent, and a step over the records left out (dropped, silence) after them.
 // A sampling thread of the box sends every record once it is due by the
 // box's time, in order, looking about every millisecond of real time (never
 // through the sleep seam; after a long jump of the clock at most 65536
@@ -688,6 +691,7 @@ private:
     int64_t fRunStart = 0;      // microseconds of the clock seam
     int64_t fNextRecord = 0;    // the first record not yet due
     int64_t fRecordsSent = 0;
+    int64_t fLastSentRecord = 0;
     bool fOversizeTold = false;
     int64_t fZeroStepRecord = -1;
     int64_t fDropFirst = 0;

@@ -391,12 +391,14 @@ TEST_F(BoxCollection, UnpluggingTheBoxDuringARunEndsItAndKeepsItsRows)
 
 namespace box_collection
 {
-TEST_F(BoxCollection, AZeroTimeStepInTheMiddleOfARunIsAGapRowTakingThePeriod)
+TEST_F(BoxCollection, ARecordWithAZeroTimeStepInTheMiddleOfARunMakesNoRowOfItsOwn)
 {
-    // Record 0's step is 0 too: it keeps its values.
+    // Record 0's step is 0 too: it keeps its values.  Record 5 says it came
+    // with record 4; record 6 a period after it.
     GMBLTessoraSource* box = PlugIn(Lines(false, false) + "fault zero-step 5\n");
     ASSERT_NE(box, nullptr);
     GMBLSensor* volts = SensorOn(box, 2);
+    TraceCapture trace;
     Collect(0.05, 1.0);
     ASSERT_TRUE(TickUntilTheEnd());
     const std::vector<double> times = Values(TimeColumn());
@@ -404,17 +406,17 @@ TEST_F(BoxCollection, AZeroTimeStepInTheMiddleOfARunIsAGapRowTakingThePeriod)
     ASSERT_EQ(times.size(), 21u);
     ASSERT_EQ(rows.size(), times.size());
     for (size_t i = 0; i < times.size(); ++i)
-        EXPECT_NEAR(times[i], 0.05 * double(i), 1e-9) << "the gap takes the period: " << i;
-    EXPECT_TRUE(std::isnan(rows[5]));
+        EXPECT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
     const int first = ListPosition(volts, rows.front());
     ASSERT_GE(first, 0);
     for (size_t i = 0; i < rows.size(); ++i)
     {
-        if (i == 5)
-            continue;
-        EXPECT_NEAR(rows[i], TenVoltReading(volts, kVoltages[(size_t(first) + i) % kVoltages.size()]), 1e-9) << i;
+        const size_t record = i < 5 ? i : i + 1;
+        EXPECT_NEAR(rows[i], TenVoltReading(volts, kVoltages[(size_t(first) + record) % kVoltages.size()]), 1e-9) << i;
     }
+    EXPECT_NE(trace.Text().find(L"without a time step makes no row"), cppstring::npos);
 }
+
 }   // namespace box_collection
 
 namespace box_collection
@@ -676,6 +678,53 @@ TEST_F(BoxCollection, AColumnTheBoxSendsShortKeepsThePointsThatCameAndSaysWhichC
             ASSERT_NEAR(stored[i], warm[i], 1e-6) << i;
         else
             ASSERT_TRUE(std::isnan(stored[i])) << i;
+    }
+}
+
+// Records the box leaves out of a real-time run: every later row holds what
+// the box measured at its own time, the rows of the records left out stay
+// empty, one trace line counts them, and the run ends at its length.
+TEST_F(BoxCollection, RecordsTheBoxDoesNotSendLeaveTheirRowsEmptyAndTheLaterRowsAtTheirTimes)
+{
+    GMBLTessoraSource* box = PlugIn(RampLines("fault drop 60 40\n", "ramp -9 0.5"));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(volts, nullptr);
+    TraceCapture trace;
+    Collect(0.05, 10.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 201u) << "the run's length";
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    ASSERT_EQ(rows.size(), times.size());
+    // The ramp at each row's own time, within a step of the 12-bit reading.
+    const double start = RawVolts(volts, rows.front());
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        if (i >= 60 && i < 100)
+            ASSERT_TRUE(std::isnan(rows[i])) << "a record left out: " << i;
+        else
+            ASSERT_NEAR(RawVolts(volts, rows[i]), start + 0.5 * times[i], 1.5 * kTenVoltStep) << i;
+    }
+    const cppstring text = trace.Text();
+    const size_t at = text.find(L"did not send 40 records");
+    EXPECT_NE(at, cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_EQ(text.find(L"did not send", at + 1), cppstring::npos) << "one line";
+
+    // The same cells in the saved document.
+    const cppstring name = ColumnOn(box, 2)->GetName();
+    ForgetBox();
+    const std::vector<double> stored = StoredColumn(fFiles.Path() + "dropped-records.cmbl", name);
+    ASSERT_EQ(stored.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        if (std::isnan(rows[i]))
+            ASSERT_TRUE(std::isnan(stored[i])) << i;
+        else
+            ASSERT_NEAR(stored[i], rows[i], 1e-6) << i;
     }
 }
 

@@ -356,7 +356,13 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
             *reply = {count == 0 ? 0.0 : double(channel->events.ValueOf(count - 1))};
             return true;
         }
-        *reply = {SimulatedSignalValue(channel->signal, Seconds(), &channel->listIndex)};
+        double value = SimulatedSignalValue(channel->signal, Seconds(), &channel->listIndex);
+        // A motion detector's single reading (its distance equation set)
+        // falls short of the target by the detector's offset.
+        const std::vector<double>& equation = fEquations[size_t(index - 1)];
+        if (!equation.empty() && equation.front() == kMotionDistanceEquation)
+            value -= kMotionReadingShortBy;
+        *reply = {value};
         return true;
     };
     fHandlers[401] = [this](const std::vector<double>& arguments, std::vector<double>*) {

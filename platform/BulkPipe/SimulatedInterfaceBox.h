@@ -10,7 +10,13 @@
 //                 as set (0 at first)
 //   s{80,0}\r     the six channels' auto-IDs, channel index 1 to 6
 //   s{8,ID,0}\r   the channel's auto-ID, 0, 0 (ID 1 to 4, 11, 12)
-//   s{9,ID}\r     one reading: the channel's signal at the box's time
+//   s{9,ID}\r     one reading: the channel's signal at the box's time; on
+//                 a channel whose equation is the motion detector's (13,
+//                 see s{4,ID,...}) the distance as the device reads it
+//                 singly, kMotionReadingShortBy (0.049 m) short of the
+//                 target, the offset the program adds back to every single
+//                 reading of a motion detector (its records' echo times and
+//                 logged data are not short)
 //   s{102,-1}\r   the box stays powered, no reply
 //   s{102,0}\r    the box saves power, no reply
 //   s{8,ID,1}\r   logged data: 1 when the channel holds logged data, else
@@ -321,6 +327,10 @@ public:
     static constexpr double kDefaultBattery = 0.0;
     // The points of the memory, over all the channels of a stored run.
     static constexpr int64_t kMemoryPoints = 12287;
+    // The motion detector's equation number, and how far its single
+    // readings fall short of the target (m).
+    static constexpr double kMotionDistanceEquation = 13.0;
+    static constexpr double kMotionReadingShortBy = 0.049;
 
     // The values of a range reply at most.
     static constexpr int64_t kMostRangeValues = 1000000;

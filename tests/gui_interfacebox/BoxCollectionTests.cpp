@@ -205,8 +205,7 @@ TEST_F(BoxCollection, LiveReadingsThenARunAtTwentyASecondFillsTheColumnsAndSurvi
     for (double v : kVoltages)
         sum += v;
     EXPECT_NEAR(ColumnOn(box, 2)->GetCachedValue(), volts->CalibrateValue(sum / double(kVoltages.size())), 1e-6);
-    const double liveReading = kDistance + GetNumberByKey(L"IDSX_TESSORA_MD_ADJUST", 0.049);
-    EXPECT_NEAR(distance->GetCachedValue(), motion->CalibrateValue(motion->UnCalibrateValue(liveReading)), 1e-6);
+    EXPECT_NEAR(distance->GetCachedValue(), motion->CalibrateValue(motion->UnCalibrateValue(kDistance)), 1e-6);
 
     // A 10 s run at 0.05 s: 201 rows, the run ends by itself.
     Collect(0.05, 10.0);
@@ -324,6 +323,39 @@ TEST_F(BoxCollection, AMotionDetectorBesideAVoltageProbeAtFiftyASecondReadsEvery
     }
     ExpectListRows(volts, Values(ColumnOn(box, 2)));
     EXPECT_DOUBLE_EQ(Box()->UndersampleFactor(5), 1.0) << "the end of the run put it back";
+}
+
+// The motion detector 1.2 m from its target reads the same distance live,
+// in a slow run (single readings) and in a real-time run (echo times).
+TEST_F(BoxCollection, TheMotionDetectorReadsOneDistanceLiveInASlowRunAndInARealTimeRun)
+{
+    GMBLTessoraSource* box = PlugIn("box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\nchannel 5 2 constant 1.2\n");
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* motion = SensorOn(box, 5);
+    ASSERT_NE(motion, nullptr);
+    GColumn* distance = ColumnOn(box, 5);
+    GetAppPrefs()->EnableMDLiveReadouts = true;
+    ASSERT_TRUE(LiveValuesIn({distance}));
+    const double live = distance->GetCachedValue();
+
+    Collect(2.0, 4.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerSlowRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> slow = Values(distance);
+    ASSERT_EQ(slow.size(), 3u);
+
+    Collect(0.05, 1.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> fast = Values(distance);
+    ASSERT_EQ(fast.size(), 21u);
+
+    // Within the echo time's step (0.3 mm) of each other and of the target.
+    EXPECT_NEAR(live, kDistance, 0.001);
+    for (double d : slow)
+        EXPECT_NEAR(d, live, 0.001) << "slow";
+    for (double d : fast)
+        EXPECT_NEAR(d, live, 0.001) << "real time";
 }
 
 TEST_F(BoxCollection, EachHeatPulseDuringARunCountsInTheHeatersLatestRow)

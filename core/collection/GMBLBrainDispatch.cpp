@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
 #include "core/collection/GMBLSource.h"
 #include "core/data/GColumn.h"
 #include "core/dialogs/GDialogs.h"
@@ -209,11 +210,13 @@ void GMBLBrain::HandleTroubleCommunicating(uint32_t sourceID)
     }
     const bool endsCollection = fCollecting;
     const cppstring device = lost->GetSourceDescription(false);
+    const GMBLCollectHandler* handler = lost->GetCollectHandler();
+    const cppstring key = handler != nullptr ? handler->LostDuringCollectionKey() : L"IDSX_DEVICE_LOST_DURING_COLLECTION";
     StopMBLActivity(0);
     DestroyLostSource(sourceID);
     if (endsCollection)
-        MessageBoxOrStandardError(ReplaceAll(GetStringByKey(L"IDSX_DEVICE_LOST_DURING_COLLECTION"),
-                                             GetStringByKey(L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB"), device));
+        MessageBoxOrStandardError(
+            ReplaceAll(GetStringByKey(key), GetStringByKey(L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB"), device));
 }
 
 // --- Units, page text, undo and the trigger value ------------------------------------------

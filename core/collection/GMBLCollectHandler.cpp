@@ -107,6 +107,8 @@ int32_t GMBLCollectHandler::ServiceDelayedQueries() { return 0; }
 
 bool GMBLCollectHandler::IgnoresSynchronizationDelay() { return false; }
 
+const wchar_t* GMBLCollectHandler::LostDuringCollectionKey() const { return L"IDSX_DEVICE_LOST_DURING_COLLECTION"; }
+
 void GMBLCollectHandler::UpdateSensorLists() { FillSensorLists(GMBLBrain::kSensorsAnalogOrMD, GMBLBrain::kSensorsDigital); }
 
 void GMBLCollectHandler::FillSensorLists(int analogKind, int digitalKind)

@@ -79,6 +79,9 @@ public:
     virtual int32_t FinishRetrieval();
     virtual int32_t ServiceDelayedQueries();
     virtual bool IgnoresSynchronizationDelay();
+    // The key of the message telling that the device was lost during a
+    // collection (the device's name for IDSX_DEVICE_LOST_DURING_COLLECTION_SUB).
+    virtual const wchar_t* LostDuringCollectionKey() const;
     // The source's analog-like, digital-input and collected sensors.
     virtual void UpdateSensorLists();
     // The three lists: the source's sensors of the two kinds of the

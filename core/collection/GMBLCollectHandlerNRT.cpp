@@ -4,18 +4,22 @@
 #include <cmath>
 #include <limits>
 
+#include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GDeviceIO.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/interfacebox/GMBLInputStream.h"
 #include "core/interfacebox/GMBLTessoraNRTBinaryInputStream.h"
 #include "core/interfacebox/GMBLTessoraNRTMultiQuery.h"
 #include "core/interfacebox/GTessoraCommon.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
 #include "core/sensors/GMBLSensor.h"
 
 namespace
@@ -78,6 +82,7 @@ int32_t GMBLCollectHandlerNRT::PrepareForStart()
         ++fNumPoints;
     fPointsBeforeTrigger = record.Trigger.PreTriggerPoints;
     fLossReported = false;
+    fRunDelivered = false;
 
     // The columns must fit the stream's buffer before the box is told
     // anything.
@@ -152,9 +157,17 @@ int32_t GMBLCollectHandlerNRT::DoRetrieveData()
         fSource->MBLCommandToInterface(fStartCommand, 0);
         fStartCommand.clear();
         fProgress = -1;
+        // An untriggered run is complete after its length: its columns are
+        // asked for only then, one "g\r" each.
+        int64_t completeAt = -1;
+        if (!fTriggered)
+            completeAt = int64_t(uint32_t(OSGetMilliseconds() + kRunEndMarginMs +
+                                          uint32_t(std::ceil(std::min(double(fNumPoints) * GetRealDeltaT() * 1000.0,
+                                                                      2.0e9)))));
         if (fNumColumns > 0 &&
             !fStoredDataQuery->SetupColumns(false, uint32_t(fNumColumns),
-                                            int32_t(std::min<uint32_t>(fNumPoints, INT32_MAX)), &fRetrievedColumns))
+                                            int32_t(std::min<uint32_t>(fNumPoints, INT32_MAX)), &fRetrievedColumns,
+                                            completeAt))
         {
             ReportLostDevice();
             return 0;
@@ -210,6 +223,14 @@ int32_t GMBLCollectHandlerNRT::FinishRetrieval()
     GMBLBrain* coordinator = GetMBLBrain(false);
     if (!OSAssert(fSource != nullptr && coordinator != nullptr, kNRTHandlerFile, "FinishRetrieval", __LINE__))
         return 0;
+    const std::vector<int32_t>& received = fStoredDataQuery->GetPointsReceived();
+    if (fNumPoints > 0 && std::all_of(received.begin(), received.end(), [](int32_t points) { return points <= 0; }))
+    {
+        // Not one point came: the box no longer answers.
+        fRetrievedColumns.clear();
+        ReportLostDevice();
+        return 0;
+    }
     const GCollectionRecord& record = coordinator->GetCollectionRecord();
     const double dt = GetRealDeltaT();
     double t0 = record.SampleAtZero ? 0.0 : dt;
@@ -262,7 +283,54 @@ int32_t GMBLCollectHandlerNRT::FinishRetrieval()
     if (record.TriggerEnabled)
         coordinator->SetWaitingForTriggerFlag(false);
     fRetrievedColumns.clear();
+    fRunDelivered = true;
+    const cppstring missing = DescribeMissingPoints();
+    if (!missing.empty())
+    {
+        // Shown by the main thread; the run goes on to its end.
+        GMessenger message;
+        message.TargetID = GetAppBrain() != nullptr ? GetAppBrain()->GetID() : 0;
+        message.Message = kMsgShowMessageBox;
+        message.Data = new cppstring(missing);
+        message.OwnsData = true;
+        message.PostAsyncMessage(kNRTHandlerFile, "FinishRetrieval", __LINE__);
+    }
     return 0;
+}
+
+cppstring GMBLCollectHandlerNRT::DescribeMissingPoints() const
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (coordinator == nullptr || fSource == nullptr || fStoredDataQuery == nullptr)
+        return cppstring();
+    const std::vector<int32_t>& received = fStoredDataQuery->GetPointsReceived();
+    const std::vector<GMBLSensor*> sensors = coordinator->GetSensorPtrVector(GMBLBrain::kSensorsInput, fSource->GetID());
+    cppstring text;
+    for (size_t column = 0; column < received.size(); ++column)
+    {
+        if (received[column] < 0 || uint32_t(received[column]) >= fNumPoints)
+            continue;
+        const cppstring sensor = column < sensors.size() ? sensors[column]->GetNameWithSourcePrefix(true, false)
+                                                          : std::to_wstring(column + 1);
+        cppstring line;
+        if (received[column] == 0)
+            line = GetStringByKey(L"IDSX_STORED_RUN_MISSING_COLUMN");
+        else
+        {
+            line = GetStringByKey(L"IDSX_STORED_RUN_SHORT_COLUMN");
+            line = ReplaceAll(line, GetStringByKey(L"IDSX_STORED_RUN_GOT_SUB"), std::to_wstring(received[column]));
+            line = ReplaceAll(line, GetStringByKey(L"IDSX_STORED_RUN_POINTS_SUB"), std::to_wstring(fNumPoints));
+        }
+        line = ReplaceAll(line, GetStringByKey(L"IDSX_STORED_RUN_SENSOR_SUB"), sensor);
+        Trace(line, kNRTHandlerFile, "DescribeMissingPoints", __LINE__);
+        text += (text.empty() ? cppstring() : cppstring(L"\n")) + line;
+    }
+    return text;
+}
+
+const wchar_t* GMBLCollectHandlerNRT::LostDuringCollectionKey() const
+{
+    return fRunDelivered ? L"IDSX_DEVICE_LOST_DURING_COLLECTION" : L"IDSX_DEVICE_LOST_DURING_STORED_RUN";
 }
 
 void GMBLCollectHandlerNRT::DoThreadRestart()
@@ -275,6 +343,7 @@ void GMBLCollectHandlerNRT::DoThreadRestart()
         ApplyMotionDetectorUndersample(factor);
     fRetrievedColumns.clear();
     MakeQuery(undersample, factor);
+    fRunDelivered = false;
     fStartCommand = "s{3,-1}\r";
 }
 

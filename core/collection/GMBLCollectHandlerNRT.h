@@ -1,8 +1,11 @@
 // The interface box's non-real-time collect handler: the box samples a fast
 // run into its own memory; once the run is complete the worker fetches it
-// column by column and hands every column to the shared lists at once.
+// column by column and hands every column to the shared lists at once.  A
+// column the box sends short or not at all is kept as it came, the missing
+// points empty, and the person is told which sensor lacks data.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,6 +22,8 @@ public:
     static constexpr int32_t kRepeatStepMs = 10;
     // The lock FinishRetrieval waits for (ms).
     static constexpr int32_t kFinishLockMs = 100;
+    // After the run's length, before its first column is asked for (ms).
+    static constexpr int32_t kRunEndMarginMs = 50;
 
     explicit GMBLCollectHandlerNRT(GMBLSource* source);
     ~GMBLCollectHandlerNRT() override;
@@ -40,8 +45,13 @@ public:
     void RepeatStart2() override;
     int32_t IsDataReady() override;
     // 0 while columns are missing; -1 when the lock was missed (the
-    // columns are kept); else the run stored, 0.
+    // columns are kept); else the run stored, 0.  A run of which no point
+    // came reports the box lost; one with columns short or left out is
+    // stored with their missing points empty, and one message names them.
     int32_t FinishRetrieval() override;
+    // Until the run has come from the box: its data, still in the box, are
+    // lost with it.
+    const wchar_t* LostDuringCollectionKey() const override;
 
     const std::vector<std::vector<double>>& GetRetrievedColumns() const { return fRetrievedColumns; }
     GMBLTessoraNRTMultiQuery* GetStoredDataQuery() const { return fStoredDataQuery.get(); }
@@ -61,6 +71,9 @@ private:
     // Waits in steps until the worker took the start (or stop) request;
     // false after the time-out.
     bool WaitForWorker(bool start);
+    // The message naming the sensors whose columns came short or not at
+    // all (empty when every column came whole).
+    cppstring DescribeMissingPoints() const;
 
     std::vector<std::vector<double>> fRetrievedColumns;
     std::unique_ptr<GMBLTessoraNRTMultiQuery> fStoredDataQuery;
@@ -72,4 +85,6 @@ private:
     // at, -2: a triggered run before its first byte), and when.
     int64_t fProgress = -1;
     uint32_t fLastProgressMs = 0;
+    // The run's points have been handed to the shared lists.
+    std::atomic<bool> fRunDelivered{false};
 };

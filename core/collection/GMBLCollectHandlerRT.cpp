@@ -1,5 +1,6 @@
 #include "core/collection/GMBLCollectHandlerRT.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -25,6 +26,8 @@
 namespace
 {
 const char kRTHandlerFile[] = "GMBLCollectHandlerRT";
+// The most empty rows one record's step makes.
+constexpr int64_t kMostGapRows = 1000000;
 }
 
 GMBLCollectHandlerRT::GMBLCollectHandlerRT(GMBLSource* source) : GMBLCollectHandlerTessora(source) {}
@@ -149,6 +152,7 @@ int32_t GMBLCollectHandlerRT::IsDataReady()
         return 0;
     const size_t width = fRecords.front().size();
     const std::vector<GMBLSensor*>& sensors = GetCollectSensors();
+    const double period = GetDeltaT();
     fPoints.clear();
     for (std::vector<double>& row : fRecords)
     {
@@ -156,10 +160,30 @@ int32_t GMBLCollectHandlerRT::IsDataReady()
             continue;
         if (row[0] == 0.0)
         {
-            row[0] = GetDeltaT();
             if (!fFirstRecordPending)
-                for (size_t j = 1; j < width; ++j)
-                    row[j] = std::numeric_limits<double>::quiet_NaN();
+            {
+                // No time of its own: no row of its own.
+                Trace(L"A record of the interface box without a time step makes no row", kRTHandlerFile,
+                      "IsDataReady", __LINE__);
+                continue;
+            }
+            row[0] = period;
+        }
+        else if (period > 0.0 && row[0] > 1.5 * period)
+        {
+            // The step spans records the box did not send: their rows stay
+            // empty, each at its own time.
+            const int64_t missing = int64_t(std::min(std::round(row[0] / period) - 1.0, double(kMostGapRows)));
+            const int64_t records = missing * std::max<int64_t>(1, fOversampleCount);
+            Trace(L"The interface box did not send " + std::to_wstring(records) +
+                      L" records of the run; their rows are left empty",
+                  kRTHandlerFile, "IsDataReady", __LINE__);
+            for (int64_t k = 0; k < missing; ++k)
+            {
+                fPoints.push_back(period);
+                fPoints.insert(fPoints.end(), sensors.size(), std::numeric_limits<double>::quiet_NaN());
+            }
+            row[0] -= double(missing) * period;
         }
         fFirstRecordPending = false;
         // One value per collected sensor; a sensor without a field is empty.

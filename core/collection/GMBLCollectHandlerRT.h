@@ -29,9 +29,11 @@ public:
     // The box starts sampling at the real period.
     void SynchronizedStart() override;
     void SynchronizedStartCleanup() override;
-    // The stream's records: a zero time step becomes the period (and, after
-    // the run's first record, a row of gaps); the values calibrated; the
-    // rows to point processing.
+    // The stream's records, each row at the time its step gives: the run's
+    // first zero step becomes the period, a later record with a zero step
+    // makes no row, and a step over records the box did not send puts an
+    // empty row at each of their times (one trace line); the values
+    // calibrated; the rows to point processing.
     int32_t IsDataReady() override;
     // The base's retrieval; a box silent for the disconnect time-out during
     // the run is reported as trouble.

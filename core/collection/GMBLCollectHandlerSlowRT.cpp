@@ -123,14 +123,15 @@ bool GMBLCollectHandlerSlowRT::TakeBurst(std::vector<double>* values)
             fSource->HandleTroubleCommunicating();
         }
     }
+    const std::vector<int32_t> received = query->GetPointsReceived();
     query.reset();
-    // A column that never came is empty like one that came empty.
     if (count == 0 || columns.size() != size_t(count))
         return false;
     values->clear();
     for (size_t i = 0; i < sensors.size(); ++i)
     {
-        if (columns[i].empty())
+        // A column that never came is empty like one that came empty.
+        if (columns[i].empty() || i >= received.size() || received[i] <= 0)
         {
             Trace(L"Bad matrix in GMBLCollectHandlerSlowRT -- unplug?", kSlowRTHandlerFile, "DoRetrieveData",
                   __LINE__);

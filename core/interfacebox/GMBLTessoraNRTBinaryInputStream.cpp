@@ -67,9 +67,18 @@ bool GMBLTessoraNRTBinaryInputStream::ReadOneBinaryBlock(std::vector<double>* va
         return true;
     }
     values->resize(fPointsToRead, 0.0);
+    DecodeFields(fPointsToRead, values);
+    fFirstPointTaken = true;
+    return true;
+}
+
+void GMBLTessoraNRTBinaryInputStream::DecodeFields(uint32_t count, std::vector<double>* values)
+{
+    const GMBLInputStreamBinaryConverter* converter = GetConverter(size_t(fColumnIndex));
+    const int32_t width = converter->GetByteCount();
     const uint8_t* at = reinterpret_cast<const uint8_t*>(GetUnreadText());
     const bool time = converter->GetType() == kBinaryTimeOperationType;
-    for (uint32_t point = 0; point < fPointsToRead; ++point)
+    for (uint32_t point = 0; point < count; ++point)
     {
         // One field per point: packing stays 1 on a stored-data stream.
         const int32_t fields = 1;
@@ -81,8 +90,25 @@ bool GMBLTessoraNRTBinaryInputStream::ReadOneBinaryBlock(std::vector<double>* va
         }
         (*values)[point] = time ? sum : sum / double(fields);
     }
-    fFirstPointTaken = true;
-    return true;
+}
+
+uint32_t GMBLTessoraNRTBinaryInputStream::TakeShortColumn(std::vector<double>* values)
+{
+    if (!OSAssert(values != nullptr, kNRTBinaryStreamFile, "TakeShortColumn", __LINE__))
+        return 0;
+    values->assign(fPointsToRead, std::numeric_limits<double>::quiet_NaN());
+    const GMBLInputStreamBinaryConverter* converter =
+        fColumnIndex >= 0 ? GetConverter(size_t(fColumnIndex)) : nullptr;
+    const int32_t width = converter != nullptr ? converter->GetByteCount() : 0;
+    uint32_t count = 0;
+    if (width > 0)
+    {
+        count = uint32_t(std::min<int64_t>(fPointsToRead, fLength / width));
+        DecodeFields(count, values);
+    }
+    fFirstPointTaken = fFirstPointTaken || count > 0;
+    Reset();
+    return count;
 }
 
 int32_t GMBLTessoraNRTBinaryInputStream::ProcessNextRecord(std::vector<double>* values)

@@ -29,6 +29,10 @@ public:
     // The buffered column's values (one per point, not consumed); false when
     // fewer bytes than one reply are buffered.
     bool ReadOneBinaryBlock(std::vector<double>* values);
+    // A column that came short: the whole fields buffered (at most points
+    // to read) as its first values, the others NaN; every buffered byte
+    // consumed.  The number of fields that came.
+    uint32_t TakeShortColumn(std::vector<double>* values);
 
     void SetColumnIndex(int32_t column) { fColumnIndex = column; }
     int32_t GetColumnIndex() const { return fColumnIndex; }
@@ -39,6 +43,8 @@ public:
 
 private:
     void SetColumnRecordSize(bool extraByte);
+    // The first count fields buffered into the values' first entries.
+    void DecodeFields(uint32_t count, std::vector<double>* values);
 
     int32_t fColumnIndex = 0;
     uint32_t fPointsToRead = 0;

@@ -1,5 +1,8 @@
 #include "core/interfacebox/GMBLTessoraNRTMultiQuery.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
@@ -79,7 +82,7 @@ bool GMBLTessoraNRTMultiQuery::CanHoldColumns(uint32_t count, int32_t points) co
 }
 
 bool GMBLTessoraNRTMultiQuery::SetupColumns(bool lastColumnFirst, uint32_t count, int32_t points,
-                                            std::vector<std::vector<double>>* columns)
+                                            std::vector<std::vector<double>>* columns, int64_t completeAtMs)
 {
     if (!OSAssert(columns != nullptr && count >= 1 && points >= 0, kMultiQueryFile, "SetupColumns", __LINE__))
         return false;
@@ -91,8 +94,14 @@ bool GMBLTessoraNRTMultiQuery::SetupColumns(bool lastColumnFirst, uint32_t count
     fColumns = columns;
     fColumns->resize(count);
     fColumnsDone = 0;
+    fReceived.assign(count, -1);
+    fCompletionKnown = completeAtMs >= 0;
+    fCompleteAtMs = uint32_t(completeAtMs);
+    fBoxComplete = false;
+    fRequested = false;
     fStream->PrepareForCollect();
-    RequestNextColumn();
+    if (!fCompletionKnown || int32_t(OSGetMilliseconds() - fCompleteAtMs) >= 0)
+        RequestNextColumn();
     return true;
 }
 
@@ -102,7 +111,35 @@ void GMBLTessoraNRTMultiQuery::RequestNextColumn()
                   __LINE__))
         return;
     fLastRequestMs = OSGetMilliseconds();
+    fLastByteMs = fLastRequestMs;
+    fLastLength = 0;
+    fRequested = true;
+    fBoxComplete = fBoxComplete || (fCompletionKnown && int32_t(fLastRequestMs - fCompleteAtMs) >= 0);
     fQuery->RequestColumn(fColumnsDone, fPointsPerColumn);
+}
+
+uint32_t GMBLTessoraNRTMultiQuery::TargetPosition() const
+{
+    const uint32_t done = uint32_t(fColumnsDone);
+    if (!fLastColumnFirst)
+        return done;
+    return done + 1 < fColumnCount ? done + 1 : 0;
+}
+
+void GMBLTessoraNRTMultiQuery::ColumnDone(int32_t received)
+{
+    std::vector<double>& column = (*fColumns)[TargetPosition()];
+    column.resize(size_t(fPointsPerColumn), std::numeric_limits<double>::quiet_NaN());
+    fReceived[TargetPosition()] = std::min(received, fPointsPerColumn);
+    if (received < fPointsPerColumn)
+        Trace(L"Stored column " + std::to_wstring(fColumnsDone) + L": " + std::to_wstring(received) + L" of " +
+                  std::to_wstring(fPointsPerColumn) + L" points came; the others are left empty",
+              kMultiQueryFile, "DataReady", __LINE__);
+    fBoxComplete = true;
+    fRequested = false;
+    ++fColumnsDone;
+    if (uint32_t(fColumnsDone) < fColumnCount)
+        RequestNextColumn();
 }
 
 bool GMBLTessoraNRTMultiQuery::DataReady()
@@ -111,23 +148,50 @@ bool GMBLTessoraNRTMultiQuery::DataReady()
         return false;
     if (uint32_t(fColumnsDone) >= fColumnCount)
         return true;
-    if (!fQuery->IsColumnReady())
+    const uint32_t now = OSGetMilliseconds();
+    if (!fRequested)
+    {
+        // The box's run is not complete yet by its length.
+        if (fCompletionKnown && int32_t(now - fCompleteAtMs) < 0)
+            return false;
+        RequestNextColumn();
+    }
+    if (fQuery->IsColumnReady())
+    {
+        std::vector<double>& column = (*fColumns)[TargetPosition()];
+        // A text reply of another count is kept as it came.
+        fQuery->GetData(&column);
+        ColumnDone(int32_t(std::min<size_t>(column.size(), INT32_MAX)));
+        return uint32_t(fColumnsDone) >= fColumnCount;
+    }
+    const int32_t length = fStream->GetLength();
+    if (length != fLastLength)
+    {
+        fLastLength = length;
+        fLastByteMs = now;
+        fBoxComplete = true;
+        return false;
+    }
+    if (!fBoxComplete)
     {
         // Asked while the run was still going: nothing came; ask again.
-        if (fColumnsDone == 0 && fStream->GetLength() == 0 &&
-            uint32_t(OSGetMilliseconds() - fLastRequestMs) >= kRepeatRequestMs)
+        if (fColumnsDone == 0 && length == 0 && uint32_t(now - fLastRequestMs) >= kRepeatRequestMs)
             RequestNextColumn();
         return false;
     }
-    uint32_t target = uint32_t(fColumnsDone);
-    if (fLastColumnFirst)
-        target = target + 1 < fColumnCount ? target + 1 : 0;
-    if (fQuery->GetData(&(*fColumns)[target]))
+    if (uint32_t(now - fLastByteMs) < kColumnGapMs)
+        return false;
+    // The box sent no more of this column.
+    std::vector<double>& column = (*fColumns)[TargetPosition()];
+    int32_t received = 0;
+    if (fBinary)
+        received = int32_t(static_cast<GMBLTessoraNRTBinaryInputStream*>(fStream)->TakeShortColumn(&column));
+    else
     {
-        ++fColumnsDone;
-        if (uint32_t(fColumnsDone) < fColumnCount)
-            RequestNextColumn();
+        column.clear();
+        fStream->Reset();
     }
+    ColumnDone(received);
     return uint32_t(fColumnsDone) >= fColumnCount;
 }
 

@@ -356,7 +356,13 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
             *reply = {count == 0 ? 0.0 : double(channel->events.ValueOf(count - 1))};
             return true;
         }
-        *reply = {SimulatedSignalValue(channel->signal, Seconds(), &channel->listIndex)};
+        double value = SimulatedSignalValue(channel->signal, Seconds(), &channel->listIndex);
+        // A motion detector's single reading (its distance equation set)
+        // falls short of the target by the detector's offset.
+        const std::vector<double>& equation = fEquations[size_t(index - 1)];
+        if (!equation.empty() && equation.front() == kMotionDistanceEquation)
+            value -= kMotionReadingShortBy;
+        *reply = {value};
         return true;
     };
     fHandlers[401] = [this](const std::vector<double>& arguments, std::vector<double>*) {
@@ -786,6 +792,7 @@ void SimulatedInterfaceBox::StartRun(double period)
     fRunStart = GetClockMicroseconds();
     fNextRecord = 0;
     fRecordsSent = 0;
+    fLastSentRecord = 0;
     fOversizeTold = false;
     for (size_t d = 0; d < fRecords.size(); ++d)
     {
@@ -895,6 +902,7 @@ void SimulatedInterfaceBox::SendDueRecords()
                 flush();
         }
         ++fRecordsSent;
+        fLastSentRecord = record;
         if (!fBinary && fStatusEvery > 0 && fRecordsSent % fStatusEvery == 0)
             Send(FormatReply(std::vector<double>(fStatus.begin(), fStatus.end())));
     }
@@ -980,8 +988,10 @@ std::vector<uint8_t> SimulatedInterfaceBox::MakeRecord(int64_t record, double se
         PutBigEndian(&bytes, IsTwelveBit(operation) ? reading << 4 : reading, FieldWidth(operation));
         values->push_back(InputValue(operation, reading));
     }
-    const uint32_t step =
-        record == 0 || record == fZeroStepRecord ? 0 : Held(std::round(fPeriod * 10000.0), 4294967295.0);
+    // The time since the record sent before (the run's start for the first).
+    const uint32_t step = record == fZeroStepRecord
+                              ? 0
+                              : Held(std::round(double(record - fLastSentRecord) * fPeriod * 10000.0), 4294967295.0);
     PutBigEndian(&bytes, step, 4);
     values->push_back(double(step) / 10000.0);
     return bytes;
@@ -1528,6 +1538,13 @@ void SimulatedInterfaceBox::Answer(const std::string& command)
                 fReadyPollArmed = false;
             Send(text);
             return;
+        }
+        // The box's run is complete by its own time, whenever its sampling
+        // thread looks next.
+        for (int64_t before = -1; StoredRunGoing() && fNextSample != before;)
+        {
+            before = fNextSample;
+            TakeDueSamples();
         }
         SendColumn();
         return;

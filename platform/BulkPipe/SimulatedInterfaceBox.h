@@ -10,7 +10,13 @@
 //                 as set (0 at first)
 //   s{80,0}\r     the six channels' auto-IDs, channel index 1 to 6
 //   s{8,ID,0}\r   the channel's auto-ID, 0, 0 (ID 1 to 4, 11, 12)
-//   s{9,ID}\r     one reading: the channel's signal at the box's time
+//   s{9,ID}\r     one reading: the channel's signal at the box's time; on
+//                 a channel whose equation is the motion detector's (13,
+//                 see s{4,ID,...}) the distance as the device reads it
+//                 singly, kMotionReadingShortBy (0.049 m) short of the
+//                 target, the offset the program adds back to every single
+//                 reading of a motion detector (its records' echo times and
+//                 logged data are not short)
 //   s{102,-1}\r   the box stays powered, no reply
 //   s{102,0}\r    the box saves power, no reply
 //   s{8,ID,1}\r   logged data: 1 when the channel holds logged data, else
@@ -38,7 +44,8 @@
 //                 falling) on the channel's reading R, Q percent of the
 //                 points before the trigger; also with an eleventh number 1
 //   s{3,-1}\r     a new stored run with the settings of the last one taken
-//   g\r           the next column of a complete stored run (see below)
+//   g\r           the next column of a complete stored run (see below);
+//                 the samples due by the box's time are taken first
 //   s{6,0}\r      sampling stops, also a stored run not yet complete, no
 //                 reply
 // A scripted reply (ScriptReply) takes the place of the next reply the box
@@ -76,7 +83,10 @@
 //                 truncated, held to 0..2^32-1
 //   any other (0-5 V, thermistors)  2 bytes: round(v / 5 x 4095), held to
 //                 0..4095, in the top 12 bits
-// then a 4-byte time step in 0.1 ms: 0 for record 0, else round(P x 10000).
+// then a 4-byte time step in 0.1 ms, the time since the record sent before
+// as the box measures it: round((k - j) x P x 10000), j the record sent
+// before (0 for the first sent), so 0 for record 0 and P after a record
+// sent, and a step over the records left out (dropped, silence) after them.
 // A sampling thread of the box sends every record once it is due by the
 // box's time, in order, looking about every millisecond of real time (never
 // through the sleep seam; after a long jump of the clock at most 65536
@@ -317,6 +327,10 @@ public:
     static constexpr double kDefaultBattery = 0.0;
     // The points of the memory, over all the channels of a stored run.
     static constexpr int64_t kMemoryPoints = 12287;
+    // The motion detector's equation number, and how far its single
+    // readings fall short of the target (m).
+    static constexpr double kMotionDistanceEquation = 13.0;
+    static constexpr double kMotionReadingShortBy = 0.049;
 
     // The values of a range reply at most.
     static constexpr int64_t kMostRangeValues = 1000000;
@@ -687,6 +701,7 @@ private:
     int64_t fRunStart = 0;      // microseconds of the clock seam
     int64_t fNextRecord = 0;    // the first record not yet due
     int64_t fRecordsSent = 0;
+    int64_t fLastSentRecord = 0;
     bool fOversizeTold = false;
     int64_t fZeroStepRecord = -1;
     int64_t fDropFirst = 0;

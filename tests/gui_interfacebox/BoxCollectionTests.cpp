@@ -205,8 +205,7 @@ TEST_F(BoxCollection, LiveReadingsThenARunAtTwentyASecondFillsTheColumnsAndSurvi
     for (double v : kVoltages)
         sum += v;
     EXPECT_NEAR(ColumnOn(box, 2)->GetCachedValue(), volts->CalibrateValue(sum / double(kVoltages.size())), 1e-6);
-    const double liveReading = kDistance + GetNumberByKey(L"IDSX_TESSORA_MD_ADJUST", 0.049);
-    EXPECT_NEAR(distance->GetCachedValue(), motion->CalibrateValue(motion->UnCalibrateValue(liveReading)), 1e-6);
+    EXPECT_NEAR(distance->GetCachedValue(), motion->CalibrateValue(motion->UnCalibrateValue(kDistance)), 1e-6);
 
     // A 10 s run at 0.05 s: 201 rows, the run ends by itself.
     Collect(0.05, 10.0);
@@ -326,6 +325,39 @@ TEST_F(BoxCollection, AMotionDetectorBesideAVoltageProbeAtFiftyASecondReadsEvery
     EXPECT_DOUBLE_EQ(Box()->UndersampleFactor(5), 1.0) << "the end of the run put it back";
 }
 
+// The motion detector 1.2 m from its target reads the same distance live,
+// in a slow run (single readings) and in a real-time run (echo times).
+TEST_F(BoxCollection, TheMotionDetectorReadsOneDistanceLiveInASlowRunAndInARealTimeRun)
+{
+    GMBLTessoraSource* box = PlugIn("box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\nchannel 5 2 constant 1.2\n");
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* motion = SensorOn(box, 5);
+    ASSERT_NE(motion, nullptr);
+    GColumn* distance = ColumnOn(box, 5);
+    GetAppPrefs()->EnableMDLiveReadouts = true;
+    ASSERT_TRUE(LiveValuesIn({distance}));
+    const double live = distance->GetCachedValue();
+
+    Collect(2.0, 4.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerSlowRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> slow = Values(distance);
+    ASSERT_EQ(slow.size(), 3u);
+
+    Collect(0.05, 1.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> fast = Values(distance);
+    ASSERT_EQ(fast.size(), 21u);
+
+    // Within the echo time's step (0.3 mm) of each other and of the target.
+    EXPECT_NEAR(live, kDistance, 0.001);
+    for (double d : slow)
+        EXPECT_NEAR(d, live, 0.001) << "slow";
+    for (double d : fast)
+        EXPECT_NEAR(d, live, 0.001) << "real time";
+}
+
 TEST_F(BoxCollection, EachHeatPulseDuringARunCountsInTheHeatersLatestRow)
 {
     GMBLTessoraSource* box = PlugIn(Lines(false, true));
@@ -391,12 +423,14 @@ TEST_F(BoxCollection, UnpluggingTheBoxDuringARunEndsItAndKeepsItsRows)
 
 namespace box_collection
 {
-TEST_F(BoxCollection, AZeroTimeStepInTheMiddleOfARunIsAGapRowTakingThePeriod)
+TEST_F(BoxCollection, ARecordWithAZeroTimeStepInTheMiddleOfARunMakesNoRowOfItsOwn)
 {
-    // Record 0's step is 0 too: it keeps its values.
+    // Record 0's step is 0 too: it keeps its values.  Record 5 says it came
+    // with record 4; record 6 a period after it.
     GMBLTessoraSource* box = PlugIn(Lines(false, false) + "fault zero-step 5\n");
     ASSERT_NE(box, nullptr);
     GMBLSensor* volts = SensorOn(box, 2);
+    TraceCapture trace;
     Collect(0.05, 1.0);
     ASSERT_TRUE(TickUntilTheEnd());
     const std::vector<double> times = Values(TimeColumn());
@@ -404,17 +438,17 @@ TEST_F(BoxCollection, AZeroTimeStepInTheMiddleOfARunIsAGapRowTakingThePeriod)
     ASSERT_EQ(times.size(), 21u);
     ASSERT_EQ(rows.size(), times.size());
     for (size_t i = 0; i < times.size(); ++i)
-        EXPECT_NEAR(times[i], 0.05 * double(i), 1e-9) << "the gap takes the period: " << i;
-    EXPECT_TRUE(std::isnan(rows[5]));
+        EXPECT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
     const int first = ListPosition(volts, rows.front());
     ASSERT_GE(first, 0);
     for (size_t i = 0; i < rows.size(); ++i)
     {
-        if (i == 5)
-            continue;
-        EXPECT_NEAR(rows[i], TenVoltReading(volts, kVoltages[(size_t(first) + i) % kVoltages.size()]), 1e-9) << i;
+        const size_t record = i < 5 ? i : i + 1;
+        EXPECT_NEAR(rows[i], TenVoltReading(volts, kVoltages[(size_t(first) + record) % kVoltages.size()]), 1e-9) << i;
     }
+    EXPECT_NE(trace.Text().find(L"without a time step makes no row"), cppstring::npos);
 }
+
 }   // namespace box_collection
 
 namespace box_collection
@@ -595,14 +629,15 @@ TEST_F(BoxCollection, ATriggeredFastRunStartsItsRowsAtTheirTimesBeforeTheTrigger
         ASSERT_LE(std::fabs(RawVolts(volts, rows[i]) - RawVolts(volts, rows[i - 1])), steepest + 1.5 * kTenVoltStep) << i;
 }
 
-TEST_F(BoxCollection, UnpluggingTheBoxWhileItsFastRunIsFetchedReportsItLostAndStoresNothing)
+TEST_F(BoxCollection, UnpluggingTheBoxDuringItsFastRunSaysTheRunInTheBoxIsLost)
 {
-    // The box's first stored column comes short: the fetch waits for the rest.
-    GMBLTessoraSource* box = PlugIn(RampLines("fault column-short 10\n"));
+    GMBLTessoraSource* box = PlugIn(RampLines());
     ASSERT_NE(box, nullptr);
+    // The clock stands still while the box samples its run into its memory.
+    fClockCap->store(fNow->load());
     Collect(0.0005, 1.0);
     ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
-    ASSERT_TRUE(TickUntil([&] { return Box()->GetStoredRun() == SimulatedInterfaceBox::StoredRun::kComplete; }));
+    ASSERT_TRUE(TickUntil([&] { return Box()->GetStoredRun() == SimulatedInterfaceBox::StoredRun::kSampling; }));
     ForgetBox();
     Rewrite("# unplugged\n");
     ScriptedDialogs dialogs;
@@ -610,23 +645,203 @@ TEST_F(BoxCollection, UnpluggingTheBoxWhileItsFastRunIsFetchedReportsItLostAndSt
     ASSERT_TRUE(TickUntil([&] { return Boxes().empty() && !Coordinator()->GetCollectingFlag(); }))
         << "the box is reported lost and the run ends";
     ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_NE(dialogs.Shown().front().text.find(L"was disconnected"), cppstring::npos);
+    const cppstring& text = dialogs.Shown().front().text;
+    EXPECT_NE(text.find(L"was disconnected"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_NE(text.find(L"still in the box and are lost"), cppstring::npos) << ConvertWideToUTF8(text);
     EXPECT_TRUE(Values(TimeColumn()).empty()) << "nothing half-stored";
 }
 
-TEST_F(BoxCollection, AFetchThatStopsInTheMiddleOfAColumnReportsTheBoxLostAndStoresNothing)
+// The run saved and opened again: the latest run's column of the sensor,
+// read from the document.
+std::vector<double> StoredColumn(const std::string& file, const cppstring& name)
 {
-    GMBLTessoraSource* box = PlugIn(RampLines("fault column-short 10\n"));
+    EXPECT_TRUE(SaveAndReopen(file));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    EXPECT_NE(reopened, nullptr);
+    return reopened != nullptr ? ColumnValues(reopened->FindColumnByName(name)) : std::vector<double>();
+}
+
+TEST_F(BoxCollection, AColumnTheBoxSendsShortKeepsThePointsThatCameAndSaysWhichCameShort)
+{
+    GMBLTessoraSource* box = PlugIn(RampLines("fault column-short 100\n", "ramp -9.9 0.1"));
     ASSERT_NE(box, nullptr);
+    GMBLSensor* temperature = SensorOn(box, 1);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(temperature, nullptr);
+    ASSERT_NE(volts, nullptr);
     ScriptedDialogs dialogs;
     Collect(0.0005, 1.0);
-    ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
-    ASSERT_TRUE(TickUntil([&] { return !Coordinator()->GetCollectingFlag(); }))
-        << "the silence ends the run";
+    auto* handler = dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    const size_t points = handler->GetNumPoints();
+    ASSERT_EQ(points, 2001u);
+    ASSERT_TRUE(TickUntilTheEnd());
+    ASSERT_FALSE(Boxes().empty()) << "the box was not lost";
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), points) << "the run's length";
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.0005 * double(i), 1e-9) << i;
+    // The box's first column (CH1) lacks its last 100 points; the others came whole.
+    const std::vector<double> warm = Values(ColumnOn(box, 1));
+    ASSERT_EQ(warm.size(), points);
+    for (size_t i = 0; i < points; ++i)
+        ASSERT_EQ(std::isfinite(warm[i]), i < points - 100) << i;
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    ASSERT_EQ(rows.size(), points);
+    const double start = RawVolts(volts, rows.front());
+    for (size_t i = 0; i < rows.size(); ++i)
+        ASSERT_NEAR(RawVolts(volts, rows[i]), start + 0.1 * times[i], 1.5 * kTenVoltStep) << i;
+    // One message: what happened, for which sensor.
     ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_NE(dialogs.Shown().front().text.find(L"was disconnected"), cppstring::npos);
-    EXPECT_TRUE(Values(TimeColumn()).empty()) << "nothing half-stored";
+    const cppstring& text = dialogs.Shown().front().text;
+    EXPECT_NE(text.find(L"fewer points than it measured"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_NE(text.find(temperature->sensorRecord.LocalName), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_NE(text.find(L"1901 of 2001"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_EQ(text.find(L"was disconnected"), cppstring::npos) << ConvertWideToUTF8(text);
+
+    // File › Save, File › Open: the points kept, the missing ones empty cells.
+    const cppstring name = ColumnOn(box, 1)->GetName();
+    ForgetBox();
+    const std::vector<double> stored = StoredColumn(fFiles.Path() + "short-column.cmbl", name);
+    ASSERT_EQ(stored.size(), points);
+    for (size_t i = 0; i < points; ++i)
+    {
+        if (i < points - 100)
+            ASSERT_NEAR(stored[i], warm[i], 1e-6) << i;
+        else
+            ASSERT_TRUE(std::isnan(stored[i])) << i;
+    }
 }
+
+// Records the box leaves out of a real-time run: every later row holds what
+// the box measured at its own time, the rows of the records left out stay
+// empty, one trace line counts them, and the run ends at its length.
+TEST_F(BoxCollection, RecordsTheBoxDoesNotSendLeaveTheirRowsEmptyAndTheLaterRowsAtTheirTimes)
+{
+    GMBLTessoraSource* box = PlugIn(RampLines("fault drop 60 40\n", "ramp -9 0.5"));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(volts, nullptr);
+    TraceCapture trace;
+    Collect(0.05, 10.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 201u) << "the run's length";
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    ASSERT_EQ(rows.size(), times.size());
+    // The ramp at each row's own time, within a step of the 12-bit reading.
+    const double start = RawVolts(volts, rows.front());
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        if (i >= 60 && i < 100)
+            ASSERT_TRUE(std::isnan(rows[i])) << "a record left out: " << i;
+        else
+            ASSERT_NEAR(RawVolts(volts, rows[i]), start + 0.5 * times[i], 1.5 * kTenVoltStep) << i;
+    }
+    const cppstring text = trace.Text();
+    const size_t at = text.find(L"did not send 40 records");
+    EXPECT_NE(at, cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_EQ(text.find(L"did not send", at + 1), cppstring::npos) << "one line";
+
+    // The same cells in the saved document.
+    const cppstring name = ColumnOn(box, 2)->GetName();
+    ForgetBox();
+    const std::vector<double> stored = StoredColumn(fFiles.Path() + "dropped-records.cmbl", name);
+    ASSERT_EQ(stored.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        if (std::isnan(rows[i]))
+            ASSERT_TRUE(std::isnan(stored[i])) << i;
+        else
+            ASSERT_NEAR(stored[i], rows[i], 1e-6) << i;
+    }
+}
+
+// The box leaves its first stored column out, or sends it without points:
+// each later column stays with its own sensor, the first sensor's column
+// is empty, and the person is told which sensor got no data.
+class BoxFirstColumnMissing : public BoxCollection, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(BoxFirstColumnMissing, EachSensorKeepsItsOwnValuesAndTheMessageNamesTheOneWithout)
+{
+    GMBLTessoraSource* box = PlugIn(RampLines(std::string("fault ") + GetParam() + "\n", "ramp -9.9 0.1"));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* temperature = SensorOn(box, 1);
+    GMBLSensor* volts = SensorOn(box, 2);
+    GMBLSensor* motion = SensorOn(box, 5);
+    ASSERT_NE(temperature, nullptr);
+    ASSERT_NE(volts, nullptr);
+    ASSERT_NE(motion, nullptr);
+    ScriptedDialogs dialogs;
+    Collect(0.0005, 1.0);
+    auto* handler = dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    const int32_t factor = handler->GetUndersampleFactor();
+    ASSERT_GT(factor, 1);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 2001u);
+    const std::string file = fFiles.Path() + "missing-column.cmbl";
+    const cppstring names[] = {ColumnOn(box, 1)->GetName(), ColumnOn(box, 2)->GetName(), ColumnOn(box, 5)->GetName()};
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const cppstring text = dialogs.Shown().front().text;
+    EXPECT_NE(text.find(L"sent no data for"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_NE(text.find(temperature->sensorRecord.LocalName), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_EQ(text.find(volts->sensorRecord.LocalName), cppstring::npos) << ConvertWideToUTF8(text);
+    const double echo = motion->CalibrateValue(std::round(2.0 * kDistance / 343.0 / 1.6e-6));
+    const std::vector<double> warm = Values(ColumnOn(box, 1));
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    const std::vector<double> positions = Values(ColumnOn(box, 5));
+    ASSERT_EQ(warm.size(), times.size());
+    ASSERT_EQ(rows.size(), times.size());
+    ASSERT_EQ(positions.size(), times.size());
+    for (double t : warm)
+        ASSERT_TRUE(std::isnan(t)) << "no temperature from another channel";
+    // The probe's own ramp, within a step of its 12-bit reading.
+    const double voltStart = RawVolts(volts, rows.front());
+    EXPECT_NEAR(voltStart, -9.9, 1.0);
+    for (size_t i = 0; i < rows.size(); ++i)
+        ASSERT_NEAR(RawVolts(volts, rows[i]), voltStart + 0.1 * times[i], 1.5 * kTenVoltStep) << i;
+    // The detector's own distance on every f-th row.
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        if (i % size_t(factor) == 0)
+            ASSERT_NEAR(positions[i], echo, 1e-9) << i;
+        else
+            ASSERT_TRUE(std::isnan(positions[i])) << i;
+    }
+
+    // The same cells in the saved document.
+    ForgetBox();
+    ASSERT_TRUE(SaveAndReopen(file));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    const std::vector<double>* columns[] = {&warm, &rows, &positions};
+    for (size_t c = 0; c < 3; ++c)
+    {
+        const std::vector<double> stored = ColumnValues(reopened->FindColumnByName(names[c]));
+        ASSERT_EQ(stored.size(), times.size()) << c;
+        for (size_t i = 0; i < stored.size(); ++i)
+        {
+            const double kept = (*columns[c])[i];
+            if (std::isnan(kept))
+                ASSERT_TRUE(std::isnan(stored[i])) << c << " " << i;
+            else
+                ASSERT_NEAR(stored[i], kept, 1e-6) << c << " " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoxFirstColumnMissing, testing::Values("column-absent", "column-empty"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "column-absent" ? "Absent" : "Empty";
+                         });
+
 // Experiment › Data Collection Setup in its real view: the box's "at most"
 // warning follows the length typed in the dialog, not the run set before:
 // 2000 a second fits the box's memory for 1 s but not for 180 s.

@@ -170,7 +170,9 @@ TEST_F(BoxSensors, AMotionDetectorReadingIsRaisedAfterTheTemperatureIsSent)
     TakeCommands();
     double value = 0;
     ASSERT_EQ(fSource->QueryForLiveData(5, &value), 1);
-    EXPECT_NEAR(value, 1.2 + 0.049, 1e-9);
+    // The box reads the detector singly 0.049 m short; the adjustment puts
+    // the distance back.
+    EXPECT_NEAR(value, 1.2, 1e-9);
     const Texts sent = CommandsOf({4, 9});
     ASSERT_EQ(sent.size(), 11u);
     EXPECT_EQ(sent[0], MakeCommandString({4, 11, 13, temperature, 0}));

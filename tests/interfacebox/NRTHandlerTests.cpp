@@ -196,7 +196,7 @@ TEST_F(NRTHandlerTest, WhileTheBoxSamplesTheRunNothingArrives)
     ASSERT_NE(handler->GetStoredDataQuery(), nullptr);
     EXPECT_EQ(handler->GetStoredDataQuery()->GetColumnCount(), 1u);
     EXPECT_EQ(handler->GetStoredDataQuery()->GetColumnsDone(), 0);
-    EXPECT_GE(Sent("g\r"), 1u);
+    EXPECT_EQ(Sent("g\r"), 0u) << "no column asked for before the run's length";
     EXPECT_EQ(fBox->GetStoredRun(), Run::kSampling);
     EXPECT_EQ(fBox->ColumnsSent(), 0) << "no g answered";
     for (const std::vector<double>& values : SharedValues())

@@ -338,9 +338,9 @@ TEST_F(BoxSamplingTest, FaultsZeroAStepDropRecordsAndSilenceTheOutput)
         Write(MakeRealTimeCollectCommand(0.5));
         EXPECT_EQ(Arrived(), Transfers{Packet({record(0, 0)})}) << run;
         Advance(3000);
-        // Records 1, 2, (3, 4 dropped), 5, 6.
+        // Records 1, 2, (3, 4 dropped), 5 a step over them, 6.
         EXPECT_EQ(Arrived(),
-                  Transfers{Packet({record(164, 5000), record(328, 0), record(819, 5000), record(983, 5000)})})
+                  Transfers{Packet({record(164, 5000), record(328, 0), record(819, 15000), record(983, 5000)})})
             << run;
         EXPECT_EQ(fBox->RecordsSent(), 5);
         Write(kTessoraStopSamplingCommand);
@@ -357,7 +357,7 @@ TEST_F(BoxSamplingTest, FaultsZeroAStepDropRecordsAndSilenceTheOutput)
     EXPECT_TRUE(fBox->IsSampling());
     fBox->SetSilent(false);
     Advance(500);
-    EXPECT_EQ(Arrived(), Transfers{Packet({record(491, 5000)})}) << "record 3, at 1.5 s";
+    EXPECT_EQ(Arrived(), Transfers{Packet({record(491, 15000)})}) << "record 3, at 1.5 s, a step over 1 and 2";
     EXPECT_EQ(fBox->RecordsSent(), 2);
 }
 
@@ -443,10 +443,11 @@ TEST(BoxSamplingFileTest, TheFilesFaultLinesShapeTheRecordsAndTheLogTellsTheRun)
         ASSERT_TRUE(simulation->WaitForReaderWaiting(kNode, kWait));
         ASSERT_EQ(device.Write(kTessoraStopSamplingCommand), 0);
         const std::string told = testing::internal::GetCapturedStderr();
-        // 1, 2, 3, 4 V: 819, 1638, (2457 dropped), 3276; record 1's step 0.
+        // 1, 2, 3, 4 V: 819, 1638, (2457 dropped), 3276; record 1's step 0,
+        // record 3's over record 2.
         EXPECT_EQ(recorder.Chunks(),
                   (Transfers{Packet({Cat({Word12(819), Be(0, 4)})}),
-                             Packet({Cat({Word12(1638), Be(0, 4)}), Cat({Word12(3276), Be(20000, 4)})})}));
+                             Packet({Cat({Word12(1638), Be(0, 4)}), Cat({Word12(3276), Be(40000, 4)})})}));
         EXPECT_NE(told.find(": sampling starts, every 2 s\n"), std::string::npos) << told;
         EXPECT_NE(told.find("at 6000 ms: sampling stops\n"), std::string::npos) << told;
     }

@@ -516,34 +516,38 @@ TEST_F(SlowRuns, AChannelReadingThatFailsDropsThePointForEverySensor)
     EXPECT_EQ(Rows(second), std::vector<double>(4, second->CalibrateValue(-4.0)));
 }
 
-// A burst whose columns do not all come: the wait gives up after 4000 ms
-// of the clock, the trouble is reported, the point is dropped and counted,
-// and the sample times passed meanwhile get their points back to back.
-struct BurstFault
+// Two probes of the lists on CH1 and CH2, an oversampled run of a point
+// every 2 s for 6 s, the worker run until point 1's burst has had that many
+// of its columns.
+class SlowBurstRuns : public SlowRuns
 {
-    const char* name;
-    std::function<void(SimulatedInterfaceBox*)> apply;
-    int columnsBefore;   // the columns of point 1 sent before the fault
+protected:
+    GMBLCollectHandlerSlowRT* BurstRunAtPointOne(GMBLSensor** first, GMBLSensor** second, int columns)
+    {
+        *first = Connect(L"V10", 1, List(kListOne));
+        *second = Connect(L"V10", 2, List(kListTwo));
+        EXPECT_NE(*first, nullptr);
+        EXPECT_NE(*second, nullptr);
+        GMBLCollectHandlerSlowRT* handler = Collect(2.0, 6.0, true);
+        EXPECT_NE(handler, nullptr);
+        const std::string burst = MakeCollectCommand(0.001, 100);
+        EXPECT_TRUE(RunUntil([&] { return Count(burst) == 2 && fBox->ColumnsSent() == columns; }, 3000));
+        return *first != nullptr && *second != nullptr ? handler : nullptr;
+    }
 };
 
-void PrintTo(const BurstFault& fault, std::ostream* out) { *out << fault.name; }
-
-class SlowRunBurstFaults : public SlowRuns, public testing::WithParamInterface<BurstFault>
+// A silent burst: the wait gives up after 4000 ms of the clock, the trouble
+// is reported, the point is dropped and counted, and the sample times
+// passed meanwhile get their points back to back.
+TEST_F(SlowBurstRuns, ABurstTheBoxDoesNotAnswerIsGivenUpAfterFourSecondsAndThePointDropped)
 {
-};
-
-TEST_P(SlowRunBurstFaults, TheBurstIsGivenUpAfterFourSecondsAndThePointDropped)
-{
-    GMBLSensor* first = Connect(L"V10", 1, List(kListOne));
-    GMBLSensor* second = Connect(L"V10", 2, List(kListTwo));
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    GMBLCollectHandlerSlowRT* handler = Collect(2.0, 6.0, true);
+    GMBLSensor* first = nullptr;
+    GMBLSensor* second = nullptr;
+    GMBLCollectHandlerSlowRT* handler = BurstRunAtPointOne(&first, &second, 0);
     ASSERT_NE(handler, nullptr);
     const std::string burst = MakeCollectCommand(0.001, 100);
-    ASSERT_TRUE(RunUntil([&] { return Count(burst) == 2 && fBox->ColumnsSent() == GetParam().columnsBefore; }, 3000));
     TraceCapture trace;
-    GetParam().apply(fBox.get());
+    fBox->SetSilent(true);
     ASSERT_TRUE(RunUntil([&] { return Count(burst) == 3; }, 8000));
     fBox->SetSilent(false);
 
@@ -551,7 +555,6 @@ TEST_P(SlowRunBurstFaults, TheBurstIsGivenUpAfterFourSecondsAndThePointDropped)
     EXPECT_GE(bursts[2] - bursts[1], 10 + 4000) << "the wait of point 1";
     EXPECT_LT(bursts[2] - bursts[1], 10 + 4000 + 500);
     EXPECT_TRUE(fSource->IsTroubleReported());
-    EXPECT_NE(trace.Text().find(L"Bad matrix in GMBLCollectHandlerSlowRT -- unplug?"), cppstring::npos);
     EXPECT_EQ(handler->GetSamplesTaken(), 2u);
     Coordinator()->Message(kMsgCollectionUITick, nullptr);
     EXPECT_EQ(Rows(first).size(), 1u) << "nothing of point 1";
@@ -571,12 +574,28 @@ TEST_P(SlowRunBurstFaults, TheBurstIsGivenUpAfterFourSecondsAndThePointDropped)
         EXPECT_NEAR(row, second->CalibrateValue(Mean(kListTwo, TenVolts)), 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SlowRunBurstFaults,
-    testing::Values(BurstFault{"TheBoxSilent", [](SimulatedInterfaceBox* box) { box->SetSilent(true); }, 0},
-                    BurstFault{"TheSecondColumnEmpty",
-                               [](SimulatedInterfaceBox* box) { box->SetColumnFault(Fault::kEmpty); }, 1}),
-    [](const testing::TestParamInfo<BurstFault>& info) { return std::string(info.param.name); });
+// A burst whose second column comes without points: the box answers, so it
+// is not lost; the point is dropped for every sensor (a trace line) once
+// the column's silence shows nothing more comes, and the run goes on as
+// after a failed reading.
+TEST_F(SlowBurstRuns, ABurstColumnWithoutPointsDropsThePointAndTheBoxIsKept)
+{
+    GMBLSensor* first = nullptr;
+    GMBLSensor* second = nullptr;
+    GMBLCollectHandlerSlowRT* handler = BurstRunAtPointOne(&first, &second, 1);
+    ASSERT_NE(handler, nullptr);
+    TraceCapture trace;
+    fBox->SetColumnFault(Fault::kEmpty);
+    ASSERT_TRUE(RunToTheEnd(9000));
+    EXPECT_FALSE(fSource->IsTroubleReported());
+    EXPECT_NE(trace.Text().find(L"Bad matrix in GMBLCollectHandlerSlowRT -- unplug?"), cppstring::npos);
+    EXPECT_EQ(handler->GetSamplesTaken(), 5u) << "every point counted, on time";
+    EXPECT_EQ(Times(), (std::vector<double>{0.0, 2.0, 4.0, 6.0})) << "the next point takes the dropped one's place";
+    for (double row : Rows(first))
+        EXPECT_NEAR(row, first->CalibrateValue(Mean(kListOne, TenVolts)), 1e-9);
+    for (double row : Rows(second))
+        EXPECT_NEAR(row, second->CalibrateValue(Mean(kListTwo, TenVolts)), 1e-9);
+}
 
 // A source without input sensors (a heat pulser only) cannot collect
 // through Collect; its handler, started as the coordinator starts it,

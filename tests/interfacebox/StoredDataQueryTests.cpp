@@ -180,7 +180,7 @@ TEST_F(StoredDataOverUsb, LastColumnFirstFillsPositionsOneTwoThenZero)
     EXPECT_TRUE(TakeCommands().empty());
 }
 
-TEST_F(StoredDataOverUsb, ATextReplyShortOfAValueIsConsumedButNotCounted)
+TEST_F(StoredDataOverUsb, ATextReplyShortOfAValueIsKeptWithItsMissingPointEmpty)
 {
     GMBLTessoraNRTMultiQuery query(fSource, false);
     Columns columns;
@@ -188,16 +188,59 @@ TEST_F(StoredDataOverUsb, ATextReplyShortOfAValueIsConsumedButNotCounted)
     EXPECT_EQ(CountNextColumnCommands(TakeCommands()), 1u);
     Send(std::string("{1,2,3,4}\r\n"));
     EXPECT_FALSE(query.DataReady());
-    EXPECT_EQ(query.GetColumnsDone(), 0);
-    EXPECT_EQ(query.GetStream()->GetLength(), 0) << "the reply was consumed";
-    EXPECT_TRUE(TakeCommands().empty()) << "no further g";
-    EXPECT_FALSE(query.DataReady());
-    // A reply of the right length is then taken for the same column.
-    Send(std::string("{1,2,3,4,5}\r\n"));
-    EXPECT_FALSE(query.DataReady());
     EXPECT_EQ(query.GetColumnsDone(), 1);
-    ExpectValues(columns[0], {1, 2, 3, 4, 5}, "column 0");
+    EXPECT_EQ(query.GetStream()->GetLength(), 0) << "the reply was consumed";
+    ASSERT_EQ(columns[0].size(), 5u);
+    ExpectValues(Values(columns[0].begin(), columns[0].begin() + 4), {1, 2, 3, 4}, "column 0");
+    EXPECT_TRUE(std::isnan(columns[0][4]));
+    EXPECT_EQ(query.GetPointsReceived(), (std::vector<int32_t>{4, -1}));
+    EXPECT_EQ(CountNextColumnCommands(TakeCommands()), 1u) << "the next column";
+}
+
+// Once the box is known to hold its run, a column it sends short, or not at
+// all, is taken as it came after kColumnGapMs of silence; a column asked for
+// after the run's completion time is asked for once.
+TEST_F(StoredDataOverUsb, AColumnCutShortOrLeftOutIsTakenAfterItsSilence)
+{
+    BinaryReplies();
+    GMBLTessoraNRTMultiQuery query(fSource, true);
+    AddCoordinatorSensor(fSource->GetID(), 2, 2);
+    GMBLTessoraNRTMultiQuery twoSensors(fSource, true);
+    Columns columns;
+    TakeCommands();
+    const int64_t now = fNow->load() / 1000;
+    ASSERT_TRUE(twoSensors.SetupColumns(false, 2, 4, &columns, now + 1000));
+    EXPECT_TRUE(TakeCommands().empty()) << "not before the run is complete";
+    *fNow += 999 * 1000;
+    EXPECT_FALSE(twoSensors.DataReady());
+    EXPECT_TRUE(TakeCommands().empty());
+    *fNow += 1000;
+    EXPECT_FALSE(twoSensors.DataReady());
     EXPECT_EQ(CountNextColumnCommands(TakeCommands()), 1u);
+    // Column 0: three points of four, then nothing.
+    Send(VoltColumn({1, 2, 3}));
+    EXPECT_FALSE(twoSensors.DataReady());
+    *fNow += (GMBLTessoraNRTMultiQuery::kColumnGapMs - 1) * 1000;
+    EXPECT_FALSE(twoSensors.DataReady());
+    EXPECT_EQ(twoSensors.GetColumnsDone(), 0);
+    *fNow += 1000;
+    EXPECT_FALSE(twoSensors.DataReady());
+    EXPECT_EQ(twoSensors.GetColumnsDone(), 1);
+    ASSERT_EQ(columns[0].size(), 4u);
+    ExpectValues(Values(columns[0].begin(), columns[0].begin() + 3),
+                 {VoltWord(1) / 16 * 5.0 / 4095, VoltWord(2) / 16 * 5.0 / 4095, VoltWord(3) / 16 * 5.0 / 4095}, "kept");
+    EXPECT_TRUE(std::isnan(columns[0][3]));
+    EXPECT_EQ(CountNextColumnCommands(TakeCommands()), 1u);
+    // Column 1: nothing at all, and no repeat of the request.
+    *fNow += (GMBLTessoraNRTMultiQuery::kColumnGapMs - 1) * 1000;
+    EXPECT_FALSE(twoSensors.DataReady());
+    EXPECT_TRUE(TakeCommands().empty());
+    *fNow += 1000;
+    EXPECT_TRUE(twoSensors.DataReady());
+    ASSERT_EQ(columns[1].size(), 4u);
+    for (double value : columns[1])
+        EXPECT_TRUE(std::isnan(value));
+    EXPECT_EQ(twoSensors.GetPointsReceived(), (std::vector<int32_t>{3, 0}));
 }
 
 TEST_F(StoredDataOverUsb, TheQueryLeavesValuesAloneUntilAReplyIsReady)

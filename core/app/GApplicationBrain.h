@@ -177,6 +177,9 @@ public:
     // document is untitled and modified.  The files go once the document was
     // recovered or the user chose to delete them.
     void HandleAutoSaveFileOnInit();
+    // Once a run, when auto-save is on but has no temporary folder of the
+    // user's own: the person is told that nothing will be auto-saved.
+    void TellAutoSaveIsOff();
     // Deletes the files this process made in the temporary folder that are
     // still the ones it made (at the end of the application object).
     void DeleteOwnTemporaryFiles();
@@ -332,6 +335,7 @@ private:
     // Seconds since 1970; 0 none yet, 1 an auto-save is pending.
     int32_t fLastAutoSaveTime = 0;
     GFileRef fAutoSaveFileRef;
+    bool fToldAutoSaveIsOff = false;
     int32_t fKeepAwakeCount = 0;
 };
 

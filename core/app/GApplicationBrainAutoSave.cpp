@@ -430,10 +430,30 @@ void GApplicationBrain::DoAutoSaveToFile()
 
 // --- The recovery question ----------------------------------------------------------
 
+void GApplicationBrain::TellAutoSaveIsOff()
+{
+    if (fToldAutoSaveIsOff || !GetPreferences()->AutoSaveEnabled)
+        return;
+    if (OSIsInADialog())
+    {
+        PostAsyncMessageToID(kStdTypeAppBrain, kMsgCheckRecoveryFile, "GApplicationBrain", "TellAutoSaveIsOff",
+                             __LINE__);
+        return;
+    }
+    fToldAutoSaveIsOff = true;
+    MessageBox(ReplaceAll(GetStringByKey(L"IDSX_AUTOSAVE_NO_TEMP_FOLDER"),
+                          GetStringByKey(L"IDSX_AUTOSAVE_NO_TEMP_FOLDER_SUB"), OSGetTempFolderPlace()));
+}
+
 void GApplicationBrain::HandleAutoSaveFileOnInit()
 {
     const cppstring path = fAutoSaveFileRef.GetPath();
-    if (path.empty() || !Exists(path))
+    if (path.empty())
+    {
+        TellAutoSaveIsOff();
+        return;
+    }
+    if (!Exists(path))
         return;
     if (!OSIsOwnRegularFile(path))
     {

@@ -247,8 +247,13 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
               "RetrieveRemoteRun", __LINE__);
         return result;
     }
-    if (!OSAssert(!record->columns.empty(), kQuistrelRetrievalFile, "RetrieveRemoteRun", __LINE__))
+    // The unit's own description of the run may hold no column at all.
+    if (record->columns.empty())
+    {
+        Trace(L"The run's header has no columns on " + GetSourceDescription(false), kQuistrelRetrievalFile,
+              "RetrieveRemoteRun", __LINE__);
         return -1;
+    }
 
     const int32_t preTrigger = int32_t(GetLE32(block + 14));
     // Time i is (i + offset) periods: -k with k pre-trigger points, else 0

@@ -77,6 +77,10 @@ void GBurnSmartSensorDlg::RebuildDefaultPageList(int selection)
         written = n;
         count = n + 1;
     }
+    // A previous default that is no page of the list (a sensor's record
+    // naming a page it does not have) gives way to the page written.
+    if (s > limit)
+        s = written;
     std::vector<cppstring> entries;
     for (unsigned i = 0; i < count; ++i)
     {

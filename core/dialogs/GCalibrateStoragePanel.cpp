@@ -202,8 +202,13 @@ void GCalibrateStoragePanel::OnWriteCalibration()
                         choice.pageCount >= pagesBefore && choice.pageCount <= kPages &&
                         choice.targetPage < choice.pageCount && choice.newDefaultPage >= 0 &&
                         choice.newDefaultPage < choice.pageCount;
-    if (!OSAssert(pageOK, kStoragePanelFile, "OnWriteCalibration", __LINE__))
+    // The choice rests on the sensor's own record: one that names no page
+    // of it is refused, and nothing is written.
+    if (!pageOK)
     {
+        Trace(L"The page choice does not fit the sensor's record; nothing is written.", kStoragePanelFile,
+              "OnWriteCalibration", __LINE__);
+        MessageBox(GetStringByKey(L"IDSX_SENSOR_PAGE_CHOICE_REFUSED"));
         RefreshPageControls();
         return;
     }

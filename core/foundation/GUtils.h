@@ -18,6 +18,9 @@ cppstring OSGetSupportFolder();   // top-level + "Support/"
 // call: "kelmora/" in XDG_CACHE_HOME, else in ~/.cache; for the user alone,
 // no link.  Empty when it cannot be made so.
 cppstring OSGetTempFolder();
+// Where that folder is looked for, whether or not it could be made (empty
+// without a home folder).
+cppstring OSGetTempFolderPlace();
 cppstring OSGetIconsFolder();     // top-level + "Linux/Support/icons/"
 cppstring OSGetHelpFolder();      // top-level + "Linux/Support/help/"
 cppstring OSGetOSDescription();

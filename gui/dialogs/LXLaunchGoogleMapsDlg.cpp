@@ -87,12 +87,11 @@ LXLaunchGoogleMapsDlg::LXLaunchGoogleMapsDlg(SLaunchGoogleMapsDlgOptions* record
     // Setting the edit's text gives it a new buffer: each buffer reports.
     auto watchBuffer = [this] {
         fAnnotationChanged.disconnect();
-        // A view being destroyed lets go of its buffer.
         if (Glib::RefPtr<Gtk::TextBuffer> buffer = fAnnotation.get_buffer())
             fAnnotationChanged = buffer->signal_changed().connect(Forward(fLogic, &Logic::StoreAnnotation));
     };
     watchBuffer();
-    fAnnotation.property_buffer().signal_changed().connect(watchBuffer);
+    fBufferWatch = fAnnotation.property_buffer().signal_changed().connect(watchBuffer);
     fScrollBar.signal_change_value().connect([this](Gtk::ScrollType type, double value) {
         OnScroll(this, &fScrollBar, type, value);
         if (!IsSuppressed())
@@ -103,7 +102,12 @@ LXLaunchGoogleMapsDlg::LXLaunchGoogleMapsDlg(SLaunchGoogleMapsDlgOptions* record
     fLogic.Initialize(GetPlatformWindow(), record);
 }
 
-LXLaunchGoogleMapsDlg::~LXLaunchGoogleMapsDlg() = default;
+LXLaunchGoogleMapsDlg::~LXLaunchGoogleMapsDlg()
+{
+    // The edit being destroyed lets go of its buffer: nothing may answer.
+    fBufferWatch.disconnect();
+    fAnnotationChanged.disconnect();
+}
 
 namespace
 {

@@ -43,6 +43,9 @@ private:
     Gtk::RadioButton* fHiddenRow = nullptr;
     Gtk::RadioButton* fRows[Logic::kRowCount] = {};
     Gtk::VScrollbar fScrollBar;
-    Gtk::TextView fAnnotation;
+    // Declared before the edit, so that they outlive it; the destructor
+    // breaks both before the edit lets go of its buffer.
+    sigc::connection fBufferWatch;
     sigc::connection fAnnotationChanged;
+    Gtk::TextView fAnnotation;
 };

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +17,9 @@
 
 #include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
+#include "core/objects/GMessenger.h"
 
 extern char** environ;
 
@@ -191,6 +194,77 @@ TEST_F(Recovery, AnAutoSaveThatCannotBeWrittenLeavesNoRecoveryFile)
     EXPECT_FALSE(PathExists(RecoveryPath()));
     EXPECT_FALSE(PathExists(CellsPath()));
     EXPECT_TRUE(Document()->Modified);
+}
+
+// A temporary folder that cannot be the user's own: the start tells once
+// that nothing will be auto-saved and where the folder is; the program goes
+// on, and its auto-saves write nothing.
+TEST_F(Recovery, AStartWithoutATemporaryFolderOfTheUsersOwnTellsOnceThatNothingIsAutoSaved)
+{
+    const std::string folder = TempPath().substr(0, TempPath().size() - 1);
+    const std::string elsewhere = fFiles.Path() + "elsewhere";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        bool autoSave;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a folder of the user's own", [] {}, true, false},
+        {"a link",
+         [&] {
+             std::filesystem::create_directories(elsewhere);
+             std::filesystem::create_symlink(elsewhere, folder);
+         },
+         true, true},
+        {"another user's folder",
+         [&] {
+             std::filesystem::create_directories(folder);
+             ASSERT_EQ(chown(folder.c_str(), geteuid() + 1, getegid()), 0);
+         },
+         true, true},
+        {"a link, auto-save switched off", [&] { std::filesystem::create_symlink(elsewhere, folder); }, false,
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(elsewhere);
+        std::filesystem::create_directories(elsewhere);
+        c.make();
+        fDialogs.reset();
+        fDialogs.reset(new ScriptedDialogs());
+        Start(true);
+        fBrain->GetPreferences()->AutoSaveEnabled = c.autoSave;
+        DeliverAllPendingMessages();
+        std::vector<std::wstring> messages;
+        for (const GShownDialog& shown : fDialogs->Shown())
+            if (shown.kind == L"MessageBox")
+                messages.push_back(shown.text);
+        if (c.told)
+        {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], ReplaceAll(GetStringByKey(L"IDSX_AUTOSAVE_NO_TEMP_FOLDER"), L"%FOLDER%",
+                                              ConvertUTF8ToWide(folder + "/")));
+            EXPECT_TRUE(RecoveryPath().empty());
+        }
+        else
+            EXPECT_TRUE(messages.empty());
+        // Another recovery check (a document opened by reference) tells no more.
+        PostAsyncMessageToID(kStdTypeAppBrain, kMsgCheckRecoveryFile, "RecoveryTests", "Start", __LINE__);
+        DeliverAllPendingMessages();
+        EXPECT_EQ(fDialogs->Shown().size(), messages.size());
+        // The program goes on; an auto-save leaves nothing behind the link.
+        AddTwoRuns();
+        fBrain->DoAutoSaveToFile();
+        EXPECT_TRUE(Document()->Modified);
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+        Destroy();
+        fDialogs.reset();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // --- A session that ended between the two files of an auto-save -------------------

@@ -12,6 +12,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/dialogs/GBurnSmartSensorDlg.h"
 #include "core/dialogs/GCalibrateEquationPanel.h"
 #include "core/dialogs/GCalibrateLivePanel.h"
 #include "core/dialogs/GCalibrateSensorInfoPanel.h"
@@ -24,11 +25,13 @@
 #include "core/objects/GMessenger.h"
 #include "core/resources/GHelpPages.h"
 #include "core/sensors/GMBLDataCalibration.h"
+#include "core/sensors/DDSRecord.h"
 #include "core/sensors/GMBLSensor.h"
 #include "gui/dialogs/LXCalibrateDlg.h"
 #include "gui/menus/LXMenuManager.h"
 #include "platform/Dravio/DravioSimulation.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/sensor/SmartMemoryTestSupport.h"
 #include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace calibrate_dialog_view
@@ -743,5 +746,62 @@ TEST_F(CalibrateDialogView, AChoiceOnOnePageIsSelectedOnTheOthersWithoutChanging
     EXPECT_EQ(1, record.currentCalibration);
     EXPECT_TRUE(record.calibrationChanged);
     view.hide();
+}
+
+// A smart sensor whose record names a default page it does not have (byte
+// 69 is 253), through Experiment > Calibrate, the storage page's "Set
+// Sensor Calibration" and the page chooser's own controls: the chooser
+// names no previous default, Replace proposes the replaced page, and OK of
+// both dialogs writes a record whose default page is one of its pages.
+TEST_F(CalibrateDialogView, ASensorRecordWithoutAValidDefaultPageIsWrittenThroughTheStoragePage)
+{
+    using BP = GBurnSmartSensorDlg;
+    using SP = GCalibrateStoragePanel;
+    constexpr int32_t kPressureAutoID = 24;
+    DDSRecord host = PressureRecord();
+    host.HighestValidCalPage = 1;
+    host.ActiveCalPage = 253;
+    DDSRecord device;
+    ConvertDDSRecordToDevice(&device, &host, false);
+    fRun = std::make_unique<SimulatedInterfaceRun>(kPath);
+    const uint32_t vendor = SimulatedInterfaceRun::kVendor, product = SimulatedInterfaceRun::kInterface;
+    ASSERT_EQ(0, DravioSim_SetSensor(vendor, product, kPath, kPressureAutoID));
+    ASSERT_EQ(0, DravioSim_SetDDSRecord(vendor, product, kPath, device.Bytes()));
+    ASSERT_TRUE(fRun->Connect());
+    const std::vector<GMBLSensor*> sensors = Coordinator()->GetSensorsForExperimentMenu();
+    ASSERT_EQ(1u, sensors.size());
+    ASSERT_TRUE(sensors.front()->smartRecordValid);
+
+    std::string previousDefault;
+    int proposedDefault = -2;
+    bool chooserOpened = false;
+    ScriptedDialogs dialogs({0});   // the write question: Write
+    ThrowingProcessExit exit;
+    ASSERT_NO_THROW(ASSERT_TRUE(ChooseCalibrate([&](LXCalibrateDlg& view) {
+        ShowPage(view, 3);
+        EXPECT_TRUE(Enabled(view, SP::kWriteCalibrationButtonID));
+        EXPECT_EQ(-1, Combo(view, SP::kDefaultPageComboID)->get_active_row_number());
+        SetNextDialogViewScript([&](LXDialog& chooser) {
+            chooserOpened = true;
+            previousDefault = dynamic_cast<Gtk::Label*>(FindControl(chooser, BP::kPreviousDefaultLabelID))->get_text();
+            Click(chooser, BP::kReplaceRadioID);
+            DrainEvents();
+            proposedDefault = Combo(chooser, BP::kDefaultPageComboID)->get_active_row_number();
+            Click(chooser, kDialogOKControl);
+        });
+        Click(view, SP::kWriteCalibrationButtonID);
+        DrainEvents();
+        EndWithOK(view);
+    }))) << "an internal error";
+    EXPECT_TRUE(chooserOpened);
+    EXPECT_EQ(Utf8(S(L"IDSX_PREVIOUS_DEFAULT")), previousDefault) << "no page named as the previous default";
+    EXPECT_EQ(1, proposedDefault) << "the replaced page";
+    for (const GShownDialog& shown : dialogs.Shown())
+        EXPECT_NE(L"AppError", shown.kind);
+    DDSRecord written;
+    ASSERT_EQ(0, DravioSim_GetDDSRecord(vendor, product, kPath, written.Bytes()));
+    EXPECT_EQ(1, written.Bytes()[68]) << "two pages";
+    EXPECT_EQ(1, written.Bytes()[69]) << "the default is the written page";
+    EXPECT_EQ(written.Bytes()[127], CalculateDDSDataChecksum(&written));
 }
 }   // namespace calibrate_dialog_view

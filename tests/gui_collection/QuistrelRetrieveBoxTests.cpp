@@ -31,7 +31,7 @@ struct RetrievalFailureCase
 {
     const char* name;
     uint8_t refused;        // refused on the second run; 0: none
-    uint32_t secondHeader;  // 9: no header of that ID
+    uint32_t secondHeader;  // 9: no header of that ID; 2: a header without columns
 };
 
 class QuistrelRetrievalFailure : public QuistrelRetrieval, public ::testing::WithParamInterface<RetrievalFailureCase>
@@ -41,7 +41,9 @@ class QuistrelRetrievalFailure : public QuistrelRetrieval, public ::testing::Wit
 TEST_P(QuistrelRetrievalFailure, KeepsTheFirstRunAndDeletesNothing)
 {
     const RetrievalFailureCase& c = GetParam();
-    StoreHeaders({RetrievalHeader(1, {L"Force"})});
+    RemoteControlHeader empty;
+    empty.headerID = 2;
+    StoreHeaders({RetrievalHeader(1, {L"Force"}), empty});
     fUnit.AddLoggedRun(1, RetrievalParameters(20, kRetrievalForceMask, 10, 1), 1);
     fUnit.AddLoggedRun(2, RetrievalParameters(20, kRetrievalForceMask, 10, c.secondHeader), 1);
     fUnit.AddLoggedRun(3, RetrievalParameters(20, kRetrievalForceMask, 10, 1), 1);
@@ -63,6 +65,7 @@ TEST_P(QuistrelRetrievalFailure, KeepsTheFirstRunAndDeletesNothing)
     EXPECT_EQ(fUnit.GetLoggedRunIDs(), (std::vector<uint32_t>{1, 2, 3}));
     const wchar_t* trace = c.refused == 25   ? L"Error stopping collection on "
                            : c.refused == 47 ? L"Error getting Collection Parameters on "
+                           : c.secondHeader == 2 ? L"The run's header has no columns on "
                            : c.refused == 0  ? L"Error getting header from ID on "
                                              : nullptr;
     if (trace != nullptr)
@@ -75,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, QuistrelRetrievalFailure,
                          ::testing::Values(RetrievalFailureCase{"StartRefused", 24, 1},
                                            RetrievalFailureCase{"StopRefused", 25, 1},
                                            RetrievalFailureCase{"RunParametersRefused", 47, 1},
-                                           RetrievalFailureCase{"NoHeaderOfTheRunsID", 0, 9}),
+                                           RetrievalFailureCase{"NoHeaderOfTheRunsID", 0, 9},
+                                           RetrievalFailureCase{"AHeaderWithoutColumns", 0, 2}),
                          [](const ::testing::TestParamInfo<RetrievalFailureCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -20,6 +20,7 @@
 #include "gui/dialogs/LXDialog.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/DialogViewActions.h"
+#include "tests/support/GtkTestSupport.h"
 #include "tests/support/MapPageLiterals.h"
 
 namespace map_page_export
@@ -430,5 +431,28 @@ TEST_F(MapPageExport, APersonNumbersTheMarkersAndTypesANote)
     EXPECT_NE(std::wstring::npos, PageText().find(L"&lt;b&gt;bold&lt;/b&gt; and a &quot;quote&quot;"));
     EXPECT_EQ(1u, fOpened.size());
     EXPECT_EQ(1, Brain()->GetMBLBrain()->mapMarkerOption);
+}
+
+// Escape in the dialog after a typed note: the dialog goes with nothing
+// stored, written or opened, and its edit's end reaches no handler of the
+// view already gone.
+TEST_F(MapPageExport, EscapeAfterATypedNoteClosesTheDialogAndStoresNothing)
+{
+    Walk();
+    const int marker = Brain()->GetMBLBrain()->mapMarkerOption;
+    SetNextDialogViewScript([](LXDialog& view) {
+        dynamic_cast<Gtk::ComboBox*>(FindControl(view, Logic::kMarkerID))->set_active(1);
+        auto* edit = dynamic_cast<Gtk::TextView*>(FindControl(view, Logic::kAnnotationID));
+        edit->grab_focus();
+        edit->get_buffer()->set_text("a note typed and dropped");
+        SendKeyEvent(view.get_window()->gobj(), GDK_KEY_PRESS, GDK_Escape);
+        SendKeyEvent(view.get_window()->gobj(), GDK_KEY_RELEASE, GDK_Escape);
+    });
+    ScriptedDialogs dialogs;
+    ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(fMenus, "FILE", "EGoo"));
+    EXPECT_EQ(0, GetMainWindow()->GetOpenDialogCount());
+    EXPECT_FALSE(PageWritten());
+    EXPECT_TRUE(fOpened.empty());
+    EXPECT_EQ(marker, Brain()->GetMBLBrain()->mapMarkerOption);
 }
 }   // namespace map_page_export

@@ -298,6 +298,73 @@ TEST_F(CalibrationStoragePanel, AStoredSensorMapCalibrationStaysCurrentAndCancel
     EXPECT_EQ(Kinds(r, kCalibrationSmartSensor), 2);
 }
 
+// A sensor's record whose default page is none of its pages (byte 69 is
+// 253): "Set Sensor Calibration" still writes, the replaced page becoming
+// the default even when the chooser's default list was left without a row.
+TEST_F(CalibrationStoragePanel, ARecordWithoutAValidDefaultPageIsWrittenWithAPageItHas)
+{
+    DDSRecord memory = PressureRecord();
+    memory.HighestValidCalPage = 1;
+    memory.ActiveCalPage = 253;
+    GMBLSensor* sensor = Pressure(memory);
+    ASSERT_TRUE(sensor->smartRecordValid);
+    SCalibrateDlgOptions r = Request(sensor);
+    MakeCurrent(&r, Session(L"mL", {1.0, 2.0}));
+    StorageHost host;
+    host.Open(&r);
+    EXPECT_EQ(host.Get(S::kDefaultPageComboID).activeRow, -1) << "no page of the list is the default";
+    ChooseWith([](BurnSmartSensorHost& chooser) {
+        chooser.UserClick(GBurnSmartSensorDlg::kReplaceRadioID);
+        chooser.UserSelectRow(GBurnSmartSensorDlg::kDefaultPageComboID, -1);
+    });
+    ScriptedDialogs dialogs;
+    ThrowingProcessExit exit;
+    EXPECT_NO_THROW(host.UserClick(S::kWriteCalibrationButtonID)) << "an internal error";
+    EXPECT_EQ(offered.previousDefaultPage, 2) << "the page about to be added";
+    ASSERT_EQ(dialogs.Shown().size(), 1u) << "the chooser only";
+    EXPECT_EQ(r.ddsRecord.HighestValidCalPage, 1);
+    EXPECT_EQ(r.ddsRecord.ActiveCalPage, 1) << "the replaced page";
+    EXPECT_EQ(r.ddsRecord.CalibrationPages[1].CalibrationCoefficientB, 2.0f);
+}
+
+// A chooser's answer that names no page the record can hold is refused
+// with the message; the working record stays as it was.
+TEST_F(CalibrationStoragePanel, AnAnswerNamingNoPageOfTheRecordIsRefusedWithTheMessage)
+{
+    GMBLSensor* sensor = Pressure(OnePage());
+    struct Case
+    {
+        const char* what;
+        std::function<void(SensorPageChoice*)> answer;
+    };
+    const Case cases[] = {
+        {"page 0", [](SensorPageChoice* c) { c->targetPage = 0; }},
+        {"beyond the pages", [](SensorPageChoice* c) { c->targetPage = 3; }},
+        {"no default page", [](SensorPageChoice* c) { c->newDefaultPage = -1; }},
+        {"a default page past the last", [](SensorPageChoice* c) { c->newDefaultPage = 7; }},
+        {"fewer pages than before", [](SensorPageChoice* c) { c->pageCount = 0; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SCalibrateDlgOptions r = Request(sensor);
+        MakeCurrent(&r, Session(L"mL", {1.0, 2.0}));
+        StorageHost host;
+        host.Open(&r);
+        const DDSRecord before = r.ddsRecord;
+        SetBurnSmartSensorDialogEditor(c.answer);
+        ScriptedDialogs dialogs;
+        ThrowingProcessExit exit;
+        EXPECT_NO_THROW(host.UserClick(S::kWriteCalibrationButtonID)) << "an internal error";
+        ASSERT_EQ(dialogs.Shown().size(), 2u);
+        EXPECT_EQ(dialogs.Shown()[1].kind, L"MessageBox");
+        EXPECT_EQ(dialogs.Shown()[1].text, GetStringByKey(L"IDSX_SENSOR_PAGE_CHOICE_REFUSED"));
+        EXPECT_TRUE(SameBytes(r.ddsRecord, before)) << "nothing written";
+        EXPECT_EQ(r.calibrations.at(size_t(r.currentCalibration)).IDName, L"___Session___");
+        SetBurnSmartSensorDialogEditor(nullptr);
+    }
+}
+
 TEST_F(CalibrationStoragePanel, ThePreferenceAndTheDefaultPage)
 {
     GMBLSensor* sensor = Pressure(PressureRecord());

@@ -105,13 +105,16 @@ std::string UserCacheFolder()
 }
 }
 
-cppstring OSGetTempFolder()
+cppstring OSGetTempFolderPlace()
 {
     const std::string base = UserCacheFolder();
-    if (base.empty())
-        return cppstring();
-    const cppstring folder = ConvertUTF8ToWide(base + "/kelmora/");
-    return OSMakePrivateFolder(folder) ? folder : cppstring();
+    return base.empty() ? cppstring() : ConvertUTF8ToWide(base + "/kelmora/");
+}
+
+cppstring OSGetTempFolder()
+{
+    const cppstring folder = OSGetTempFolderPlace();
+    return !folder.empty() && OSMakePrivateFolder(folder) ? folder : cppstring();
 }
 namespace
 {

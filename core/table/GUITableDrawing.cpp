@@ -496,7 +496,10 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
             if (onScreen && IsCellSelected(r, visible[i]))
                 FillRect(context, InsetRect(shown, p), gSelectionColor);
             const cppstring shownText = column->GetCellDisplayText(r);
-            if (!text.OSDrawStringIfItFits(shownText, cell, shown))
+            // A column cut by the right edge justifies its texts to the part shown.
+            const bool cut = shown.right < cell.right && shown.right > shown.left;
+            if (!(cut && text.OSDrawStringIfItFits(shownText, shown, shown)) &&
+                !text.OSDrawStringIfItFits(shownText, cell, shown))
                 DrawTooWideCell(context, text, column, r, shownText, cell, shown);
             if (column->GetCellState(r) == kCellStateStruckOut)
             {

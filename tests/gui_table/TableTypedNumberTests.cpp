@@ -308,3 +308,93 @@ TEST_F(TableNumberText, DecimalsAndSignsInANarrowColumnAreDrawnWhole)
                                           0.35, {L"-0.0523", L"0.4235", L"-0.2615", L"0.4000", L"-10.5000"});
 }
 }  // namespace table_number_text
+
+namespace table_number_text
+{
+// The pixels of the cell's inside (past its grid lines) that are the
+// column's green ink: more red or blue would be another colour, grey the
+// scroll bar.
+int GreenInk(GdkPixbuf* pixbuf, int left, int top, int width, int height)
+{
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    int count = 0;
+    for (int py = top + 2; py < top + height - 2; ++py)
+        for (int px = left + 2; px < left + width - 2; ++px)
+        {
+            const guchar* p = pixels + py * stride + px * channels;
+            if (int(p[1]) > int(p[0]) + 40 && int(p[1]) > int(p[2]) + 20)
+                ++count;
+        }
+    return count;
+}
+
+// A document whose table shows its third column, "Level" (cm, no decimals,
+// zeros in its first rows), cut by the table's right edge: at open, after a
+// cell typed and after Ctrl+Z, every zero is drawn whole in the part shown.
+TEST_F(TableNumberText, ZerosOfAColumnCutByTheTableEdgeAreDrawnAtOpenAfterAnEditAndAfterItsUndo)
+{
+    ASSERT_TRUE(fInput.Ready());
+    auto* window = dynamic_cast<Gtk::Window*>(Page()->GetCanvas()->get_toplevel());
+    ASSERT_NE(window, nullptr);
+    window->resize(1050, 750);
+    RunToolkitFor(400);
+    const std::string path = TestSourceFolder() + "tests/gui_table/data/zeros-column.cmbl";
+    SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+    ScriptedDialogs dialogs;
+    ASSERT_NO_FATAL_FAILURE(Choose("FILE", "FOpN"));
+    ASSERT_NE(Table(), nullptr);
+    RunToolkitFor(300);
+    fBrain.Get()->ClearUndoHistory();
+
+    auto ink = [&](uint32_t row) {
+        GColumn* level = Column(L"Level");
+        int left = 0, top = 0, width = 0, height = 0;
+        CellOnScreen(row, level, &left, &top, &width, &height);
+        int cw = 0, ch = 0;
+        Page()->GetCanvas()->get_window()->get_size(cw, ch);
+        if (width <= 6 || height <= 6 || left < 0 || top < 0 || left + width > cw || top + height > ch)
+            return -1;
+        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, Page()->GetCanvas()->get_window()->gobj(), nullptr,
+                                                         0, 0, 0, 0, cw, ch);
+        if (pixbuf == nullptr)
+            return -1;
+        const int count = GreenInk(pixbuf, left, top, width, height);
+        g_object_unref(pixbuf);
+        return count;
+    };
+    // The green of a whole 0, the column scrolled into view.
+    const uint32_t shownFirst = 0;
+    Table()->SetFirstVisibleColumn(2);
+    Table()->XInvalidate();
+    RunToolkitFor(300);
+    const int whole = ink(0);
+    Table()->SetFirstVisibleColumn(shownFirst);
+    Table()->XInvalidate();
+    RunToolkitFor(300);
+    ASSERT_GT(whole, 5);
+
+    auto expectZeros = [&](const char* when) {
+        GColumn* level = Column(L"Level");
+        ASSERT_NE(level, nullptr);
+        for (uint32_t row = 0; row < 5; ++row)
+        {
+            // The typed cell and the one selected after it.
+            if (row == 2 || row == 3)
+                continue;
+            ASSERT_EQ(level->GetCellDisplayText(row), L"0") << when;
+            EXPECT_GE(ink(row), whole - 2) << "row " << row + 1 << " " << when;
+        }
+    };
+    expectZeros("at open");
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(2, Column(L"Level"), "7"));
+    ASSERT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+    expectZeros("after the edit");
+    fInput.Press(GDK_z, GDK_CONTROL_MASK, 300);
+    Table()->XInvalidate();
+    RunToolkitFor(300);
+    ASSERT_EQ(fBrain.Get()->GetUndoCount(), 0u);
+    expectZeros("after the undo");
+}
+}  // namespace table_number_text

@@ -1,5 +1,6 @@
 #include "core/dialogs/GDataCollectionTimePanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app/GApplicationBrain.h"
@@ -30,7 +31,6 @@ const uint32_t kDataCollectionTimeManySamples = 35000u;
 // A sensor warns when its minimum period exceeds the period by more.
 const double kDataCollectionTimeSensorTolerance = 0.00002;
 // The minimum period assumed when no sensor states one.
-const double kDataCollectionTimeDefaultSensorPeriod = 1.0 / 31.0;
 // At or below it the interface box collects in bursts.
 const double kDataCollectionTimeFastPeriod = 0.004;
 // Never taken as the slowest sensor.
@@ -153,6 +153,10 @@ void GDataCollectionTimePanel::GetControls()
         // The count itself: the label shows a capped count in figures.
         fRecord->RecalculateNumSamples();
     }
+    // A rate that no source reaches: the record takes the rate the run
+    // will use, as the count and the warning showed it.
+    if (IsFasterThanEverySource())
+        fRecord->SetDeltaT(GetRunPeriod());
 }
 
 cppstring GDataCollectionTimePanel::GetCorrectedText(int entryID)
@@ -347,26 +351,47 @@ void GDataCollectionTimePanel::UpdateSamplesAndWarnings()
                          : cppstring());
 }
 
+std::vector<GMBLSource*> GDataCollectionTimePanel::GetInputSources() const
+{
+    std::vector<GMBLSource*> sources;
+    const GMBLBrain* brain = GetMBLBrain(false);
+    if (brain == nullptr)
+        return sources;
+    for (uint32_t id : brain->GetConnectedMBLSourceIDs(0))
+        if (GMBLSource* source = brain->GetSourceByID(id, false))
+            if (!brain->GetSensorPtrVector(GMBLBrain::kSensorsInput, id).empty())
+                sources.push_back(source);
+    return sources;
+}
+
 double GDataCollectionTimePanel::GetRunPeriod() const
 {
     const double asked = fRecord->DeltaT;
-    const GMBLBrain* brain = GetMBLBrain(false);
-    if (brain == nullptr || !std::isfinite(asked))
+    if (!std::isfinite(asked))
         return asked;
     // The run's rows are the times of all its sources: the fastest one's.
     GCollectionRecord copy = *fRecord;
     copy.UserCollectMode = kCollectModeTimeBased;
     double shortest = 0.0;
-    for (uint32_t id : brain->GetConnectedMBLSourceIDs(0))
+    for (GMBLSource* source : GetInputSources())
     {
-        GMBLSource* source = brain->GetSourceByID(id, false);
-        if (source == nullptr || brain->GetSensorPtrVector(GMBLBrain::kSensorsInput, id).empty())
-            continue;
         const double period = source->GetCollectionDeltaT(copy);
         if (std::isfinite(period) && period > 0.0 && (shortest == 0.0 || period < shortest))
             shortest = period;
     }
     return shortest > 0.0 ? shortest : asked;
+}
+
+bool GDataCollectionTimePanel::IsFasterThanEverySource() const
+{
+    const double asked = fRecord->DeltaT;
+    const std::vector<GMBLSource*> sources = GetInputSources();
+    if (!std::isfinite(asked) || sources.empty())
+        return false;
+    GCollectionRecord copy = *fRecord;
+    copy.UserCollectMode = kCollectModeTimeBased;
+    return std::all_of(sources.begin(), sources.end(),
+                       [&](GMBLSource* source) { return source->GetMinimumSamplePeriodFor(copy) > asked; });
 }
 
 double GDataCollectionTimePanel::PerShownUnit(double rate) const
@@ -422,11 +447,8 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
             slowestPeriod = minimum;
         }
     }
-    if (slowest == nullptr && !sensors.empty())
-    {
-        slowest = sensors.front();
-        slowestPeriod = kDataCollectionTimeDefaultSensorPeriod;
-    }
+    // A sensor that states no minimum period is read as fast as its device
+    // reads: the devices' own limits below say how fast that is.
     if (slowest != nullptr && slowestPeriod - kDataCollectionTimeSensorTolerance > period)
     {
         const double rate = PerShownUnit(1.0 / slowestPeriod);

@@ -4,10 +4,13 @@
 // person types.
 #pragma once
 
+#include <vector>
+
 #include "core/dialogs/GXPlatformDlg.h"
 #include "core/foundation/cppstring.h"
 
 class GCollectionRecord;
+class GMBLSource;
 
 class GDataCollectionTimePanel : public GXPlatformDlg
 {
@@ -70,6 +73,11 @@ private:
     // with input sensors collect at for the record; the record's without
     // one.
     double GetRunPeriod() const;
+    // The connected sources that have input sensors.
+    std::vector<GMBLSource*> GetInputSources() const;
+    // True when every connected source with sensors needs a longer period
+    // than the record's.
+    bool IsFasterThanEverySource() const;
     // A rate in samples per second as samples per shown unit.
     double PerShownUnit(double rate) const;
     // The handlers' objections, then the sensor, source and interface-box

@@ -2,6 +2,7 @@
 #include "core/sensors/GMBLSensor.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <locale>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/foundation/GTrace.h"
+#include "core/sensors/GMBLDataCalibration.h"
 #include "core/sensors/GMBLSensorMap.h"
 
 namespace
@@ -39,6 +42,60 @@ double MemoryPeriodForSource(double seconds, GMBLSource* source)
     if (IsUsablePeriod(shortest) && (!IsUsablePeriod(longest) || shortest <= longest))
         seconds = std::max(seconds, shortest);
     return seconds;
+}
+
+// A value that a page of single-precision figures can stand for.
+bool IsSingleReading(double value)
+{
+    const double size = std::fabs(value);
+    return size == 0.0 || (size >= double(FLT_MIN) && size <= double(FLT_MAX));
+}
+
+// A page's calibration, which comes from the device: every figure finite,
+// and over the sensor type's input range values that single precision holds
+// (at least one; a point outside the equation's domain may give none).
+bool IsUsablePageCalibration(const CalibrationRecord& page, int32_t sensorType, GMBLSensor* sensor)
+{
+    for (double k : page.Coefficients)
+        if (!std::isfinite(k))
+            return false;
+    const std::unique_ptr<GMBLDataCalibration> equation(GMBLDataCalibration::CreateCalibration(page, sensor));
+    double low = 0.0;
+    double high = 0.0;
+    GMBLDataCalibration::GetInputRange(sensorType, &low, &high);
+    const int kSteps = 16;
+    bool any = false;
+    for (int i = 0; i <= kSteps; ++i)
+    {
+        const double value = equation->CalibrateData(low + (high - low) * double(i) / kSteps, false, 0.0);
+        if (std::isnan(value))
+            continue;
+        if (!IsSingleReading(value))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// No page of the memory is taken: the sensor keeps, or takes again, the
+// sensor map's calibration, which stays in its list.
+void KeepSensorMapCalibration(GMBLSensor& sensor, bool storeOldRun)
+{
+    std::vector<CalibrationRecord>& list = sensor.sensorRecord.Calibrations;
+    const bool listed = std::any_of(list.begin(), list.end(), [](const CalibrationRecord& r) {
+        return r.StorageLocation == kCalibrationSensorMap;
+    });
+    if (!listed)
+        for (const CalibrationRecord& r : GetCatalogueCalibrations(sensor.sensorRecord.IDName, 0))
+            list.push_back(r);
+    CalibrationRecord present;
+    const bool fromPage = !sensor.GetCalibrationRecord(&present) || present.StorageLocation == kCalibrationSmartSensor;
+    CalibrationRecord found;
+    if (fromPage &&
+        sensor.sensorRecord.FindCalibration(&found, sensor.autoIDValue, cppstring(), -1, kCalibrationSensorMap))
+        sensor.ChangeCalibration(found, true, storeOldRun);
+    sensor.applySmartCalibration = false;
+    sensor.useSmartUnits = false;
 }
 }
 
@@ -117,8 +174,27 @@ void GMBLSensor::ApplyDDSRecord(bool storeOldRun)
                               [](const CalibrationRecord& r) { return r.StorageLocation == kCalibrationSmartSensor; }),
                list.end());
     const int32_t lastPage = std::min<int32_t>(smart.HighestValidCalPage, int32_t(DDSRecord::kPageCount) - 1);
+    int32_t refused = 0;
     for (int32_t i = 0; i <= lastPage; ++i)
-        list.push_back(MakeCalibrationRecordFromDDSPage(sensorRecord, smart, smart.CalibrationPages[i], i));
+    {
+        CalibrationRecord made = MakeCalibrationRecordFromDDSPage(sensorRecord, smart, smart.CalibrationPages[i], i);
+        if (IsUsablePageCalibration(made, sensorRecord.SensorType, this))
+            list.push_back(made);
+        else
+            ++refused;
+    }
+    if (refused > 0)
+    {
+        Trace(L"Smart sensor " + sensorRecord.ColumnName + L": " + std::to_wstring(refused) +
+                  L" calibration page(s) refused (a figure not finite, or no finite value over the input range); the "
+                  L"sensor map's calibration is used.",
+              "GMBLSensor", "ApplyDDSRecord", __LINE__);
+        if (refused > lastPage)
+        {
+            KeepSensorMapCalibration(*this, storeOldRun);
+            return;
+        }
+    }
     int32_t page = -1;
     if (calibration != nullptr && calibration->GetRecord().StorageLocation == kCalibrationSmartSensor)
         page = GetCalibrationDDSIndex();

@@ -251,10 +251,10 @@ TEST_F(SampleWarningsTest, ARateAboveTheSlowestSensorsNamesItWithItsRatePerUnit)
     }
 }
 
-// Without a sensor that states its minimum period the first sensor of the
-// list stands for them all with 31 samples per second; a motion detector is
-// never the slowest sensor.
-TEST_F(SampleWarningsTest, WithoutAStatedMinimumTheFirstSensorStandsForThemAtThirtyOnePerSecond)
+// Only a sensor that states its minimum period limits the rate: the others
+// are read as fast as their device reads (whose own limits are warned of
+// apart); a motion detector is never the slowest sensor.
+TEST_F(SampleWarningsTest, OnlyASensorThatStatesItsMinimumPeriodLimitsTheRate)
 {
     const struct
     {
@@ -265,11 +265,12 @@ TEST_F(SampleWarningsTest, WithoutAStatedMinimumTheFirstSensorStandsForThemAtThi
         const wchar_t* named;   // null: no warning
         const wchar_t* maximum;
     } cases[] = {
-        {"two without minimum", {{L"TMP", 0.0}, {L"PRS", 0.0}}, 1, L"100", L"Temperature Probe", L"31"},
-        {"at 31 per second", {{L"TMP", 0.0}, {L"PRS", 0.0}}, 1, L"31", nullptr, nullptr},
-        {"per millisecond, four decimals", {{L"TMP", 0.0}}, 0, L"0.1", L"Temperature Probe", L"0.031"},
+        {"two without minimum", {{L"TMP", 0.0}, {L"PRS", 0.0}}, 1, L"5000", nullptr, nullptr},
+        {"without minimum, per millisecond", {{L"TMP", 0.0}}, 0, L"10", nullptr, nullptr},
+        {"per millisecond, four decimals", {{L"PRS", 2.0}}, 0, L"0.1", L"Gas Pressure Sensor", L"0.0005"},
         {"per second, two decimals", {{L"PRS", 0.03}}, 1, L"100", L"Gas Pressure Sensor", L"33.33"},
-        {"a motion detector with a minimum", {{L"MD", 1.0}}, 1, L"100", L"Motion Detector", L"31"},
+        {"beside one without minimum", {{L"TMP", 0.0}, {L"PRS", 0.03}}, 1, L"100", L"Gas Pressure Sensor", L"33.33"},
+        {"a motion detector with a minimum", {{L"MD", 1.0}}, 1, L"100", nullptr, nullptr},
         {"a motion detector and a sensor", {{L"MD", 1.0}, {L"PRS", 0.05}}, 1, L"25", L"Gas Pressure Sensor", L"20"},
         {"no sensor", {}, 1, L"1000", nullptr, nullptr},
     };

@@ -543,22 +543,46 @@ protected:
     std::unique_ptr<LXMenuManager> fOwnMenus;
 };
 
-// The count shown is that of the rate the run will use, and the run that
-// Collect starts then collects that many rows.
-TEST_F(CollectionDialogAtAFastRate, TheCountIsThatOfTheRateTheRunUsesAndTheRunCollectsIt)
+// The count shown is that of the rate the run will use, the warning names
+// that rate and no limit of the sensor (which states none), OK keeps it, the
+// dialog opened again shows it in both fields, and the run that Collect
+// starts collects that many rows at that period.
+TEST_F(CollectionDialogAtAFastRate, TheFieldsTheCountTheWarningAndTheRunAgree)
 {
     SimulatedInterfaceRun collection;
     ASSERT_TRUE(collection.Connect());
     ScriptedDialogs messages;
-    std::string count;
+    std::string count, warnings;
     ASSERT_TRUE(OpenAtTheFastRate([&](LXDialog& view) {
         count = ReadText(view, TP::kSamplesLabelID);
+        warnings = ReadText(view, TP::kWarningsTextID);
         EndWithOK(view);
     }));
     for (const GShownDialog& shown : messages.Shown())
         ADD_FAILURE() << ConvertWideToUTF8(shown.kind + L": " + shown.title + L": " + shown.text);
     EXPECT_EQ("2001", count) << "10 s at the interface's 200 samples/s, and the sample at zero";
-    ASSERT_DOUBLE_EQ(0.001, Coordinator()->GetCollectionRecord().DeltaT) << "the rate typed is kept";
+    EXPECT_NE(std::string::npos, warnings.find("200 samples/s")) << warnings;
+    const cppstring sensorLimit = GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_WARNING");
+    const std::string sensorLimitEnd =
+        ConvertWideToUTF8(sensorLimit.substr(sensorLimit.find(GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_SENSOR_SUB")) +
+                                             GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_SENSOR_SUB").size()));
+    EXPECT_EQ(std::string::npos, warnings.find(sensorLimitEnd.substr(0, 12))) << "no limit of the sensor: " << warnings;
+    ASSERT_DOUBLE_EQ(0.005, Coordinator()->GetCollectionRecord().DeltaT) << "the rate the run uses is kept";
+
+    std::string rate, period;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        rate = ReadText(view, TP::kRateEditID);
+        period = ReadText(view, TP::kPeriodEditID);
+        EndWithCancel(view);
+    });
+    Glib::RefPtr<Gtk::Action> setup = GetMenuManager()->GetAction("xCfg");
+    ASSERT_TRUE(setup);
+    setup->activate();
+    DeliverAllPendingMessages();
+    DrainEvents();
+    SetNextDialogViewScript(nullptr);
+    EXPECT_EQ("200", rate);
+    EXPECT_EQ("0.005", period);
 
     ASSERT_TRUE(collection.CollectAsSetUp());
     const int64_t limit = WorkerPacedClock::NowMs() + 20000;
@@ -568,6 +592,9 @@ TEST_F(CollectionDialogAtAFastRate, TheCountIsThatOfTheRateTheRunUsesAndTheRunCo
     GColumn* time = GMBLBrain::GetLatestDataSetPtr()->FindColumnByName(L"Time");
     ASSERT_NE(nullptr, time);
     EXPECT_EQ(count, std::to_string(time->GetCellCount()));
+    const std::vector<double> times = CellValues(time);
+    ASSERT_GE(times.size(), 2u);
+    EXPECT_NEAR(0.005, times[1] - times[0], 1e-9);
 }
 
 // With the temperature probe beside the interface the warnings outgrow

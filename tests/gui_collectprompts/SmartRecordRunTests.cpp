@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <regex>
 #include <string>
@@ -221,4 +224,72 @@ TEST_F(SmartRecordRun, CollectRefusesARunOfNoLengthWithItsReason)
                                       GetTimeUnitName(fCoordinator->GetCollectionRecord().TimeUnit, false, true)));
     EXPECT_EQ(TimeRows(), 0u);
 }
+
+// A memory whose calibration figures give no reading (not numbers, or
+// figures near the largest float that give values no float holds): its
+// pages are refused with one trace line, the sensor keeps the sensor map's
+// calibration, and a run collected through the menus and saved holds
+// readings of the sensor's signal (a sine of 1.6 V +- 0.2 V).
+class UnusableCalibrationPages : public SmartRecordRun, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(UnusableCalibrationPages, AreRefusedForTheSensorMapsCalibration)
+{
+    const char* fixture = GetParam();
+    std::ifstream in(TestSourceFolder() + "tests/support/devices/" + fixture);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    const std::string written = fFolder.WriteFile("devices.new", text.str());
+    ASSERT_EQ(std::rename(written.c_str(), (fFolder.Path() + "devices").c_str()), 0);
+    TraceCapture traces;
+    GMBLSensor* sensor = StartUp();
+    ASSERT_NE(sensor, nullptr);
+    const cppstring traced = traces.Text();
+    const cppstring refusal = L"calibration page(s) refused";
+    const size_t first = traced.find(refusal);
+    EXPECT_NE(first, cppstring::npos) << traced;
+    EXPECT_EQ(traced.find(refusal, first + 1), cppstring::npos) << "one trace line";
+    CalibrationRecord calibration;
+    ASSERT_TRUE(sensor->GetCalibrationRecord(&calibration));
+    EXPECT_EQ(calibration.StorageLocation, int32_t(kCalibrationSensorMap));
+    EXPECT_EQ(calibration.IDName, L"UNKNOWN_ANALOG1");
+    SetTimedRun(fCoordinator->GetCollectionRecord(), 0.05, 1.0);
+
+    ScriptedDialogs dialogs;
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    ASSERT_TRUE(fCoordinator->GetCollectingFlag()) << "Collect started the run";
+    EXPECT_TRUE(WaitForWork([&] {
+        fCoordinator->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+        return !fCoordinator->GetCollectingFlag();
+    }));
+    EXPECT_TRUE(dialogs.Shown().empty());
+
+    ASSERT_FALSE(sensor->columns.empty());
+    auto* collected = dynamic_cast<GColumn*>(FindObjectByID(sensor->columns.front().columnID));
+    ASSERT_NE(collected, nullptr);
+    const cppstring name = collected->GetName();
+    const std::string path = fFolder.Path() + "run.cmbl";
+    ASSERT_TRUE(SaveAndReopen(path));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    GColumn* column = reopened->FindColumnByName(name);
+    ASSERT_NE(column, nullptr);
+    const std::vector<double> cells = CellValues(column);
+    ASSERT_EQ(cells.size(), 21u) << "0 to 1 s at 0.05 s";
+    for (size_t i = 0; i < cells.size(); ++i)
+    {
+        EXPECT_TRUE(std::isfinite(cells[i])) << i;
+        EXPECT_NEAR(cells[i], 1.6, 0.21) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Memories, UnusableCalibrationPages,
+                         ::testing::Values("smart-sensor-nan.txt", "smart-sensor-huge.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).find("nan") != std::string::npos ? "NotNumbers"
+                                                                                              : "NearTheLargestFloat";
+                         });
 }   // namespace smart_record_run

@@ -75,6 +75,9 @@ std::vector<GMBLBrain::AutoIDEntry> GMBLBrain::ReadAutoIDValuesFile(const cppstr
     GFileRef ref;
     ref.SetPath(path);
     ref.SetEncoding(kFileEncodingUTF8);
+    // Most installations have none: a missing file is looked for quietly.
+    if (!ref.OSExists())
+        return entries;
     if (!ref.OSOpenFStream(std::ios_base::in, false) || ref.GetStream() == nullptr)
     {
         ref.OSCloseFStream();

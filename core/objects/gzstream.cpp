@@ -1,6 +1,7 @@
 #include "core/objects/gzstream.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -43,7 +44,12 @@ gzstreambuf* gzstreambuf::open(const wchar_t* name, std::ios_base::openmode mode
         errno = EINVAL;
     if (fGzFile == nullptr && fPlainFile == nullptr)
     {
-        std::printf("gzstreambuf::open: gzopen failed errno:%d\n", errno);
+        // The trace line names the file and the reason.
+        const int error = errno;
+        char text[256] = "unknown error";
+        const char* reason = error != 0 ? strerror_r(error, text, sizeof text) : text;
+        std::printf("gzstreambuf::open: could not open \"%s\" for %s: %s\n", path.c_str(),
+                    (mode & std::ios_base::in) ? "reading" : "writing", reason);
         std::fflush(stdout);
         return nullptr;
     }

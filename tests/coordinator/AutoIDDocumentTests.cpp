@@ -341,7 +341,11 @@ TEST_F(AutoIDDocuments, ADocumentOpenedBeforeTheTickPreventsTheAutoIDDocument)
 
 TEST_F(AutoIDDocuments, WithoutTheFileNothingOpens)
 {
+    testing::internal::CaptureStdout();
     Start(nullptr);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find("QKAutoIDValuesToFiles"), std::string::npos) << "looked for quietly: " << printed;
+    EXPECT_EQ(printed.find("could not open"), std::string::npos) << printed;
     EXPECT_TRUE(Entries().empty());
     ConnectBox({{1, 10}, {2, 12}});
     const std::string before = OpenPath();

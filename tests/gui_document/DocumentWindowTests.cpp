@@ -2,8 +2,12 @@
 
 #include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
+#include <gdk/gdkkeysyms.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 
 #include "tests/document/DocumentTestSupport.h"
 #include "core/drawing/GDrawing.h"
@@ -185,18 +189,24 @@ TEST_F(CloseTest, CancelKeepsTheProgramOpen)
 
 TEST_F(CloseTest, YesOnAnUntitledDocumentAsksForAFileAndACancelStopsClosing)
 {
-    for (int answer : {kYes, kClosed})
-    {
-        SCOPED_TRACE(answer);
-        fSources.Reset();
-        fDocument->SetModified(true);
-        ScriptedDialogs dialogs({answer, kCancel});
-        EXPECT_FALSE(fDocument->CanCloseDocument());
-        EXPECT_EQ(1u, Count(dialogs, L"FileChooser"));
-        EXPECT_TRUE(fDocument->Modified);
-        EXPECT_EQ(1, fSources.ShutDowns());
-        EXPECT_FALSE(fSources.LiveReadoutsRunning());
-    }
+    fDocument->SetModified(true);
+    ScriptedDialogs dialogs({kYes, kCancel});
+    EXPECT_FALSE(fDocument->CanCloseDocument());
+    EXPECT_EQ(1u, Count(dialogs, L"FileChooser"));
+    EXPECT_TRUE(fDocument->Modified);
+    EXPECT_EQ(1, fSources.ShutDowns());
+    EXPECT_FALSE(fSources.LiveReadoutsRunning());
+}
+
+TEST_F(CloseTest, ClosingTheQuestionWithoutAnAnswerIsCancel)
+{
+    fDocument->SetModified(true);
+    ScriptedDialogs dialogs({kClosed});
+    EXPECT_FALSE(fDocument->CanCloseDocument());
+    EXPECT_EQ(0u, Count(dialogs, L"FileChooser"));
+    EXPECT_TRUE(fDocument->Modified);
+    EXPECT_EQ(0, fSources.ShutDowns());
+    EXPECT_TRUE(fSources.LiveReadoutsRunning());
 }
 
 TEST_F(CloseTest, AStationeryFileIsNeverOverwritten)
@@ -244,6 +254,98 @@ TEST_F(CloseTest, AFailedSaveKeepsTheProgramOpen)
 
     EXPECT_FALSE(fDocument->CanCloseDocument());
     EXPECT_TRUE(fDocument->Modified);
+}
+
+// The save question shown for real: once it is on screen, the person
+// presses Escape in it or closes it with the window manager's button.  The
+// timer runs until the test removes it.
+struct SaveQuestionWork
+{
+    bool escape = true;
+    std::string text;
+    bool done = false;
+    int ticksOpenAfter = 0;
+    bool ignored = false;
+};
+
+gboolean WorkSaveQuestion(gpointer data)
+{
+    auto* work = static_cast<SaveQuestionWork*>(data);
+    GtkWidget* question = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* window = windows; window != nullptr; window = window->next)
+        if (GTK_IS_MESSAGE_DIALOG(window->data) && gtk_widget_get_mapped(GTK_WIDGET(window->data)))
+            question = GTK_WIDGET(window->data);
+    g_list_free(windows);
+    if (question == nullptr)
+        return TRUE;
+    // Still open well after the person's act: the act was not taken, and
+    // the question is answered Cancel so that the test goes on.
+    if (work->done)
+    {
+        if (++work->ticksOpenAfter > 40)
+        {
+            work->ignored = true;
+            gtk_dialog_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
+        }
+        return TRUE;
+    }
+    gchar* text = nullptr;
+    g_object_get(question, "text", &text, nullptr);
+    work->text = text != nullptr ? text : "";
+    g_free(text);
+    if (work->escape)
+        SendKeyEvent(gtk_widget_get_window(question), GDK_KEY_PRESS, GDK_Escape);
+    else
+        CloseAsTheWindowManagerDoes(*Glib::wrap(question));
+    work->done = true;
+    return TRUE;
+}
+
+TEST_F(CloseTest, EscapeOrClosingTheSaveQuestionSavesNothingAndClosesNothing)
+{
+    const std::string path = fFolder.WriteFile("Saved.cmbl", "before");
+    fDocument->FileName = L"Saved.cmbl";
+    fDocument->FileRef.SetPath(ConvertUTF8ToWide(path));
+    // The fixture's start-up messages stay undelivered, as in the other tests.
+    DeleteAllPendingMessages();
+    LXMenuManager menus;
+    GetMainWindow()->show_all();
+    RunToolkitFor(100);
+    DeleteAllPendingMessages();
+    // Ctrl+Q, File > Quit and the main window's close button.
+    const std::function<void()> ways[] = {
+        [] { SendKeyEvent(GetMainWindow()->get_window()->gobj(), GDK_KEY_PRESS, GDK_q, GDK_CONTROL_MASK); },
+        [&menus] { ChooseMenuItem(menus, "FILE", "Quit"); },
+        [] { CloseAsTheWindowManagerDoes(*GetMainWindow()); },
+    };
+    for (bool escape : {true, false})
+        for (size_t way = 0; way < std::size(ways); ++way)
+        {
+            SCOPED_TRACE(std::string(escape ? "Escape" : "closed") + " after way " + std::to_string(way));
+            fSources.Reset();
+            fDocument->SetModified(true);
+            SaveQuestionWork work;
+            work.escape = escape;
+            {
+                ScopedRealDialogRuns real;
+                const guint source = g_timeout_add(50, WorkSaveQuestion, &work);
+                ways[way]();
+                DeliverAllPendingMessages();
+                g_source_remove(source);
+            }
+            ASSERT_TRUE(work.done) << "the save question was shown";
+            EXPECT_FALSE(work.ignored) << "the question stayed open";
+            EXPECT_EQ(Narrow(GetStringByKey(L"IDSX_SAVE_CHANGES_TO") + fDocument->GetFileNameForDisplay() + L"\"?"),
+                      work.text);
+            EXPECT_EQ("before", ReadFileBytes(path));
+            EXPECT_TRUE(fDocument->Modified);
+            EXPECT_EQ(0, fSources.ShutDowns());
+            EXPECT_TRUE(fSources.LiveReadoutsRunning());
+            EXPECT_TRUE(GetMainWindow()->get_visible());
+        }
+    GetMainWindow()->hide();
+    RunToolkitFor(50);
 }
 
 TEST_F(CloseTest, TheCoordinatorMayRefuse)

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +56,13 @@ InkBox InkIn(GdkPixbuf* picture, int left, int top, int right, int bottom)
         }
     return box;
 }
+
+// What a box shows on screen, and where on the page.
+struct ShownBox
+{
+    GRealRect bounds;
+    std::vector<cppstring> lines;
+};
 
 class PrintedPage : public CurveFitGraphTest
 {
@@ -138,24 +147,91 @@ protected:
         const std::vector<uint32_t> ids = Page()->GetObjectIDsOfType(kStdTypePageText);
         return ids.size() == 1 ? dynamic_cast<GUITextEdit*>(FindObjectByID(ids[0])) : nullptr;
     }
-    // File › Print, the print dialog answered with Print.
-    void PrintByMenu()
+    // File › Print or File › Print Graph, the print dialog answered with Print.
+    void PrintByMenu(const char* command = "Prin")
     {
         ScriptedDialogs dialogs;
-        ChooseFromMenu("FILE", "Prin");
+        ChooseFromMenu("FILE", command);
         ASSERT_EQ(dialogs.Shown().size(), 1u) << DescribeDialogsMet();
         ASSERT_EQ(dialogs.Shown()[0].kind, L"GtkPrintUnixDialog");
     }
-    // The page rectangle on the sheet, in points: the page fitted into the
+    // The source rectangle on the sheet, in points: fitted into the
     // printable area and centred.
-    GRealRect PrintedPageRect() const
+    static GRealRect PrintedRect(const GRealRect& source)
     {
         Glib::RefPtr<Gtk::PageSetup> setup = GetMainWindow()->GetPageSetup();
         const double left = setup->get_left_margin(Gtk::UNIT_POINTS);
         const double top = setup->get_top_margin(Gtk::UNIT_POINTS);
         const double right = setup->get_paper_width(Gtk::UNIT_POINTS) - setup->get_right_margin(Gtk::UNIT_POINTS);
         const double bottom = setup->get_paper_height(Gtk::UNIT_POINTS) - setup->get_bottom_margin(Gtk::UNIT_POINTS);
-        return FitRectIntoRect(GRealRect(left, top, right, bottom), Page()->GetXBounds(), GRealRect());
+        return FitRectIntoRect(GRealRect(left, top, right, bottom), source, GRealRect());
+    }
+    GRealRect PrintedPageRect() const { return PrintedRect(Page()->GetXBounds()); }
+    // What the boxes and the caption show on screen.
+    std::vector<ShownBox> ShownBoxes() const
+    {
+        std::vector<ShownBox> shown;
+        for (GUIHelper* box : Boxes())
+            shown.push_back({box->GetXBounds(), box->GetDisplayLines()});
+        if (GUITextEdit* caption = Caption())
+            shown.push_back({caption->GetXBounds(), {caption->styledText.m_text}});
+        return shown;
+    }
+    // The first sheet rendered at four pixels a point.
+    GdkPixbuf* RenderSheet() const
+    {
+        ToolOutput("pdftoppm -png -r 288 -f 1 -l 1 -singlefile '" + Output() + "' '" + fFiles.Path() + "sheet'");
+        if (const char* keep = std::getenv("KELMORA_KEEP_SHEETS"))
+            std::filesystem::copy_file(fFiles.Path() + "sheet.png",
+                                       std::string(keep) + "/" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        return gdk_pixbuf_new_from_file((fFiles.Path() + "sheet.png").c_str(), nullptr);
+    }
+    // Every word of every line a box shows stands whole inside the box's
+    // place on the sheet (the source rectangle printed over the printed
+    // one), and is seen there: its letters are dark pixels of the sheet.
+    void ExpectBoxesPrintedWhole(const std::vector<ShownBox>& boxes, const GRealRect& source,
+                                 const GRealRect& printed) const
+    {
+        const double scale = printed.GetHeight() / source.GetHeight();
+        std::vector<WordBox> words = PrintedWords(Output(), 1);
+        GdkPixbuf* sheet = RenderSheet();
+        ASSERT_NE(sheet, nullptr);
+        const double dpp = 4.0;
+        for (const ShownBox& box : boxes)
+        {
+            ASSERT_FALSE(box.lines.empty());
+            const GRealRect place(printed.left + (box.bounds.left - source.left) * scale,
+                                  printed.top + (box.bounds.top - source.top) * scale,
+                                  printed.left + (box.bounds.right - source.left) * scale,
+                                  printed.top + (box.bounds.bottom - source.top) * scale);
+            for (const cppstring& line : box.lines)
+            {
+                std::string outside, unseen;
+                std::istringstream split(ConvertWideToUTF8(line));
+                for (std::string word; split >> word;)
+                {
+                    const auto found = std::find_if(words.begin(), words.end(), [&](const WordBox& w) {
+                        const double x = (w.left + w.right) / 2.0, y = (w.top + w.bottom) / 2.0;
+                        return w.word == word && x > place.left && x < place.right && y > place.top &&
+                               y < place.bottom;
+                    });
+                    if (found == words.end() || found->right > place.right + 0.5 ||
+                        found->bottom > place.bottom + 0.5)
+                        outside += " \"" + word + "\"";
+                    else if (InkIn(sheet, int(dpp * found->left), int(dpp * found->top), int(dpp * found->right),
+                                   int(dpp * found->bottom))
+                                 .Empty())
+                        unseen += " \"" + word + "\"";
+                    if (found != words.end())
+                        words.erase(found);
+                }
+                EXPECT_EQ(outside, "") << "of \"" << ConvertWideToUTF8(line) << "\": not whole inside its box";
+                EXPECT_EQ(unseen, "") << "of \"" << ConvertWideToUTF8(line) << "\": in the file but not seen";
+            }
+        }
+        g_object_unref(sheet);
     }
 
     bool fAlwaysShowDialog = true;
@@ -186,53 +262,18 @@ TEST_F(PrintedPage, EveryBoxPrintsEveryLineItShowsAndTextKeepsItsSizeAgainstTheP
     if (canvas != nullptr)
         g_object_unref(canvas);
     ASSERT_FALSE(onScreen.Empty());
-    // What each box shows, and where, on screen.
-    struct Shown
-    {
-        GRealRect bounds;
-        std::vector<cppstring> lines;
-    };
-    std::vector<Shown> shownBoxes;
-    for (GUIHelper* box : boxes)
-        shownBoxes.push_back({box->GetXBounds(), box->GetDisplayLines()});
-    shownBoxes.push_back({caption->GetXBounds(), {caption->styledText.m_text}});
+    const std::vector<ShownBox> shownBoxes = ShownBoxes();
+    ASSERT_EQ(shownBoxes.size(), 4u);
 
     ASSERT_NO_FATAL_FAILURE(PrintByMenu());
     const GRealRect printed = PrintedPageRect();
     const double sheetScale = printed.GetHeight() / page.GetHeight();
-    // Every word of every line stands whole inside its box's place on the
-    // sheet: nothing the screen shows is cut or runs over the frame.
-    std::vector<WordBox> words = PrintedWords(Output(), 1);
-    for (const Shown& box : shownBoxes)
-    {
-        ASSERT_FALSE(box.lines.empty());
-        const GRealRect place(printed.left + box.bounds.left * sheetScale, printed.top + box.bounds.top * sheetScale,
-                              printed.left + box.bounds.right * sheetScale,
-                              printed.top + box.bounds.bottom * sheetScale);
-        for (const cppstring& line : box.lines)
-        {
-            std::string outside;
-            std::istringstream split(ConvertWideToUTF8(line));
-            for (std::string word; split >> word;)
-            {
-                const auto found = std::find_if(words.begin(), words.end(), [&](const WordBox& w) {
-                    const double x = (w.left + w.right) / 2.0, y = (w.top + w.bottom) / 2.0;
-                    return w.word == word && x > place.left && x < place.right && y > place.top && y < place.bottom;
-                });
-                if (found == words.end() || found->right > place.right + 0.5 || found->bottom > place.bottom + 0.5)
-                    outside += " \"" + word + "\"";
-                if (found != words.end())
-                    words.erase(found);
-            }
-            EXPECT_EQ(outside, "") << "of \"" << ConvertWideToUTF8(line) << "\": not whole inside its box";
-        }
-    }
+    ExpectBoxesPrintedWhole(shownBoxes, page, printed);
 
     // The caption's letters on the sheet (four pixels a point), against the
     // page's height there.
     const double dpp = 4.0;
-    ToolOutput("pdftoppm -png -r 288 -f 1 -l 1 -singlefile '" + Output() + "' '" + fFiles.Path() + "sheet'");
-    GdkPixbuf* sheet = gdk_pixbuf_new_from_file((fFiles.Path() + "sheet.png").c_str(), nullptr);
+    GdkPixbuf* sheet = RenderSheet();
     ASSERT_NE(sheet, nullptr);
     const InkBox onSheet = InkIn(sheet, int(dpp * (printed.left + shown.left * sheetScale)) + 8,
                                  int(dpp * (printed.top + shown.top * sheetScale)) + 8,
@@ -245,5 +286,28 @@ TEST_F(PrintedPage, EveryBoxPrintsEveryLineItShowsAndTextKeepsItsSizeAgainstTheP
     EXPECT_NEAR(sheetShare, screenShare, 0.1 * screenShare)
         << onSheet.Height() / dpp << " of " << printed.GetHeight() << " points against " << onScreen.Height() << " of "
         << allocation.get_height() << " pixels";
+}
+
+TEST_F(PrintedPage, PrintGraphPrintsTheGraphWithEveryBoxWholeAndSeen)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPageWithBoxes());
+    Canvas()->queue_draw();
+    Run(300);
+    std::vector<ShownBox> shownBoxes = ShownBoxes();
+    // The caption belongs to the page, not to the graph.
+    shownBoxes.pop_back();
+    ASSERT_EQ(shownBoxes.size(), 3u);
+    // The sheet holds the graph (as opened from the file) and what belongs
+    // to it, scaled together.
+    const std::vector<uint32_t> graphs = Page()->GetObjectIDsOfType(kStdTypePageGraphCartesian);
+    ASSERT_EQ(graphs.size(), 1u);
+    auto* opened = dynamic_cast<GUIObject*>(FindObjectByID(graphs[0]));
+    ASSERT_NE(opened, nullptr);
+    std::vector<GUIObject*> objects = {opened};
+    opened->GetDeepSubordinateObjects(&objects);
+    const GRealRect source = Page()->GetObjectsUnionRectOfList(objects);
+
+    ASSERT_NO_FATAL_FAILURE(PrintByMenu("PrGr"));
+    ExpectBoxesPrintedWhole(shownBoxes, source, PrintedRect(source));
 }
 }   // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include <zlib.h>
@@ -151,20 +152,27 @@ TEST(GzStream, RefusedModesReturnNullSilently)
     EXPECT_EQ("x", ReadFileBytes(path)) << "a refused open must not touch the file";
 }
 
-TEST(GzStream, MissingFileIsReported)
+TEST(GzStream, AFailedOpenNamesItsFileAndTheReason)
 {
     TempFolder folder;
     gzstreambuf buffer;
     testing::internal::CaptureStdout();
     EXPECT_EQ(nullptr, buffer.open(Wide(folder.Path() + "missing").c_str(), std::ios_base::in, true));
-    EXPECT_EQ("gzstreambuf::open: gzopen failed errno:" + std::to_string(ENOENT) + "\n",
+    EXPECT_EQ("gzstreambuf::open: could not open \"" + folder.Path() + "missing\" for reading: " +
+                  std::strerror(ENOENT) + "\n",
               testing::internal::GetCapturedStdout());
 
-    gzstreambase stream;
-    testing::internal::CaptureStdout();
-    stream.open(Wide(folder.Path() + "no/such/folder").c_str(), std::ios_base::out, false);
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(stream.bad());
+    for (bool compress : {false, true})
+    {
+        gzstreambase stream;
+        testing::internal::CaptureStdout();
+        stream.open(Wide(folder.Path() + "no/such/folder").c_str(), std::ios_base::out, compress);
+        EXPECT_EQ("gzstreambuf::open: could not open \"" + folder.Path() + "no/such/folder\" for writing: " +
+                      std::strerror(ENOENT) + "\n",
+                  testing::internal::GetCapturedStdout())
+            << compress;
+        EXPECT_TRUE(stream.bad());
+    }
 }
 
 TEST(GzStream, StepsBackOverTheLastBytesOfThePreviousBlock)

@@ -43,6 +43,29 @@ int RunMessageDialog(Gtk::MessageDialog& dialog, const GShownDialog& shown)
     dialog.hide();
     return response;
 }
+
+// The question with Yes, No and Cancel, Yes the default.  The window
+// manager's close and the Escape key answer Cancel: nothing is done.
+int AskYesNoCancel(const wchar_t* kind, const char* function, const cppstring& message)
+{
+    if (!HaveMainWindow(function, message))
+        return kAnswerCancel;
+    Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
+                              Gtk::BUTTONS_YES_NO, false);
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.set_default_response(Gtk::RESPONSE_YES);
+    switch (RunMessageDialog(dialog, ShownMessage(kind, cppstring(), message, {L"Yes", L"No", L"Cancel"})))
+    {
+    case Gtk::RESPONSE_NO:
+        return kAnswerNo;
+    case Gtk::RESPONSE_CANCEL:
+    case Gtk::RESPONSE_DELETE_EVENT:
+    case Gtk::RESPONSE_NONE:
+        return kAnswerCancel;
+    default:
+        return kAnswerYes;
+    }
+}
 }
 
 void MessageBox(const cppstring& message)
@@ -87,26 +110,7 @@ bool OKCancel(const cppstring& message)
     return RunMessageDialog(dialog, ShownMessage(L"OKCancel", cppstring(), message, {L"OK", L"Cancel"})) == Gtk::RESPONSE_OK;
 }
 
-int YesNoCancel(const cppstring& message)
-{
-    if (!HaveMainWindow("YesNoCancel", message))
-        return kAnswerCancel;
-    Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
-                              Gtk::BUTTONS_YES_NO, false);
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.set_default_response(Gtk::RESPONSE_YES);
-    switch (RunMessageDialog(dialog, ShownMessage(L"YesNoCancel", cppstring(), message, {L"Yes", L"No", L"Cancel"})))
-    {
-    case Gtk::RESPONSE_NO:
-        return kAnswerNo;
-    case Gtk::RESPONSE_CANCEL:
-    case Gtk::RESPONSE_DELETE_EVENT:   // the window manager's close and the Escape key
-    case Gtk::RESPONSE_NONE:
-        return kAnswerCancel;
-    default:
-        return kAnswerYes;
-    }
-}
+int YesNoCancel(const cppstring& message) { return AskYesNoCancel(L"YesNoCancel", "YesNoCancel", message); }
 
 int CustomMessageBox(const cppstring& title, const cppstring& message, const std::vector<cppstring>& buttons)
 {
@@ -122,21 +126,6 @@ int CustomMessageBox(const cppstring& title, const cppstring& message, const std
 
 int OSAskSaveChanges(const cppstring& documentName)
 {
-    const cppstring message = GetStringByKey(L"IDSX_SAVE_CHANGES_TO") + documentName + L"\"?";
-    if (!HaveMainWindow("OSAskSaveChanges", message))
-        return kAnswerCancel;
-    Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
-                              Gtk::BUTTONS_YES_NO, false);
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.set_default_response(Gtk::RESPONSE_YES);
-    switch (RunMessageDialog(dialog, ShownMessage(L"AskSaveChanges", cppstring(), message, {L"Yes", L"No", L"Cancel"})))
-    {
-    case Gtk::RESPONSE_NO:
-        return kAnswerNo;
-    case Gtk::RESPONSE_CANCEL:
-        return kAnswerCancel;
-    default:
-        // Closed without a button: the changes are kept by saving.
-        return kAnswerYes;
-    }
+    return AskYesNoCancel(L"AskSaveChanges", "OSAskSaveChanges",
+                          GetStringByKey(L"IDSX_SAVE_CHANGES_TO") + documentName + L"\"?");
 }

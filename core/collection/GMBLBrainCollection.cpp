@@ -264,6 +264,8 @@ bool GMBLBrain::PrepareToStartCollection()
         if (time != nullptr)
             time->startCollectTime = int32_t(now);
         MessageToAppBrain(kMsgClearMarkedCellCount, nullptr);
+        // A new run is shown on its own length, whatever the run before.
+        SetTimeAxisForGraphs();
     }
     if (time != nullptr)
         time->collectionTimeUnit = record.TimeUnit;

@@ -102,6 +102,13 @@ template <class Switch> void CalibrationMenuSwitchCalibration(GMBLSensor* sensor
     sensor->useSmartUnits = false;
 }
 
+// A setting saved with the document changed: the document is to be saved.
+void CalibrationMenuMarkModified()
+{
+    if (GDocument* document = GetAppDocument())
+        document->SetModified(true);
+}
+
 void CalibrationMenuPostSetupChanged(const char* function)
 {
     PostAsyncMessageToID(kStdTypeAppBrain, kMsgMainWindowNotice, kCalibrationMenuFileName, function, __LINE__);
@@ -123,6 +130,7 @@ void CalibrationMenuCountInterval()
         return;
     record.RadiationInterval = seconds;
     record.RadiationIntervalTimeUnit = options.timeUnit;
+    CalibrationMenuMarkModified();
 }
 
 void CalibrationMenuOffset(GMBLSensor* sensor)
@@ -141,9 +149,7 @@ void CalibrationMenuOffset(GMBLSensor* sensor)
     if (!OSSetOffsetDialog(&options))
         return;
     sensor->channelOffset = options.units == 1 ? options.offset : options.offset * kCalibrationMenuMetersPerFoot;
-    // The offset is saved with the document.
-    if (GDocument* document = GetAppDocument())
-        document->SetModified(true);
+    CalibrationMenuMarkModified();
 }
 
 void CalibrationMenuTemperature()
@@ -263,7 +269,10 @@ int32_t GMBLInterface::DoActionFromCalibrationMenu(uint32_t sourceID, int32_t ch
     else if (CalibrationMenuIs(chosen, L"IDSX_SENSOR_MENU_REVERSE"))
     {
         if (sensor != nullptr)
+        {
             sensor->reverse = !sensor->reverse;
+            CalibrationMenuMarkModified();
+        }
     }
     else if (CalibrationMenuIs(chosen, L"IDSX_SENSOR_MENU_REMOVE_SENSOR"))
         brain->UserRemoveSensor(sourceID, channel);
@@ -286,12 +295,18 @@ int32_t GMBLInterface::DoActionFromCalibrationMenu(uint32_t sourceID, int32_t ch
     else if (CalibrationMenuIs(chosen, L"IDSX_SENSOR_MENU_RMS_SET_X4"))
     {
         if (sensor != nullptr)
+        {
             sensor->SetRotaryResolution(!sensor->x4Mode);
+            CalibrationMenuMarkModified();
+        }
     }
     else if (CalibrationMenuIs(chosen, L"IDSX_SENSOR_MENU_RESET_ON_COLLECT"))
     {
         if (sensor != nullptr)
+        {
             sensor->resetOnCollect = !sensor->resetOnCollect;
+            CalibrationMenuMarkModified();
+        }
     }
     else if (CalibrationMenuIs(chosen, L"IDSX_SENSOR_MENU_ANALOG_OUT"))
         brain->UserAnalogOut(sourceID);

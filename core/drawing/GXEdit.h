@@ -73,6 +73,9 @@ public:
     void OSInsertText(const cppstring& text);
     // Multi-line fields only; end -1 is the end of the text.
     void OSSetSelection(int32_t start, int32_t end);
+    // Multi-line fields only: the whole text selected as a placeholder; until
+    // it is changed, a click into it selects it whole again.
+    void OSSelectPlaceholder();
     // One-line fields only: the cursor at the offset (-1 the end), nothing
     // selected.
     void OSSetCursorPosition(int32_t position);

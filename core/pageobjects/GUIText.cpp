@@ -449,10 +449,10 @@ bool GUIText::ActivateLocalEdit(const cppstring& initialText)
     }
     if (context != nullptr)
         m_edit.OSSetBounds(context, GetTextDisplayRect());
-    // The shipped prompt of a new box is selected whole, so what the person
-    // types replaces it.
-    if (typed.empty() && styledText.m_text == GetStringByKey(L"IDSX_DEFAULT_TEXT"))
-        m_edit.OSSetSelection(0, int32_t(styledText.m_text.size()));
+    // The shipped prompt of a new box and the starting text of a page are
+    // placeholders, selected whole, so what the person types replaces them.
+    if (typed.empty() && (fAutoCreated || styledText.m_text == GetStringByKey(L"IDSX_DEFAULT_TEXT")))
+        m_edit.OSSelectPlaceholder();
     else
         m_edit.OSSetSelection(m_selectionStart, m_selectionEnd);
     m_edit.OSGetStyledText(&m_editBaseline);

@@ -57,40 +57,6 @@ class BoxOutputDialogs : public TessoraWindow
 protected:
     ~BoxOutputDialogs() override { SetNextDialogViewScript(nullptr); }
 
-    // A click on the channel's site, then the item of that key chosen in its
-    // menu with the script working the dialog it opens; false when the item
-    // was not there or not enabled.
-    bool ChooseSiteItem(int channel, const wchar_t* key, const std::function<void(LXDialog&)>& work)
-    {
-        LXMBLTessoraInterfaceWindow* window = Window();
-        XServerInput input;
-        if (window == nullptr || !input.Ready())
-            return false;
-        LXWidgetSensorSiteButton* site = window->GetSensorSites()[size_t(channel)];
-        input.Click(*site);
-        RunToolkitFor(100);
-        Gtk::Menu* menu = fMenus.GetSensorMenu();
-        if (menu == nullptr || !menu->get_visible())
-            return false;
-        const auto found = std::find(site->menuTexts.begin(), site->menuTexts.end(), GetStringByKey(key));
-        const std::vector<Gtk::Widget*> items = menu->get_children();
-        const size_t index = size_t(found - site->menuTexts.begin());
-        auto* item = found != site->menuTexts.end() && index < items.size()
-                         ? dynamic_cast<Gtk::MenuItem*>(items[index])
-                         : nullptr;
-        if (item == nullptr || !item->is_sensitive())
-        {
-            menu->popdown();
-            return false;
-        }
-        SetNextDialogViewScript(work);
-        menu->popdown();
-        item->activate();
-        SetNextDialogViewScript(nullptr);
-        DeliverAllPendingMessages();
-        DrainEvents();
-        return true;
-    }
     bool HasParameter(const wchar_t* key, GUserParameter* parameter)
     {
         return fBrain.Get()->GetDocument()->GetUserParameter(GetStringByKey(key), parameter);

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,10 +19,13 @@
 #include "core/data/GColumn.h"
 #include "core/dialogs/GMBLTessoraInterface.h"
 #include "core/foundation/GHooks.h"
+#include "gui/dialogs/LXDialog.h"
 #include "gui/windows/LXMBLTessoraInterfaceWindowDlg.h"
 #include "gui/windows/LXMBLTessoraInterfaceWindowSmallDlg.h"
+#include "gui/widgets/LXWidgetSensorSiteButton.h"
 #include "tests/gui_interfacebox/BoxConnectionSupport.h"
 #include "tests/support/ToolWindowTestSupport.h"
+#include "tests/support/XServerInput.h"
 
 namespace tessora_window
 {
@@ -207,6 +212,40 @@ protected:
             ++row;
         }
         return -1;
+    }
+    // A click on the channel's site, then the item of that key chosen in its
+    // menu with the script working the dialog it opens; false when the item
+    // was not there or not enabled.
+    bool ChooseSiteItem(int channel, const wchar_t* key, const std::function<void(LXDialog&)>& work)
+    {
+        LXMBLTessoraInterfaceWindow* window = Window();
+        XServerInput input;
+        if (window == nullptr || !input.Ready())
+            return false;
+        LXWidgetSensorSiteButton* site = window->GetSensorSites()[size_t(channel)];
+        input.Click(*site);
+        RunToolkitFor(100);
+        Gtk::Menu* menu = fMenus.GetSensorMenu();
+        if (menu == nullptr || !menu->get_visible())
+            return false;
+        const auto found = std::find(site->menuTexts.begin(), site->menuTexts.end(), GetStringByKey(key));
+        const std::vector<Gtk::Widget*> items = menu->get_children();
+        const size_t index = size_t(found - site->menuTexts.begin());
+        auto* item = found != site->menuTexts.end() && index < items.size()
+                         ? dynamic_cast<Gtk::MenuItem*>(items[index])
+                         : nullptr;
+        if (item == nullptr || !item->is_sensitive())
+        {
+            menu->popdown();
+            return false;
+        }
+        SetNextDialogViewScript(work);
+        menu->popdown();
+        item->activate();
+        SetNextDialogViewScript(nullptr);
+        DeliverAllPendingMessages();
+        DrainEvents();
+        return true;
     }
     // Counts the refreshes of the window: each writes the version line once.
     void CountRefreshes(LXUtilityWindow* window, int* count)

@@ -386,6 +386,26 @@ TEST_F(StartingTextBox, TextTypedIntoItComesBackFromItsFile)
     EXPECT_EQ(Box()->styledText.m_text, prompt);
 }
 
+// The starting text is a placeholder: the click that opens its editor
+// selects it whole, so what is typed replaces it; once the person's own
+// text is there, a click puts the caret where it falls.
+TEST_F(StartingTextBox, WhatIsTypedIntoThePlaceholderReplacesIt)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(NewDocument());
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTheBox());
+    EXPECT_EQ(Box()->GetEdit().OSGetText(), L"Hello class");
+    ClickOnEmptyPage();
+    ASSERT_FALSE(Box()->IsLocalEditActive());
+    EXPECT_EQ(Box()->styledText.m_text, L"Hello class");
+
+    // The person's own text is kept: typing adds to it.
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTheBox());
+    const cppstring edited = Box()->GetEdit().OSGetText();
+    EXPECT_NE(edited, L"Hello class") << "typed over the person's own text";
+    EXPECT_NE(edited.find(L"Hello class"), cppstring::npos) << ConvertWideToUTF8(edited);
+}
+
 TEST_F(StartingTextBox, AStepTakenWhileTypingKeepsTheTypedTextThePersonsOwn)
 {
     ASSERT_TRUE(fInput.Ready());

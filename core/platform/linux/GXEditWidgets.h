@@ -13,6 +13,8 @@ struct GXEditWidgets
     Gtk::Widget* textWidget = nullptr;
     // One-line fields only: the 1 x 1 default button that Return activates.
     Gtk::Button* defaultButton = nullptr;
+    // The text is a placeholder not yet changed: a click selects it whole.
+    bool placeholder = false;
 
     Gtk::Entry* GetEntry() const { return dynamic_cast<Gtk::Entry*>(textWidget); }
     Gtk::TextView* GetTextView() const { return dynamic_cast<Gtk::TextView*>(textWidget); }

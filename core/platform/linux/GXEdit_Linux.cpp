@@ -434,6 +434,31 @@ void GXEdit::OSSetSelection(int32_t start, int32_t end)
     buffer->select_range(from, to);
 }
 
+void GXEdit::OSSelectPlaceholder()
+{
+    OSAssert(fWidgets != nullptr && fWidgets->textWidget != nullptr, "GXEdit_Linux", "OSSelectPlaceholder", __LINE__);
+    Gtk::TextView* view = fWidgets->GetTextView();
+    if (view == nullptr)
+        return;
+    Glib::RefPtr<Gtk::TextBuffer> buffer = view->get_buffer();
+    buffer->select_range(buffer->begin(), buffer->end());
+    if (fWidgets->placeholder)
+        return;
+    fWidgets->placeholder = true;
+    GXEditWidgets* widgets = fWidgets;
+    buffer->signal_changed().connect([widgets] { widgets->placeholder = false; });
+    view->signal_button_press_event().connect(
+        [widgets, view](GdkEventButton* event) {
+            if (!widgets->placeholder || event->button != 1)
+                return false;
+            Glib::RefPtr<Gtk::TextBuffer> text = view->get_buffer();
+            text->select_range(text->begin(), text->end());
+            view->grab_focus();
+            return true;
+        },
+        false);
+}
+
 void GXEdit::OSSetCursorPosition(int32_t position)
 {
     OSAssert(fWidgets != nullptr && fWidgets->textWidget != nullptr, "GXEdit_Linux", "OSSetCursorPosition", __LINE__);

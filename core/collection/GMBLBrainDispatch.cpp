@@ -197,6 +197,13 @@ void GMBLBrain::HandleDeviceUnplugged(int message, const GPortRef* port)
     PostDefaultPageTextRefresh();
 }
 
+std::vector<cppstring> GMBLBrain::TakeLostUSBPorts()
+{
+    std::vector<cppstring> ports;
+    ports.swap(fLostUSBPorts);
+    return ports;
+}
+
 void GMBLBrain::HandleTroubleCommunicating(uint32_t sourceID)
 {
     GMBLSource* lost = GetSourceByID(sourceID, false);
@@ -209,6 +216,8 @@ void GMBLBrain::HandleTroubleCommunicating(uint32_t sourceID)
     }
     const bool endsCollection = fCollecting;
     const cppstring device = lost->GetSourceDescription(false);
+    if (lost->GetPortRef().portType == 2 && !lost->GetPortRef().location.empty())
+        fLostUSBPorts.push_back(lost->GetPortRef().location);
     StopMBLActivity(0);
     DestroyLostSource(sourceID);
     if (endsCollection)

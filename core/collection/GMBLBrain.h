@@ -249,6 +249,10 @@ public:
     bool AreAllFirmwareVersionsCurrent() const;
     // Some source with a port shows that non-empty display name.
     bool IsPortInUse(const cppstring& portName) const;
+    // The USB port locations of the sources lost through their failing
+    // calls since the last take; the USB poll connects one still listed
+    // again, as a device that went and came back between two polls.
+    std::vector<cppstring> TakeLostUSBPorts();
     std::vector<GPortRef> GetSourcePortRefs() const;
     std::vector<cppstring> GetSourceDescriptions(int kind) const;
     // One element per connected source, in order: its auto-ID values.
@@ -1203,6 +1207,7 @@ private:
 
     std::vector<RemoteRunData> fTemporaryRemoteData;
     std::vector<PlugInRetry> fPlugInRetries;
+    std::vector<cppstring> fLostUSBPorts;
     GMessageTimer fPlugInRetryTimer;
     std::vector<std::vector<uint32_t>> fSavedColumnIDs;
 

@@ -342,12 +342,18 @@ void GMBLBrain::PowerAlwaysOn()
 
 void GMBLBrain::SavePowerMode()
 {
+    // The live readouts stop once for every source and start once after;
+    // the commands' pause is taken once, the longest one asked.
+    StStopMBLActivity pause;
+    int32_t wait = 0;
     for (uint32_t id : GetMBLSourceIDs(0))
     {
         GMBLSource* source = GetSourceByID(id, false);
         if (OSAssert(source != nullptr, "GMBLBrain", "SavePowerMode", __LINE__))
-            source->SavePowerMode();
+            wait = std::max(wait, source->SavePowerMode());
     }
+    if (wait > 0)
+        OSSleepMilliseconds(wait);
 }
 
 void GMBLBrain::SetEnhancedTimingForAllTessoras(bool enhanced)

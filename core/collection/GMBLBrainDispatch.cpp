@@ -198,6 +198,13 @@ void GMBLBrain::HandleDeviceUnplugged(int message, const GPortRef* port)
     PostDefaultPageTextRefresh();
 }
 
+std::vector<cppstring> GMBLBrain::TakeLostUSBPorts()
+{
+    std::vector<cppstring> ports;
+    ports.swap(fLostUSBPorts);
+    return ports;
+}
+
 void GMBLBrain::HandleTroubleCommunicating(uint32_t sourceID)
 {
     GMBLSource* lost = GetSourceByID(sourceID, false);
@@ -212,6 +219,8 @@ void GMBLBrain::HandleTroubleCommunicating(uint32_t sourceID)
     const cppstring device = lost->GetSourceDescription(false);
     const GMBLCollectHandler* handler = lost->GetCollectHandler();
     const cppstring key = handler != nullptr ? handler->LostDuringCollectionKey() : L"IDSX_DEVICE_LOST_DURING_COLLECTION";
+    if (lost->GetPortRef().portType == 2 && !lost->GetPortRef().location.empty())
+        fLostUSBPorts.push_back(lost->GetPortRef().location);
     StopMBLActivity(0);
     DestroyLostSource(sourceID);
     if (endsCollection)

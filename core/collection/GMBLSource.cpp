@@ -259,7 +259,7 @@ cppstring GMBLSource::GetFirmwareFilePattern() { return cppstring(); }
 
 bool GMBLSource::ShouldRetryUnknownVersion() { return true; }
 
-void GMBLSource::SavePowerMode() {}
+int32_t GMBLSource::SavePowerMode() { return 0; }
 
 void GMBLSource::PowerAlwaysOn() {}
 

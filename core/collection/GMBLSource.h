@@ -219,7 +219,9 @@ public:
     virtual double GetRequiredFirmwareVersion();
     virtual cppstring GetFirmwareFilePattern();
     virtual bool ShouldRetryUnknownVersion();
-    virtual void SavePowerMode();
+    // Sends the power-mode command without its pause; answers the pause the
+    // command wants after it (ms, 0: none sent), which the caller takes once.
+    virtual int32_t SavePowerMode();
     virtual void PowerAlwaysOn();
     // Live-readout lists of this channel are not shown; 0 matches none.
     virtual int32_t GetHiddenLiveReadoutChannel();

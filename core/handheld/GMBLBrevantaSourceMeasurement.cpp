@@ -68,6 +68,22 @@ uint32_t WholeSteps(double span, double step)
     return steps >= 4294967295.0 ? std::numeric_limits<uint32_t>::max() : uint32_t(steps);
 }
 
+// The smallest divisor of the count that is at least `from` (from <= count).
+uint32_t SmallestDivisorFrom(uint32_t count, uint32_t from)
+{
+    for (uint32_t d = std::max<uint32_t>(1, from); d < count; ++d)
+        if (count % d == 0)
+            return d;
+    return count;
+}
+
+// The smallest whole number of counts that is at least `from`.
+uint32_t SmallestMultipleFrom(uint32_t count, uint32_t from)
+{
+    const uint64_t multiple = uint64_t(count) * ((uint64_t(from) + count - 1) / count);
+    return multiple >= 4294967295u ? std::numeric_limits<uint32_t>::max() : uint32_t(multiple);
+}
+
 // Channel arguments go to the library as signed bytes.
 int32_t LibraryChannel(int32_t channel) { return int32_t(int8_t(channel)); }
 
@@ -481,7 +497,13 @@ void GMBLBrevantaSource::CalculateLegalPeriodAndMultiplier(double period, uint32
         mdThreshold > b && IsPositiveNumber(b))
     {
         d = std::max<uint32_t>(1, WholeSteps(mdPeriod, b));
-        b = mdPeriod / double(d);
+        if (divider > 1)
+            // Each of a row's `divider` readings is averaged: the echoes fall
+            // at the same places in every row only when the multiplier
+            // divides the row's readings or is a whole number of rows.
+            d = d <= divider ? SmallestDivisorFrom(divider, d) : SmallestMultipleFrom(divider, d);
+        else
+            b = mdPeriod / double(d);
     }
     *basePeriod = b;
     if (multiplier != nullptr)

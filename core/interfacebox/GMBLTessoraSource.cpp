@@ -457,11 +457,11 @@ void GMBLTessoraSource::PowerAlwaysOn()
     fPowerKeptOn = true;
 }
 
-void GMBLTessoraSource::SavePowerMode()
+int32_t GMBLTessoraSource::SavePowerMode()
 {
     GMBLBrain* coordinator = GetMBLBrain(false);
     if (coordinator != nullptr && coordinator->GetCollectingFlag())
-        return;
+        return 0;
     StStopMBLActivity pause;
     bool keepPowered = fEnhancedTiming || IsAnalogOutputActive();
     if (!keepPowered && coordinator != nullptr)
@@ -469,7 +469,9 @@ void GMBLTessoraSource::SavePowerMode()
             if (sensor->sensorRecord.WarmUpTime > 0.0 || (sensor->IsOutput() && sensor->GetChannelKind() == 1))
                 keepPowered = true;
     fPowerKeptOn = keepPowered;
-    MBLCommandToInterface(keepPowered ? kTessoraPowerAlwaysOnCommand : kTessoraSavePowerCommand, GetCommandDelay());
+    if (MBLCommandToInterface(keepPowered ? kTessoraPowerAlwaysOnCommand : kTessoraSavePowerCommand, 0) < 0)
+        return 0;
+    return GetCommandDelay();
 }
 
 void GMBLTessoraSource::MarkHeaterColumns(bool atStart)

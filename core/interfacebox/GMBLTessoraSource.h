@@ -115,8 +115,8 @@ public:
     void PowerAlwaysOn() override;
     // Unless the coordinator collects: keep-powered with enhanced timing, a
     // running analog output, a sensor with a warm-up time or a digital
-    // output; else power save.
-    void SavePowerMode() override;
+    // output; else power save.  The command wait is the answer.
+    int32_t SavePowerMode() override;
     // Whether the last power command kept the box powered.
     bool IsPowerKeptOn() const { return fPowerKeptOn; }
     // A heat pulser's column gets an empty first row at the start of a

@@ -102,6 +102,14 @@ bool PollForUSBDevices()
                      GUSBTessoraDevice::GetListOfAvailableDevices(), &GUSBTessoraDevice::sKnownDevicePaths});
     kinds.push_back({38, 2334, 3, GUSBGarminDevice::OSGetAvailableDevices(), &GUSBGarminDevice::sKnownDevicePaths});
 
+    // A device whose source died on its failing calls while it stays
+    // listed went and came back between two polls (or failed on its own):
+    // it is connected again as a new arrival, unless a source holds it.
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    const DeviceList lost = coordinator->TakeLostUSBPorts();
+    const auto cameBack = [&](const cppstring& entry) {
+        return ListsDevice(lost, entry) && !coordinator->IsPortInUse(entry);
+    };
     for (const USBDeviceKind& kind : kinds)
     {
         const DeviceList previous = kind.remembered != nullptr ? *kind.remembered : DeviceList();
@@ -109,7 +117,7 @@ bool PollForUSBDevices()
             if (!ListsDevice(kind.current, entry))
                 PostDeviceChange(kMsgUSBDeviceGone, kind, entry);
         for (const cppstring& entry : kind.current)
-            if (!ListsDevice(previous, entry))
+            if (!ListsDevice(previous, entry) || cameBack(entry))
                 PostDeviceChange(kMsgUSBDeviceArrived, kind, entry);
         if (kind.remembered != nullptr)
             *kind.remembered = kind.current;

@@ -57,7 +57,11 @@ public:
     void StoreDeviceID(const cppstring& id) override { storedID = id; }
     void ApplyAppPrefs() override { ++prefsApplied; }
     void PowerAlwaysOn() override { ++powerOn; }
-    void SavePowerMode() override { ++powerSaved; }
+    int32_t SavePowerMode() override
+    {
+        ++powerSaved;
+        return 0;
+    }
     void TurnOffAnalogOutput() override { ++analogOff; }
     void TurnOffDigitalOutputs() override { ++digitalOff; }
     // The device opened for the connection, and whether it was still to be

@@ -303,3 +303,65 @@ TEST_F(HandheldCollection, AStartReplyThatNeverComesLeavesTheHandheldCollecting)
     EXPECT_FALSE(handheld->IsTroubleReported());
 }
 }   // namespace handheld_collection
+
+namespace handheld_collection
+{
+// The largest distance of the points from the least-squares fit of
+// c + a sin(wt) + b cos(wt) with the period given.
+double LargestSineResidual(const std::vector<double>& times, const std::vector<double>& values, double period)
+{
+    const double w = 2.0 * M_PI / period;
+    // The normal equations of the three terms.
+    double m[3][4] = {};
+    for (size_t i = 0; i < times.size(); ++i)
+    {
+        if (!std::isfinite(values[i]))
+            continue;
+        const double f[3] = {1.0, std::sin(w * times[i]), std::cos(w * times[i])};
+        for (int r = 0; r < 3; ++r)
+        {
+            for (int c = 0; c < 3; ++c)
+                m[r][c] += f[r] * f[c];
+            m[r][3] += f[r] * values[i];
+        }
+    }
+    for (int p = 0; p < 3; ++p)
+        for (int r = 0; r < 3; ++r)
+            if (r != p)
+            {
+                const double factor = m[r][p] / m[p][p];
+                for (int c = 0; c < 4; ++c)
+                    m[r][c] -= factor * m[p][c];
+            }
+    const double k[3] = {m[0][3] / m[0][0], m[1][3] / m[1][1], m[2][3] / m[2][2]};
+    double largest = 0.0;
+    for (size_t i = 0; i < times.size(); ++i)
+        if (std::isfinite(values[i]))
+            largest = std::max(largest, std::fabs(values[i] - (k[0] + k[1] * std::sin(w * times[i]) +
+                                                               k[2] * std::cos(w * times[i]))));
+    return largest;
+}
+
+// The shipped device file's cart, moving as a sine of 10 s, collected at
+// 20 samples/s for 10 s: every saved position lies on the sine.
+TEST_F(HandheldCollection, ACartMovingAsASineGivesPositionsOnTheSine)
+{
+    GMBLBrevantaSource* handheld = PlugIn(ShippedDeviceFile());
+    ASSERT_NE(handheld, nullptr);
+    ASSERT_NE(SensorOn(handheld, 5), nullptr);
+    // Only the length changed in the dialog: the run oversamples, as the
+    // program's settings have it.
+    SetUpAndCollect([](GCollectionRecord* record) { SetTimedRun(*record, 0.05, 10.0); });
+    ASSERT_TRUE(Coordinator()->GetCollectionRecord().Oversampling);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const cppstring positionName = ColumnOn(handheld, 5)->GetName();
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "sine-run.cmbl"));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    const std::vector<double> times = Values(reopened->FindColumnByName(L"Time"));
+    const std::vector<double> positions = Values(reopened->FindColumnByName(positionName));
+    ASSERT_EQ(times.size(), 201u);
+    ASSERT_EQ(positions.size(), times.size());
+    EXPECT_LT(LargestSineResidual(times, positions, 10.0), 0.001);
+}
+}   // namespace handheld_collection

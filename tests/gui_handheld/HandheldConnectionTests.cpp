@@ -353,3 +353,43 @@ TEST_F(HandheldConnection, AHandheldUnpluggedWhileItReadsLiveGoesWithoutAFault)
     EXPECT_TRUE(Handhelds().empty());
 }
 }   // namespace handheld_connection
+
+namespace handheld_connection
+{
+// Its lines taken out of the device file and put back before the next USB
+// poll: the name is listed at both polls, the old source dies on its
+// failing calls, and the poll connects the handheld again as a new plug.
+TEST_F(HandheldConnection, AHandheldUnpluggedAndBackWithinOnePollIsConnectedAgain)
+{
+    Rewrite(kHandheldLines);
+    Poll();
+    GMBLBrevantaSource* handheld = OnlyHandheld();
+    ASSERT_NE(handheld, nullptr);
+    const uint32_t oldID = handheld->GetID();
+    GMBLSensor* probe = SensorOn(handheld, 1);
+    ASSERT_TRUE(probe != nullptr && !probe->columns.empty());
+    const uint32_t columnID = probe->columns.front().columnID;
+    ASSERT_TRUE(LiveValuesIn(Coordinator(), {dynamic_cast<GColumn*>(FindObjectByID(columnID))}));
+
+    Rewrite("");
+    Rewrite(kHandheldLines);
+    EXPECT_TRUE(WaitForWork([&] {
+        Coordinator()->Message(kMsgLiveDataTick, nullptr);
+        DeliverAllPendingMessages();
+        return Coordinator()->GetSourceByID(oldID, false) == nullptr;
+    })) << "the old source ends on its failing calls";
+    Poll();
+    GMBLBrevantaSource* again = OnlyHandheld();
+    ASSERT_NE(again, nullptr) << "connected again";
+    EXPECT_NE(again->GetID(), oldID);
+    EXPECT_TRUE(again->IsConnected());
+    GMBLSensor* probeAgain = SensorOn(again, 1);
+    ASSERT_TRUE(probeAgain != nullptr && !probeAgain->columns.empty());
+    auto* column = dynamic_cast<GColumn*>(FindObjectByID(probeAgain->columns.front().columnID));
+    EXPECT_TRUE(LiveValuesIn(Coordinator(), {column})) << "it reads live again";
+    // A later poll finds nothing new.
+    Poll();
+    ASSERT_EQ(Handhelds().size(), 1u);
+    EXPECT_EQ(Handhelds().front()->GetID(), again->GetID());
+}
+}   // namespace handheld_connection

@@ -5,7 +5,7 @@
 // (the USB sensor interface, the motion detector, the temperature probe).
 // The person's typing of any text into the pages' entries, choices of rows
 // and clicks on checks follow, each recounting the samples and the
-// warnings, then OK (a refusal's message box ends the input).  No crash, no read out of range, no failed assertion;
+// warnings, then OK (a refusal's message box is answered OK).  No crash, no read out of range, no failed assertion;
 // OK leaves a valid record in the caller's record or the caller's record
 // as it was.
 //
@@ -46,10 +46,6 @@
 
 namespace
 {
-struct DialogFuzzRefusal
-{
-};
-
 const uint32_t kDialogFuzzVendor = 2295;
 struct DialogFuzzDevice
 {
@@ -279,15 +275,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Application("collectiondialog");
     static const int32_t initialised = Dravio_Init();
     (void)initialised;
-    // Without a main window a refusal's message box ends the process through
-    // the assertion: here that exit throws and counts as the refusal.  Any
-    // other assertion is a fault.
-    SetDialogAnswerHook([](const GShownDialog& shown) {
-        if (shown.kind == L"AppError" && shown.text.find(L"GMessageBox_Linux, MessageBox, ") == cppstring::npos)
-            std::abort();
-        return -5;
-    });
-    SetProcessExitHook([](int) { throw DialogFuzzRefusal{}; });
+    // A refusal's message box is answered OK; any internal error fails.
+    fuzz::FailOnInternalErrors();
     fuzz::TraceCapture traces;
     DialogFuzzInput in(data, size);
     const uint8_t devices = in.Byte();
@@ -299,24 +288,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CopyCollectionRecordFields(record, &before);
         scene.Open(&record);
         bool accepted = false;
-        try
+        for (int steps = 0; steps < 200 && !in.Done() && !accepted; ++steps)
         {
-            for (int steps = 0; steps < 200 && !in.Done() && !accepted; ++steps)
-            {
-                scene.Step(in);
-                accepted = !scene.fOKs.empty() && scene.fOKs.back();
-            }
-            if (!accepted)
-                accepted = scene.PressOK();
+            scene.Step(in);
+            accepted = !scene.fOKs.empty() && scene.fOKs.back();
         }
-        catch (const DialogFuzzRefusal&)
-        {
-            ResetAssertStateForTesting();
-            accepted = false;
-        }
+        if (!accepted)
+            accepted = scene.PressOK();
         RequireDialogFuzzOutcome(accepted, before, record);
     }
-    SetProcessExitHook(nullptr);
-    SetDialogAnswerHook(nullptr);
+    fuzz::StopFailingOnInternalErrors();
     return 0;
 }

@@ -23,16 +23,15 @@
 namespace fuzz
 {
 // Made on the first call, for the whole run: the shipped files are the
-// repository's; with a scratch name the preferences live in the run's
-// scratch folder (whose name holds it), else where they are.
-inline GApplicationBrain* Application(const char* scratchName = nullptr)
+// repository's; the preferences live in the run's scratch folder (whose
+// name holds the scratch name).
+inline GApplicationBrain* Application(const char* scratchName = "run")
 {
     static GApplicationBrain* brain = nullptr;
     if (brain == nullptr)
     {
         OSSetTopLevelFolder(cppstring(L"" KELMORA_FUZZ_TOP));
-        if (scratchName != nullptr)
-            OSSetPreferencesHomeFolder(ConvertUTF8ToWide(ScratchFolder(scratchName)));
+        OSSetPreferencesHomeFolder(ConvertUTF8ToWide(ScratchFolder(scratchName)));
         brain = new GApplicationBrain();
     }
     return brain;
@@ -133,14 +132,25 @@ private:
     size_t fAt = 0;
 };
 
-// Dialogs answered OK; a failed check is a fault of the input, except the
-// one a message box meets without a main window (a refusal's message).
-inline void AnswerDialogsFailingOnChecks()
+// An internal error fails the input: an error report or an end of the
+// process aborts.  Dialogs are answered OK, message boxes too (there is no
+// main window: they are answered as a headless host answers them).
+inline void FailOnInternalErrors()
 {
+    SetHeadlessMessageHook([](const GShownDialog&) { return -5; });
     SetDialogAnswerHook([](const GShownDialog& shown) {
-        if (shown.kind == L"AppError" && shown.text.find(L"GMessageBox_Linux, MessageBox, ") == cppstring::npos)
+        if (shown.kind == L"AppError")
             std::abort();
         return -5;
     });
+    SetProcessExitHook([](int) { std::abort(); });
+}
+
+// The hooks of FailOnInternalErrors taken away.
+inline void StopFailingOnInternalErrors()
+{
+    SetProcessExitHook(nullptr);
+    SetDialogAnswerHook(nullptr);
+    SetHeadlessMessageHook(nullptr);
 }
 }   // namespace fuzz

@@ -37,12 +37,6 @@
 
 namespace
 {
-// A refusal's message box without a main window ends the process through
-// the assertion, which here throws.
-struct OutputFuzzMessage
-{
-};
-
 class OutputFuzzInput : public fuzz::ByteReader
 {
 public:
@@ -286,33 +280,23 @@ void RunOffset(OutputFuzzInput& in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Application("outputdialogs");
-    // Only a refusal's message box may end in the assertion of a message
-    // box without a main window; any other assertion is a fault.
-    fuzz::AnswerDialogsFailingOnChecks();
-    SetProcessExitHook([](int) { throw OutputFuzzMessage{}; });
+    // A refusal's message box is answered OK; any internal error fails.
+    fuzz::FailOnInternalErrors();
     fuzz::TraceCapture traces;
     OutputFuzzInput in(data, size);
     const uint8_t head = in.Byte();
-    try
+    switch (head % 3)
     {
-        switch (head % 3)
-        {
-        case 0:
-            RunAnalog(in);
-            break;
-        case 1:
-            RunDigital(in);
-            break;
-        default:
-            RunOffset(in);
-            break;
-        }
+    case 0:
+        RunAnalog(in);
+        break;
+    case 1:
+        RunDigital(in);
+        break;
+    default:
+        RunOffset(in);
+        break;
     }
-    catch (const OutputFuzzMessage&)
-    {
-        ResetAssertStateForTesting();
-    }
-    SetProcessExitHook(nullptr);
-    SetDialogAnswerHook(nullptr);
+    fuzz::StopFailingOnInternalErrors();
     return 0;
 }

@@ -32,12 +32,6 @@
 
 namespace
 {
-// The information message of a typed preset: without a main window it
-// ends the process through the assertion, which here throws.
-struct SensorMenuFuzzMessage
-{
-};
-
 class SensorMenuFuzzInput : public fuzz::ByteReader
 {
 public:
@@ -214,33 +208,24 @@ void RunTemperature(SensorMenuFuzzInput& in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Application("sensormenudialogs");
-    // Only the distance's information message may end in the assertion of
-    // a message box without a main window; any other assertion is a fault.
-    fuzz::AnswerDialogsFailingOnChecks();
-    SetProcessExitHook([](int) { throw SensorMenuFuzzMessage{}; });
+    // The distance's information message is answered OK; any internal error
+    // fails.
+    fuzz::FailOnInternalErrors();
     fuzz::TraceCapture traces;
     SensorMenuFuzzInput in(data, size);
     const uint8_t head = in.Byte();
-    try
+    switch (head % 3)
     {
-        switch (head % 3)
-        {
-        case 0:
-            RunDistance(in, head);
-            break;
-        case 1:
-            RunInterval(in);
-            break;
-        default:
-            RunTemperature(in);
-            break;
-        }
+    case 0:
+        RunDistance(in, head);
+        break;
+    case 1:
+        RunInterval(in);
+        break;
+    default:
+        RunTemperature(in);
+        break;
     }
-    catch (const SensorMenuFuzzMessage&)
-    {
-        ResetAssertStateForTesting();
-    }
-    SetProcessExitHook(nullptr);
-    SetDialogAnswerHook(nullptr);
+    fuzz::StopFailingOnInternalErrors();
     return 0;
 }

@@ -9,6 +9,7 @@ namespace
 {
 std::mutex gHookMutex;
 GDialogAnswerHook gDialogHook;
+GDialogAnswerHook gHeadlessMessageHook;
 GProcessExitHook gExitHook;
 GClockHook gClockHook;
 GSleepHook gSleepHook;
@@ -82,16 +83,32 @@ bool AnswerUnansweredDialogByHook(const GShownDialog& shown, int* response)
     return true;
 }
 
-bool AnswerDialogByHook(const GShownDialog& shown, int* response)
+namespace
 {
-    GDialogAnswerHook hook = CopyHook(gDialogHook);
+// The stored hook, when set, logs and answers the dialog.
+bool AnswerByStoredHook(const GDialogAnswerHook& stored, const GShownDialog& shown, int* response)
+{
+    GDialogAnswerHook hook = CopyHook(stored);
     if (!hook)
         return false;
     LogShownDialog(shown);
-    int answer = hook(shown);
+    const int answer = hook(shown);
     if (response)
         *response = answer;
     return true;
+}
+}   // namespace
+
+bool AnswerDialogByHook(const GShownDialog& shown, int* response)
+{
+    return AnswerByStoredHook(gDialogHook, shown, response);
+}
+
+void SetHeadlessMessageHook(GDialogAnswerHook hook) { StoreHook(gHeadlessMessageHook, std::move(hook)); }
+
+bool AnswerHeadlessMessageByHook(const GShownDialog& shown, int* response)
+{
+    return AnswerByStoredHook(gHeadlessMessageHook, shown, response);
 }
 
 void SetProcessExitHook(GProcessExitHook hook) { StoreHook(gExitHook, std::move(hook)); }

@@ -31,6 +31,14 @@ void SetDialogAnswerHook(GDialogAnswerHook hook);
 // When a hook is set: asks it and returns true with its response.
 bool AnswerDialogByHook(const GShownDialog& shown, int* response);
 
+// A message box asked for in a process without a main window.  With no hook
+// its message goes to standard error and the assertion ends the process; a
+// headless host that answers message boxes itself (the fuzz targets) sets
+// one, which logs and answers the box.
+void SetHeadlessMessageHook(GDialogAnswerHook hook);
+// When a hook is set: asks it and returns true with its response.
+bool AnswerHeadlessMessageByHook(const GShownDialog& shown, int* response);
+
 // The dialogs that reached a seam (answered by a hook or a script, or
 // refused as below), while a log is kept: tests keep one to see every
 // dialog they met.  The answering functions below log what they answer.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -284,24 +286,31 @@ TEST_F(AssertFixture, AReportThatCannotBeCreatedGivesTheTemplatePathAndTracesWhy
     EXPECT_TRUE(std::filesystem::is_empty(fStrings.TempPath()));
 }
 
-TEST_F(AssertFixture, AnUnwritableTempFolderGivesTheTemplatePathAndTracesWhy)
+// The temporary folder's file system refuses the report's bytes (through
+// its seam, which binds the superuser too): no report is left, the dialog
+// names the template and the trace says why.
+TEST_F(AssertFixture, AReportTheTempFolderDoesNotTakeGivesTheTemplatePathAndTracesWhy)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes anywhere (the long-name test covers this path)";
-    std::filesystem::permissions(fStrings.TempPath(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::vector<size_t> writes;
+    SetFileWriteHook([&](size_t bytes) {
+        writes.push_back(bytes);
+        return false;
+    });
     ScriptedDialogs dialogs;
     {
         ThrowingProcessExit exit;
         EXPECT_THROW(OSAssert(false, "GFile", "Func", 1, L"nowhere"), ProcessExit);
     }
-    std::filesystem::permissions(fStrings.TempPath(), std::filesystem::perms::owner_all);
+    SetFileWriteHook(nullptr);
+    EXPECT_FALSE(writes.empty()) << "the report's bytes went to the seam";
     ASSERT_EQ(1u, dialogs.Shown().size());
     EXPECT_EQ(Narrow(dialogs.Shown()[0].detail), fStrings.SupportPath() + "ErrorReport.txt");
     const std::string out = testing::internal::GetCapturedStdout();
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(Contains(out, "Error report not written in " + fStrings.TempPath() + ": Permission denied")) << out;
+    EXPECT_TRUE(Contains(out, "Error report not written in " + fStrings.TempPath() + ": " + std::strerror(ENOSPC)))
+        << out;
     EXPECT_TRUE(ReportPaths().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(fStrings.TempPath()));
 }
 
 TEST_F(AssertFixture, AnHTMLTemplateGetsEveryInsertedTextEscaped)

@@ -146,6 +146,12 @@ TEST_P(FuzzReplayTest, RunsCleanInTheTarget)
     ScopedCacheHome cacheHome(cache.Path());
     EXPECT_EXIT(RunAndExit(input, bytes), ::testing::ExitedWithCode(0), "")
         << path;
+    // An input that ends cleanly wrote no error report (a refusal's message
+    // is answered, not reported as an internal error).
+    std::error_code error;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(cache.Path(), error))
+        if (item.is_regular_file())
+            ADD_FAILURE() << "left " << item.path().string() << " for " << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredInputs, FuzzReplayTest, ::testing::ValuesIn(AllInputs()), InputName);

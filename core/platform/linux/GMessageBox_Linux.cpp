@@ -13,19 +13,6 @@
 
 namespace
 {
-// Without a main window the message goes to standard error, so that a
-// failure without a display is never silent; then the assertion ends the program.
-bool HaveMainWindow(const char* function, const cppstring& message)
-{
-    if (GetMainWindow() != nullptr)
-        return true;
-    std::string text = ConvertWideToUTF8(message);
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
-    OSAssert(false, "GMessageBox_Linux", function, __LINE__);
-    return false;
-}
-
 GShownDialog ShownMessage(const wchar_t* kind, const cppstring& title, const cppstring& message,
                    std::vector<cppstring> buttons)
 {
@@ -37,6 +24,22 @@ GShownDialog ShownMessage(const wchar_t* kind, const cppstring& title, const cpp
     return shown;
 }
 
+// Without a main window a headless host's hook answers the box (its
+// response); else the message goes to standard error, so that a failure
+// without a display is never silent, and the assertion ends the program.
+bool HaveMainWindow(const char* function, const GShownDialog& shown, int* response)
+{
+    if (GetMainWindow() != nullptr)
+        return true;
+    if (AnswerHeadlessMessageByHook(shown, response))
+        return false;
+    std::string text = ConvertWideToUTF8(shown.text);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    OSAssert(false, "GMessageBox_Linux", function, __LINE__);
+    return false;
+}
+
 int RunMessageDialog(Gtk::MessageDialog& dialog, const GShownDialog& shown)
 {
     int response = GetMainWindow()->RunDialog(dialog, shown);
@@ -46,15 +49,9 @@ int RunMessageDialog(Gtk::MessageDialog& dialog, const GShownDialog& shown)
 
 // The question with Yes, No and Cancel, Yes the default.  The window
 // manager's close and the Escape key answer Cancel: nothing is done.
-int AskYesNoCancel(const wchar_t* kind, const char* function, const cppstring& message)
+int YesNoCancelAnswer(int response)
 {
-    if (!HaveMainWindow(function, message))
-        return kAnswerCancel;
-    Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
-                              Gtk::BUTTONS_YES_NO, false);
-    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
-    dialog.set_default_response(Gtk::RESPONSE_YES);
-    switch (RunMessageDialog(dialog, ShownMessage(kind, cppstring(), message, {L"Yes", L"No", L"Cancel"})))
+    switch (response)
     {
     case Gtk::RESPONSE_NO:
         return kAnswerNo;
@@ -66,15 +63,30 @@ int AskYesNoCancel(const wchar_t* kind, const char* function, const cppstring& m
         return kAnswerYes;
     }
 }
+
+int AskYesNoCancel(const wchar_t* kind, const char* function, const cppstring& message)
+{
+    const GShownDialog shown = ShownMessage(kind, cppstring(), message, {L"Yes", L"No", L"Cancel"});
+    int response = Gtk::RESPONSE_CANCEL;
+    if (!HaveMainWindow(function, shown, &response))
+        return YesNoCancelAnswer(response);
+    Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
+                              Gtk::BUTTONS_YES_NO, false);
+    dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+    dialog.set_default_response(Gtk::RESPONSE_YES);
+    return YesNoCancelAnswer(RunMessageDialog(dialog, shown));
+}
 }
 
 void MessageBox(const cppstring& message)
 {
-    if (!HaveMainWindow("MessageBox", message))
+    const GShownDialog shown = ShownMessage(L"MessageBox", cppstring(), message, {L"OK"});
+    int response = Gtk::RESPONSE_OK;
+    if (!HaveMainWindow("MessageBox", shown, &response))
         return;
     Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_INFO,
                               Gtk::BUTTONS_OK, false);
-    RunMessageDialog(dialog, ShownMessage(L"MessageBox", cppstring(), message, {L"OK"}));
+    RunMessageDialog(dialog, shown);
 }
 
 void MessageBoxOrStandardError(const cppstring& message)
@@ -92,36 +104,42 @@ void MessageBoxOrStandardError(const cppstring& message)
 
 bool YesNo(const cppstring& message)
 {
-    if (!HaveMainWindow("YesNo", message))
-        return false;
+    const GShownDialog shown = ShownMessage(L"YesNo", cppstring(), message, {L"Yes", L"No"});
+    int response = Gtk::RESPONSE_NO;
+    if (!HaveMainWindow("YesNo", shown, &response))
+        return response == Gtk::RESPONSE_YES;
     Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
                               Gtk::BUTTONS_YES_NO, false);
     dialog.set_default_response(Gtk::RESPONSE_YES);
-    return RunMessageDialog(dialog, ShownMessage(L"YesNo", cppstring(), message, {L"Yes", L"No"})) == Gtk::RESPONSE_YES;
+    return RunMessageDialog(dialog, shown) == Gtk::RESPONSE_YES;
 }
 
 bool OKCancel(const cppstring& message)
 {
-    if (!HaveMainWindow("OKCancel", message))
-        return false;
+    const GShownDialog shown = ShownMessage(L"OKCancel", cppstring(), message, {L"OK", L"Cancel"});
+    int response = Gtk::RESPONSE_CANCEL;
+    if (!HaveMainWindow("OKCancel", shown, &response))
+        return response == Gtk::RESPONSE_OK;
     Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
                               Gtk::BUTTONS_OK_CANCEL, false);
     dialog.set_default_response(Gtk::RESPONSE_OK);
-    return RunMessageDialog(dialog, ShownMessage(L"OKCancel", cppstring(), message, {L"OK", L"Cancel"})) == Gtk::RESPONSE_OK;
+    return RunMessageDialog(dialog, shown) == Gtk::RESPONSE_OK;
 }
 
 int YesNoCancel(const cppstring& message) { return AskYesNoCancel(L"YesNoCancel", "YesNoCancel", message); }
 
 int CustomMessageBox(const cppstring& title, const cppstring& message, const std::vector<cppstring>& buttons)
 {
-    if (!HaveMainWindow("CustomMessageBox", message))
-        return Gtk::RESPONSE_DELETE_EVENT;
+    const GShownDialog shown = ShownMessage(L"Custom", title, message, buttons);
+    int response = Gtk::RESPONSE_DELETE_EVENT;
+    if (!HaveMainWindow("CustomMessageBox", shown, &response))
+        return response;
     Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
                               Gtk::BUTTONS_NONE, false);
     dialog.set_title(ConvertWideToUTF8(title));
     for (size_t i = 0; i < buttons.size(); ++i)
         dialog.add_button(ConvertWideToUTF8(buttons[i]), int(i));
-    return RunMessageDialog(dialog, ShownMessage(L"Custom", title, message, buttons));
+    return RunMessageDialog(dialog, shown);
 }
 
 int OSAskSaveChanges(const cppstring& documentName)

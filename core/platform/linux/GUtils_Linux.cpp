@@ -147,8 +147,19 @@ cppstring OSCreatePrivateFile(const cppstring& folder, const cppstring& prefix, 
             *failure = ConvertUTF8ToWide(std::strerror(errno));
         return cppstring();
     }
-    bool written = fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAllBytes(fd, bytes);
+    bool written = fchmod(fd, S_IRUSR | S_IWUSR) == 0;
     int error = written ? 0 : errno;
+    // The file system may refuse the bytes through its seam, as a full disk would.
+    if (written && !(FileWriteAllowedByHook(bytes.size()) && FileWriteAllowedByHook(0)))
+    {
+        written = false;
+        error = ENOSPC;
+    }
+    if (written && !WriteAllBytes(fd, bytes))
+    {
+        written = false;
+        error = errno;
+    }
     if (close(fd) != 0 && written)
     {
         written = false;

@@ -601,6 +601,9 @@ public:
     // earlier input column and stops there; primaries brings the primary
     // columns into line first.
     void AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepNames, bool primaries);
+    // The graphs showing the sensor's input column take its calibration's
+    // range, as they take a new sensor's.
+    void ShowCalibrationRangeOnGraphs(GMBLSensor* sensor);
 
     // --- Auto-identification and conflicts (GMBLBrainConflicts.cpp) ----------
     // One list per connected source, in order: what its channels identify.

@@ -301,6 +301,8 @@ void GMBLBrain::ApplyCalibrateDialogRecord(const SCalibrateDlgOptions& request)
         if (request.calibrationChanged)
             sensor->sensorRecord.UnitConversionIndex = -1;
         sensor->PostCalibrationUnitConversion(units, legalMin, legalMax);
+        if (request.calibrationChanged)
+            ShowCalibrationRangeOnGraphs(sensor);
         document->SetModified(true);
     }
     for (size_t i = 0; i < request.otherSensors.size(); ++i)
@@ -310,6 +312,7 @@ void GMBLBrain::ApplyCalibrateDialogRecord(const SCalibrateDlgOptions& request)
             continue;
         take(other, request.otherCalibrations[i], true);
         other->sensorRecord.UnitConversionIndex = -1;
+        ShowCalibrationRangeOnGraphs(other);
         document->SetModified(true);
     }
     if (request.storageChanged)

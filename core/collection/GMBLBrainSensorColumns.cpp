@@ -4,6 +4,7 @@
 #include "core/collection/GMBLBrain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 
 #include "core/app/GApplicationBrain.h"
@@ -163,6 +164,18 @@ cppstring NormalizeEquation(const cppstring& equation, const GDataSet* dataSet)
     return normalized.empty() ? equation : normalized;
 }
 }   // namespace
+
+void GMBLBrain::ShowCalibrationRangeOnGraphs(GMBLSensor* sensor)
+{
+    if (sensor == nullptr || sensor->columns.empty())
+        return;
+    GraphedColumn column;
+    column.id = sensor->columns.front().columnID;
+    column.min = sensor->GetDisplayYMin();
+    column.max = sensor->GetDisplayYMax();
+    if (std::isfinite(column.min) && std::isfinite(column.max) && column.min < column.max)
+        AdjustRangesOfGraphsShowing(column, false, sensor->GetUnits());
+}
 
 void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepNames, bool primaries)
 {

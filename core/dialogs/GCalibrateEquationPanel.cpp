@@ -213,7 +213,13 @@ void GCalibrateEquationPanel::OnApply()
             if (GMBLDataCalibration::IsStaticCalibrationCoefficientDisplayable(record, i) ||
                 size_t(i) >= result.Coefficients.size())
                 taken[size_t(i)] = coefficients[size_t(i)];
-        result.Coefficients = taken;
+        // Other coefficients than the map's: the range is the typed
+        // equation's over the sensor's input.
+        if (taken != result.Coefficients)
+        {
+            result.Coefficients = taken;
+            GMBLDataCalibration::ComputeYExtremes(map.SensorType, result, &result.YMin, &result.YMax);
+        }
     }
     else
     {

@@ -14,6 +14,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "core/sensors/GMBLDataCalibration.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sensors/SensorRecord.h"
 
@@ -433,6 +434,9 @@ void GCalibrateLivePanel::CompleteLiveCalibration()
             std::unique_ptr<GMBLDataCalibration> fitted(GMBLDataCalibration::CreateCalibration(found, cand));
             fit = fitted->CalibrateToPoints(fReadings[i], &letter);
             result = fitted->GetRecord();
+            // The fitted equation's range over the sensor's input, not the
+            // map calibration's.
+            GMBLDataCalibration::ComputeYExtremes(cand->sensorRecord.SensorType, result, &result.YMin, &result.YMax);
         }
         else
         {

@@ -11,10 +11,10 @@
 namespace
 {
 // Where the three reading groups of the Calibrate page lie.
-const int kReadingGroupX[3] = {6, 198, 388};
-const int kReadingInnerX[3] = {20, 212, 402};
-const int kReadingUnitsX[3] = {106, 298, 488};
-const int kReadingCaptionWidth[3] = {166, 164, 166};
+const int kReadingGroupX[3] = {6, 208, 410};
+const int kReadingInnerX[3] = {16, 218, 420};
+const int kReadingUnitsX[3] = {102, 304, 506};
+const int kReadingCaptionWidth[3] = {184, 184, 184};
 const char* const kReadingFrameTexts[3] = {"Reading 1:", "Reading 2:", "Reading 3:"};
 const char* const kReadingUnitsTexts[3] = {"runtimeunits", "runtimeunits", "runtimeunit"};
 const char* const kKeepTexts[3] = {"_Keep", "K_eep", "Kee_p"};
@@ -197,7 +197,7 @@ void LXCalibrateDlg::BuildSensorInfoPage()
 void LXCalibrateDlg::BuildCalibratePage()
 {
     using P = GCalibrateLivePanel;
-    fLivePage.set_size_request(582, 324);
+    fLivePage.set_size_request(612, 324);
     PlaceButton(fLivePage, fCalibrateNow, "Cali_brate Now", 10, 64, 188, 28);
     RegisterControl(P::kCalibrateNowButtonID, fCalibrateNow);
     PlaceCalibrateCaption(fLivePage, fLiveUnitsCaption, "Units:", 212, 70, 38, 18);
@@ -230,7 +230,7 @@ void LXCalibrateDlg::BuildCalibratePage()
     RegisterControl(P::kCalibrationComboID, fLiveCalibration);
     for (int r = 0; r < 3; ++r)
     {
-        PlaceFrame(fLivePage, fReadingFrames[r], kReadingFrameTexts[r], kReadingGroupX[r], 196, 186, 124);
+        PlaceFrame(fLivePage, fReadingFrames[r], kReadingFrameTexts[r], kReadingGroupX[r], 196, 196, 124);
         RegisterControl(kReadingFrameIDs[r], fReadingFrames[r]);
         PlaceCalibrateCaption(fLivePage, fReadingCaptions[r], "Enter Value in Data Units:", kReadingInnerX[r], 220,
                    kReadingCaptionWidth[r], 16);

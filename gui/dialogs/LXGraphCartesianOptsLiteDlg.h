@@ -11,6 +11,7 @@
 #include "gui/dialogs/LXDialog.h"
 #include "gui/widgets/LXWidgetTree.h"
 #include "gui/widgets/LXWidgets.h"
+#include "gui/widgets/LXWidgetSymbolButton.h"
 
 struct SGUIGraphCartesianMultiDlgOptions;
 
@@ -43,7 +44,7 @@ private:
     Gtk::Fixed fAppearanceFixed;
     Gtk::Frame fTitleFrame;
     Gtk::Entry fTitle;
-    Gtk::Button fInsertSymbol;
+    LXWidgetSymbolButton fInsertSymbol{L"IDSX_SYMBOL_BUTTON_TITLE_TIP"};
     LXWidgetColorButton fTitleColorButton;
     LXWidgetColorCombo fTitleColorCombo;
     Gtk::Frame fExamineFrame;

@@ -9,6 +9,7 @@
 
 #include "core/dialogs/GGraphFFTOptionsDlg.h"
 #include "gui/dialogs/LXDialog.h"
+#include "gui/widgets/LXWidgetSymbolButton.h"
 #include "gui/widgets/LXWidgetTree.h"
 #include "gui/widgets/LXWidgets.h"
 
@@ -37,7 +38,7 @@ private:
     Gtk::Fixed fFixed;
     Gtk::Frame fTitleFrame;
     Gtk::Entry fTitle;
-    Gtk::Button fInsertSymbol;
+    LXWidgetSymbolButton fInsertSymbol{L"IDSX_SYMBOL_BUTTON_TITLE_TIP"};
     LXWidgetColorButton fTitleColorButton;
     LXWidgetColorCombo fTitleColor;
     Gtk::Frame fLegendFrame;

@@ -14,6 +14,7 @@
 #include "gui/dialogs/LXDialog.h"
 #include "gui/widgets/LXWidgetTree.h"
 #include "gui/widgets/LXWidgets.h"
+#include "gui/widgets/LXWidgetSymbolButton.h"
 
 struct SGUIGraphHistogramOptions;
 
@@ -51,7 +52,7 @@ private:
     // Tab 0.
     Gtk::Frame fTitleFrame;
     Gtk::Entry fTitle;
-    Gtk::Button fInsertSymbol;
+    LXWidgetSymbolButton fInsertSymbol{L"IDSX_SYMBOL_BUTTON_TITLE_TIP"};
     LXWidgetColorButton fTitleColorButton;
     LXWidgetColorCombo fTitleColor;
     LXWidgetTriStateCheck fShowLegend;

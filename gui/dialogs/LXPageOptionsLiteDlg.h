@@ -7,6 +7,7 @@
 #include "core/dialogs/GPageOptionsDlg.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/widgets/LXWidgets.h"
+#include "gui/widgets/LXWidgetSymbolButton.h"
 
 struct SPageOptions;
 
@@ -26,7 +27,7 @@ private:
     Gtk::Label fPageNumber;
     Gtk::Label fTitleLabel;
     Gtk::Entry fTitle;
-    Gtk::Button fSymbolButton;
+    LXWidgetSymbolButton fSymbolButton{L"IDSX_SYMBOL_BUTTON_TITLE_TIP"};
     Gtk::Label fColorLabel;
     LXWidgetColorButton fColorButton;
     LXWidgetColorCombo fColorCombo;

@@ -24,11 +24,11 @@ LXSetOffsetDlg::LXSetOffsetDlg(GSetOffsetOptions* options)
     SetUpLabel(fOffsetLabel, Gtk::JUSTIFY_RIGHT, 1.0);
     fFixed.put(fOffsetLabel, 16, 20);
     fOffsetEdit.set_activates_default(true);
-    fOffsetEdit.set_size_request(92, 28);
+    fOffsetEdit.set_size_request(140, 28);
     fFixed.put(fOffsetEdit, 114, 14);
     RegisterControl(GSetOffsetDlg::kOffsetEditID, fOffsetEdit);
     SetUpLabel(fUnitsLabel, Gtk::JUSTIFY_LEFT, 0.0);
-    fFixed.put(fUnitsLabel, 218, 20);
+    fFixed.put(fUnitsLabel, 266, 20);
     RegisterControl(GSetOffsetDlg::kUnitsLabelID, fUnitsLabel);
 
     AddStandardButtons(true, true, true, [this] { return fLogic.OnOK(); }, [this] { fLogic.OnHelp(); });

@@ -160,12 +160,12 @@ const CalibrateViewPlace kCalibrateViewPlaces[] = {
     {1, {1536, 20, 134, 390, 16}},  {1, {1537, 20, 152, 390, 16}},  {1, {1538, 20, 170, 390, 16}},
     {1, {1530, 428, 116, 110, 16}}, {1, {1531, 428, 134, 110, 16}}, {1, {1532, 428, 152, 110, 16}},
     {1, {1533, 428, 170, 110, 16}}, {1, {1534, 546, 118, 20, 66}},  {1, {1539, 14, 10, 250, 42}},
-    {1, {1526, 282, 32, 286, 28}},  {1, {2516, 6, 196, 186, 124}},  {1, {2517, 198, 196, 186, 124}},
-    {1, {2518, 388, 196, 186, 124}}, {1, {2513, 20, 220, 166, 16}}, {1, {2514, 212, 220, 164, 16}},
-    {1, {2515, 402, 220, 166, 16}}, {1, {1543, 20, 242, 76, 24}},   {1, {1544, 212, 242, 76, 24}},
-    {1, {1545, 402, 242, 76, 24}},  {1, {1540, 106, 246, 70, 22}},  {1, {1541, 298, 246, 70, 22}},
-    {1, {1542, 488, 246, 70, 22}},  {1, {1527, 20, 280, 74, 28}},   {1, {1528, 212, 280, 74, 28}},
-    {1, {1529, 402, 280, 74, 28}},  {2, {1523, 14, 10, 250, 42}},   {2, {1522, 282, 32, 286, 28}},
+    {1, {1526, 282, 32, 286, 28}},  {1, {2516, 6, 196, 196, 124}},  {1, {2517, 208, 196, 196, 124}},
+    {1, {2518, 410, 196, 196, 124}}, {1, {2513, 16, 220, 184, 16}}, {1, {2514, 218, 220, 184, 16}},
+    {1, {2515, 420, 220, 184, 16}}, {1, {1543, 16, 242, 76, 24}},   {1, {1544, 218, 242, 76, 24}},
+    {1, {1545, 420, 242, 76, 24}},  {1, {1540, 102, 246, 70, 22}},  {1, {1541, 304, 246, 70, 22}},
+    {1, {1542, 506, 246, 70, 22}},  {1, {1527, 16, 280, 74, 28}},   {1, {1528, 218, 280, 74, 28}},
+    {1, {1529, 420, 280, 74, 28}},  {2, {1523, 14, 10, 250, 42}},   {2, {1522, 282, 32, 286, 28}},
     {2, {2498, 14, 68, 554, 96}},   {2, {2519, 16, 178, 120, 24}},  {2, {2501, 146, 174, 146, 24}},
     {2, {2524, 324, 180, 42, 18}},  {2, {1549, 366, 174, 98, 28}},  {2, {1993, 476, 174, 24, 28}},
     {2, {2520, 16, 208, 120, 24}},  {2, {2502, 146, 204, 146, 24}}, {2, {2521, 16, 238, 120, 24}},
@@ -189,7 +189,7 @@ TEST_F(CalibrateDialogView, TheFourPagesHoldEveryControlAtItsPlace)
     {
         const char* tab;
         int width, height;
-    } pages[] = {{"Sensor Info", 578, 324}, {"Calibrate", 582, 324}, {"Equation", 580, 324},
+    } pages[] = {{"Sensor Info", 578, 324}, {"Calibrate", 612, 324}, {"Equation", 580, 324},
                  {"Calibration Storage", 578, 324}};
     ASSERT_EQ(4, view.GetNotebook().get_n_pages());
     for (int p = 0; p < 4; ++p)
@@ -283,6 +283,42 @@ TEST_F(CalibrateDialogView, TheFourPagesHoldEveryControlAtItsPlace)
     for (int id : {SP::kLocalRadioID, SP::kFileRadioID, SP::kOnSensorRadioID})
         EXPECT_FALSE(dynamic_cast<Gtk::RadioButton*>(FindControl(view, id))->get_active()) << id;
     EXPECT_EQ(0, view.GetSuppressionCount());
+    view.hide();
+}
+
+// The captions of the three reading groups stand clear inside their frames,
+// a few pixels from each side.
+TEST_F(CalibrateDialogView, TheReadingCaptionsStandClearInsideTheirFrames)
+{
+    GMBLSensor* sensor = Plug(kVoltageAutoID);
+    ASSERT_NE(nullptr, sensor);
+    SCalibrateDlgOptions record = RecordFor(sensor, 1);
+    LXCalibrateDlg view(S(L"IDSX_CALIBRATION_DIALOG_TITLE"), &record);
+    view.show();
+    view.SetCurrentPage(1);
+    RunToolkitFor(100);
+    int shown = 0;
+    for (int r = 0; r < 3; ++r)
+    {
+        SCOPED_TRACE(r);
+        auto* caption = dynamic_cast<Gtk::Label*>(FindControl(view, 2513 + r));
+        auto* frame = dynamic_cast<Gtk::Frame*>(FindControl(view, 2516 + r));
+        ASSERT_NE(nullptr, caption);
+        ASSERT_NE(nullptr, frame);
+        if (!frame->is_drawable())
+            continue;
+        ++shown;
+        int textWidth = 0, textHeight = 0, padX = 0, padY = 0;
+        caption->get_layout()->get_pixel_size(textWidth, textHeight);
+        caption->get_padding(padX, padY);
+        const Gtk::Allocation text = caption->get_allocation();
+        const Gtk::Allocation box = frame->get_allocation();
+        const int border = frame->get_style()->get_xthickness();
+        const int left = text.get_x() + padX;
+        EXPECT_GE(left, box.get_x() + border + 4) << "clear of the frame's left side";
+        EXPECT_LE(left + textWidth, box.get_x() + box.get_width() - border - 4) << "clear of the frame's right side";
+    }
+    EXPECT_GE(shown, 2) << "a linear sensor's two reading groups";
     view.hide();
 }
 

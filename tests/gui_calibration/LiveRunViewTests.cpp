@@ -19,8 +19,10 @@
 #include "core/dialogs/GCalibrateLivePanel.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GStringTable.h"
+#include "core/graphs/GUIGraphCartesian.h"
 #include "core/objects/GMessageTimer.h"
 #include "core/objects/GMessenger.h"
+#include "core/pages/GPage.h"
 #include "core/sensors/GMBLSensor.h"
 #include "gui/dialogs/LXCalibrateDlg.h"
 #include "gui/menus/LXMenuManager.h"
@@ -153,6 +155,39 @@ TEST_F(LiveRunView, TheKeptReadingsBecomeTheSensorsCalibrationOnOKAndNothingOnCa
     EXPECT_NEAR(sensor->CalibrateValue(3.0), 30.0, 0.01);
     EXPECT_EQ(awake, KeepAwake());
     EXPECT_EQ(nullptr, FindRunningTimer(timerID));
+}
+
+// The calibration's range is that of its own equation over the sensor's
+// volts, not the sensor map's, and the graph of the sensor's column shows it.
+TEST_F(LiveRunView, TheNewCalibrationsRangeFollowsItsEquationAndTheGraphShowsIt)
+{
+    GMBLSensor* sensor = PlugLight();
+    ASSERT_NE(nullptr, sensor);
+    ASSERT_FALSE(sensor->columns.empty());
+    const uint32_t columnID = sensor->columns.front().columnID;
+    std::vector<GUIGraphCartesian*> graphs;
+    for (uint32_t id : GetAppBrain()->GetActivePage()->GetGraphIDs())
+        if (auto* graph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(id)))
+            if (graph->IsYPlotted(columnID))
+                graphs.push_back(graph);
+    ASSERT_FALSE(graphs.empty());
+    for (GUIGraphCartesian* graph : graphs)
+        ASSERT_DOUBLE_EQ(6000.0, graph->GetAxisMax()) << "the sensor map's range before";
+
+    ASSERT_TRUE(ChooseCalibrate([&](LXCalibrateDlg& view) {
+        TwoPointRun(view);
+        EndWithOK(view);
+    }));
+    CalibrationRecord record;
+    ASSERT_TRUE(sensor->GetCalibrationRecord(&record));
+    // 10 lx per volt over the interface's 0 to 5 V.
+    EXPECT_NEAR(0.0, record.YMin, 0.01);
+    EXPECT_NEAR(50.0, record.YMax, 0.01);
+    for (GUIGraphCartesian* graph : graphs)
+    {
+        EXPECT_NEAR(0.0, graph->GetAxisMin(), 0.01);
+        EXPECT_NEAR(50.0, graph->GetAxisMax(), 0.01) << "the graph shows the calibration's range";
+    }
 }
 
 TEST_F(LiveRunView, OKDuringARunAsksYesKeepsItNoStopsItAndAppliesTheRecord)

@@ -96,8 +96,8 @@ TEST_F(DialogViews, TheOffsetViewPlacesItsControls)
     {
         int id, x, y, width, height;
     };
-    const Placed placed[] = {{GSetOffsetDlg::kOffsetEditID, 114, 14, 92, 28},
-                             {GSetOffsetDlg::kUnitsLabelID, 218, 20, 108, 16}};
+    const Placed placed[] = {{GSetOffsetDlg::kOffsetEditID, 114, 14, 140, 28},
+                             {GSetOffsetDlg::kUnitsLabelID, 266, 20, 108, 16}};
     for (const Placed& p : placed)
     {
         Gtk::Widget* widget = FindControl(view, p.id);

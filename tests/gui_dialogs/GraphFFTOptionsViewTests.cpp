@@ -54,6 +54,7 @@ TEST_F(FFTOptionsView, TheViewPlacesItsControlsAsItsTableSays)
     LXGraphFFTOptionsDlg view(&fOptions);
     view.show();
     DrainEvents();
+    EXPECT_EQ(ConvertWideToUTF8(S(L"IDSX_SYMBOL_BUTTON_LABEL")), ReadText(view, 2082)) << "the title's symbol button shows its face";
     EXPECT_EQ("FFT Graph Options", view.get_title());
     int width = 0, height = 0;
     view.GetFixed().get_size_request(width, height);

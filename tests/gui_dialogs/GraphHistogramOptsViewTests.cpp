@@ -62,6 +62,7 @@ TEST_F(HistogramOptionsView, BothTabsPlaceTheirControlsAsTheirTablesSay)
     LXGraphHistogramOptsDlg view(S(L"IDSX_GRAPH_HISTOGRAM_OPTIONS"), &fOptions);
     view.show();
     DrainEvents();
+    EXPECT_EQ(ConvertWideToUTF8(S(L"IDSX_SYMBOL_BUTTON_LABEL")), ReadText(view, 2082)) << "the title's symbol button shows its face";
     EXPECT_EQ(ConvertWideToUTF8(S(L"IDSX_GRAPH_HISTOGRAM_OPTIONS")), view.get_title());
     ASSERT_EQ(2, view.GetNotebook().get_n_pages());
     EXPECT_EQ("Graph Options", view.GetNotebook().get_tab_label_text(view.GetPage(0)));

@@ -48,6 +48,7 @@ TEST_F(GraphOptionsViews, TheTabsAreLaidOutAsTheirTablesSay)
     LXGraphCartesianOptsLiteDlg view(&record);
     view.show();
     DrainEvents();
+    EXPECT_EQ(ConvertWideToUTF8(S(L"IDSX_SYMBOL_BUTTON_LABEL")), ReadText(view, 2082)) << "the title's symbol button shows its face";
     EXPECT_EQ("Graph Options", view.get_title());
     ExpectSize(view.GetAppearanceFixed(), 626, 326);
     ExpectSize(view.GetAxesFixed(), 626, 324);

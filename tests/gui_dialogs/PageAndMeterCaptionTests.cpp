@@ -73,4 +73,24 @@ TEST(PageAndMeterCaptions, EveryViewShowsItsCaptionsWhole)
         view->hide();
     }
 }
+
+// The symbol buttons beside the page title show their face.
+TEST(PageAndMeterCaptions, TheTitleSymbolButtonsShowTheirFace)
+{
+    ScopedAppBrain brain;
+    SAddNewPageDlgOptions addPage;
+    addPage.currentPage.title = L"Lab";
+    SPageOptions page;
+    page.title = L"Lab";
+    LXAddNewPageLiteDlg add(&addPage);
+    LXPageOptionsLiteDlg options(&page);
+    for (LXDialog* view : {static_cast<LXDialog*>(&add), static_cast<LXDialog*>(&options)})
+    {
+        view->show();
+        DrainEvents();
+        EXPECT_EQ(ConvertWideToUTF8(S(L"IDSX_SYMBOL_BUTTON_LABEL")), ReadText(*view, 2082)) << view->get_title();
+        EXPECT_EQ(std::vector<std::string>{}, CutCaptions(*view));
+        view->hide();
+    }
+}
 }   // namespace

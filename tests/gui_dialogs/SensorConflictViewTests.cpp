@@ -102,6 +102,7 @@ TEST_F(SensorConflictView, TheNormalLayoutPlacesEveryControlAndContinueEndsWithF
         EXPECT_FALSE(FindControl(view, D::kWirelessLabelID)->get_visible());
         EXPECT_FALSE(FindControl(view, D::kWirelessScanButtonID)->get_visible());
         EXPECT_TRUE(ButtonRow(view).empty()) << "no OK or Cancel";
+        EXPECT_EQ(CutCaptions(view), std::vector<std::string>()) << "every caption whole";
         EXPECT_EQ(FindControl(view, kDialogOKControl), nullptr);
         auto* menu = dynamic_cast<Gtk::ComboBoxText*>(FindControl(view, D::kChannelMenuID));
         ASSERT_NE(menu, nullptr);
@@ -207,6 +208,7 @@ TEST_F(SensorConflictView, TheSmallLayoutPlacesItsControlsWithoutTheInformationL
             for (const PlacedControl& place : Places(LXSensorConflictSmallDlg::kLayout, false))
                 ExpectPlaced(small, place);
             EXPECT_EQ(FindControl(small, D::kInfoLabelID), nullptr);
+            EXPECT_EQ(CutCaptions(small), std::vector<std::string>()) << "every caption whole";
             EXPECT_FALSE(FindControl(small, D::kWirelessLabelID)->get_visible());
             EXPECT_FALSE(FindControl(small, D::kWirelessScanButtonID)->get_visible());
             EXPECT_TRUE(ButtonRow(small).empty());

@@ -123,4 +123,28 @@ TEST_F(SetOffsetChecks, FeetShowTheirLabelAndHelpKeepsTheDialogAndItsEntry)
     EXPECT_EQ(uint32_t(SO::kHelpPage), 118u);
     EXPECT_NE(opened[0].find(GetHelpPagePath(SO::kHelpPage)), cppstring::npos);
 }
+// An offset in feet of twelve significant digits shows whole from its
+// start in the entry: none of its digits scrolled away.
+TEST_F(SetOffsetChecks, AnOffsetOfTwelveDigitsInFeetShowsWhole)
+{
+    GSetOffsetOptions options{0.25 / 0.3048, 0};
+    std::string shown;
+    int textWidth = 0, entryWidth = 0, scrolled = -1;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        RunToolkitFor(100);
+        auto* entry = dynamic_cast<Gtk::Entry*>(FindControl(view, SO::kOffsetEditID));
+        ASSERT_NE(nullptr, entry);
+        shown = entry->get_text();
+        int height = 0;
+        entry->get_layout()->get_pixel_size(textWidth, height);
+        entryWidth = entry->get_allocation().get_width();
+        scrolled = entry->property_scroll_offset();
+        EndWithCancel(view);
+    });
+    EXPECT_FALSE(OSSetOffsetDialog(&options));
+    EXPECT_EQ("0.820209973753", shown) << "the digits are kept";
+    EXPECT_EQ(0, scrolled) << "the entry shows the start of its text";
+    // The entry's frame and inner border take 5 pixels each side.
+    EXPECT_LE(textWidth, entryWidth - 10) << "the text fits the entry";
+}
 }   // namespace set_offset_checks

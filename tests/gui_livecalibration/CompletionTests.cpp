@@ -198,7 +198,7 @@ TEST_F(LiveCompletion, AFailedFitOfTheDialogsSensorLeavesTheListAsItWas)
     EXPECT_FALSE(fRecord.calibrationChanged);
 }
 
-TEST_F(LiveCompletion, TypedUnitsOfAMapCalibrationTakeItsNamesEquationAndLimits)
+TEST_F(LiveCompletion, TypedUnitsOfAMapCalibrationTakeItsNamesAndLimitsAndTheFittedEquationsRange)
 {
     OpenLights(1);
     GMBLSensor* sensor = InterfaceSensor(1);
@@ -229,7 +229,10 @@ TEST_F(LiveCompletion, TypedUnitsOfAMapCalibrationTakeItsNamesEquationAndLimits)
     EXPECT_EQ(made.UserName, L"Foot-candles");
     EXPECT_EQ(made.ColumnName, L"Illuminance");
     EXPECT_EQ(made.Units, L"fc");
-    EXPECT_EQ(made.YMax, 111.0);
+    // The range is the fitted equation's over the sensor's 0 to 5 V, not
+    // the map calibration's 0 to 111.
+    EXPECT_NEAR(made.YMin, 0.0, 0.01);
+    EXPECT_NEAR(made.YMax, 50.0, 0.01);
     EXPECT_EQ(made.LegalMax, 200.0);
     EXPECT_EQ(made.StorageLocation, kCalibrationUnsaved);
 

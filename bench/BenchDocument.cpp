@@ -1,7 +1,8 @@
 // Saving and opening a document of 1,000,000 number cells (4 columns), as a
 // plain and as a compressed file, beside the floor of the same numbers in the
 // same run: std::to_chars written with fwrite (gzwrite at the program's
-// level), and the saved file's lines read with strtod (through gzread).
+// level) and synced to the disk as the save syncs, and the saved file's
+// lines read with strtod (through gzread).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -28,6 +29,8 @@ namespace
 {
 constexpr uint32_t kRows = kBenchDocumentRows;
 constexpr uint32_t kColumns = kBenchDocumentColumns;
+// The save at most this many times its floor, both syncing to the disk.
+constexpr double kSaveGoal = 1.25;
 
 uint64_t FileSize(const std::string& path)
 {
@@ -95,7 +98,8 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
         // The floor: the same numbers formatted and written, and the saved
         // file's lines read with strtod.
         start = std::chrono::steady_clock::now();
-        if (!WriteNumberLinesFloor(values, precision, yardstick, compressed))
+        // The floor syncs its file and folder as the save does.
+        if (!WriteNumberLinesFloor(values, precision, yardstick, compressed) || !SyncFileAndFolderToDisk(yardstick))
             state.SkipWithError("the floor's file was not written");
         byteWriteSeconds += BenchSecondsSince(start);
         start = std::chrono::steady_clock::now();
@@ -117,6 +121,8 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
     state.counters["save/floor"] = saveRatio;
     state.counters["open/floor"] = openRatio;
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows * kColumns);
+    CheckBenchGoal(state, compressed ? "BM_DocumentGzipBesideZlib save" : "BM_DocumentPlainBesideCLibrary save", saveRatio,
+                   kSaveGoal);
     const char* yardstickName = compressed ? "to_chars and gzwrite, gzread and strtod" : "to_chars and fwrite, fread and strtod";
     std::printf("Document of %u cells, %s (%.1f MB): save %.1f ms, open %.1f ms; floor (%s): "
                 "write %.1f ms, read %.1f ms; ratios save %.2f, open %.2f\n",

@@ -13,6 +13,7 @@
 
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -528,6 +529,23 @@ bool WriteNumberLinesFloor(const std::vector<double>& values, int precision, con
     return std::fclose(plain) == 0;
 }
 
+bool SyncFileAndFolderToDisk(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    bool synced = fsync(fd) == 0;
+    close(fd);
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderFd < 0)
+        return false;
+    synced = fsync(folderFd) == 0 && synced;
+    close(folderFd);
+    return synced;
+}
+
 int BenchDocumentPrecision()
 {
     EnsureBenchAppBrain();
@@ -982,3 +1000,48 @@ void BenchCollectionEngine::TakeRows()
     for (ScriptedSource* source : sources)
         source->MBLProcessCollectedData();
 }
+
+namespace
+{
+struct BenchGoal
+{
+    std::string what;
+    double ratio = 0.0;
+    double goal = 0.0;
+};
+std::mutex gBenchGoalsMutex;
+std::vector<BenchGoal> gBenchGoals;
+}   // namespace
+
+bool CheckBenchGoal(benchmark::State& state, const std::string& what, double ratio, double goal)
+{
+    const bool met = ratio <= goal;
+    {
+        std::lock_guard<std::mutex> lock(gBenchGoalsMutex);
+        gBenchGoals.push_back({what, ratio, goal});
+    }
+    state.counters["goal_ratio"] = goal;
+    if (!met)
+    {
+        char text[256];
+        std::snprintf(text, sizeof text, "%s: ratio %.2f misses its goal of %.2f", what.c_str(), ratio, goal);
+        state.SkipWithError(text);
+    }
+    return met;
+}
+
+int PrintBenchGoalSummary()
+{
+    std::lock_guard<std::mutex> lock(gBenchGoalsMutex);
+    int missed = 0;
+    std::printf("\nGoals\n%-60s %10s %10s  %s\n", "benchmark", "ratio", "goal", "met");
+    for (const BenchGoal& goal : gBenchGoals)
+    {
+        const bool met = goal.ratio <= goal.goal;
+        missed += met ? 0 : 1;
+        std::printf("%-60s %10.2f %10.2f  %s\n", goal.what.c_str(), goal.ratio, goal.goal, met ? "yes" : "NO");
+    }
+    std::printf("%d of %zu goals missed\n", missed, gBenchGoals.size());
+    return missed;
+}
+

@@ -160,6 +160,9 @@ size_t ReadNumberLinesFloor(const std::string& path, bool compressed, double* su
 bool WriteNumberLinesFloor(const std::vector<double>& values, int precision, const std::string& path,
                            bool compressed, const std::string& prefix = std::string(),
                            const std::string& suffix = std::string());
+// Syncs a written file and its folder to the disk, as the program's save does
+// (its file before the rename, the folder after it).  False when it cannot.
+bool SyncFileAndFolderToDisk(const std::string& path);
 // The significant digits of the numbers of a saved document.
 int BenchDocumentPrecision();
 
@@ -391,3 +394,12 @@ private:
     double (*fValue)(int, int64_t) = nullptr;
     std::vector<double> fRows;
 };
+
+// A benchmark's goal: its ratio at most the goal.  The goal is kept for the
+// program's summary, and a miss is the benchmark's error (with the ratio and
+// the goal).  True when met.
+bool CheckBenchGoal(benchmark::State& state, const std::string& what, double ratio, double goal);
+// Prints every goal checked (name, ratio, goal, met) and returns how many
+// were missed.
+int PrintBenchGoalSummary();
+

@@ -23,7 +23,6 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
-#include "core/devices/DeviceSourceClasses.h"
 #include "core/devices/GWendleDevice.h"
 #include "core/foundation/GHooks.h"
 #include "core/objects/GMessages.h"
@@ -34,7 +33,6 @@
 #include "gui/shell/LXUSBPolling.h"
 #include "platform/Dravio/Dravio.h"
 #include "platform/Dravio/DravioSimulation.h"
-#include "tests/support/PluggedDeviceSupport.h"
 
 namespace
 {
@@ -104,23 +102,10 @@ bool EveryInterfaceConnected(GMBLBrain* coordinator, int count)
 
 void BM_ConnectManyDevices(benchmark::State& state)
 {
-    EnsureBenchAppBrain();
-    RegisterDeviceSourceClasses();
-    GApplicationBrain* brain = GetAppBrain();
-    brain->SetOwnedObjectForTesting(kStdTypeMainWindow, new HeadlessSourceWindow(brain));
-    GMBLBrain* coordinator = brain->GetMBLBrain();
+    GMBLBrain* coordinator = StartHeadlessDeviceBench();
     const int count = int(state.range(0));
-
-    const std::thread::id mainThread = std::this_thread::get_id();
     std::atomic<int64_t> slept{0};
-    SetSleepHook([&](int milliseconds) {
-        if (milliseconds <= 0)
-            return;
-        if (std::this_thread::get_id() == mainThread)
-            slept += milliseconds;
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    });
+    CountMainThreadSleeps(&slept, false);
 
     // One connection of every interface: false when one is missing.
     auto connectAll = [&](double* work, double* wall, int64_t* sleeps) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include <zlib.h>
 
@@ -20,6 +21,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/devices/DeviceSourceClasses.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
 #include "core/data/GColumn.h"
@@ -36,6 +38,7 @@
 #include "core/sources/GSourceServer.h"
 #include "core/foundation/GTrace.h"
 #include "platform/MERNIO/MERNIOSimulation.h"
+#include "tests/support/PluggedDeviceSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 #include "core/pages/GPage.h"
 #include "core/app/GDocument.h"
@@ -59,6 +62,28 @@ void EnsureBenchAppBrain()
         OSSetPreferencesHomeFolder(ConvertUTF8ToWide(std::string(home) + "/"));
     static GApplicationBrain* brain = new GApplicationBrain();
     (void)brain;
+}
+
+GMBLBrain* StartHeadlessDeviceBench()
+{
+    EnsureBenchAppBrain();
+    RegisterDeviceSourceClasses();
+    GApplicationBrain* brain = GetAppBrain();
+    brain->SetOwnedObjectForTesting(kStdTypeMainWindow, new HeadlessSourceWindow(brain));
+    return brain->GetMBLBrain();
+}
+
+void CountMainThreadSleeps(std::atomic<int64_t>* slept, bool mainSleeps)
+{
+    SetSleepHook([slept, mainSleeps, mainThread = std::this_thread::get_id()](int milliseconds) {
+        if (milliseconds <= 0)
+            return;
+        const bool main = std::this_thread::get_id() == mainThread;
+        if (main)
+            *slept += milliseconds;
+        if (!main || mainSleeps)
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    });
 }
 
 bool StartBenchToolkit()

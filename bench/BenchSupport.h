@@ -35,6 +35,14 @@ class ScriptedSource;
 // over the build's runnable folder and with preferences in a folder of its own.
 void EnsureBenchAppBrain();
 
+// The application object with the device sources' classes registered and a
+// main-window object that counts interface windows instead of making them;
+// its coordinator.
+GMBLBrain* StartHeadlessDeviceBench();
+// A sleep hook that adds the main thread's sleeps to `slept`; the main
+// thread sleeps them too when `mainSleeps`, the other threads always do.
+void CountMainThreadSleeps(std::atomic<int64_t>* slept, bool mainSleeps);
+
 // Starts the toolkit once; false without a display.
 bool StartBenchToolkit();
 // The same with the main window that modal views need, kept to the end.

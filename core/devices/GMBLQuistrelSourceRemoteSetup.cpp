@@ -4,6 +4,7 @@
 
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/data/GColumn.h"
 #include "core/devices/GMBLQuistrelSource.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GMessageBox.h"
@@ -323,7 +324,7 @@ cppstring GMBLQuistrelSource::GetRemoteSensorListText()
     if (coordinator == nullptr)
         return text;
     for (const GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsInput, GetID()))
-        text += sensor->sensorRecord.LocalName + sensor->GetUnitsInParentheses() + L"\n";
+        text += AppendUnitsInParens(sensor->sensorRecord.LocalName, sensor->GetUnits()) + L"\n";
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include "core/collection/GMBLSource.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
+#include "core/interfacebox/GFirmwareProgress.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
@@ -52,6 +53,9 @@ bool GFirmwareUpdater::UpdateFirmware(int32_t* resultOut)
     }
     if (coordinator != nullptr)
     {
+        // A finished update shows its bar whole beside the success.
+        if (result == 0)
+            GFirmwareProgress::SetStep(sourceID, coordinator->GetFirmwareUpdateRow(sourceID).range);
         if (rowResult >= 0)
             coordinator->SetFirmwareUpdateResult(sourceID, rowResult);
         coordinator->SetFirmwareUpdateHeadline(sourceID, headline);

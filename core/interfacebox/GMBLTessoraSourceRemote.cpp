@@ -9,6 +9,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/data/GColumn.h"
 #include "core/devices/GDeviceIO.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GMessageBox.h"
@@ -270,7 +271,7 @@ cppstring GMBLTessoraSource::GetRemoteUnsupportedSensorsText()
     for (const GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsInput, GetID()))
     {
         text += GetChannelFullName(sensor->channelIndex) + Key(L"IDSX_COLON") + Key(L"IDSX_SPACE") +
-                sensor->sensorRecord.LocalName + sensor->GetUnitsInParentheses();
+                AppendUnitsInParens(sensor->sensorRecord.LocalName, sensor->GetUnits());
         if (!sensor->sensorRecord.UserRemoteSupported)
             text += Key(L"IDSX_SPACE") + Key(L"IDSX_REMOTE_UNSUPPORTED");
         text += L"\n";

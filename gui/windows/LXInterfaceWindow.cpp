@@ -1,6 +1,8 @@
 #include "gui/windows/LXInterfaceWindow.h"
 
+#include "core/data/GColumn.h"
 #include "core/dialogs/GMBLInterface.h"
+#include "core/sensors/GMBLSensor.h"
 
 LXInterfaceWindow::LXInterfaceWindow(GMBLInterface* owner) : fOwner(owner) {}
 
@@ -13,3 +15,9 @@ void LXInterfaceWindow::ShowWindow()
 }
 
 GMBLInterface* LXInterfaceWindow::GetOwner() const { return dynamic_cast<GMBLInterface*>(fOwner); }
+
+bool LXInterfaceWindow::MotionReadingsOff(const GMBLSensor* sensor, GColumn* column, bool collecting)
+{
+    return !collecting && sensor != nullptr && column != nullptr && sensor->IsMotionDetectorFamily() &&
+           !column->LoadSensorPreferenceFlag();
+}

@@ -5,7 +5,9 @@
 
 #include "gui/dialogs/LXUtilityWindow.h"
 
+class GColumn;
 class GMBLInterface;
+class GMBLSensor;
 class GUtilityWindow;
 
 class LXInterfaceWindow : public LXUtilityWindow
@@ -20,6 +22,10 @@ public:
 
     // The interface object that made the window.
     GMBLInterface* GetOwner() const;
+
+    // Between runs a motion detector reads only when the preference allows
+    // it: its column's value is then the last collected one, not live.
+    static bool MotionReadingsOff(const GMBLSensor* sensor, GColumn* column, bool collecting);
 
 private:
     GUtilityWindow* fOwner;

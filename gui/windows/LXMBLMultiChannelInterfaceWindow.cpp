@@ -62,8 +62,9 @@ void LXMBLMultiChannelInterfaceWindow::UpdateControls()
             const std::vector<uint32_t> columnIDs = sensor->GetColumnIDs();
             auto* column = columnIDs.empty() ? nullptr : dynamic_cast<GColumn*>(FindObjectByID(columnIDs.front()));
             // The separator stands even when the units are empty; without a
-            // reading yet the units would stand alone, so nothing shows.
-            if (column != nullptr && liveReadouts)
+            // reading yet the units would stand alone, so nothing shows.  A
+            // motion detector not read live shows no old value.
+            if (column != nullptr && liveReadouts && !MotionReadingsOff(sensor, column, collecting))
             {
                 const cppstring readout = column->GetReadoutText();
                 if (!readout.empty())

@@ -179,9 +179,8 @@ void LXSingleChannelInterfaceWindow::UpdateControls()
             // No reading yet: the units alone would stand in the label.
             if (!reading.empty() && !units.empty())
                 reading += L" " + units;
-            // Between runs a motion detector reads only once the preference
-            // allows it: the line says so and where.
-            readingsOff = idle && sensor->IsMotionDetectorFamily() && !column->LoadSensorPreferenceFlag();
+            // The line says so and where.
+            readingsOff = MotionReadingsOff(sensor, column, !idle);
         }
     }
     const bool liveReadouts = coordinator->GetLiveReadoutsEnabled();

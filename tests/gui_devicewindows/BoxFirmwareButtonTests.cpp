@@ -109,5 +109,66 @@ TEST_F(BoxFirmwareButton, TheUpdateButtonSendsTheNewerSystemAndTheWindowEndsWith
     Show();
     EXPECT_NE(Text(Win::kVersionTextID).find("6.27"), std::string::npos) << Text(Win::kVersionTextID);
 }
+
+// The update run to its end through the update button.
+class BoxFirmwareBar : public BoxFirmwareButton
+{
+protected:
+    LXFirmwareUpdateDlg* UpdateToTheEnd()
+    {
+        GMBLTessoraSource* box = Connect(BoxAt("6.0626"));
+        EXPECT_NE(box, nullptr);
+        if (box == nullptr)
+            return nullptr;
+        TestFirmwareImage image;
+        image.pennaro.lines = MakeHexDataLines(12, 16, 3);
+        image.system.lines = MakeHexDataLines(20, 16, 5);
+        GMBLTessoraSource::ForgetFirmwareFileForTesting();
+        image.Write(fFolder.Path() + "Support/base-qv606270.hex");
+        Show();
+        SetSelectNamesDialogEditor([](std::vector<int32_t>* chosen) {
+            if (chosen->empty())
+                chosen->push_back(0);
+        });
+        {
+            ScriptedDialogs dialogs;
+            ClickControl(Win::kUpdateOSID, Control(Win::kUpdateOSID));
+        }
+        LXFirmwareUpdateDlg* progress = Progress();
+        EXPECT_NE(progress, nullptr);
+        if (progress == nullptr)
+            return nullptr;
+        const cppstring success = GetStringByKeyReplacing(
+            L"IDSX_FIRMWAREUPDATER_SUCCESS", L"IDSX_FIRMWAREUPDATER_SUCCESS_SUB", box->GetSourceDescription(false));
+        cppstring headline;
+        EXPECT_TRUE(WaitForWork([&] {
+            *fNow += 400 * 1000;
+            RunToolkitFor(5);
+            DeliverAllPendingMessages();
+            OSGetControlText(progress->GetPlatformWindow(), 2071, &headline);
+            return headline == success && !box->IsUpdatingFirmware() && progress->GetOKButton().get_sensitive();
+        })) << ConvertWideToUTF8(headline);
+        RunToolkitFor(5);
+        return progress;
+    }
+    // The fraction of the first shown bar; -1 without one.
+    static double ShownBarFraction(LXFirmwareUpdateDlg* progress)
+    {
+        for (Gtk::Widget* child : progress->GetFixed().get_children())
+            if (auto* bar = dynamic_cast<Gtk::ProgressBar*>(child); bar != nullptr && bar->get_visible())
+                return bar->get_fraction();
+        return -1.0;
+    }
+};
+
+TEST_F(BoxFirmwareBar, TheBarBesideTheSuccessIsWhole)
+{
+    LXFirmwareUpdateDlg* progress = UpdateToTheEnd();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_DOUBLE_EQ(ShownBarFraction(progress), 1.0);
+    progress->GetOKButton().clicked();
+    DeliverAllPendingMessages();
+    DrainEvents();
+}
 }   // namespace
 }   // namespace tessora_window

@@ -6,8 +6,11 @@
 #include "tests/gui_devicewindows/HandheldWindowSupport.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/data/GColumn.h"
 #include "core/dialogs/GDialogs.h"
+#include "core/dialogs/GPrefsDialog.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GMessages.h"
 #include "gui/shell/LXToolkitUtils.h"
@@ -16,6 +19,7 @@
 #include "gui/widgets/LXWidgets.h"
 #include "gui/windows/LXMBLBrevantaInterfaceWindowDlg.h"
 #include "gui/windows/LXMBLBrevantaInterfaceWindowSmallDlg.h"
+#include "tests/support/DialogViewActions.h"
 
 namespace handheld_window
 {
@@ -463,5 +467,69 @@ TEST_F(HandheldWindowTest, AnalogSensorsDropOnlyOnTheAnalogSitesAndDigitalOnesOn
         else
             EXPECT_EQ(after, before);
     }
+}
+
+class HandheldMotionReading : public HandheldWindowTest
+{
+protected:
+    ~HandheldMotionReading() override { SetNextDialogViewScript(nullptr); }
+    // File › Preferences… with the motion detector's live readouts set.
+    void SetMotionReadoutsInPreferences(bool on)
+    {
+        bool shown = false;
+        SetNextDialogViewScript([on, &shown](LXDialog& view) {
+            shown = true;
+            bool ticked = false;
+            OSGetCheck(view.GetPlatformWindow(), GPrefsDialog::kMDLiveReadoutsCheckID, &ticked);
+            if (ticked != on)
+                ::Click(view, GPrefsDialog::kMDLiveReadoutsCheckID);
+            EndWithOK(view);
+        });
+        fMenus.ActivateHandler("Pref");
+        DeliverAllPendingMessages();
+        DrainEvents();
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(GetAppPrefs()->EnableMDLiveReadouts, on);
+    }
+    GColumn* ColumnOf(int32_t channel) const
+    {
+        GMBLSensor* sensor = SensorOnChannel(channel);
+        const std::vector<uint32_t> ids = sensor != nullptr ? sensor->GetColumnIDs() : std::vector<uint32_t>();
+        return ids.empty() ? nullptr : dynamic_cast<GColumn*>(FindObjectByID(ids.front()));
+    }
+    static constexpr int kTemperatureReading = 2412;
+    static constexpr int kMotionReading = 2416;
+};
+
+TEST_F(HandheldMotionReading, AfterARunTheMotionDetectorNotReadLiveShowsNoOldValue)
+{
+    SetMotionReadoutsInPreferences(false);
+    ShowPluggedWindow();
+    ASSERT_NE(SensorOnChannel(5), nullptr);
+    ASSERT_TRUE(SensorOnChannel(5)->IsMotionDetectorFamily());
+    GColumn* temperature = ColumnOf(1);
+    GColumn* motion = ColumnOf(5);
+    ASSERT_NE(temperature, nullptr);
+    ASSERT_NE(motion, nullptr);
+
+    // A short run through Experiment › Collect.
+    SetTimedRun(Coordinator()->GetCollectionRecord(), 0.05, 1.0);
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    ASSERT_TRUE(TickCollectionUntil(Coordinator(), [&] { return !Coordinator()->GetCollectingFlag(); }));
+    ASSERT_TRUE(std::isfinite(motion->GetCachedValue())) << "the run's last distance";
+
+    // The live readouts that follow: the temperature reads, the detector's
+    // old distance does not stand as a reading.
+    ASSERT_TRUE(LiveValuesIn(Coordinator(), {temperature}));
+    RunToolkitFor(50);
+    EXPECT_NE(LabelText(kTemperatureReading), "");
+    EXPECT_EQ(LabelText(kMotionReading), "");
+
+    // With the preference on the detector reads live again.
+    SetMotionReadoutsInPreferences(true);
+    ASSERT_TRUE(LiveValuesIn(Coordinator(), {temperature, motion}));
+    RunToolkitFor(50);
+    EXPECT_NE(LabelText(kMotionReading).find(" m"), std::string::npos) << LabelText(kMotionReading);
+    SetMotionReadoutsInPreferences(false);
 }
 }   // namespace handheld_window

@@ -8,17 +8,28 @@
 
 #include "core/collection/GCollectionRecord.h"
 #include "core/objects/GMessenger.h"
+#include "core/resources/GPreferences.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "gui/shell/LXToolkitUtils.h"
 #include "tests/support/XServerInput.h"
 
 namespace tessora_window
 {
-// Live readouts on: each channel with a sensor shows its name and its
-// readout, the separator and its units, the separator also after the heat
-// pulser's empty units; a channel without a sensor shows nothing.
+// Live readouts on (the motion detector's too): each channel with a sensor
+// shows its name and its readout, the separator and its units, the
+// separator also after the heat pulser's empty units; a channel without a
+// sensor shows nothing.
 TEST_F(TessoraWindow, EachChannelShowsItsSensorsNameAndReadingWithTheSeparator)
 {
+    GPreferences* prefs = GetAppPrefs();
+    const bool motionLive = prefs->EnableMDLiveReadouts;
+    prefs->EnableMDLiveReadouts = true;
+    struct Restore
+    {
+        GPreferences* prefs;
+        bool value;
+        ~Restore() { prefs->EnableMDLiveReadouts = value; }
+    } restore{prefs, motionLive};
     GMBLTessoraSource* box = Connect();
     ASSERT_NE(box, nullptr);
     ASSERT_NE(Window(), nullptr);

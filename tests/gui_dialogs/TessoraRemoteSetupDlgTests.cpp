@@ -101,8 +101,11 @@ TEST_F(TessoraRemoteSetupDlg, InitializeFillsTheSourcesTextsWithoutACommand)
                                                {Dlg::kWarmupID, fSource->GetWarmupTimeText()}};
     for (const auto& text : texts)
         EXPECT_EQ(ConvertWideToUTF8(text.second), ReadText(view, text.first)) << text.first;
-    EXPECT_NE(ReadText(view, Dlg::kSensorsID).find(ConvertWideToUTF8(sensor->sensorRecord.LocalName)),
-              std::string::npos);
+    // The channel, the sensor, a blank and its units.
+    EXPECT_EQ(ConvertWideToUTF8(fSource->GetChannelFullName(1) + Text(L"IDSX_COLON") + Text(L"IDSX_SPACE") +
+                                sensor->sensorRecord.LocalName + L" (" + sensor->GetUnits() + L")"),
+              ReadText(view, Dlg::kSensorsID));
+    EXPECT_FALSE(sensor->GetUnits().empty());
 
     // Without a status the newer instructions.
     fSource->SetLastStatusValues({});

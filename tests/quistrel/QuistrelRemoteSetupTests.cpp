@@ -344,12 +344,12 @@ TEST_F(QuistrelRemoteSetup, TheBatteryTextComesFromTheStatus)
     fUnit.SetStatusFlags(0);
 }
 
-// The sensor list: a line per input sensor in the coordinator's order, the
-// units straight after the name; the instructions name the unit.
+// The sensor list: a line per input sensor in the coordinator's order, a
+// blank and the units after the name; the instructions name the unit.
 TEST_F(QuistrelRemoteSetup, TheSensorListAndTheInstructions)
 {
     ASSERT_NE(ConnectWith(0xA0), nullptr);
-    EXPECT_EQ(fSource->GetRemoteSensorListText(), L"Wireless Acceleration X(m/s\u00b2)\nWireless Force(N)\n");
+    EXPECT_EQ(fSource->GetRemoteSensorListText(), L"Wireless Acceleration X (m/s\u00b2)\nWireless Force (N)\n");
     const cppstring instructions = fSource->GetRemoteSetupInstructions();
     EXPECT_NE(instructions.find(fSource->GetSourceDescription(false)), cppstring::npos);
     EXPECT_EQ(instructions.find(S(L"IDSX_QUISTREL_REMOTE_SETUP_INSTRUCTIONS_NAME_SUB")), cppstring::npos);

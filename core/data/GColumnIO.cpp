@@ -358,7 +358,9 @@ bool GColumn::ProcessTag(GFileIO* reader, int tag)
         ReadCellLines(reader);
         return true;
     }
-    const cppstring content = reader->GetTagContent(tag);
+    // Texts written as they stand.
+    const bool raw = tag == kTagColumnMatchTag || tag == kTagColumnAutoIDInstanceID || tag == kTagTimeOfDayFormat;
+    const cppstring content = raw ? reader->GetRawTextContent(tag) : reader->GetTagContent(tag);
     if (reader->HasReadError())
         return true;
     switch (tag)

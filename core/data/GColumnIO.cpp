@@ -347,6 +347,10 @@ bool GColumn::ProcessTag(GFileIO* reader, int tag)
     case kTagColumnShowLiveReadout:
     case kTagColumnCells:
         break;
+    case kTagZQCalcEquationDependentStores:
+        // The columns a calculation uses come from its equation.
+        reader->GetTagContent(tag);
+        return true;
     default:
         return GTLXData::ProcessTag(reader, tag);
     }

@@ -10,12 +10,20 @@
 
 #include <cairo.h>
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/objects/GFileRef.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/drawing/GDrawing.h"
 #include "core/pages/GPage.h"
 #include "core/objects/GStdTypes.h"
@@ -205,6 +213,95 @@ void BM_TextBoxUnbrokenRun(benchmark::State& state)
     if (error != nullptr)
         state.SkipWithError(error);
 }
+
+// The first text box of the document's first page, or null.
+GUITextEdit* FirstTextBox()
+{
+    GDocument* document = GetAppBrain()->GetDocument();
+    GPage* page = document != nullptr ? document->GetPageAt(0) : nullptr;
+    if (page != nullptr)
+        for (GStdObject* child : page->GetChildren())
+            if (auto* text = dynamic_cast<GUITextEdit*>(child))
+                return text;
+    return nullptr;
+}
+
+// A saved document holding one fitted box of state.range(0) characters
+// without a break, opened (read, the remap applied, the messages delivered)
+// and its box drawn once, as File > Open shows it.  The reference lays out
+// the same text once with pango, in the box's font on one line (the
+// shaping that any layout of the text pays).
+void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    GDocument* document = GetBenchDocument();
+    const std::string folder = MakeBenchFolder("kelmora-bench-text");
+    const std::string path = folder + "long-text.cmbl";
+    const size_t length = size_t(state.range(0));
+    cppstring run(length, L'x');
+    {
+        GUITextEdit* text = NewRunBox(run);
+        GFileRef target(ConvertUTF8ToWide(path), 0);
+        cppstring name = L"long-text";
+        if (!document->DoSaveCurrentFile(0, false, &target, name, true, false))
+            state.SkipWithError("the document was not saved");
+        GetAppBrain()->GetActivePage()->DeleteChildByID(text->GetID());
+    }
+    const std::string utf8 = ConvertWideToUTF8(run);
+    GFontSpec font = GetDefaultFontSpec(false);
+    font.Size = 24;
+    double openSeconds = 0.0, pangoSeconds = 0.0;
+    for (auto _ : state)
+    {
+        TextCanvas canvas;
+        auto start = std::chrono::steady_clock::now();
+        if (!ReadBenchDocumentFile(document, path))
+            state.SkipWithError("the document was not read back");
+        document->SetCurrentPageIndex(0, false);
+        GUITextEdit* text = FirstTextBox();
+        if (text == nullptr || text->styledText.m_text.size() != length)
+        {
+            state.SkipWithError("the text box did not come back whole");
+            break;
+        }
+        text->XInvalidate();
+        text->XDraw(&canvas.context);
+        openSeconds += BenchSecondsSince(start);
+
+        start = std::chrono::steady_clock::now();
+        PangoLayout* layout = pango_cairo_create_layout(canvas.cairo);
+        PangoFontDescription* description = pango_font_description_from_string(ConvertWideToUTF8(font.Name).c_str());
+        pango_font_description_set_size(description, font.Size * PANGO_SCALE);
+        pango_layout_set_font_description(layout, description);
+        pango_layout_set_text(layout, utf8.c_str(), int(utf8.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        benchmark::DoNotOptimize(logical);
+        pango_font_description_free(description);
+        g_object_unref(layout);
+        pangoSeconds += BenchSecondsSince(start);
+    }
+    if (GUITextEdit* text = FirstTextBox())
+    {
+        GUITextEdit* other = NewRunBox(text->styledText.m_text);
+        const char* error = CheckDrawnBox(text, other, kRunBounds);
+        GetAppBrain()->GetActivePage()->DeleteChildByID(other->GetID());
+        if (error != nullptr)
+            state.SkipWithError(error);
+        text->GetOwningPage()->DeleteChildByID(text->GetID());
+    }
+    std::remove(path.c_str());
+    std::remove(folder.c_str());
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double goal = double(length) / 1e6;
+    state.counters["open_s"] = openSeconds / runs;
+    state.counters["pango_s"] = pangoSeconds / runs;
+    state.counters["ratio"] = pangoSeconds > 0.0 ? openSeconds / pangoSeconds : 0.0;
+    std::printf("Text box of %zu unbroken characters: opened and drawn in %.3f s (goal %.0f s), pango's one "
+                "layout %.3f s, ratio %.2f\n",
+                length, openSeconds / runs, goal, pangoSeconds / runs,
+                pangoSeconds > 0.0 ? openSeconds / pangoSeconds : 0.0);
+}
 }   // namespace
 
 BENCHMARK(BM_TextBoxFitted)->Unit(benchmark::kMillisecond);
@@ -215,3 +312,8 @@ BENCHMARK(BM_TextBoxUnbrokenRun)
     ->Args({10000, 0})
     ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextBoxOpenedWithUnbrokenText)
+    ->Arg(1000000)
+    ->Arg(5000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);

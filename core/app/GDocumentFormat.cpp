@@ -237,6 +237,14 @@ bool GDocument::ProcessTag(GFileIO* reader, int tag)
         // The end of the data sets of an excerpt of the stream.
         reader->GetTagContent(tag);
         return true;
+    case kTagCopyright:
+    case kTagFileName:
+    case kTagModifiedDateTime:
+    case kTagCurrentPageIndex:
+        // Written for the record: a document opens on its first page under
+        // the name of its file.
+        reader->GetTagContent(tag);
+        return true;
     case kTagVersion:
         Version = reader->GetTagContent(tag);
         return true;

@@ -413,6 +413,10 @@ bool GCollectionRecord::ProcessTag(GFileIO* reader, int tag)
         gColumnHeaderCounter = 0;
         UserCollectMode = ReadRecordInt(reader, tag);
         return true;
+    case kTagMBLCollectionDropCounterMode:
+        // The count of drop counters comes from the sensors connected.
+        reader->GetTagContent(tag);
+        return true;
     case kTagMBLCollectionTimeUnit:
         TimeUnit = ReadRecordInt(reader, tag);
         return true;

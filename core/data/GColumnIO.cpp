@@ -347,6 +347,10 @@ bool GColumn::ProcessTag(GFileIO* reader, int tag)
     case kTagColumnShowLiveReadout:
     case kTagColumnCells:
         break;
+    case kTagZQCalcEquationDependentStores:
+        // The columns a calculation uses come from its equation.
+        reader->GetTagContent(tag);
+        return true;
     default:
         return GTLXData::ProcessTag(reader, tag);
     }
@@ -358,7 +362,9 @@ bool GColumn::ProcessTag(GFileIO* reader, int tag)
         ReadCellLines(reader);
         return true;
     }
-    const cppstring content = reader->GetTagContent(tag);
+    // Texts written as they stand.
+    const bool raw = tag == kTagColumnMatchTag || tag == kTagColumnAutoIDInstanceID || tag == kTagTimeOfDayFormat;
+    const cppstring content = raw ? reader->GetRawTextContent(tag) : reader->GetTagContent(tag);
     if (reader->HasReadError())
         return true;
     switch (tag)

@@ -84,7 +84,7 @@ bool GDataSet::ProcessTag(GFileIO* reader, int tag)
         return true;
     }
     case kTagDataSetSourceName:
-        fSourceName = reader->GetTagContent(tag);
+        fSourceName = reader->GetRawTextContent(tag);
         return true;
     case kTagDataSetShowInDataBrowser:
         flag = &ShowInDataBrowser;

@@ -45,8 +45,14 @@ public:
 
     // Logical width and height of a styled text wrapped at the rectangle's width.
     GRealPoint OSGetStyledTextExtent(const GStyledText& text, const GRealRect& rect);
+    // The logical height of the same layout when it is at most the limit;
+    // otherwise a height above the limit (estimated from the part of the
+    // text laid out to show that it does not fit).  A long text is laid out
+    // only as far as its lines can reach the limit.
+    double OSGetStyledTextHeightWithin(const GStyledText& text, const GRealRect& rect, double limit);
     // Line by line from the top of the layout rectangle, each line justified
-    // by the run of its first character, clipped.
+    // by the run of its first character, clipped; a long text is laid out
+    // only as far as its lines reach into the clip.
     void OSDrawStyledTextInRect(const GStyledText& text, const GRealRect& layoutRect, const GRealRect& clipRect);
 
     // Not provided on this platform: each fails an assertion.

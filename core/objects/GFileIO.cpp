@@ -888,6 +888,15 @@ cppstring GFileIO::GetTagContent(int)
     return content;
 }
 
+cppstring GFileIO::GetRawTextContent(int tag)
+{
+    cppstring content = GetTagContent(tag);
+    if (content.find(L"</") == cppstring::npos)
+        return content;
+    MarkReadError(fCurrentTagName);
+    return cppstring();
+}
+
 void GFileIO::NoteContentEnd()
 {
     if (!fStream->eof())

@@ -29,7 +29,8 @@ constexpr double kTextBoxInset = 0.07;
 
 bool FitsHeight(GXStTextPen& pen, const GStyledText& text, const GRealRect& rect)
 {
-    return pen.OSGetStyledTextExtent(text, rect).y <= std::fabs(rect.bottom - rect.top);
+    const double height = std::fabs(rect.bottom - rect.top);
+    return pen.OSGetStyledTextHeightWithin(text, rect, height) <= height;
 }
 
 // Control characters other than line breaks and tabs never enter a text.
@@ -78,7 +79,7 @@ void MakeAllTextVisible(GUIText* textBox, GStyledText* styledText, GXDrawingCont
         return;
     GXStTextPen pen(context, textBox->GetFontSpec());
     const double height = std::fabs(rect.bottom - rect.top);
-    const double storedHeight = pen.OSGetStyledTextExtent(*styledText, rect).y;
+    const double storedHeight = pen.OSGetStyledTextHeightWithin(*styledText, rect, height);
     if (storedHeight <= height)
         return;
     std::vector<int32_t> stored;

@@ -143,7 +143,7 @@ TEST_F(CollectionTest, TheDropCounterTagCountsTheDropCountersAndIsPassedOverOnRe
 
 TEST_F(CollectionTest, ProcessTagLeavesTagsThatAreNotTheRecords)
 {
-    for (int tag : {70, 81, 97, 101, 110, 117, 130, 6})
+    for (int tag : {81, 97, 101, 110, 117, 130, 6})
     {
         std::wistringstream in(L"5</x>");
         GFileIO reader(&in, 0, L"test");

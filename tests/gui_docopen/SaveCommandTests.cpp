@@ -297,3 +297,46 @@ TEST_F(SaveCommands, APartialFileOfAnotherUsersIsNotRemoved)
     EXPECT_EQ("<Document>", ReadFileBytes(partial));
 }
 }
+
+// Every tag a save writes is one the reader knows: File > Save, File > New
+// and File > Open leave no "Ignoring tag" line in the trace, and the
+// document comes back under its file's name with its data.
+TEST_F(SaveCommands, ASavedDocumentOpensWithoutATagTheReaderPassesOver)
+{
+    GDataSet* run = World()->NewDataSet(L"Run 1");
+    GColumn* level = run->NewColumn(L"Level");
+    for (double v : {0.0, 1.5, 3.0})
+        level->AppendValue(v);
+    const std::string path = fFiles.Path() + "kept.cmbl";
+    Name(path);
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(ChooseFileSave(fDocument));
+    }
+    LXMenuManager menus;
+    const std::string stored = Stored(path);
+    for (const char* tag : {"ZQCalcEquationDependentStores", "Copyright", "FileName", "ModifiedDateTime",
+                            "CurrentPageIndex", "MBLCollectionDropCounterMode"})
+        EXPECT_NE(std::string::npos, stored.find(std::string("<") + tag + ">")) << tag;
+
+    fChooser.Choose(path);
+    TraceCapture trace;
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FNew"));
+        DeliverAllPendingMessages();
+        ASSERT_EQ(nullptr, World()->GetDataSet(L"Run 1"));
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FOpN"));
+        DeliverAllPendingMessages();
+        EXPECT_TRUE(OfKind(dialogs.Shown(), L"MessageBox").empty());
+    }
+    EXPECT_EQ(cppstring::npos, trace.Text().find(L"Ignoring tag")) << ConvertWideToUTF8(trace.Text());
+    EXPECT_EQ(L"kept.cmbl", fDocument->FileName);
+    EXPECT_EQ(0, fDocument->GetCurrentPageIndex());
+    GDataSet* back = World()->GetDataSet(L"Run 1");
+    ASSERT_NE(nullptr, back);
+    GColumn* column = back->FindColumnByName(L"Level");
+    ASSERT_NE(nullptr, column);
+    ASSERT_EQ(3u, column->GetCells().size());
+    EXPECT_EQ(std::vector<double>({0.0, 1.5, 3.0}), column->GetValuesWithGaps());
+}

@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "core/app/GApplicationBrain.h"
@@ -21,6 +23,7 @@
 #include "core/drawing/GXDrawingContext.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXClipboard.h"
 #include "tests/support/PlainGraphSupport.h"
 
@@ -212,4 +215,48 @@ TEST_F(ClipboardCommandTest, CutAndPasteIntoAnotherDocumentOfTheProgram)
     const GTracePair trace = pasted->GetTraceIDPairs().at(0);
     EXPECT_EQ(run->FindColumnByName(L"Position")->GetID(), trace.second);
     EXPECT_EQ(1u, Brain()->GetUndoCount());
+}
+
+namespace
+{
+std::string ReadRegressionInput(const std::string& name)
+{
+    std::ifstream in(TestSourceFolder() + "fuzz/regression/FuzzPageMarkup/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}   // namespace
+
+// Markup of another document whose shown data set holds a written-as-is
+// text with an end tag in it (a data set's source name, a column's match
+// tag): its copy could not be read again, so Edit > Paste refuses it with
+// the damaged-markup message and adds nothing. The same markup with a plain
+// text pastes, and its copy pastes again.
+TEST_F(ClipboardCommandTest, MarkupWhoseCopyCouldNotBeReadAgainIsRefusedAtThePaste)
+{
+    LXMenuManager menus;
+    for (const char* name : {"data-set-source-name-holding-an-end-tag.txt", "column-match-tag-holding-an-end-tag.txt"})
+    {
+        const cppstring markup = ConvertUTF8ToWide(ReadRegressionInput(name));
+        ASSERT_NE(markup.find(L"\n</DataSet>\n</"), cppstring::npos) << name;
+        ScriptedDialogs dialogs;
+        GetClipboard()->SetPageObjects(markup);
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "EDIT", "EPst"));
+        EXPECT_TRUE(Objects().empty()) << name;
+        EXPECT_EQ(0u, World()->GetChildCount()) << name;
+        EXPECT_EQ(0u, Brain()->GetUndoCount()) << name;
+        ASSERT_EQ(1u, dialogs.Shown().size()) << name;
+        EXPECT_EQ(GetStringByKey(L"IDSX_PAGE_OBJECTS_DAMAGED"), dialogs.Shown()[0].text) << name;
+
+        GetClipboard()->SetPageObjects(ReplaceAll(markup, L"\n</DataSet>\n</", L"FFT</"));
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "EDIT", "EPst"));
+        ASSERT_EQ(1u, Objects().size()) << name;
+        ASSERT_EQ(1u, dialogs.Shown().size()) << name;
+        Objects()[0]->SetSelected(true);
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "EDIT", "ECpy"));
+        ASSERT_NE(GetClipboard()->GetPageObjects().find(L"FFT</"), cppstring::npos) << name;
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "EDIT", "EPst"));
+        EXPECT_EQ(2u, Objects().size()) << name;
+        EXPECT_EQ(1u, dialogs.Shown().size()) << name;
+        Restart(L"first");
+    }
 }

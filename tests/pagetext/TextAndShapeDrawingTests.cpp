@@ -1,7 +1,17 @@
 // Text boxes and shapes drawn on an image: the text fitted into its box by
 // shrinking a copy of its runs, the background, and ovals and rectangles
 // with their edge and interior settings, and the shapes' stored form.
+#include "core/platform/linux/GGLib.h"
 #include "tests/pagetext/PageTextTestSupport.h"
+
+#include <pango/pangocairo.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/drawing/GXDrawingContext.h"
+#include "core/drawing/GXStClip.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {
@@ -352,4 +362,122 @@ TEST_F(PageTextTest, ARecordAppliesOnlyItsFlaggedValuesAndANewShapeCopiesTheLast
     auto* second = Make<GUIOval>(kStdTypePageOval, GRealRect(3.0, 0.5, 5.0, 2.0));
     second->ApplyMostRecentlyCreatedSettings();
     EXPECT_EQ(RGBOf(second->edgeColour), RGBOf(kGreen));
+}
+
+namespace
+{
+// The whole text laid out by pango at once and drawn line by line from the
+// top of the layout rectangle, clipped: what the pen drew before it laid out
+// only the lines that can show.
+void DrawWholeLayout(GraphImage& image, const GStyledText& text, const GRealRect& layoutRect,
+                     const GRealRect& clipRect)
+{
+    GXDrawingContext* context = &image.context;
+    GXStTextPen pen(context, text.m_runs.at(0).m_font);
+    GXStClip clip(context, clipRect, 0);
+    cairo_t* cairo = context->GetCairo();
+    const GXDeviceRect d = context->LogicalToDeviceRect(layoutRect);
+    const std::string utf8 = ConvertWideToUTF8(text.m_text);
+    PangoLayout* layout = pango_cairo_create_layout(cairo);
+    pango_layout_set_text(layout, utf8.c_str(), int(utf8.size()));
+    pango_layout_set_width(layout, int(d.width * 1024.0f));
+    GXStTextPen::ApplyStyleRunAttributes(layout, text);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    double baseline = d.y + pango_layout_iter_get_baseline(iter) / 1024.0;
+    bool first = true;
+    do
+    {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        if (!first)
+            baseline += logical.height / 1024.0;
+        first = false;
+        cairo_move_to(cairo, d.x, baseline);
+        pango_cairo_show_layout_line(cairo, line);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    g_object_unref(layout);
+}
+
+// The height of the whole text laid out at once.
+double WholeLayoutHeight(GraphImage& image, const GStyledText& text, const GRealRect& rect)
+{
+    GXStTextPen pen(&image.context, text.m_runs.at(0).m_font);
+    return pen.OSGetStyledTextExtent(text, rect).y;
+}
+
+bool SamePixels(cairo_surface_t* a, cairo_surface_t* b)
+{
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const size_t bytes = size_t(cairo_image_surface_get_stride(a)) * size_t(cairo_image_surface_get_height(a));
+    return std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b), bytes) == 0;
+}
+}   // namespace
+
+// A long text, with or without breaks, far more than its box shows: the box
+// shrinks it to the size a layout of the whole text gives, and the pen,
+// which lays out only the lines that can show, draws the same pixels as the
+// whole text laid out and drawn.
+TEST_F(PageTextTest, ALongTextIsFittedAndDrawnAsItsWholeLayoutWouldBe)
+{
+    cppstring prose;
+    while (prose.size() < 40000)
+        prose += L"velocity rises and falls ";
+    cppstring lines;
+    for (int i = 0; lines.size() < 30000; ++i)
+        lines += L"line " + std::to_wstring(i) + L" of the record\n";
+    const struct
+    {
+        const char* name;
+        cppstring text;
+        int32_t size;
+        bool twoRuns;
+    } cases[] = {
+        {"unbroken", cppstring(60000, L'x'), 24, false},
+        {"prose", prose, 24, false},
+        {"lines in two runs", lines, 10, true},
+        {"unbroken and short enough to fit", cppstring(3000, L'm'), 24, false},
+    };
+    auto* box = Make<GUITextEdit>(kStdTypePageText, GRealRect(0.5, 0.5, 3.5, 2.5));
+    for (const auto& c : cases)
+    {
+        GraphImage drawn(288, 216);
+        GraphImage whole(288, 216);
+        const GRealRect display = box->GetTextDisplayRect();
+        const GRealRect content = box->GetContentAreaRect();
+        GStyledText text;
+        text.SetTextAndFont(c.text, TextFont(c.size));
+        if (c.twoRuns)
+        {
+            GFontSpec bold = TextFont(c.size * 2, kBlue);
+            bold.Styles[kFontStyleBold] = true;
+            text.m_runs = {GStyleRun(0, 5000, TextFont(c.size)), GStyleRun(5000, uint32_t(c.text.size()), bold)};
+        }
+        MakeAllTextVisible(box, &text, &drawn.context, display);
+
+        // The size found is the largest whose whole layout fits, or 1.
+        const int32_t size = text.m_runs[0].m_font.Size;
+        const double height = display.GetHeight();
+        if (!c.twoRuns)
+        {
+            EXPECT_TRUE(size == 1 || WholeLayoutHeight(drawn, text, display) <= height) << c.name << " " << size;
+            GStyledText larger = text;
+            larger.m_runs[0].m_font.Size = size + 1;
+            if (size < c.size)
+            {
+                EXPECT_GT(WholeLayoutHeight(drawn, larger, display), height) << c.name << " " << size;
+            }
+        }
+
+        {
+            GXStTextPen pen(&drawn.context, text.m_runs[0].m_font);
+            pen.OSDrawStyledTextInRect(text, display, content);
+        }
+        DrawWholeLayout(whole, text, display, content);
+        EXPECT_GT(drawn.Ink(), 100) << c.name;
+        EXPECT_TRUE(SamePixels(cairo_get_target(drawn.context.GetCairo()), cairo_get_target(whole.context.GetCairo())))
+            << c.name << " at size " << size;
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include <cstdio>
@@ -189,6 +191,60 @@ PangoLayout* MakeStyledLayout(cairo_t* cairo, const GStyledText& text, const std
     ++gStyledLayouts;
     kept.Keep(utf8, attributes, pangoWidth, output, layout);
     return layout;
+}
+
+// A layout of the text's first characters, at least as many as the lines
+// down to the limit (device units below the layout's top) hold with two
+// more lines: those lines are the whole text's own, as where a line breaks
+// depends on the text up to the line after it only.  Growing prefixes are tried, the
+// first measuring how many characters a height holds.  *whole tells whether
+// the layout holds the whole text; when it does not, its lines show that the
+// whole text's lines reach below the limit.
+constexpr size_t kFirstPrefix = 4096;
+
+PangoLayout* MakeStyledLayoutWithin(cairo_t* cairo, const GStyledText& text, float width, double limit,
+                                    bool* whole)
+{
+    *whole = true;
+    const size_t length = text.m_text.size();
+    const bool bounded = std::isfinite(limit) && limit >= 0.0;
+    size_t chars = bounded ? std::min(length, kFirstPrefix) : length;
+    for (;;)
+    {
+        const bool all = chars >= length;
+        const std::string utf8 =
+            all ? ConvertWideToUTF8(text.m_text) : ConvertWideToUTF8(cppstring(text.m_text.substr(0, chars)));
+        PangoLayout* layout = MakeStyledLayout(cairo, text, utf8, width);
+        if (layout == nullptr || all)
+            return layout;
+        // The top of the last line but one: what lies above it is the whole text's.
+        const int count = pango_layout_get_line_count(layout);
+        int y0 = 0, y1 = 0, kept = 0;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        for (int line = 0; line + 1 < count; ++line)
+        {
+            pango_layout_iter_get_line_yrange(iter, &y0, &y1);
+            kept = y0;
+            if (!pango_layout_iter_next_line(iter))
+                break;
+        }
+        pango_layout_iter_free(iter);
+        if (count >= 3 && kept / 1024.0 > limit)
+        {
+            *whole = false;
+            return layout;
+        }
+        // Enough characters for the limit and three lines more, by the
+        // density of the lines laid out, half as many again; at least twice
+        // as many as before.
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        g_object_unref(layout);
+        const double height = std::max(1.0, logical.height / 1024.0);
+        const double line = height / std::max(1, count);
+        const double wanted = double(chars) * (limit + 3.0 * line) / height * 1.5;
+        chars = size_t(std::min(double(length), std::max(2.0 * double(chars), wanted)));
+    }
 }
 
 // Where the attributes of a run are cut so no piece of text without a break
@@ -411,6 +467,33 @@ GRealPoint GXStTextPen::OSGetStyledTextExtent(const GStyledText& text, const GRe
                       fContext->DeviceToLogicalWidth(logical.height / 1024.0));
 }
 
+double GXStTextPen::OSGetStyledTextHeightWithin(const GStyledText& text, const GRealRect& rect, double limit)
+{
+    if (text.m_runs.empty())
+    {
+        GStyledText own;
+        own.SetTextAndFont(text.m_text, fFont);
+        return OSGetStyledTextHeightWithin(own, rect, limit);
+    }
+    const GXDeviceRect d = fContext->LogicalToDeviceRect(Offset(rect, fContext));
+    const double unit = fContext->DeviceToLogicalWidth(1.0);
+    const double deviceLimit = unit > 0.0 ? limit / unit : std::numeric_limits<double>::infinity();
+    bool whole = true;
+    PangoLayout* layout = MakeStyledLayoutWithin(fCairo, text, d.width, deviceLimit, &whole);
+    if (layout == nullptr)
+        return 0.0;
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    const size_t laidOut = size_t(g_utf8_strlen(pango_layout_get_text(layout), -1));
+    g_object_unref(layout);
+    const double height = fContext->DeviceToLogicalWidth(logical.height / 1024.0);
+    if (whole)
+        return height;
+    // The whole text's height, as the part laid out holds its characters.
+    const double estimate = height * double(text.m_text.size()) / double(std::max<size_t>(laidOut, 1));
+    return std::max(estimate, std::nextafter(limit, std::numeric_limits<double>::infinity()));
+}
+
 void GXStTextPen::OSDrawStyledTextInRect(const GStyledText& text, const GRealRect& layoutRect,
                                          const GRealRect& clipRect)
 {
@@ -424,19 +507,30 @@ void GXStTextPen::OSDrawStyledTextInRect(const GStyledText& text, const GRealRec
     }
     const GXDeviceRect d = fContext->LogicalToDeviceRect(Offset(layoutRect, fContext));
     GXStClip clip(fContext, clipRect, 0);
-    const std::string utf8 = ConvertWideToUTF8(text.m_text);
-    PangoLayout* layout = MakeStyledLayout(fCairo, text, utf8, d.width);
+    // Lines below the clip are neither laid out nor drawn; the characters
+    // before a line are counted on from the line before.
+    double clipLeft = 0.0, clipTop = 0.0, clipRight = 0.0, clipBottom = 0.0;
+    cairo_clip_extents(fCairo, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    bool whole = true;
+    PangoLayout* layout = MakeStyledLayoutWithin(fCairo, text, d.width, std::max(0.0, clipBottom - d.y), &whole);
     if (layout == nullptr)
         return;
+    const char* utf8 = pango_layout_get_text(layout);
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     double baseline = 0.0;
     bool first = true;
+    uint32_t character = 0;
+    int counted = 0;
     do
     {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
         PangoRectangle logical;
         pango_layout_line_get_extents(line, nullptr, &logical);
-        const uint32_t character = uint32_t(g_utf8_pointer_to_offset(utf8.c_str(), utf8.c_str() + line->start_index));
+        if (line->start_index > counted)
+        {
+            character += uint32_t(g_utf8_pointer_to_offset(utf8 + counted, utf8 + line->start_index));
+            counted = line->start_index;
+        }
         const size_t index = text.GetRunIndexAtOffset(character);
         OSAssert(index < text.m_runs.size(), "GXStTextPen_Linux", "OSDrawStyledTextInRect", __LINE__);
         const int32_t justification = text.m_runs[index].m_font.Justification;
@@ -445,6 +539,8 @@ void GXStTextPen::OSDrawStyledTextInRect(const GStyledText& text, const GRealRec
         else
             baseline += logical.height / 1024.0;
         first = false;
+        if (baseline + logical.y / 1024.0 > clipBottom)
+            break;
         const double lineWidth = logical.width / 1024.0;
         double x = d.x;
         if (justification == kJustifyCenter)

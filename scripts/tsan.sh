@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds Kelmora with ThreadSanitizer in build-tsan and runs the threaded
-# suites under it: messaging, USB, the transports, the interface box,
-# collection, the coordinator, the handheld logger, and the handheld, shell
-# and GPS views (with an X server of their own).
+# suites under it: messaging, USB, the transports, the serial line, the
+# interface box, collection, the coordinator, the handheld logger, the GPS
+# receiver, the wireless unit, and the handheld, shell, collection and GPS
+# views (with an X server of their own).
 # Any suite name given as an argument is run in place of that list.  Races
 # inside the toolkit's libraries are suppressed by tests/support/tsan.supp.
 set -e
@@ -11,7 +12,7 @@ top="$PWD"
 
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 jobs="${JOBS:-$(nproc)}"
-suites="${*:-messaging usb transports interfacebox collection coordinator handheld gui_handheld gui_shell gui_gps}"
+suites="${*:-messaging usb transports serial interfacebox collection coordinator handheld gps quistrel gui_handheld gui_shell gui_collection gui_gps}"
 
 cmake -G Ninja -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DKELMORA_TSAN=ON -DKELMORA_BENCH=OFF \
   -DKELMORA_OPTIMIZED_COPY=OFF -DKELMORA_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1

@@ -441,8 +441,11 @@ void GApplicationBrain::TellAutoSaveIsOff()
         return;
     }
     fToldAutoSaveIsOff = true;
+    cppstring folder = OSGetTempFolderPlace();
+    if (folder.size() > 1 && folder.back() == L'/')
+        folder.pop_back();
     MessageBox(ReplaceAll(GetStringByKey(L"IDSX_AUTOSAVE_NO_TEMP_FOLDER"),
-                          GetStringByKey(L"IDSX_AUTOSAVE_NO_TEMP_FOLDER_SUB"), OSGetTempFolderPlace()));
+                          GetStringByKey(L"IDSX_AUTOSAVE_NO_TEMP_FOLDER_SUB"), folder));
 }
 
 void GApplicationBrain::HandleAutoSaveFileOnInit()

@@ -397,9 +397,11 @@ uint32_t GMBLQuistrelSource::ComputeRunMemorySize(const std::vector<int32_t>& ch
     return (2u * n * points + 4095u) / kQuistrelSrcRunMemoryUnit * kQuistrelSrcRunMemoryUnit;
 }
 
-int32_t GMBLQuistrelSource::SetSensorMask()
+int32_t GMBLQuistrelSource::SetSensorMask() { return SendSensorMask(ComputeChannelMaskFromActiveSensors()); }
+
+int32_t GMBLQuistrelSource::SendSensorMask(uint8_t mask)
 {
-    const uint8_t parameters[4] = {ComputeChannelMaskFromActiveSensors(), 0, 0, 0};
+    const uint8_t parameters[4] = {mask, 0, 0, 0};
     const int32_t result = SendCmdAndGetResponse(kQuistrelSrcCmdSetMask, parameters, 4, nullptr, nullptr,
                                                  kQuistrelSrcCommandTimeoutMs, static_cast<const bool*>(nullptr));
     if (result != 0 && IsLogFileOpen())

@@ -13,6 +13,7 @@
 // (GMBLQuistrelSourceRetrieval.cpp).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -85,7 +86,10 @@ public:
     int32_t ReadMeasurements(int32_t channel, double* destination, int32_t count) override;
     int32_t GetLatestRawMeasurement(int32_t channel) override;
     int32_t ClearMeasurementBuffer(int32_t channel) override;
+    // Sends the mask of the coordinator's sensors (main thread).
     int32_t SetSensorMask() override;
+    // Sends the given channel mask (any thread).
+    int32_t SendSensorMask(uint8_t mask);
 
     // Command 25, then every ring emptied; true when both succeeded.
     bool StopMeasurements() override;
@@ -224,7 +228,11 @@ public:
     // --- Members ------------------------------------------------------------------
 
     bool channelEnabled[kChannelCount] = {};
-    bool liveStartPending = true;
+    // Set on the main thread, read by the live-readout thread; the mask is
+    // taken from the coordinator's sensors before the thread starts, so the
+    // thread looks up no object.
+    std::atomic<bool> liveStartPending{true};
+    std::atomic<uint8_t> liveChannelMask{0};
     uint8_t forceFineRecord[kRecordSize] = {};
     uint8_t forceCoarseRecord[kRecordSize] = {};
     bool forceRecordsLoaded = false;

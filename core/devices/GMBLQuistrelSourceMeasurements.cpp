@@ -209,7 +209,7 @@ int32_t GMBLQuistrelSource::QueryForLiveData(int32_t channel, double* value)
     {
         if (StopMeasurements() &&
             SetMeasurementPeriod(kQuistrelMeasurementsLivePeriod, 1, kQuistrelMeasurementsCommandTimeout) == 0 &&
-            SetSensorMask() == 0)
+            SendSensorMask(liveChannelMask) == 0)
             SendCmdAndGetResponse(kBlobCmdStartMeasurements, nullptr, 0, nullptr, nullptr,
                                   uint32_t(kQuistrelMeasurementsCommandTimeout), static_cast<const bool*>(nullptr));
         liveStartPending = false;
@@ -227,6 +227,7 @@ int32_t GMBLQuistrelSource::QueryForLiveData(int32_t channel, double* value)
 
 void GMBLQuistrelSource::MBLStartLiveReadouts()
 {
+    liveChannelMask = ComputeChannelMaskFromActiveSensors();
     liveStartPending = true;
     GMBLBlobSource::MBLStartLiveReadouts();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 #include <queue>
 #include <sstream>
@@ -19,12 +20,32 @@
 
 namespace
 {
-// The registry and the ID counter (main thread only).  The map is never
-// destroyed, so objects that outlive static destruction can still leave it.
+// The registry, every lookup and change under its lock (a worker thread may
+// look up), and the ID counter (main thread only).  Neither the map nor its
+// lock is destroyed, so objects that outlive static destruction can still
+// leave it.
 std::unordered_map<uint32_t, GStdObject*>& Registry()
 {
     static auto* registry = new std::unordered_map<uint32_t, GStdObject*>();
     return *registry;
+}
+
+std::mutex& RegistryLock()
+{
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+
+// Drops the object's own entry; false when the entry is another's or none.
+bool LeaveRegistry(const GStdObject* object, uint32_t id)
+{
+    std::lock_guard<std::mutex> hold(RegistryLock());
+    auto& registry = Registry();
+    auto found = registry.find(id);
+    if (found == registry.end() || found->second != object)
+        return false;
+    registry.erase(found);
+    return true;
 }
 
 uint32_t gNextObjectID = kFirstCounterObjectID;
@@ -140,6 +161,7 @@ void ResetNextObjectIDForTesting() { gNextObjectID = kFirstCounterObjectID; }
 
 GStdObject* FindObjectByID(uint32_t id)
 {
+    std::lock_guard<std::mutex> hold(RegistryLock());
     auto& registry = Registry();
     auto found = registry.find(id);
     return found == registry.end() ? nullptr : found->second;
@@ -172,25 +194,17 @@ GStdObject::~GStdObject()
     DeleteAllChildren();
     uint32_t id = fID;
     Broadcast(kMsgObjectDeleted, &id);
-    auto& registry = Registry();
-    auto found = registry.find(fID);
-    if (found != registry.end() && found->second == this)
-    {
-        registry.erase(found);
+    if (LeaveRegistry(this, fID))
         DropPendingMessagesForObject(id);
-    }
 }
 
 void GStdObject::SetObjectID(uint32_t requestedID)
 {
     GColumnIndex::DataObjectReshaped(this);
-    auto& registry = Registry();
     GStdObject* holder = FindObjectByID(requestedID);
     // Only this object's own entry is dropped: a singleton that took the
     // entry over keeps it.
-    auto current = registry.find(fID);
-    if (current != registry.end() && current->second == this)
-        registry.erase(current);
+    LeaveRegistry(this, fID);
     const bool usable = IsSingletonType(fType) ||
                         (requestedID > kStdTypeLastSingleton && requestedID < kFirstInvalidDocumentID);
     if (!IsSingletonType(fType) && ((holder != nullptr && holder != this) || !usable))
@@ -201,7 +215,8 @@ void GStdObject::SetObjectID(uint32_t requestedID)
     }
     else
         fID = requestedID;
-    registry[fID] = this;
+    std::lock_guard<std::mutex> hold(RegistryLock());
+    Registry()[fID] = this;
 }
 
 uint32_t GStdObject::GetParentID() const { return fParent ? fParent->GetID() : 0; }

@@ -247,7 +247,7 @@ TEST_F(Recovery, AStartWithoutATemporaryFolderOfTheUsersOwnTellsOnceThatNothingI
         {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0], ReplaceAll(GetStringByKey(L"IDSX_AUTOSAVE_NO_TEMP_FOLDER"), L"%FOLDER%",
-                                              ConvertUTF8ToWide(folder + "/")));
+                                              ConvertUTF8ToWide(folder)));
             EXPECT_TRUE(RecoveryPath().empty());
         }
         else

@@ -363,6 +363,36 @@ TEST_F(QuistrelMeasurement, LiveReadoutsRestartTheUnitAtFiveMillisecondsAndShowI
     EXPECT_NEAR(QuistrelLiveRaw(source, 7), 2.6, 0.001);
 }
 
+// Live readouts switched on while the person adds pages: the readout thread
+// sends the sensors' mask without looking into the objects the main thread
+// is making (ThreadSanitizer sees a lookup there).
+TEST_F(QuistrelMeasurement, LiveReadoutsRunWhileThePersonAddsPages)
+{
+    fUnit.SetSignal(5, [](double) { return 3.0; });
+    fUnit.SetForceSignal([](double) { return 4.0; });
+    GMBLQuistrelSource* source = Connect();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(SensorChannels(source->GetID()), (std::vector<int32_t>{4, 5, 6, 7}));
+    fUnit.ClearCommands();
+    ScriptedDialogs dialogs({}, -5);
+    fCoordinator->Message(kMsgTurnOnLiveReadouts, nullptr);
+    ASSERT_TRUE(source->AreLiveReadoutsRunning());
+    size_t pagesAdded = 0;
+    const bool arrived = WaitForWork([&] {
+        if (pagesAdded < 40 && DispatchMenuCommand(L"NwPg", false))
+            ++pagesAdded;
+        fCoordinator->Message(kMsgLiveDataTick, nullptr);
+        return std::isfinite(QuistrelLiveRaw(source, 5)) && std::isfinite(QuistrelLiveRaw(source, 7));
+    });
+    source->MBLStopLiveReadouts();
+    ASSERT_TRUE(arrived);
+    EXPECT_GT(pagesAdded, 0u);
+    const std::vector<SimulatedQuistrelUnit::Command> masks = CommandsOf(44);
+    ASSERT_EQ(masks.size(), 1u);
+    EXPECT_EQ(masks.front().parameters, (std::vector<uint8_t>{0x76, 0, 0, 0}));
+    EXPECT_NEAR(QuistrelLiveRaw(source, 5), 3.0, 5.0 / 4096);
+}
+
 // Without a handler no live-readout thread runs: the readings below are the
 // only ones.  The first finds nothing yet; the next averages what came.
 TEST_F(QuistrelMeasurement, ALiveReadingIsTheMeanOfTheWaitingSamplesOrNothing)

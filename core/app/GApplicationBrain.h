@@ -171,8 +171,9 @@ public:
     void CheckForTimeToAutoSave();
     // Message 133: the document without cells and the cells file, beside
     // each other in the temporary folder.  The document keeps its name, file,
-    // stationery and modified flag.
-    void DoAutoSaveToFile();
+    // stationery and modified flag.  A save made as the process is stopped
+    // says so in its mark, for the recovery question to tell.
+    void DoAutoSaveToFile(bool stopping = false);
     // Message 369: offers a recovery file of the user's own; a recovered
     // document is untitled and modified.  The files go once the document was
     // recovered or the user chose to delete them.

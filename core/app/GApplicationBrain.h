@@ -107,6 +107,10 @@ public:
     // channels' sensors as they are now (with includeData).
     void RecordComboUndo(const cppstring& label, bool includeData, bool handleEdits,
                          std::shared_ptr<const GUndoSensorState> sensors = nullptr);
+    // Ends the in-place edits of the current page, keeping what was typed
+    // (its own undo step): before an undo or redo takes its snapshot, and
+    // before a print draws the sheets.
+    void CommitOpenEdits();
     // Messages 564 and 566: the newest undo (redo) step is restored, the
     // current state going into the other ring; nothing without one.
     void DoAppUndo();
@@ -327,9 +331,6 @@ private:
     // recorded then.
     bool fRestoringStep = false;
     int32_t fUndoHistoryHolds = 0;
-    // Ends the in-place edits of the current page, keeping what was typed,
-    // before an undo or redo takes its snapshot.
-    void CommitOpenEdits();
     GStdObject* fMBLBrain = nullptr;
     std::vector<cppstring> fExtraTemporaryFiles;
     GMessageTimer fAutoSaveTimer;

@@ -107,6 +107,10 @@ public:
     // channels' sensors as they are now (with includeData).
     void RecordComboUndo(const cppstring& label, bool includeData, bool handleEdits,
                          std::shared_ptr<const GUndoSensorState> sensors = nullptr);
+    // Ends the in-place edits of the current page, keeping what was typed
+    // (its own undo step): before an undo or redo takes its snapshot, and
+    // before a print draws the sheets.
+    void CommitOpenEdits();
     // Messages 564 and 566: the newest undo (redo) step is restored, the
     // current state going into the other ring; nothing without one.
     void DoAppUndo();
@@ -171,8 +175,9 @@ public:
     void CheckForTimeToAutoSave();
     // Message 133: the document without cells and the cells file, beside
     // each other in the temporary folder.  The document keeps its name, file,
-    // stationery and modified flag.
-    void DoAutoSaveToFile();
+    // stationery and modified flag.  A save made as the process is stopped
+    // says so in its mark, for the recovery question to tell.
+    void DoAutoSaveToFile(bool stopping = false);
     // Message 369: offers a recovery file of the user's own; a recovered
     // document is untitled and modified.  The files go once the document was
     // recovered or the user chose to delete them.
@@ -326,9 +331,6 @@ private:
     // recorded then.
     bool fRestoringStep = false;
     int32_t fUndoHistoryHolds = 0;
-    // Ends the in-place edits of the current page, keeping what was typed,
-    // before an undo or redo takes its snapshot.
-    void CommitOpenEdits();
     GStdObject* fMBLBrain = nullptr;
     std::vector<cppstring> fExtraTemporaryFiles;
     GMessageTimer fAutoSaveTimer;

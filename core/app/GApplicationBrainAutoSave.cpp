@@ -96,14 +96,16 @@ cppstring CellsPath(const cppstring& documentPath) { return documentPath + L".bi
 // document stream keeps as they are.
 
 const wchar_t kAutoSaveMarkStart[] = L"#autosave-";
+// What follows the start in the mark of a save made as the process was stopped.
+const wchar_t kStoppedMarkPart[] = L"stopped-";
 // No identity read from a file is near this long; a longer head is damage.
 constexpr size_t kLongestCellsMark = 65536;
 
-cppstring MakeAutoSaveMark()
+cppstring MakeAutoSaveMark(bool stopping)
 {
     static uint32_t count = 0;
     ++count;
-    return kAutoSaveMarkStart + std::to_wstring(GetClockMicroseconds()) + L"-" + std::to_wstring(count) + L"-" +
+    return kAutoSaveMarkStart + cppstring(stopping ? kStoppedMarkPart : L"") + std::to_wstring(GetClockMicroseconds()) + L"-" + std::to_wstring(count) + L"-" +
            std::to_wstring(GetRandomNumber());
 }
 
@@ -357,7 +359,7 @@ void GApplicationBrain::CheckForTimeToAutoSave()
     }
 }
 
-void GApplicationBrain::DoAutoSaveToFile()
+void GApplicationBrain::DoAutoSaveToFile(bool stopping)
 {
     GDocument* document = GetDocument();
     OSAssert(document != nullptr, "GApplicationBrain", "DoAutoSaveToFile", __LINE__);
@@ -392,7 +394,7 @@ void GApplicationBrain::DoAutoSaveToFile()
     if (!hadFile && OSWriteOwnFileReplacing(path, [](std::ostream&) { return true; }, &before))
         hadFile = placeholder = true;
 
-    const cppstring mark = MakeAutoSaveMark();
+    const cppstring mark = MakeAutoSaveMark(stopping);
     {
         StDocumentFileSwap swap(document, fAutoSaveFileRef, mark);
         cppstring displayName = fAutoSaveFileRef.GetFileName();
@@ -478,9 +480,19 @@ void GApplicationBrain::HandleAutoSaveFileOnInit()
     }
     Trace(L"Auto-Recovery File found during init. Ask user to open it...", "GApplicationBrain",
           "HandleAutoSaveFileOnInit", __LINE__);
-    const int answer =
-        CustomMessageBox(GetStringByKey(L"IDSX_RECOVERED_DATA_TITLE"), GetStringByKey(L"IDSX_RECOVERED_DATA_MSG"),
-                         {GetStringByKey(L"IDSX_AUTOSAVE_OPEN"), GetStringByKey(L"IDSX_AUTOSAVE_DELETE")});
+    // The question tells what happened: the program was stopped, or it did
+    // not end normally after it had collected data (the only other time it
+    // auto-saves).
+    bool stopped = false;
+    OSReadOwnFile(CellsPath(path), [&stopped](std::istream& in) {
+        const cppstring start = cppstring(kAutoSaveMarkStart) + kStoppedMarkPart;
+        cppstring mark;
+        stopped = ReadCellsMark(in, &mark) && mark.compare(0, start.size(), start) == 0;
+    });
+    const int answer = CustomMessageBox(
+        GetStringByKey(L"IDSX_RECOVERED_DATA_TITLE"),
+        GetStringByKey(stopped ? L"IDSX_RECOVERED_DATA_STOPPED_MSG" : L"IDSX_RECOVERED_DATA_MSG"),
+        {GetStringByKey(L"IDSX_AUTOSAVE_OPEN"), GetStringByKey(L"IDSX_AUTOSAVE_DELETE")});
     if (answer == kRecoverOpen)
     {
         GDocument* document = GetDocument();
@@ -595,7 +607,7 @@ bool GApplicationBrain::AutoSaveBeforeEnding()
         (document != nullptr && document->FileRef.IsStreamOpen()))
         return false;
     if (document != nullptr && document->Modified)
-        DoAutoSaveToFile();
+        DoAutoSaveToFile(true);
     else
         DeleteOwnTemporaryFiles();
     return true;

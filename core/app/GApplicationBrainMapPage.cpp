@@ -152,5 +152,6 @@ void GApplicationBrain::LaunchGoogleMaps()
         MessageBox(GetStringByKeyReplacing(L"IDSX_CANT_WRITE_GOOGLE_MAPS", L"IDSX_CANT_WRITE_GOOGLE_MAPS_SUB", path));
         return;
     }
-    OSOpenURL(path);
+    // The browser's failure, a moment later, names the page's file.
+    OSOpenURL(path, L"IDSX_MAP_PAGE_NOT_SHOWN");
 }

@@ -47,16 +47,26 @@ template <class From, class To> void CopyPrintOptions(const From& from, To& to)
     to.PrintGridLinesBlack = from.PrintGridLinesBlack;
     to.PrintRainbow = from.PrintRainbow;
 }
+
+// What is being typed into an object is part of what prints: the edit ends,
+// keeping its text, before the sheets are drawn.
+void CommitTypingBeforePrinting()
+{
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->CommitOpenEdits();
+}
 }
 
 void GDocument::OnFilePrint(int32_t)
 {
+    CommitTypingBeforePrinting();
     StLargeTextOff normalText(GetAppPrefs());
     OSOnFilePrint();
 }
 
 void GDocument::OnFilePrintGraph()
 {
+    CommitTypingBeforePrinting();
     GPage* page = GetCurrentPage();
     OSAssert(page != nullptr, "GDocument", "OnFilePrintGraph", __LINE__);
     const std::vector<uint32_t> graphs = page->GetSelectedGraphIDs(true);
@@ -69,6 +79,7 @@ void GDocument::OnFilePrintGraph()
 
 void GDocument::OnFilePrintTableData()
 {
+    CommitTypingBeforePrinting();
     GPage* page = GetCurrentPage();
     OSAssert(page != nullptr, "GDocument", "OnFilePrintTableData", __LINE__);
     UpdatePrinterConversion();

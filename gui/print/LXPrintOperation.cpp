@@ -1,7 +1,9 @@
 #include "gui/print/LXPrintOperation.h"
 
 #include <gtkmm.h>
+#include <cairo-pdf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -68,6 +70,40 @@ void OfferOutputFile(GtkPrintOperation* operation, GtkPrintSettings* kept)
     }
     gtk_print_operation_set_print_settings(operation, settings);
     g_object_unref(settings);
+}
+
+// The toolkit writes a landscape sheet of a PDF file as an upright page
+// with the drawing turned, which a viewer shows on its side.  Before each
+// sheet is drawn the page is made as wide as the sheet and the drawing
+// upright on it, placed inside the margins and scaled as the settings ask;
+// pages shared by several sheets are left as the toolkit lays them out.
+void DrawLandscapePDFSheetUpright(GtkPrintOperation* operation, GtkPrintContext* context, gint, gpointer)
+{
+    cairo_t* cairo = gtk_print_context_get_cairo_context(context);
+    cairo_surface_t* surface = cairo != nullptr ? cairo_get_target(cairo) : nullptr;
+    GtkPageSetup* setup = gtk_print_context_get_page_setup(context);
+    if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_PDF || setup == nullptr)
+        return;
+    const GtkPageOrientation orientation = gtk_page_setup_get_orientation(setup);
+    if (orientation != GTK_PAGE_ORIENTATION_LANDSCAPE && orientation != GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE)
+        return;
+    GtkPrintSettings* settings = gtk_print_operation_get_print_settings(operation);
+    if (settings != nullptr && gtk_print_settings_get_number_up(settings) > 1)
+        return;
+    const double dpi = gtk_print_context_get_dpi_x(context);
+    if (!(dpi > 0.0))
+        return;
+    const double pointsPerUnit = 72.0 / dpi;
+    double scale = settings != nullptr ? gtk_print_settings_get_scale(settings) / 100.0 : 1.0;
+    if (!(scale > 0.0))
+        scale = 1.0;
+    // The paper's sizes and margins as the orientation turns them.
+    cairo_pdf_surface_set_size(surface, gtk_page_setup_get_paper_width(setup, GTK_UNIT_POINTS),
+                               gtk_page_setup_get_paper_height(setup, GTK_UNIT_POINTS));
+    cairo_identity_matrix(cairo);
+    cairo_scale(cairo, pointsPerUnit * scale, pointsPerUnit * scale);
+    cairo_translate(cairo, gtk_page_setup_get_left_margin(setup, GTK_UNIT_POINTS) / pointsPerUnit,
+                    gtk_page_setup_get_top_margin(setup, GTK_UNIT_POINTS) / pointsPerUnit);
 }
 
 // The print dialog answered by the dialog-answer hook: OK writes the job
@@ -137,6 +173,7 @@ void Print(GtkPrintSettings** holder, LXBeginPrintHandler beginPrint, LXDrawPage
     if (Glib::RefPtr<Gtk::PageSetup> setup = window->GetPageSetup())
         gtk_print_operation_set_default_page_setup(operation, setup->gobj());
     g_signal_connect(operation, "begin_print", G_CALLBACK(beginPrint), nullptr);
+    g_signal_connect(operation, "draw_page", G_CALLBACK(DrawLandscapePDFSheetUpright), nullptr);
     g_signal_connect(operation, "draw_page", G_CALLBACK(drawPage), nullptr);
     GtkWindow* parent = window->gobj();
     GtkPrintOperationResult result = GTK_PRINT_OPERATION_RESULT_CANCEL;
@@ -233,6 +270,11 @@ StDrawingSheet::~StDrawingSheet()
 
 namespace
 {
+// The least size on the sheet, in points, of one of the device units (the
+// screen's pixels, 96 an inch) the objects draw in: text prints at no less
+// than four fifths of the size it has on screen.
+constexpr double kLeastPointsPerDeviceUnit = 0.8 * 72.0 / 96.0;
+
 // Device units per page unit of the page as the screen last drew it; 0 when
 // it has not been drawn.
 double ScreenScale()
@@ -284,8 +326,12 @@ void PrintGUIObjects(GtkPrintContext* context, GXDrawingContext* drawing, const 
     StDrawingSheet sheet(fitted.GetHeight());
     // The objects draw in the screen's device units, so text and boxes keep
     // the sizes they have there, and the sheet takes the picture scaled as
-    // one piece.
-    const double screen = ScreenScale();
+    // one piece.  A page larger on screen than on the sheet draws in fewer
+    // units, so that its text stays readable.
+    double screen = ScreenScale();
+    const double unitsPerPoint = gtk_print_context_get_dpi_x(context) / 72.0;
+    if (screen > 0.0 && unitsPerPoint > 0.0)
+        screen = std::min(screen, fitted.GetWidth() / (source.GetWidth() * kLeastPointsPerDeviceUnit * unitsPerPoint));
     GRealRect device = fitted;
     cairo_t* cairo = drawing->GetCairo();
     cairo_save(cairo);

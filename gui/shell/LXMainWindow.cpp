@@ -117,6 +117,9 @@ LXMainWindow::LXMainWindow() : fBox(false, 0), fPageSetup(Gtk::PageSetup::create
 {
     OSAssert(gMainWindow == nullptr, "LXMainWindow", "LXMainWindow", __LINE__);
     gMainWindow = this;
+    // Pages are wider than high, as the window is: sheets are landscape
+    // until the person chooses otherwise.
+    fPageSetup->set_orientation(Gtk::PAGE_ORIENTATION_LANDSCAPE);
     add(fBox);
     fBox.show_all();
     StartTimers();

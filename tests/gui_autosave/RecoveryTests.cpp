@@ -39,11 +39,16 @@ class Recovery : public AutoSaveTest
 protected:
     // A session that auto-saved and then ended without its normal end: the
     // recovery files stay behind.  What the data world held is returned.
-    DataSnapshot LeaveRecoveryFiles()
+    // With stopping, the process was stopped (a logout's signal) rather
+    // than ended in the middle of its work.
+    DataSnapshot LeaveRecoveryFiles(bool stopping = false)
     {
         Start();
         AddTwoRuns();
-        fBrain->DoAutoSaveToFile();
+        if (stopping)
+            EXPECT_TRUE(fBrain->AutoSaveBeforeEnding());
+        else
+            fBrain->DoAutoSaveToFile();
         const DataSnapshot saved = TakeDataSnapshot(World());
         const std::string recovery = RecoveryPath();
         const std::string aside = fFiles.Path() + "aside";
@@ -94,6 +99,22 @@ TEST_F(Recovery, OpeningBringsBackEveryDataSetAndCellAsAnUntitledUnsavedDocument
     EXPECT_TRUE(document->Modified) << "quitting asks to save";
     EXPECT_FALSE(PathExists(RecoveryPath()));
     EXPECT_FALSE(PathExists(CellsPath()));
+}
+
+TEST_F(Recovery, TheQuestionSaysTheProgramWasStoppedOnlyWhenItWas)
+{
+    for (bool stopping : {true, false})
+    {
+        SCOPED_TRACE(stopping ? "stopped" : "ended after a collection");
+        const DataSnapshot saved = LeaveRecoveryFiles(stopping);
+        StartUpAnswering({kRecoveryOpenButton});
+        const std::vector<GShownDialog> questions = Questions();
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0].text, S(stopping ? L"IDSX_RECOVERED_DATA_STOPPED_MSG" : L"IDSX_RECOVERED_DATA_MSG"));
+        // Either way the document and every cell come back.
+        EXPECT_EQ(TakeDataSnapshot(World()), saved);
+        Destroy();
+    }
 }
 
 TEST_F(Recovery, TwoUsersOfOneInstallationNeverMeetEachOthersRecoveryFiles)

@@ -118,6 +118,9 @@ TEST(GuiMessageBox, DialogsAreBuiltWithTheirTypeButtonsAndDefault)
             g_object_get(dialog, "message-type", &type, "use-markup", &markup, nullptr);
             EXPECT_EQ(type, c.type) << c.name;
             EXPECT_FALSE(markup) << c.name;
+            // The window's title: the program's name, or the box's own.
+            const gchar* title = gtk_window_get_title(GTK_WINDOW(dialog));
+            EXPECT_STREQ(title, std::string(c.name) == "Custom" ? "Title" : "Kelmora") << c.name;
             std::vector<DialogLabel> labels = DialogLabels(dialog);
             bool literal = std::any_of(labels.begin(), labels.end(), [](const DialogLabel& label) {
                 return label.text == Narrow(kMarkup) && !label.useMarkup;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/app/GApplicationBrain.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 
@@ -72,7 +73,10 @@ protected:
         AfterTheRun();
         for (const GShownDialog& shown : dialogs.Shown())
             if (shown.kind == L"MessageBox")
+            {
                 messages->push_back(shown.text);
+                EXPECT_EQ(shown.title, GetApplicationName()) << "the box's window title";
+            }
     }
 };
 

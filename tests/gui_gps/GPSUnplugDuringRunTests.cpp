@@ -5,6 +5,7 @@
 // no longer offered, and offered and connected again once plugged back in.
 #include "tests/gui_menus/GPSConnectMenuFixture.h"
 
+#include "core/app/GApplicationBrain.h"
 #include "core/data/GDataWorld.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
@@ -43,7 +44,10 @@ TEST_F(GPSUnplugDuringRun, TheRunStopsWithTheMessageAndKeepsItsRows)
     std::vector<cppstring> messages;
     for (const GShownDialog& shown : dialogs.Shown())
         if (shown.kind == L"MessageBox")
+        {
             messages.push_back(shown.text);
+            EXPECT_EQ(shown.title, GetApplicationName()) << "the box's window title";
+        }
     EXPECT_EQ(messages, std::vector<cppstring>{ReplaceAll(S(L"IDSX_DEVICE_LOST_DURING_COLLECTION"),
                                                           S(L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB"), device)});
     EXPECT_EQ(Source(), nullptr);

@@ -378,6 +378,25 @@ TEST_F(MapPageExport, TheBrowserGetsThePageAsItsOneArgument)
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(MapPageExport, ALauncherThatFindsNoBrowserLeadsToTheMessageThatNamesThePage)
+{
+    Walk();
+    FailingBrowsers browsers({{"launcher", true}, {"no other browser", false}});
+    SetOpenURLHook(nullptr);
+    Export(nullptr);
+    ASSERT_TRUE(PageWritten());
+    EXPECT_TRUE(Messages().empty()) << "the export does not wait for the browser";
+    // The launcher starts, and fails a moment later.
+    ScriptedDialogs told;
+    DrainUntilADialog(told);
+    ASSERT_EQ(told.Shown().size(), 1u) << DescribeDialogsMet();
+    EXPECT_EQ(told.Shown()[0].kind, L"MessageBox");
+    EXPECT_EQ(told.Shown()[0].text, ReplaceAll(GetStringByKey(L"IDSX_MAP_PAGE_NOT_SHOWN"),
+                                               GetStringByKey(L"IDSX_LINUX_PAGE_NOT_SHOWN_SUB"),
+                                               ConvertUTF8ToWide(fPage)));
+    EXPECT_EQ(told.Shown()[0].title, GetApplicationName());
+}
+
 TEST_F(MapPageExport, TheReceiversColumnsAreOfferedFirstWhileTheyHoldCells)
 {
     ASSERT_NE(nullptr, Connect());

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
@@ -263,6 +264,7 @@ TEST_F(DeviceLoss, AProbePulledOutDuringARunEndsItWithAMessageNamingItAndLeavesI
         {
             ++told;
             EXPECT_EQ(shown.text, expected);
+            EXPECT_EQ(shown.title, GetApplicationName()) << "the box's window title";
         }
     EXPECT_EQ(told, 1u) << DescribeDialogsMet();
     EXPECT_NE(expected.find(probeName), cppstring::npos);

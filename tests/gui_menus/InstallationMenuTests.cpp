@@ -106,49 +106,10 @@ TEST_F(DebugMenu, ShownItsCommandsWorkAsBuilt)
 
 namespace
 {
-// A browser list whose programs are made in a folder of the test's own.
-class BrowserList
-{
-public:
-    // Each entry: a program that fails as a launcher that finds no browser
-    // does, or just a name that no program has.
-    explicit BrowserList(const std::vector<std::pair<std::string, bool>>& entries)
-    {
-        std::string list;
-        for (const auto& entry : entries)
-        {
-            const std::string path = fFolder.Path() + entry.first;
-            if (entry.second)
-            {
-                fFolder.WriteFile(entry.first, "#!/bin/sh\necho \"Couldn't find a suitable web browser!\" >&2\n"
-                                               "exit 3\n");
-                std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-            }
-            list += (list.empty() ? "" : ";") + path;
-        }
-        fStrings.reset(new ScopedStrings("IDSX_LINUX_BROWSERS \"" + list + "\"\n"));
-    }
-
-private:
-    TempFolder fFolder;
-    std::unique_ptr<ScopedStrings> fStrings;
-};
-
 cppstring HelpNotShown(const cppstring& page)
 {
     return ReplaceAll(GetStringByKey(L"IDSX_LINUX_HELP_NOT_SHOWN"), GetStringByKey(L"IDSX_LINUX_PAGE_NOT_SHOWN_SUB"),
                       page);
-}
-
-// Runs the main loop until a dialog is met, or a bound passes (the launcher
-// is a real process).
-void DrainUntilADialog(const ScriptedDialogs& dialogs)
-{
-    for (int i = 0; i < 4000 && dialogs.Shown().empty(); ++i)
-    {
-        DrainEvents();
-        g_usleep(5000);
-    }
 }
 
 class HelpWithoutBrowser : public MenuManagerTest
@@ -158,17 +119,60 @@ class HelpWithoutBrowser : public MenuManagerTest
 
 TEST_F(HelpWithoutBrowser, HelpContentsTellsThatThePageCouldNotBeShownAndNamesItsFile)
 {
-    BrowserList browsers({{"no such browser", false}, {"no other browser", false}});
+    FailingBrowsers browsers({{"no such browser", false}, {"no other browser", false}});
     ScriptedDialogs dialogs;
     ChooseMenuItem(fMenus, "HELP", "HLPR");
     ASSERT_EQ(dialogs.Shown().size(), 1u) << DescribeDialogsMet();
     EXPECT_EQ(dialogs.Shown()[0].kind, L"MessageBox");
     EXPECT_EQ(dialogs.Shown()[0].text, HelpNotShown(GetHelpPagePath(0)));
+    EXPECT_EQ(dialogs.Shown()[0].title, GetApplicationName());
+}
+
+namespace
+{
+// The title of the message window shown, read from its real view, which
+// is then closed with its OK button.
+struct SeenTitle
+{
+    bool seen = false;
+    std::string title;
+};
+
+gboolean ReadMessageTitleAndPressOK(gpointer data)
+{
+    auto* seen = static_cast<SeenTitle*>(data);
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* window = windows; window != nullptr && !seen->seen; window = window->next)
+    {
+        GtkWidget* dialog = GTK_WIDGET(window->data);
+        if (!GTK_IS_MESSAGE_DIALOG(dialog) || !gtk_widget_get_visible(dialog))
+            continue;
+        const gchar* title = gtk_window_get_title(GTK_WINDOW(dialog));
+        seen->title = title != nullptr ? title : "";
+        seen->seen = true;
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    }
+    g_list_free(windows);
+    return seen->seen ? FALSE : TRUE;
+}
+}   // namespace
+
+TEST_F(HelpWithoutBrowser, TheMessageWindowCarriesTheProgramsName)
+{
+    FailingBrowsers browsers({{"no such browser", false}});
+    SeenTitle seen;
+    ScopedRealDialogRuns real;
+    const guint source = g_timeout_add(50, ReadMessageTitleAndPressOK, &seen);
+    ChooseMenuItem(fMenus, "HELP", "HLPR");
+    if (!seen.seen)
+        g_source_remove(source);
+    ASSERT_TRUE(seen.seen) << DescribeDialogsMet();
+    EXPECT_EQ(seen.title, ConvertWideToUTF8(GetApplicationName()));
 }
 
 TEST_F(HelpWithoutBrowser, F1WithBrowsersThatFindNoBrowserTellsTheSameOnceTheyFailed)
 {
-    BrowserList browsers({{"launcher", true}, {"second launcher", true}});
+    FailingBrowsers browsers({{"launcher", true}, {"second launcher", true}});
     ScriptedDialogs dialogs;
     // F1 to the main window, as the keyboard delivers it.
     Gtk::Window* window = GetMainWindow();
@@ -181,6 +185,7 @@ TEST_F(HelpWithoutBrowser, F1WithBrowsersThatFindNoBrowserTellsTheSameOnceTheyFa
     ASSERT_EQ(dialogs.Shown().size(), 1u) << DescribeDialogsMet();
     EXPECT_EQ(dialogs.Shown()[0].kind, L"MessageBox");
     EXPECT_EQ(dialogs.Shown()[0].text, HelpNotShown(GetHelpPagePath(0)));
+    EXPECT_EQ(dialogs.Shown()[0].title, GetApplicationName());
 }
 
 // --- Where the file choosers start ------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "tests/gui_menus/MenuTestSupport.h"
 
+#include <filesystem>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GDataWorld.h"
 #include "core/app/GDocument.h"
@@ -99,4 +101,30 @@ Gtk::ToolItem* MenuManagerTest::ToolItemFor(const std::string& commandID) const
             if (action->get_name() == commandID)
                 return dynamic_cast<Gtk::ToolItem*>(child);
     return nullptr;
+}
+
+FailingBrowsers::FailingBrowsers(const std::vector<std::pair<std::string, bool>>& entries)
+{
+    std::string list;
+    for (const auto& entry : entries)
+    {
+        const std::string path = fFolder.Path() + entry.first;
+        if (entry.second)
+        {
+            fFolder.WriteFile(entry.first, "#!/bin/sh\necho \"Couldn't find a suitable web browser!\" >&2\n"
+                                           "exit 3\n");
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        }
+        list += (list.empty() ? "" : ";") + path;
+    }
+    fStrings.reset(new ScopedStrings("IDSX_LINUX_BROWSERS \"" + list + "\"\n"));
+}
+
+void DrainUntilADialog(const ScriptedDialogs& dialogs)
+{
+    for (int i = 0; i < 4000 && dialogs.Shown().empty(); ++i)
+    {
+        DrainEvents();
+        g_usleep(5000);
+    }
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/KelmoraTestSupport.h"
@@ -38,3 +40,21 @@ protected:
     ScopedAppBrain fBrain;
     LXMenuManager fMenus;
 };
+
+// A browser list whose programs are made in a folder of the test's own,
+// for the life of the object.
+class FailingBrowsers
+{
+public:
+    // Each entry: a program that fails as a launcher that finds no browser
+    // does (true), or just a name that no program has.
+    explicit FailingBrowsers(const std::vector<std::pair<std::string, bool>>& entries);
+
+private:
+    TempFolder fFolder;
+    std::unique_ptr<ScopedStrings> fStrings;
+};
+
+// Runs the main loop until a dialog is met, or a bound passes (a browser
+// launcher is a real process).
+void DrainUntilADialog(const ScriptedDialogs& dialogs);

@@ -119,11 +119,28 @@ protected:
     ~PrintCommands() override
     {
         SetChosenPathHook(nullptr);
-        // The window lives on to the next test: upright paper again.
-        GetMainWindow()->GetPageSetup()->set_orientation(Gtk::PAGE_ORIENTATION_PORTRAIT);
+        // The window lives on to the next test: the sheets as the program
+        // made them, at the window's size.
+        GetMainWindow()->GetPageSetup()->set_orientation(fOrientation);
         if (GtkPrintSettings* kept = *GetMainWindow()->GetPrintSettingsHolder())
-            gtk_print_settings_set_orientation(kept, GTK_PAGE_ORIENTATION_PORTRAIT);
+            gtk_print_settings_set_orientation(kept, GtkPageOrientation(fOrientation));
+        if (fWindowWidth > 0)
+        {
+            GetMainWindow()->resize(fWindowWidth, fWindowHeight);
+            RunToolkitFor(100);
+        }
     }
+    // The window at that size, as a person makes it; the page follows it.
+    void ResizeWindow(int width, int height)
+    {
+        if (fWindowWidth == 0)
+            GetMainWindow()->get_size(fWindowWidth, fWindowHeight);
+        GetMainWindow()->resize(width, height);
+        RunToolkitFor(300);
+    }
+    int fWindowWidth = 0;
+    int fWindowHeight = 0;
+    const Gtk::PageOrientation fOrientation = GetMainWindow()->GetPageSetup()->get_orientation();
 
     GPreferences* Prefs() const { return GetAppPrefs(); }
     GPage* Page(uint32_t index = 0) const { return Document()->GetPageAt(index); }
@@ -383,7 +400,7 @@ TEST_F(PrintCommands, ATableOverSeveralSheetsPrintsEveryRowOnceWithNumberedFoote
     }
 }
 
-TEST_F(PrintCommands, AWideSourceFillsThePortraitSheetsWidthCentredVertically)
+TEST_F(PrintCommands, AWideSourceFillsTheLandscapeSheetsWidthCentredVertically)
 {
     Prefs()->ShowFooter = false;
     Page()->SetXBounds(GRealRect(0.0, 0.0, 8.0, 4.0));
@@ -395,7 +412,7 @@ TEST_F(PrintCommands, AWideSourceFillsThePortraitSheetsWidthCentredVertically)
     ASSERT_FALSE(blue.Empty());
     const int w = sheet.Width();
     const int h = sheet.Height();
-    ASSERT_LT(w, h);
+    ASSERT_GT(w, h);
     // The margins at left and right are equal and small; the blue band is
     // half as high as wide, with equal room above and below.
     // The band fills the printable width, half as high, with equal room
@@ -656,8 +673,8 @@ GtkWidget* FindRadioLabelled(GtkWidget* widget, const char* text)
     return found;
 }
 
-// Works the toolkit's page-setup dialog as a person: Landscape, then Apply.
-gboolean ChooseLandscape(gpointer done)
+// Works the toolkit's page-setup dialog as a person: Portrait, then Apply.
+gboolean ChoosePortrait(gpointer done)
 {
     GList* windows = gtk_window_list_toplevels();
     for (GList* window = windows; window != nullptr; window = window->next)
@@ -665,9 +682,9 @@ gboolean ChooseLandscape(gpointer done)
         GtkWidget* dialog = GTK_WIDGET(window->data);
         if (!GTK_IS_DIALOG(dialog) || !gtk_widget_get_visible(dialog))
             continue;
-        if (GtkWidget* landscape = FindRadioLabelled(dialog, "Landscape"))
+        if (GtkWidget* portrait = FindRadioLabelled(dialog, "Portrait"))
         {
-            gtk_button_clicked(GTK_BUTTON(landscape));
+            gtk_button_clicked(GTK_BUTTON(portrait));
             gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
             *static_cast<bool*>(done) = true;
         }
@@ -683,23 +700,112 @@ TEST_F(PrintCommands, TheOrientationChosenInPageSetupAppliesToThePrint)
     FilledRect(Page(), GRealRect(0.0, 0.0, 8.0, 4.0), GColor(0, 0, 0xFFFF));
     bool done = false;
     ScopedRealDialogRuns real;
-    const guint source = g_timeout_add(100, ChooseLandscape, &done);
+    const guint source = g_timeout_add(100, ChoosePortrait, &done);
     fMenus.GetAction("PgSe")->activate();
     RunToolkitFor(20);
     if (!done)
         g_source_remove(source);
     ASSERT_TRUE(done);
-    EXPECT_EQ(Gtk::PAGE_ORIENTATION_LANDSCAPE, GetMainWindow()->GetPageSetup()->get_orientation());
+    EXPECT_EQ(Gtk::PAGE_ORIENTATION_PORTRAIT, GetMainWindow()->GetPageSetup()->get_orientation());
     Choose("Prin");
     ASSERT_EQ(1, Pages());
-    // The toolkit writes the sheet upright with its drawing turned: the
-    // wide page fills the sheet's height, twice as long as it is across.
-    const InkBox blue = Render(1).Box(IsBlue);
+    // An upright sheet: the wide page fills its printable width, half as
+    // high as it is wide.
+    const Sheet sheet = Render(1);
+    ASSERT_LT(sheet.Width(), sheet.Height());
+    const InkBox blue = sheet.Box(IsBlue);
     ASSERT_FALSE(blue.Empty());
     const int bw = blue.right - blue.left + 1;
     const int bh = blue.bottom - blue.top + 1;
-    EXPECT_NEAR(bh, 2 * bw, 4);
-    EXPECT_GT(bh, 700);
+    EXPECT_NEAR(bw, 2 * bh, 4);
+    EXPECT_NEAR(Margin(Gtk::POS_LEFT), blue.left, 2);
+    EXPECT_NEAR(Margin(Gtk::POS_RIGHT), sheet.Width() - 1 - blue.right, 2);
+}
+
+// The new document's page, of a window as large as the screen and of one
+// larger still: the sheet is landscape, the page fills the printable area
+// in one direction and is centred in the other, and the table, the fit's
+// box and the text box print at eight points or more.
+TEST_F(PrintCommands, AStandardPagePrintsLandscapeFilledCentredAndReadable)
+{
+    Prefs()->ShowFooter = false;
+    struct
+    {
+        int width, height;
+    } windows[] = {{1280, 1000}, {1900, 1000}};
+    for (const auto& window : windows)
+    {
+        SCOPED_TRACE(std::to_string(window.width) + " x " + std::to_string(window.height));
+        ResizeWindow(window.width, window.height);
+        {
+            ScriptedDialogs dialogs({int(Gtk::RESPONSE_NO)});
+            fMenus.GetAction("FNew")->activate();
+            DeliverAllPendingMessages();
+            RunToolkitFor(300);
+        }
+        const GRealRect page = Page()->GetXBounds();
+        ASSERT_GT(page.GetWidth(), page.GetHeight());
+        // The page's own place, behind what a person puts on it.
+        ASSERT_FALSE(Page()->GetChildren().empty()) << "the new page's text box";
+        const uint32_t first = Page()->GetChildren()[0]->GetID();
+        GUIRect* back = FilledRect(Page(), page, GColor(0, 0, 0xFFFF));
+        Page()->RemoveChildByID(back->GetID());
+        InsertObject(Page(), back, first, false);
+        auto* table = Make<GUITable>(Page(), kStdTypePageTable,
+                                     GRealRect(0.2, 0.2, 0.3 * page.right, page.bottom - 0.2));
+        GDataSet* run = World()->NewDataSet(L"Run");
+        GColumn* x = run->NewColumn(L"Height");
+        GColumn* y = run->NewColumn(L"Speed");
+        for (int i = 0; i < 5; ++i)
+        {
+            x->AppendValue(1000 + i);
+            y->AppendValue(2 * i + 1);
+        }
+        table->SetShownColumns({x->GetID(), y->GetID()}, false);
+        GUIGraph2D* graph =
+            Graph(Page(), GRealRect(0.35 * page.right, 0.2, page.right - 0.2, page.bottom - 0.2), true);
+        graph->SetBaseColumnID(x->GetID(), true);
+        ASSERT_TRUE(graph->AddTrace(y->GetID(), 0));
+        SetSelectNamesDialogEditor([](std::vector<int32_t>* chosen) { *chosen = {0}; });
+        {
+            ScriptedDialogs answers({-5});
+            ASSERT_TRUE(graph->DoAnalysisCommand(224));
+        }
+        SetSelectNamesDialogEditor(nullptr);
+        DeliverAllPendingMessages();
+        GetMainWindow()->queue_draw();
+        RunToolkitFor(200);
+
+        Choose("Prin");
+        ASSERT_EQ(1, Pages());
+        const std::string info = ToolOutput("pdfinfo '" + Output() + "' 2>/dev/null");
+        double paperWidth = 0.0, paperHeight = 0.0;
+        const size_t at = info.find("Page size:");
+        ASSERT_NE(at, std::string::npos) << info;
+        ASSERT_EQ(2, std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &paperWidth, &paperHeight)) << info;
+        EXPECT_GT(paperWidth, paperHeight) << "a landscape sheet";
+
+        const Sheet sheet = Render(1);
+        const InkBox blue = sheet.Box(IsBlue);
+        ASSERT_FALSE(blue.Empty());
+        const double left = blue.left - Margin(Gtk::POS_LEFT);
+        const double right = sheet.Width() - 1 - blue.right - Margin(Gtk::POS_RIGHT);
+        const double top = blue.top - Margin(Gtk::POS_TOP);
+        const double bottom = sheet.Height() - 1 - blue.bottom - Margin(Gtk::POS_BOTTOM);
+        EXPECT_NEAR(left, right, 2.0);
+        EXPECT_NEAR(top, bottom, 2.0);
+        EXPECT_LT(std::min(left + right, top + bottom), 4.0) << "the page fills the sheet one way";
+
+        // The words of the table, the box and the text box, in points.
+        const std::vector<WordBox> words = PrintedWords(Output(), 1);
+        for (const char* word : {"Height", "1003", "Linear", "Fit", "Type"})
+        {
+            const auto found =
+                std::find_if(words.begin(), words.end(), [&](const WordBox& w) { return w.word == word; });
+            ASSERT_NE(found, words.end()) << word << " in: " << Text(1);
+            EXPECT_GE(found->bottom - found->top, 8.0) << word;
+        }
+    }
 }
 
 // Draws once while printing, and then chooses File > Print again.

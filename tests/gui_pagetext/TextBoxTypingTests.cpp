@@ -18,11 +18,13 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "core/resources/GPreferences.h"
 #include "core/pageobjects/GUITextAnnotation.h"
 #include "core/pageobjects/GUITextEdit.h"
 #include "core/pages/GPage.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/PrintingTestSupport.h"
 #include "tests/support/XServerInput.h"
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXPage.h"
@@ -404,6 +406,31 @@ TEST_F(StartingTextBox, WhatIsTypedIntoThePlaceholderReplacesIt)
     const cppstring edited = Box()->GetEdit().OSGetText();
     EXPECT_NE(edited, L"Hello class") << "typed over the person's own text";
     EXPECT_NE(edited.find(L"Hello class"), cppstring::npos) << ConvertWideToUTF8(edited);
+}
+
+// File > Print with the caret still in the box: the sheet carries what was
+// typed, and the box keeps it.
+TEST_F(StartingTextBox, PrintingWhileTypingPrintsWhatWasTypedAndKeepsIt)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(NewDocument());
+    ASSERT_NO_FATAL_FAILURE(TypeIntoTheBox());
+    ASSERT_TRUE(Box()->IsLocalEditActive());
+    const std::string sheet = fFiles.Path() + "sheet.pdf";
+    GetAppPrefs()->AlwaysShowDialog = false;
+    SetChosenPathHook([sheet](const GShownDialog&) { return ConvertUTF8ToWide(sheet); });
+    {
+        ScriptedDialogs dialogs;
+        fMenus.ActivateHandler("Prin");
+        DeliverAllPendingMessages();
+        RunToolkitFor(20);
+    }
+    SetChosenPathHook(nullptr);
+    const std::string printed = ToolOutput("pdftotext '" + sheet + "' - 2>/dev/null");
+    EXPECT_NE(printed.find("Hello class"), std::string::npos) << printed;
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Box()->styledText.m_text, L"Hello class");
+    EXPECT_TRUE(fBrain.Get()->GetDocument()->IsModified());
 }
 
 TEST_F(StartingTextBox, AStepTakenWhileTypingKeepsTheTypedTextThePersonsOwn)

@@ -105,6 +105,8 @@ TEST_P(EndingSignalProgram, UnsavedTypingIsAutoSavedAndOfferedAtTheNextStart)
     ASSERT_TRUE(fRun.WaitForDialogs(3, 60)) << fRun.Report();
     EXPECT_EQ(fRun.Dialogs()[2].kind, "Custom");
     EXPECT_EQ(fRun.Dialogs()[2].title, Key(L"IDSX_RECOVERED_DATA_TITLE"));
+    // It tells what happened: the program was stopped, no run was collecting.
+    EXPECT_EQ(fRun.Dialogs()[2].text, Key(L"IDSX_RECOVERED_DATA_STOPPED_MSG"));
     ASSERT_TRUE(WaitForChangedTitle(fRun, &window)) << "the recovered document, changed\n" << fRun.Report();
     const std::vector<PixelBox> recovered = ValueRows(window);
     ASSERT_EQ(recovered.size(), size_t(kRows)) << fRun.Report();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GStringTable.h"
@@ -18,7 +19,8 @@ GShownDialog ShownMessage(const wchar_t* kind, const cppstring& title, const cpp
 {
     GShownDialog shown;
     shown.kind = kind;
-    shown.title = title;
+    // A box of no title of its own carries the program's name.
+    shown.title = title.empty() ? GetApplicationName() : title;
     shown.text = message;
     shown.buttons = std::move(buttons);
     return shown;
@@ -42,6 +44,7 @@ bool HaveMainWindow(const char* function, const GShownDialog& shown, int* respon
 
 int RunMessageDialog(Gtk::MessageDialog& dialog, const GShownDialog& shown)
 {
+    dialog.set_title(ConvertWideToUTF8(shown.title));
     int response = GetMainWindow()->RunDialog(dialog, shown);
     dialog.hide();
     return response;
@@ -136,7 +139,6 @@ int CustomMessageBox(const cppstring& title, const cppstring& message, const std
         return response;
     Gtk::MessageDialog dialog(*GetMainWindow(), ConvertWideToUTF8(message), false, Gtk::MESSAGE_QUESTION,
                               Gtk::BUTTONS_NONE, false);
-    dialog.set_title(ConvertWideToUTF8(title));
     for (size_t i = 0; i < buttons.size(); ++i)
         dialog.add_button(ConvertWideToUTF8(buttons[i]), int(i));
     return RunMessageDialog(dialog, shown);

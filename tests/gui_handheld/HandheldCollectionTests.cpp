@@ -223,6 +223,39 @@ TEST_F(HandheldCollection, StoppingARunKeepsTheRowsTheTableHadNotTakenYet)
     EXPECT_EQ(Values(ColumnOn(handheld, 1)).size(), times.size());
 }
 
+// A slow run whose burst of a minute never fills (the logger's counts fail
+// from the second burst on): Experiment › Stop ends the wait at once on the
+// test clock, and the run's rows stay.
+TEST_F(HandheldCollection, StopDuringABurstThatNeverFillsAnswersAtOnce)
+{
+    // 1500 echoes at 0.02 s: each burst may take a minute.
+    ScopedStrings settings("IDSX_BREVANTA_OVERSAMPLE_NUM_POINTS_MD \"1500\"\n");
+    ASSERT_TRUE(settings.IsRead());
+    GMBLBrevantaSource* handheld = PlugIn();
+    ASSERT_NE(handheld, nullptr);
+    Collect(60.0, 3600.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaSlow*>(handheld->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 1; }));
+    TakeCalls();
+    ASSERT_EQ(MERNIOSim_SetCountFault(kName, -1), 0);
+    // The collection thread waits in the next burst.
+    ASSERT_TRUE(WaitForWork([&] {
+        for (const std::string& call : TakeCalls())
+            if (call.find("GetNumMeasurementsAvailable") != std::string::npos)
+                return true;
+        return false;
+    }));
+    // The live readouts after the stop find the counts failing.
+    ScriptedDialogs dialogs;
+    const int64_t before = fNow->load();
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    DrainEvents();
+    EXPECT_LT(fNow->load() - before, 200000) << "Stop answers within 0.2 s of the clock";
+    EXPECT_FALSE(Coordinator()->GetCollectingFlag());
+    EXPECT_GE(Values(TimeColumn()).size(), 1u) << "the rows collected are kept";
+    ASSERT_EQ(MERNIOSim_SetCountFault(kName, 0), 0);
+}
+
 TEST_F(HandheldCollection, ADigitalEventsRunGivesARowPerGateEdgeWithTheTemperatureBeside)
 {
     // A photogate on DIG2 blocked and unblocked every 0.5 s, beside a

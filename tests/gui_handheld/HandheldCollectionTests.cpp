@@ -180,6 +180,26 @@ TEST_F(HandheldCollection, ASlowRunStoresOneBurstMeanASecond)
         EXPECT_NEAR(value, 21.5, 0.05);
 }
 
+// A slow run of the motion detector whose every other ping finds no echo
+// (a target at 8 m, out of reach): each row's burst mean is the distance of
+// the echoes that came, the missing ones left out.
+TEST_F(HandheldCollection, ASlowRunsMotionBurstMeanLeavesOutTheMissingEchoes)
+{
+    GMBLBrevantaSource* handheld = PlugIn("handheld Handheld-1\n"
+                                          "firmware 53 1\n"
+                                          "channel DIG1 2 motion list 1.2 8\n");
+    ASSERT_NE(handheld, nullptr);
+    GMBLSensor* motion = SensorOn(handheld, 5);
+    ASSERT_NE(motion, nullptr);
+    Collect(1.0, 5.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaSlow*>(handheld->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> distances = Values(ColumnOn(handheld, 5));
+    ASSERT_EQ(distances.size(), 6u);
+    for (double d : distances)
+        EXPECT_NEAR(d, motion->CalibrateValue(EchoTicks(kDistance)), 1e-9);
+}
+
 TEST_F(HandheldCollection, UnpluggingDuringARunLosesTheHandheldAndKeepsTheRows)
 {
     GMBLBrevantaSource* handheld = PlugIn();

@@ -173,6 +173,9 @@ bool GMBLCollectHandlerBrevantaSlow::ReadSensorBurst(GMBLBrevantaSource* handhel
         const int32_t available = handheld->GetNumMeasurementsAvailable(channel);
         if (available >= 0 && uint32_t(available) >= fBurstPoints)
             break;
+        // A stopped run takes no part of a burst.
+        if (IsStopWanted())
+            return false;
         if (uint32_t(OSGetMilliseconds() - startMs) >= limitMs || sleptMs >= limitMs)
         {
             Trace(L"Couldn't get the requested number of points and we timed out.", kSlowHandlerFile, "DoRetrieveData",

@@ -37,7 +37,7 @@ private:
     // read (the sensors after it not read).
     bool ReadBurst(GMBLBrevantaSource* handheld, std::vector<std::vector<double>>* columns);
     // The calibrated mean of the sensor's burst; NaN when it timed out.
-    // False when the read failed.
+    // False when the read failed or the run was stopped during the wait.
     bool ReadSensorBurst(GMBLBrevantaSource* handheld, GMBLSensor* sensor, double* value);
 
     uint32_t fBurstPoints = 0;

@@ -73,10 +73,11 @@ void GMBLCollectHandlerGPSGarmin::StopLiveReadouts()
     GMBLGPSGarminSource* gps = GPSSource();
     if (!OSAssert(gps != nullptr, kGPSHandlerFile, "StopLiveReadouts", __LINE__))
         return;
-    const bool wereRunning = IsLiveThreadRunning();
+    // The receiver's position stream goes on: a receiver gives its first
+    // fix a period after each start, so the readouts that start again (the
+    // coordinator pauses them often) show its next fix at once.  A
+    // retrieval, a probe for stored data and the disconnection stop it.
     GMBLCollectHandler::StopLiveReadouts();
-    if (wereRunning)
-        gps->StopGPSLiveReadouts();
 }
 
 int32_t GMBLCollectHandlerGPSGarmin::DoRetrieveData()

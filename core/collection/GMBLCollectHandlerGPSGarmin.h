@@ -21,8 +21,8 @@ public:
     // The core's position clock restarts, then the base's start.
     void StartCollection() override;
     void StopCollection() override;
-    // The core starts its readings before the live thread polls it, and
-    // stops them after that thread ended.
+    // The core starts its readings before the live thread polls it; they go
+    // on after that thread ended (the receiver streams its fixes on).
     void StartLiveReadouts() override;
     void StopLiveReadouts() override;
     // Worker: one row when its time has come (row k at the first row's fix

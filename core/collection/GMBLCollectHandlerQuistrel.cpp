@@ -146,16 +146,22 @@ int32_t GMBLCollectHandlerQuistrel::DoRetrieveData()
 void GMBLCollectHandlerQuistrel::CheckForOverflow()
 {
     // A unit that cannot be stopped is lost: the coordinator removes it and
-    // the run ends with the rows it has.
+    // the run ends with the rows it has.  A run being stopped asks nothing.
+    if (IsStopWanted())
+        return;
     if (!fQuistrel->StopMeasurements())
     {
-        fQuistrel->HandleTroubleCommunicating();
+        // A wait that the stop cut short is no sign of a lost unit.
+        if (!IsStopWanted())
+            fQuistrel->HandleTroubleCommunicating();
         return;
     }
     uint8_t status[kQuistrelStatusSize] = {};
     uint32_t statusLength = kQuistrelStatusSize;
     const int32_t queried = fQuistrel->SendCmdAndGetResponse(kQuistrelCmdStatus, nullptr, 0, status, &statusLength,
                                                              kQuistrelHandlerTimeoutMs, false);
+    if (queried != 0 && IsStopWanted())
+        return;
     if (queried == 0 && (status[0] & kQuistrelStatusOverflow) == 0)
         return;
     cppstring text = L"OverFlow Error ";

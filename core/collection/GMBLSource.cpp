@@ -377,6 +377,14 @@ void GMBLSource::ActivateSource()
 
 bool GMBLSource::IsCollecting() const { return fCollectHandler != nullptr && fCollectHandler->IsCollectThreadRunning(); }
 
+bool GMBLSource::IsWorkerStopAsked() const
+{
+    // Only the worker's own waits end: the main thread's commands meanwhile
+    // wait for their answers.
+    const GTLXThread* thread = fCollectHandler != nullptr ? fCollectHandler->GetThread() : nullptr;
+    return thread != nullptr && thread->IsCallingThread() && fCollectHandler->IsStopWanted();
+}
+
 void GMBLSource::SetCollectHandler(GMBLCollectHandler* handler)
 {
     if (handler == fCollectHandler)

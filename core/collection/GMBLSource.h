@@ -305,6 +305,10 @@ public:
     // The collect handler exists and collects.
     bool IsCollecting() const;
     GMBLCollectHandler* GetCollectHandler() const { return fCollectHandler; }
+    // Called on the handler's worker (its run or live readouts), which is
+    // asked to stop: a wait of the worker for the device ends.  False on
+    // any other thread.
+    bool IsWorkerStopAsked() const;
     // Takes the handler; a former one is deleted.
     void SetCollectHandler(GMBLCollectHandler* handler);
     // Sets liveReadoutsWanted, then MBLStartLiveReadouts.

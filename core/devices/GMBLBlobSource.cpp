@@ -201,6 +201,11 @@ int32_t GMBLBlobSource::GetNextResponse(void* response, uint32_t* length, uint8_
             break;
         if (fResponseQueue->GetBytesAvailable() == 0)
         {
+            // A run's worker asked to stop waits no longer.  The live
+            // readouts' exchanges end within their time-out, so that no
+            // answer they cut short comes into the next command's.
+            if (IsCollecting() && IsWorkerStopAsked())
+                break;
             OSSleepMilliseconds(10);
             continue;
         }

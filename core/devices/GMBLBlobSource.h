@@ -71,7 +71,8 @@ public:
     // out the bytes stored (may be null, then nothing is stored).  error is
     // 1 when the device refused the command.  0 when a response (or an error
     // response) arrived whose signature matches the expected one (when
-    // given); -1 otherwise.
+    // given); -1 otherwise, also when the source's collection thread is
+    // asked to stop while no response waits.
     int32_t GetNextResponse(void* response, uint32_t* length, uint8_t* command, uint8_t* error,
                             const int32_t* expectedSignature, uint32_t timeoutMs, const bool* cancel);
     int32_t GetNextResponse(void* response, uint32_t* length, uint32_t timeoutMs) override;

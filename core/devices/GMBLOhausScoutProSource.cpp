@@ -30,6 +30,8 @@ const int32_t kOhausUnitsPrintPauseMs = 100;
 const int32_t kOhausUnitsReadPauseMs = 200;
 const int32_t kOhausUnitStepPauseMs = 200;
 const int32_t kOhausLineMaxBytes = 256;
+// The lines one read of the scale takes at most.
+const int32_t kOhausLinesAtMost = 16;
 const int32_t kOhausLineTimeoutMs = 200;
 const int32_t kOhausSerialConnectKind = 1;
 const double kOhausMinimumPeriod = 1.0;
@@ -269,7 +271,9 @@ bool GMBLOhausScoutProSource::ReadScaleLine(std::string* line)
 {
     if (!OSAssert(line != nullptr, kOhausSourceFile, "ReadScaleLine", __LINE__))
         return false;
-    for (;;)
+    // A scale that keeps acknowledging holds the reader a bounded number of
+    // lines, and not past a stop of the reading worker.
+    for (int32_t lines = 0; lines < kOhausLinesAtMost && !IsWorkerStopAsked(); ++lines)
     {
         line->clear();
         if (MBLBytesAvailable() <= 0)
@@ -286,6 +290,8 @@ bool GMBLOhausScoutProSource::ReadScaleLine(std::string* line)
         if (*line != "OK!\r\n")
             return true;
     }
+    line->clear();
+    return false;
 }
 
 bool GMBLOhausScoutProSource::ParseScaleData(const std::string& line, double* weight)

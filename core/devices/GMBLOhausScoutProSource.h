@@ -55,8 +55,9 @@ public:
     // The serial ports no source uses (none on this platform).
     static void GetUnusedPorts(bool wantNames, std::vector<cppstring>* texts, std::vector<int32_t>* kinds);
 
-    // One reply line, acknowledgements passed over; false for none, a read
-    // failure or the error reply.
+    // One reply line, acknowledgements passed over (16 lines at most); false
+    // for none, a read failure, the error reply or a stop of the reading
+    // worker.
     bool ReadScaleLine(std::string* line);
     // The weight of a reading line for the balance's model.
     bool ParseScaleData(const std::string& line, double* weight);

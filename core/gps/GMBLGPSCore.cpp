@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "core/collection/GMBLCollectHandler.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
@@ -56,11 +55,7 @@ int32_t GMBLGPSCore::GetCurrentPosition(double*, bool) { return -1; }
 
 uint32_t GMBLGPSCore::GetPositionTimeOutMs() { return 4000; }
 
-bool GMBLGPSCore::IsStopAsked() const
-{
-    const GMBLCollectHandler* handler = fSource != nullptr ? fSource->GetCollectHandler() : nullptr;
-    return handler != nullptr && handler->IsStopWanted();
-}
+bool GMBLGPSCore::IsStopAsked() const { return fSource != nullptr && fSource->IsWorkerStopAsked(); }
 
 void GMBLGPSCore::NoteFix()
 {

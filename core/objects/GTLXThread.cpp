@@ -40,6 +40,7 @@ void GTLXThread::ThreadEntry() { Main(); }
 int GTLXThread::Main()
 {
     AliveUntilExit alive(fAlive);
+    fWorkerID = std::this_thread::get_id();
 
     if (fBeginCheck != nullptr && fBeginCheck(fUserData) == 0)
     {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <thread>
 
 #include "core/foundation/cppstring.h"
 
@@ -57,6 +58,8 @@ public:
     // True from construction until the body has finished (or the thread,
     // never started, is stopped).
     bool IsAlive() const { return fAlive; }
+    // The calling thread is this worker (its body runs).
+    bool IsCallingThread() const { return fAlive && fWorkerID.load() == std::this_thread::get_id(); }
     bool IsSingleShot() const { return fSingleShot; }
     void* GetUserData() const { return fUserData; }
 
@@ -78,5 +81,6 @@ private:
     std::atomic<bool> fAlive{true};
     std::atomic<bool> fStartRequest{false};
     std::atomic<bool> fStopRequest{false};
+    std::atomic<std::thread::id> fWorkerID{};
     const bool fSingleShot;
 };

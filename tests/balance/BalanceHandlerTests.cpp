@@ -121,6 +121,26 @@ TEST_F(BalanceHandler, AcknowledgementBeforeTheWeightIsPassedOver)
     EXPECT_EQ(Readings(), (std::vector<double>{12.25, 12.25, 12.25}));
 }
 
+// A balance stuck acknowledging: each reading gives up after its lines and
+// the row stays empty, the run keeps its pace and Stop answers.
+TEST_F(BalanceHandler, EndlessAcknowledgementsGiveEmptyRowsAndAStopThatAnswers)
+{
+    Ready(1.0);
+    fBalance->SetEndlessAcknowledgements(true);
+    Collect();
+    const bool paced = fPaced->RunWorkersUntil(fStartMs + 2500);
+    // A reader that never lets go is let go, so that the test fails and ends.
+    if (!paced)
+        fBalance->SetEndlessAcknowledgements(false);
+    ASSERT_TRUE(paced) << "the collection thread reads without end";
+    Stop();
+    fBalance->SetEndlessAcknowledgements(false);
+    const std::vector<double> readings = Readings();
+    ASSERT_EQ(readings.size(), 3u);
+    for (double reading : readings)
+        EXPECT_TRUE(std::isnan(reading));
+}
+
 TEST_F(BalanceHandler, NoAnswerGivesNaNAtEachSampleTime)
 {
     Ready(1.0);

@@ -204,20 +204,26 @@ TEST_F(GPSCollectHandler, ARunWithoutTheThreeChannelsEndsWithNaNAndNoAssertion)
     Stop();
 }
 
-TEST_F(GPSCollectHandler, LiveReadoutsStartTheCoreFirstAndStopItAfter)
+// The live readouts start the core's readings first; their stops (the
+// coordinator pauses them around every change) leave the receiver's stream
+// going, so that each start finds its next fix without a new start's wait.
+TEST_F(GPSCollectHandler, LiveReadoutsStartTheCoreFirstAndPausesLeaveItsStreamGoing)
 {
     Ready(1.0);
     fCore->Script({}, {0, 47.5, 8.5, 450.0});
-    fSource->RequestLiveReadouts();
-    ASSERT_TRUE(fSource->AreLiveReadoutsRunning());
-    EXPECT_EQ(fCore->starts.load(), 1);
-    ASSERT_TRUE(WaitFor([this] { return fCore->PollTimes().size() >= 3; }));
-    fSource->MBLStopLiveReadouts();
-    EXPECT_EQ(fCore->stops.load(), 1);
-    const size_t polls = fCore->PollTimes().size();
-    fSource->MBLStopLiveReadouts();
-    EXPECT_EQ(fCore->stops.load(), 1) << "stopped once";
-    EXPECT_EQ(fCore->PollTimes().size(), polls);
+    for (int pause = 1; pause <= 3; ++pause)
+    {
+        fSource->RequestLiveReadouts();
+        ASSERT_TRUE(fSource->AreLiveReadoutsRunning());
+        EXPECT_EQ(fCore->starts.load(), pause);
+        const size_t before = fCore->PollTimes().size();
+        ASSERT_TRUE(WaitFor([&] { return fCore->PollTimes().size() >= before + 3; }));
+        fSource->MBLStopLiveReadouts();
+        EXPECT_EQ(fCore->stops.load(), 0) << "the stream goes on";
+        const size_t polls = fCore->PollTimes().size();
+        fSource->MBLStopLiveReadouts();
+        EXPECT_EQ(fCore->PollTimes().size(), polls) << "no poll after the stop";
+    }
 }
 
 // The millisecond clock's low 32 bits wrap 1.5 s into the run.

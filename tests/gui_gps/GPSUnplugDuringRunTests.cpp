@@ -23,12 +23,15 @@ TEST_F(GPSUnplugDuringRun, TheRunStopsWithTheMessageAndKeepsItsRows)
     SetUpRun(600.0, 1.0);
     const int64_t start = Collect();
     ASSERT_GE(start, 0);
-    // Six rows, the first at the receiver's first fix a second into the run.
+    // Six or seven rows: the receiver's stream goes on from the live
+    // readouts, so the first row takes its next fix within a second of the
+    // start, wherever the stream's second stands then.
     ASSERT_TRUE(fPaced->RunWorkersUntil(start + 6500));
     coordinator->Message(kMsgCollectionUITick, nullptr);
     DeliverAllPendingMessages();
     const std::vector<double> before = Values(ColumnOf(1));
-    ASSERT_EQ(before.size(), 6u);
+    ASSERT_GE(before.size(), 6u);
+    ASSERT_LE(before.size(), 7u);
 
     ScriptedDialogs dialogs;
     WriteDeviceFile("# the receiver is unplugged\n");

@@ -180,6 +180,26 @@ TEST_F(HandheldCollection, ASlowRunStoresOneBurstMeanASecond)
         EXPECT_NEAR(value, 21.5, 0.05);
 }
 
+// A slow run of the motion detector whose every other ping finds no echo
+// (a target at 8 m, out of reach): each row's burst mean is the distance of
+// the echoes that came, the missing ones left out.
+TEST_F(HandheldCollection, ASlowRunsMotionBurstMeanLeavesOutTheMissingEchoes)
+{
+    GMBLBrevantaSource* handheld = PlugIn("handheld Handheld-1\n"
+                                          "firmware 53 1\n"
+                                          "channel DIG1 2 motion list 1.2 8\n");
+    ASSERT_NE(handheld, nullptr);
+    GMBLSensor* motion = SensorOn(handheld, 5);
+    ASSERT_NE(motion, nullptr);
+    Collect(1.0, 5.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaSlow*>(handheld->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> distances = Values(ColumnOn(handheld, 5));
+    ASSERT_EQ(distances.size(), 6u);
+    for (double d : distances)
+        EXPECT_NEAR(d, motion->CalibrateValue(EchoTicks(kDistance)), 1e-9);
+}
+
 TEST_F(HandheldCollection, UnpluggingDuringARunLosesTheHandheldAndKeepsTheRows)
 {
     GMBLBrevantaSource* handheld = PlugIn();
@@ -221,6 +241,39 @@ TEST_F(HandheldCollection, StoppingARunKeepsTheRowsTheTableHadNotTakenYet)
     for (size_t i = 0; i < times.size(); ++i)
         ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
     EXPECT_EQ(Values(ColumnOn(handheld, 1)).size(), times.size());
+}
+
+// A slow run whose burst of a minute never fills (the logger's counts fail
+// from the second burst on): Experiment › Stop ends the wait at once on the
+// test clock, and the run's rows stay.
+TEST_F(HandheldCollection, StopDuringABurstThatNeverFillsAnswersAtOnce)
+{
+    // 1500 echoes at 0.02 s: each burst may take a minute.
+    ScopedStrings settings("IDSX_BREVANTA_OVERSAMPLE_NUM_POINTS_MD \"1500\"\n");
+    ASSERT_TRUE(settings.IsRead());
+    GMBLBrevantaSource* handheld = PlugIn();
+    ASSERT_NE(handheld, nullptr);
+    Collect(60.0, 3600.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaSlow*>(handheld->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 1; }));
+    TakeCalls();
+    ASSERT_EQ(MERNIOSim_SetCountFault(kName, -1), 0);
+    // The collection thread waits in the next burst.
+    ASSERT_TRUE(WaitForWork([&] {
+        for (const std::string& call : TakeCalls())
+            if (call.find("GetNumMeasurementsAvailable") != std::string::npos)
+                return true;
+        return false;
+    }));
+    // The live readouts after the stop find the counts failing.
+    ScriptedDialogs dialogs;
+    const int64_t before = fNow->load();
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    DrainEvents();
+    EXPECT_LT(fNow->load() - before, 200000) << "Stop answers within 0.2 s of the clock";
+    EXPECT_FALSE(Coordinator()->GetCollectingFlag());
+    EXPECT_GE(Values(TimeColumn()).size(), 1u) << "the rows collected are kept";
+    ASSERT_EQ(MERNIOSim_SetCountFault(kName, 0), 0);
 }
 
 TEST_F(HandheldCollection, ADigitalEventsRunGivesARowPerGateEdgeWithTheTemperatureBeside)

@@ -396,6 +396,11 @@ TEST_F(BoxCollection, EachHeatPulseDuringARunCountsInTheHeatersLatestRow)
     EXPECT_TRUE(!heat->GetValue(uint32_t(last), &count, true) || std::isnan(count))
         << "the run's last row had no pulse";
     EXPECT_EQ(Values(TimeColumn()).size(), 401u);
+    // The heater's column spans the run: its first and last rows are there,
+    // empty.
+    EXPECT_EQ(heat->GetCellCount(), Values(TimeColumn()).size());
+    double first = 0.0;
+    EXPECT_TRUE(heat->GetValue(0, &first, false) && std::isnan(first)) << "the first row is empty";
 }
 
 TEST_F(BoxCollection, UnpluggingTheBoxDuringARunEndsItAndKeepsItsRows)

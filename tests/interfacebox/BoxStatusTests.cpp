@@ -245,7 +245,12 @@ TEST_F(BoxStatus, ASourceGoingAwayPowersItsBoxDown)
 }
 // A heat pulser's column gets an empty first row when the coordinator's
 // collection starts and an empty last row when it stops; rows that hold a
-// count keep it, and outside a collection nothing is touched.
+// count keep it, and outside a collection nothing is touched.  A real run
+// over the simulated box checks the empty rows (gui_interfacebox's
+// BoxCollection.EachHeatPulseDuringARunCountsInTheHeatersLatestRow); the
+// collecting flag is set here by hand because a pulse counted in the row the
+// stop marks, and a start outside a collection, are moments no real run
+// reaches on demand: the pulse's row follows the worker's timing.
 TEST_F(BoxStatus, AHeatPulsersColumnGetsEmptyFirstAndLastRows)
 {
     GMBLBrain* coordinator = fBrain.Get()->GetMBLBrain();

@@ -574,6 +574,26 @@ TEST_F(SlowBurstRuns, ABurstTheBoxDoesNotAnswerIsGivenUpAfterFourSecondsAndThePo
         EXPECT_NEAR(row, second->CalibrateValue(Mean(kListTwo, TenVolts)), 1e-9);
 }
 
+// Experiment › Stop while the box leaves a burst unanswered: the wait ends
+// at the stop, on a clock that stands while the stop waits for the worker,
+// and a stop is no trouble of the box: no report, the box kept.
+TEST_F(SlowBurstRuns, StopDuringABurstTheBoxDoesNotAnswerEndsTheWaitWithoutATroubleReport)
+{
+    GMBLSensor* first = nullptr;
+    GMBLSensor* second = nullptr;
+    GMBLCollectHandlerSlowRT* handler = BurstRunAtPointOne(&first, &second, 0);
+    ASSERT_NE(handler, nullptr);
+    fBox->SetSilent(true);
+    ScriptedDialogs dialogs;
+    DispatchMenuCommand(L"Coll", false);
+    EXPECT_FALSE(Coordinator()->GetCollectingFlag());
+    EXPECT_FALSE(fSource->IsTroubleReported());
+    DeliverAllPendingMessages();
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(Rows(first).size(), 1u) << "point 0 kept, nothing of point 1";
+    fBox->SetSilent(false);
+}
+
 // A burst whose second column comes without points: the box answers, so it
 // is not lost; the point is dropped for every sensor (a trace line) once
 // the column's silence shows nothing more comes, and the run goes on as

@@ -248,6 +248,30 @@ TEST_F(QuistrelHandler, AUnitThatFallsSilentDuringARunEndsItAsALostDevice)
     EXPECT_NE(trace.Text().find(L"HandleTroubleCommunicating"), cppstring::npos);
     fUnit.SetSilent(false);
 }
+// Stop while the worker waits for the answer to the stop of its overflow
+// check (the unit silent, its stop command lost): the wait ends at the
+// stop, which is no loss of the unit: no trouble, the unit kept.
+TEST_F(QuistrelHandler, StopDuringTheOverflowChecksWaitForTheUnitReportsNoTrouble)
+{
+    ASSERT_NE(Connect(kAccelerations), nullptr);
+    TimeBased(0.05, 100.0);
+    TraceCapture trace;
+    ASSERT_EQ(Command(kMsgStartCollection), 0);
+    ASSERT_TRUE(TickUntil([this] { return TimeColumn() != nullptr && TimeColumn()->GetCellCount() >= 20; }));
+    fUnit.ClearCommands();
+    fUnit.SetSilent(true);
+    // The worker is held in its wait for the unit's answer to the stop.
+    fUnitClock.HoldWorkersWhile([this] { return CommandCount(kBlobCmdStopMeasurements) > 0; });
+    ASSERT_TRUE(WaitForWork([this] { return CommandCount(kBlobCmdStopMeasurements) > 0; }));
+    fUnit.SetSilent(false);
+    Command(kMsgStopCollection);
+    fUnitClock.HoldWorkersWhile(nullptr);
+    EXPECT_FALSE(Collecting());
+    EXPECT_FALSE(fSource->IsTroubleReported());
+    EXPECT_EQ(trace.Text().find(L"HandleTroubleCommunicating"), cppstring::npos);
+    EXPECT_TRUE(fSource->IsConnected());
+    EXPECT_GE(TimeColumn()->GetCellCount(), 20u) << "the rows collected stay";
+}
 // Identify during a run would interleave its blinking with the stream: it
 // sends nothing, and the run goes on.
 TEST_F(QuistrelHandler, IdentifyDuringARunSendsNothing)

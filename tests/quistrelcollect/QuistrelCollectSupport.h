@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,8 +47,22 @@ public:
     QuistrelCollectClock& operator=(const QuistrelCollectClock&) = delete;
 
     int64_t Microseconds() const { return fMicroseconds.load(); }
+    // From now on a sleep of a thread other than the test's and the unit's
+    // waits while the look holds (null: never), except while a thread waits
+    // for another to end: the worker stays where the look finds it until a
+    // stop joins it.
+    void HoldWorkersWhile(std::function<bool()> look)
+    {
+        std::lock_guard<std::mutex> lock(fHoldMutex);
+        fHold = std::move(look);
+    }
 
 private:
+    bool IsHeld()
+    {
+        std::lock_guard<std::mutex> lock(fHoldMutex);
+        return fHold && fHold();
+    }
     void Sleep(int ms)
     {
         if (ms <= 0)
@@ -57,12 +72,18 @@ private:
             std::this_thread::sleep_for(std::chrono::microseconds(50));
             return;
         }
+        if (std::this_thread::get_id() != fTestThread)
+            while (!IsThreadWaitUnderWay() && IsHeld())
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
         fMicroseconds += int64_t(ms) * 1000;
         fUnit->Settle();
     }
 
     SimulatedQuistrelUnit* fUnit;
     std::atomic<int64_t> fMicroseconds{1000000000};
+    std::thread::id fTestThread = std::this_thread::get_id();
+    std::mutex fHoldMutex;
+    std::function<bool()> fHold;
 };
 
 // A triangle wave between 0 and 1, rising from 0 at x = 0 with period 2.

@@ -1,5 +1,6 @@
 #include "tests/support/ScriptedBalanceDevice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -43,7 +44,7 @@ void ScriptedBalance::Receive(const std::string& bytes, int64_t ms)
         const std::string command = fPending.substr(0, end);
         fPending.erase(0, end + 2);
         fCommands.push_back({command, ms});
-        if (!silent)
+        if (!silent && !fEndless)
             Answer(command);
     }
 }
@@ -113,9 +114,17 @@ void ScriptedBalance::Deliver(const std::string& bytes)
     fOutput += bytes;
 }
 
+void ScriptedBalance::SetEndlessAcknowledgements(bool endless)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    fEndless = endless;
+}
+
 std::string ScriptedBalance::TakeOutput(size_t most)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    while (fEndless && fOutput.size() < most)
+        fOutput += "OK!\r\n";
     const std::string taken = fOutput.substr(0, most);
     fOutput.erase(0, taken.size());
     fTaken += taken.size();
@@ -125,7 +134,7 @@ std::string ScriptedBalance::TakeOutput(size_t most)
 size_t ScriptedBalance::OutputSize() const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    return fOutput.size();
+    return fEndless ? std::max<size_t>(fOutput.size(), 5) : fOutput.size();
 }
 
 void ScriptedBalance::ClearOutput()

@@ -2,7 +2,8 @@
 // source and its collect handler.  Never part of the program.
 //
 // ScriptedBalance: what the balance is and does (its model, weight, units,
-// acknowledgements, error replies, slow replies, silence) and a record of
+// acknowledgements, error replies, slow replies, silence, acknowledgements
+// without end) and a record of
 // the commands it was sent with the clock time of each.
 // ScriptedBalanceDevice: a GDeviceIO over one ScriptedBalance that answers
 // every command line the way that model does.
@@ -62,6 +63,9 @@ public:
 
     // Bytes the balance sends as they are, beside its replies.
     void Deliver(const std::string& bytes);
+    // From now on (or no longer) the balance sends "OK!" lines without end
+    // and answers nothing else: a reader finds a line waiting at every look.
+    void SetEndlessAcknowledgements(bool endless);
 
     // The device's side.
     void Receive(const std::string& command, int64_t ms);
@@ -84,6 +88,7 @@ private:
     std::deque<size_t> fReadingStarts;
     size_t fTaken = 0;
     std::vector<Received> fCommands;
+    bool fEndless = false;
 };
 
 class ScriptedBalanceDevice : public GDeviceIO

@@ -208,3 +208,63 @@ TEST_F(BoxFirstPage, ACollectedRunIsDrawnAsThinLines)
     }
 }
 }   // namespace box_first_page
+
+namespace box_first_page
+{
+// The bands of rows that hold ink in the pixels, as (first row, rows).
+std::vector<std::pair<int, int>> InkBands(const Pixels& pixels)
+{
+    std::vector<std::pair<int, int>> bands;
+    bool inBand = false;
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        bool ink = false;
+        for (int x = 0; x < pixels.width && !ink; ++x)
+            ink = IsInk(pixels.At(x, y));
+        if (ink && !inBand)
+            bands.emplace_back(y, 0);
+        if (ink)
+            ++bands.back().second;
+        inBand = ink;
+    }
+    return bands;
+}
+
+TEST_F(BoxFirstPage, TheThermometersScaleLabelsKeepApart)
+{
+    ASSERT_NE(fSimulation, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBox());
+    // The strip left of the stem's ticks, between the title and the bulb:
+    // each label a band of rows of its own at its tick, the ticks evenly
+    // spaced, so the bands are too (a top label pushed down under the title
+    // crowds the next one).
+    const GRealRect content = fThermometer->RectToPage(fThermometer->GetContentAreaRect());
+    const GRealRect title = fThermometer->RectToPage(fThermometer->GetAreas().at(kAreaThermometerColumnName).rect);
+    const GRealRect stem = fThermometer->RectToPage(fThermometer->GetAreas().at(kAreaThermometerStem).rect);
+    const GRealRect bulb = fThermometer->RectToPage(fThermometer->GetAreas().at(kAreaThermometerBulb).rect);
+    const Pixels strip = Over(GRealRect(content.left, title.bottom, stem.left - 0.1, bulb.top));
+    const std::vector<std::pair<int, int>> bands = InkBands(strip);
+    ASSERT_GE(bands.size(), 3u) << "labels on the scale";
+    const int spacing = bands.back().first - bands[bands.size() - 2].first;
+    for (size_t i = 1; i < bands.size(); ++i)
+        EXPECT_NEAR(bands[i].first - bands[i - 1].first, spacing, 2)
+            << "the labels at rows " << bands[i - 1].first << " and " << bands[i].first;
+
+    // The graphs keep a label at every tick of their value axes, the top one
+    // too.
+    for (size_t g = 0; g < fGraphs.size(); ++g)
+    {
+        SCOPED_TRACE(g);
+        const GAxis& axis = fGraphs[g]->yAxis;
+        GRealRect labels = fGraphs[g]->RectToPage(axis.axisRect);
+        labels.top -= 0.1;
+        labels.bottom += 0.1;
+        labels.right -= axis.majorTickLength + 0.02;
+        labels.left = labels.right - 0.3;
+        size_t ticks = 0;
+        for (double tick : axis.ticks)
+            ticks += std::min(axis.min, axis.max) <= tick && tick <= std::max(axis.min, axis.max) ? 1 : 0;
+        EXPECT_EQ(ticks, InkBands(Over(labels)).size());
+    }
+}
+}   // namespace box_first_page

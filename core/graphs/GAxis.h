@@ -190,6 +190,10 @@ private:
     // The box of a label of the given extent at a tick's coordinate, moved
     // inside labelClipRect, as the straight axes draw it.
     GRealRect LabelBox(double coordinate, const GRealPoint& extent) const;
+    // Whether a label of that extent may stand at a tick at the coordinate:
+    // a label is kept inside labelClipRect by at most half its size, never
+    // moved further off a tick the strip does not reach.
+    bool TickHasLabelRoom(double coordinate, const GRealPoint& extent) const;
     // True when the labels of these ticks, drawn with the pen, keep apart.
     bool LabelsKeepApart(GXStTextPen& pen, const std::vector<double>& candidate, size_t* visible) const;
 };

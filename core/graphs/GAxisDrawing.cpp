@@ -199,6 +199,15 @@ GRealRect GAxis::LabelBox(double coordinate, const GRealPoint& extent) const
     return GRealRect::ConstrainInside(box, labelClipRect);
 }
 
+bool GAxis::TickHasLabelRoom(double coordinate, const GRealPoint& extent) const
+{
+    if (labelClipRect.IsEmpty())
+        return true;
+    const double half = (isVertical ? extent.y : extent.x) / 2.0;
+    return isVertical ? labelClipRect.top - half <= coordinate && coordinate <= labelClipRect.bottom + half
+                      : labelClipRect.left - half <= coordinate && coordinate <= labelClipRect.right + half;
+}
+
 std::vector<GRealRect> GAxis::GetVisibleLabelBoxes(GXStTextPen& pen) const
 {
     std::vector<GRealRect> boxes;
@@ -210,8 +219,11 @@ std::vector<GRealRect> GAxis::GetVisibleLabelBoxes(GXStTextPen& pen) const
         if (!IsValueVisible(ticks[i]))
             continue;
         const double c = ValueToCoordinate(ticks[i]);
-        if (std::isfinite(c))
-            boxes.push_back(LabelBox(c, pen.OSGetStringExtent(labels[i])));
+        if (!std::isfinite(c))
+            continue;
+        const GRealPoint extent = pen.OSGetStringExtent(labels[i]);
+        if (TickHasLabelRoom(c, extent))
+            boxes.push_back(LabelBox(c, extent));
     }
     return boxes;
 }
@@ -234,6 +246,8 @@ bool GAxis::LabelsKeepApart(GXStTextPen& pen, const std::vector<double>& candida
         if (!std::isfinite(c))
             continue;
         const GRealPoint extent = pen.OSGetStringExtent(labels[i]);
+        if (!TickHasLabelRoom(c, extent))
+            continue;
         const GRealRect box = LabelBox(c, extent);
         ++*visible;
         if (havePrevious)
@@ -399,6 +413,8 @@ void GAxis::DrawHorizontalLabels(GXDrawingContext* context)
         if (!std::isfinite(x))
             continue;
         const GRealPoint extent = pen.OSGetStringExtent(labels[i]);
+        if (!TickHasLabelRoom(x, extent))
+            continue;
         const double w = extent.x, h = extent.y;
         labelHeight = h;
         GRealRect box = LabelBox(x, extent);
@@ -451,6 +467,8 @@ void GAxis::DrawVerticalLabels(GXDrawingContext* context)
         if (!std::isfinite(y))
             continue;
         const GRealPoint extent = pen.OSGetStringExtent(labels[i]);
+        if (!TickHasLabelRoom(y, extent))
+            continue;
         labelHeight = extent.y;
         GRealRect box = LabelBox(y, extent);
         pen.OSDrawStringAtPoint(labels[i], box, labelClipRect);

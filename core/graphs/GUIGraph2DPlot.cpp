@@ -827,9 +827,11 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
                     if (y->ppFromColumn)
                     {
                         const uint32_t row = entry->GetRow(i);
+                        // A row the column shows nothing in (a heat pulser's
+                        // rows without a pulse hold NaN) gets no symbol.
                         mark = ppColumn != nullptr && row < ppColumn->GetCellCount() &&
                                ppColumn->GetCellState(row) != kCellStateStruckOut &&
-                               !ppColumn->GetCellText(row, true).empty();
+                               !ppColumn->GetCellDisplayText(row).empty();
                     }
                     else if (automatic)
                     {

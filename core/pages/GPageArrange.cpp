@@ -47,6 +47,22 @@ GRealRect Inset(GRealRect r, double length)
 double Width(const GRealRect& r) { return std::fabs(r.right - r.left); }
 double Height(const GRealRect& r) { return std::fabs(r.bottom - r.top); }
 
+// Cell i of n in two columns, the first column filled top to bottom first.
+GRealRect TwoColumnCell(int32_t n, int32_t i, const GRealRect& region)
+{
+    GRealRect r = region;
+    if (!CheckCell(n, i, "TwoColumnCell"))
+        return r;
+    const int32_t rows = (n + 1) / 2;
+    const double w = Width(region) / 2.0;
+    const double h = Height(region) / rows;
+    r.left = region.left + (i / rows) * w;
+    r.right = r.left + w;
+    r.top = region.top + (i % rows) * h;
+    r.bottom = r.top + h;
+    return Inset(r, kStackInset);
+}
+
 // The object takes the cell; its subordinates keep their offsets and hear of
 // the new bounds.
 void PlaceInCell(GUIObject* object, const GRealRect& cell)
@@ -327,10 +343,18 @@ void GPage::DoAutoArrange()
         }
     }
 
+    // Graphs stacked lower than they can be drawn whole (each at least its
+    // minimum height would cover the titles of the next) go in two columns.
     const int32_t graphCount = int32_t(graphs.size());
+    double lowestGraph = 0.0;
+    for (GUIObject* graph : graphs)
+        lowestGraph = std::max(lowestGraph, graph->GetMinimumSize().y);
+    const bool twoColumns =
+        graphCount > 2 && Height(HRegionPackStackOnly(graphCount, 0, Rg)) < lowestGraph;
     for (int32_t i = 0; i < graphCount; ++i)
         if (!graphs[i]->IsLocked())
-            PlaceInCell(graphs[i], HRegionPackStackOnly(graphCount, i, Rg));
+            PlaceInCell(graphs[i], twoColumns ? TwoColumnCell(graphCount, i, Rg)
+                                              : HRegionPackStackOnly(graphCount, i, Rg));
 
     const int32_t tableCount = int32_t(tables.size());
     for (int32_t i = 0; i < tableCount; ++i)

@@ -15,6 +15,8 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
+#include "core/menus/GCommandDispatch.h"
+#include "core/menus/GDynamicMenus.h"
 #include "core/pages/GOptionEditing.h"
 #include "core/dialogs/GReplayWindow.h"
 #include "core/foundation/GStringTable.h"
@@ -331,6 +333,12 @@ int GPage::Message(int message, void* data)
             answer = first->Message(kMsgPageKey, data);
         if (answer != 1 && key == kPageKeySpace)
             MessageToAppBrain(kMsgCollectionToggle, nullptr);
+        // A Delete the selection leaves does what Edit › Delete does.
+        if (answer != 1 && key == kPageKeyDelete && IsMenuItemEnabled(L"Dele"))
+        {
+            DispatchMenuCommand(L"Dele", false);
+            answer = 1;
+        }
         return answer;
     }
     case kMsgFlushInvalidations:

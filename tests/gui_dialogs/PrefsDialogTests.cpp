@@ -246,6 +246,30 @@ TEST_F(PrefsView, TheFolderChoiceCountsOnlyWhenTheDialogEndsWithOK)
     }
 }
 
+// A first start: no preferences file yet, the person's documents folder.
+class FirstStartPrefsView : public testing::Test
+{
+protected:
+    TempFolder fHome;
+    TempFolder fDocuments;
+    ScopedVariable fDocumentsVariable{"XDG_DOCUMENTS_DIR", fDocuments.Path().c_str()};
+    ScopedAppBrain fBrain{fHome.WidePath()};
+    LXMenuManager fMenus;
+};
+
+TEST_F(FirstStartPrefsView, TheDefaultFolderIsThePersonsDocumentsFolder)
+{
+    bool ran = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        ran = true;
+        EXPECT_EQ(fDocuments.Path(), ReadText(view, PD::kDefaultFolderTextID));
+        EndWithCancel(view);
+    });
+    fMenus.ActivateHandler("Pref");
+    DeliverAllPendingMessages();
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(PrefsView, HelpOpensThePreferencesPageAndLeavesTheDialogOpen)
 {
     std::vector<cppstring> opened;

@@ -176,6 +176,10 @@ protected:
         EXPECT_EQ(Box()->GetPower(), SimulatedInterfaceBox::Power::kKeptOn);
     }
 
+    // The program's temporary folder (recovery file, error reports) of the
+    // test's own: runs of other suites at the same time leave theirs apart.
+    TempFolder fCache;
+    ScopedCacheHome fCacheHome{fCache.Path()};
     ScopedAppBrain fBrain;
     LXMenuManager fMenus;
     ScopedDeviceSourceClasses fClasses;

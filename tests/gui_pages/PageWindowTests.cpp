@@ -5,6 +5,7 @@
 #include "core/objects/GMessages.h"
 #include "core/foundation/GStringTable.h"
 #include "gui/menus/LXMenuManager.h"
+#include "gui/shell/LXMainWindow.h"
 
 namespace
 {
@@ -144,4 +145,39 @@ TEST_F(PageWindowTest, KeysReachTheSelectedObjectAsPageKeyCodes)
     EXPECT_EQ(LXPage::PageKeyCode(GDK_KP_Enter, 0), kPageKeyReturn);
     EXPECT_EQ(LXPage::PageKeyCode(GDK_a, 0), 'a') << "a typed character";
     EXPECT_EQ(LXPage::PageKeyCode(GDK_F1, 0), kPageKeyOther);
+}
+
+TEST_F(PageWindowTest, TheDeleteKeyDeletesTheObjectAClickSelectedAsEditDeleteDoes)
+{
+    LXMenuManager manager;
+    Add(GRealRect(1.0, 1.0, 3.0, 2.0));
+    CountingObject* kept = Add(GRealRect(5.0, 1.0, 7.0, 2.0));
+    RunFor(100);
+    fBrain.Get()->ClearUndoHistory();
+    // A click selects the object (and gives the canvas the keys); the key
+    // goes to the main window as the X server sends it.
+    const GXDevicePoint on = ToDevice(GRealPoint(2.0, 1.5));
+    SendButton(GDK_BUTTON_PRESS, on.x, on.y, 1);
+    SendButton(GDK_BUTTON_RELEASE, on.x, on.y, 1, GDK_BUTTON1_MASK);
+    RunFor(300);
+    ASSERT_EQ(Page()->GetSelectedIDs().size(), 1u);
+    LXMainWindow* window = GetMainWindow();
+    ASSERT_NE(window, nullptr);
+    SendKeyEvent(window->get_window()->gobj(), GDK_KEY_PRESS, GDK_Delete);
+    SendKeyEvent(window->get_window()->gobj(), GDK_KEY_RELEASE, GDK_Delete);
+    RunFor(50);
+    DeliverAllPendingMessages();
+    const std::vector<GUIObject*> left = Page()->GetDisplayList();
+    ASSERT_EQ(left.size(), 1u) << "the selected object is deleted";
+    EXPECT_EQ(left.front(), kept);
+    EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u);
+    EXPECT_NE(fBrain.Get()->GetUndoMenuText().find(GetStringByKey(L"IDSX_EDITDELETE")), cppstring::npos)
+        << "undone as Edit › Delete is";
+
+    // With nothing selected the key deletes nothing.
+    Page()->SelectAll(false);
+    SendKeyEvent(window->get_window()->gobj(), GDK_KEY_PRESS, GDK_Delete);
+    RunFor(50);
+    DeliverAllPendingMessages();
+    EXPECT_EQ(Page()->GetDisplayList().size(), 1u);
 }

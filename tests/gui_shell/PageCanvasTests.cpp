@@ -194,8 +194,6 @@ TEST_F(PageCanvas, KeysBecomePageKeyCodesOrTheTypedCharacterOnlyWhileSomethingIs
         int32_t code;
     } cases[] = {
         {GDK_Left, 0, kPageKeyLeft},
-        {GDK_Delete, 0, kPageKeyDelete},
-        {GDK_BackSpace, 0, kPageKeyDelete},
         {GDK_Return, 0, kPageKeyReturn},
         {GDK_KP_Enter, 0, kPageKeyReturn},
         {GDK_Tab, 0, kPageKeyTab},
@@ -218,6 +216,9 @@ TEST_F(PageCanvas, KeysBecomePageKeyCodesOrTheTypedCharacterOnlyWhileSomethingIs
         EXPECT_EQ(object->keys[0], c.code) << c.key;
     }
     object->SetSelected(false);
+    // Delete and Backspace delete the selection (the page-window tests).
+    EXPECT_EQ(LXPage::PageKeyCode(GDK_Delete, 0), kPageKeyDelete);
+    EXPECT_EQ(LXPage::PageKeyCode(GDK_BackSpace, 0), kPageKeyDelete);
 }
 
 TEST_F(PageCanvas, AConfigureEventKeepsThePlacementAndRescalesThePagesExceptDuringAnUndoRestore)

@@ -86,7 +86,7 @@ TEST_F(PrefsTest, FirstStartHasEveryDefault)
     EXPECT_EQ(constructed, Describe(prefs));
 
     EXPECT_EQ(TestTopLevelFolder() + L"Experiments/Startup.cmbl", prefs.StartupFileRef.GetPath());
-    EXPECT_EQ(TestTopLevelFolder() + L"Experiments/", prefs.DefaultFolderRef.GetPath());
+    EXPECT_EQ(fDocuments.WidePath(), prefs.DefaultFolderRef.GetPath()) << "the person's documents folder";
     EXPECT_TRUE(prefs.DefaultFolderRef.IsDirectory());
     EXPECT_TRUE(prefs.RecentFileList.empty());
     EXPECT_EQ(OSGetUserName(), prefs.FooterName);
@@ -121,8 +121,8 @@ TEST_F(PrefsTest, SaveWritesEveryKeyInNameOrder)
                            "DefaultFitPrecisionDecimal=0\n"
                            "DefaultFitPrecision=4\n"
                            "DefaultFolderRef=" +
-                           top +
-                           "Experiments/\n"
+                           fDocuments.Path() +
+                           "\n"
                            "EnableMDLiveReadouts=0\n"
                            "FooterComment\n"
                            "FooterName=" +
@@ -347,7 +347,7 @@ TEST_F(PrefsTest, DefaultFolderThatIsNoFolderBecomesTheDefault)
     WritePrefs(PrefsText("DefaultFolderRef=" + file + "\n"));
     GPreferences prefs;
     prefs.LoadPreferences();
-    EXPECT_EQ(TestTopLevelFolder() + L"Experiments/", prefs.DefaultFolderRef.GetPath());
+    EXPECT_EQ(fDocuments.WidePath(), prefs.DefaultFolderRef.GetPath()) << "the person's documents folder";
     EXPECT_TRUE(prefs.DefaultFolderRef.IsDirectory());
 
     WritePrefs(PrefsText("DefaultFolderRef=" + fFiles.Path() + "\n"));
@@ -403,7 +403,7 @@ TEST_F(PrefsTest, OtherOrMissingVersionResetsOnlyStartupFileAndFolder)
         GPreferences prefs;
         prefs.LoadPreferences();
         EXPECT_EQ(TestTopLevelFolder() + L"Experiments/Startup.cmbl", prefs.StartupFileRef.GetPath());
-        EXPECT_EQ(TestTopLevelFolder() + L"Experiments/", prefs.DefaultFolderRef.GetPath());
+        EXPECT_EQ(fDocuments.WidePath(), prefs.DefaultFolderRef.GetPath()) << "the person's documents folder";
         EXPECT_EQ(L"Bob", prefs.FooterName);
         EXPECT_EQ(1, prefs.UndoLevels);
         // The stored version changes at the next save only.

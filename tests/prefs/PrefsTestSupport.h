@@ -34,6 +34,9 @@ protected:
 
     TempFolder fHome;
     ScopedPrefsHome fHomeOverride{fHome};
+    // The person's documents folder, the default folder.
+    TempFolder fDocuments;
+    ScopedVariable fDocumentsVariable{"XDG_DOCUMENTS_DIR", fDocuments.Path().c_str()};
     ScopedTopLevelFolder fTop{TestTopLevelFolder()};
     ScopedAppBrain fBrain{fHome.WidePath()};
     TempFolder fFiles;

@@ -7,6 +7,7 @@
 
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
+#include "core/objects/GFileChooser.h"
 #include "core/objects/GTLXStream.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
@@ -133,11 +134,9 @@ void OSGetDefaultStartupFileRef(GPreferences*, GFileRef* ref)
 void OSGetDefaultFolderFileRef(GPreferences*, GFileRef* ref)
 {
     OSAssert(ref != nullptr, "GPreferences_Linux", "OSGetDefaultFolderFileRef", __LINE__);
-    cppstring folder = OSGetTopLevelFolder();
-    cppstring name = GetStringByKey(L"IDSX_DEFAULT_STARTUP_FOLDER");
-    if (!name.empty())
-        folder += name + L"/";
-    ref->SetPath(folder);
+    // The person's own documents folder: the installation's folders are
+    // the program's, often not writable, and shared by every user.
+    ref->SetPath(GetUserDocumentsFolder());
     ref->SetIsDirectory(true);
 }
 

@@ -4,6 +4,7 @@
 // offset kept by OK is saved with the document; Cancel leaves the saved
 // document to the byte.
 #include "tests/gui_devicewindows/DeviceWindowSupport.h"
+#include "tests/gui_devicewindows/SensorSiteMenuSupport.h"
 
 #include <algorithm>
 #include <functional>
@@ -54,33 +55,8 @@ protected:
     // the menu or its item was not there.
     bool ChooseSiteItem(const wchar_t* key, const std::function<void(LXDialog&)>& work)
     {
-        auto* site = dynamic_cast<LXWidgetSensorSiteButton*>(Control(Dlg::kSensorSiteID));
-        XServerInput input;
-        if (site == nullptr || !input.Ready())
-            return false;
-        input.Click(*site);
-        RunToolkitFor(100);
-        Gtk::Menu* menu = fMenus.GetSensorMenu();
-        if (menu == nullptr || !menu->get_visible())
-            return false;
-        const auto found = std::find(site->menuTexts.begin(), site->menuTexts.end(), GetStringByKey(key));
-        const std::vector<Gtk::Widget*> items = menu->get_children();
-        const size_t index = size_t(found - site->menuTexts.begin());
-        if (found == site->menuTexts.end() || index >= items.size())
-        {
-            menu->popdown();
-            return false;
-        }
-        auto* item = dynamic_cast<Gtk::MenuItem*>(items[index]);
-        if (item == nullptr || !item->is_sensitive())
-            return false;
-        SetNextDialogViewScript(work);
-        menu->popdown();
-        item->activate();
-        SetNextDialogViewScript(nullptr);
-        DeliverAllPendingMessages();
-        DrainEvents();
-        return true;
+        return ChooseSensorSiteMenuItem(dynamic_cast<LXWidgetSensorSiteButton*>(Control(Dlg::kSensorSiteID)), fMenus, key,
+                                        work);
     }
     static void TypeOffset(LXDialog& view, const char* text)
     {

@@ -23,6 +23,7 @@
 #include "gui/windows/LXMBLTessoraInterfaceWindowDlg.h"
 #include "gui/windows/LXMBLTessoraInterfaceWindowSmallDlg.h"
 #include "gui/widgets/LXWidgetSensorSiteButton.h"
+#include "tests/gui_devicewindows/SensorSiteMenuSupport.h"
 #include "tests/gui_interfacebox/BoxConnectionSupport.h"
 #include "tests/support/ToolWindowTestSupport.h"
 #include "tests/support/XServerInput.h"
@@ -219,33 +220,9 @@ protected:
     bool ChooseSiteItem(int channel, const wchar_t* key, const std::function<void(LXDialog&)>& work)
     {
         LXMBLTessoraInterfaceWindow* window = Window();
-        XServerInput input;
-        if (window == nullptr || !input.Ready())
+        if (window == nullptr)
             return false;
-        LXWidgetSensorSiteButton* site = window->GetSensorSites()[size_t(channel)];
-        input.Click(*site);
-        RunToolkitFor(100);
-        Gtk::Menu* menu = fMenus.GetSensorMenu();
-        if (menu == nullptr || !menu->get_visible())
-            return false;
-        const auto found = std::find(site->menuTexts.begin(), site->menuTexts.end(), GetStringByKey(key));
-        const std::vector<Gtk::Widget*> items = menu->get_children();
-        const size_t index = size_t(found - site->menuTexts.begin());
-        auto* item = found != site->menuTexts.end() && index < items.size()
-                         ? dynamic_cast<Gtk::MenuItem*>(items[index])
-                         : nullptr;
-        if (item == nullptr || !item->is_sensitive())
-        {
-            menu->popdown();
-            return false;
-        }
-        SetNextDialogViewScript(work);
-        menu->popdown();
-        item->activate();
-        SetNextDialogViewScript(nullptr);
-        DeliverAllPendingMessages();
-        DrainEvents();
-        return true;
+        return ChooseSensorSiteMenuItem(window->GetSensorSites()[size_t(channel)], fMenus, key, work);
     }
     // Counts the refreshes of the window: each writes the version line once.
     void CountRefreshes(LXUtilityWindow* window, int* count)

@@ -82,14 +82,7 @@ void AppendTick(Run& r, uint32_t first)
         r.position->AppendValue(PositionAt(i));
     }
     for (GColumn* input : {r.time, r.position})
-    {
-        AppendedRowsRecord record;
-        record.columnID = int32_t(input->GetID());
-        record.firstRow = int32_t(first);
-        record.lastRow = int32_t(first + kTickRows - 1);
-        record.appendedOnly = 1;
-        input->Broadcast(kMsgRowsAppended, &record);
-    }
+        AnnounceBenchAppendedRows(input, first, first + kTickRows - 1);
 }
 
 // The rows from `from` on go again, silently.

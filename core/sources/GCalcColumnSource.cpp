@@ -197,9 +197,9 @@ bool KeptRowsPass(const std::vector<double>& a, const std::vector<double>& b, ui
 
 // The rows of the tree's values over the slice of inputs starting at row
 // start, after the inputs changed from row changed on; false when they are
-// not known.
+// not known, with never set when no slice would do.
 bool SliceRowsOf(const GTreeNode* node, const std::vector<GColumnInput>& inputs, uint32_t start, uint32_t changed,
-                 SliceRows* rows)
+                 SliceRows* rows, bool* never)
 {
     rows->exact = start;
     rows->unchanged = node != nullptr && node->type == kNodeNumber ? kColumnEnd : changed;
@@ -208,12 +208,15 @@ bool SliceRowsOf(const GTreeNode* node, const std::vector<GColumnInput>& inputs,
     uint32_t longest = 1;
     const int32_t own = OwnRowReach(node->type, &longest);
     if (own < 0)
+    {
+        *never = true;
         return false;
+    }
     rows->unchanged = kColumnEnd;
     for (const GTreeNode* child : node->children)
     {
         SliceRows theirs;
-        if (!SliceRowsOf(child, inputs, start, changed, &theirs))
+        if (!SliceRowsOf(child, inputs, start, changed, &theirs, never))
             return false;
         rows->exact = std::max(rows->exact, theirs.exact);
         rows->unchanged = std::min(rows->unchanged, theirs.unchanged);
@@ -232,12 +235,18 @@ bool SliceRowsOf(const GTreeNode* node, const std::vector<GColumnInput>& inputs,
         return rows->exact <= rows->unchanged;
     }
     if (node->children.size() != 2)
+    {
+        *never = true;
         return false;
+    }
     GTreeValue first, second;
     EvaluateInto(node->children[0], inputs, &first);
     EvaluateInto(node->children[1], inputs, &second);
     if (first.scalar || second.scalar || first.text || second.text)
+    {
+        *never = true;
         return false;
+    }
     if (rows->unchanged == kColumnEnd)
         rows->unchanged = changed;
     if (node->type != kNodeSecondDerivative)
@@ -589,8 +598,11 @@ bool GCalcColumnSource::UpdateAppendedRows(GColumn* output, const AppendedRowsRe
             inputs.push_back(std::move(input));
         }
         SliceRows sliceRows;
-        if (!SliceRowsOf(fTree, inputs, sliceStart, changed, &sliceRows) ||
-            sliceRows.exact > std::min(sliceRows.unchanged, changed))
+        bool never = false;
+        const bool known = SliceRowsOf(fTree, inputs, sliceStart, changed, &sliceRows, &never);
+        if (never)
+            return false;
+        if (!known || sliceRows.exact > std::min(sliceRows.unchanged, changed))
         {
             back *= 2;
             continue;

@@ -73,14 +73,7 @@ void AppendBatch(Bench& b, bool timeFirst)
         b.y->AppendValue(SignalAt(i));
     }
     for (GColumn* input : {timeFirst ? b.time : b.y, timeFirst ? b.y : b.time})
-    {
-        AppendedRowsRecord record;
-        record.columnID = int32_t(input->GetID());
-        record.firstRow = int32_t(first);
-        record.lastRow = int32_t(first + kBatch - 1);
-        record.appendedOnly = 1;
-        input->Broadcast(kMsgRowsAppended, &record);
-    }
+        AnnounceBenchAppendedRows(input, first, first + kBatch - 1);
 }
 
 // What a change of the inputs' cells gives: every calculated column recomputed once.

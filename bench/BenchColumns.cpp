@@ -45,12 +45,7 @@ double AppendToColumn(GColumn* column, Listener* listener)
         const uint32_t end = first + kBatch < kValueCount ? first + kBatch : kValueCount;
         for (uint32_t i = first; i < end; ++i)
             column->AppendValue(Sample(i));
-        AppendedRowsRecord record;
-        record.columnID = int32_t(column->GetID());
-        record.firstRow = int32_t(first);
-        record.lastRow = int32_t(end - 1);
-        record.appendedOnly = 1;
-        column->Broadcast(kMsgRowsAppended, &record);
+        AnnounceBenchAppendedRows(column, first, end - 1);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(listener->lastRow);

@@ -25,6 +25,7 @@
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
 #include "core/data/GColumn.h"
+#include "core/objects/GMessages.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/collection/GMBLCollectHandler.h"
@@ -168,6 +169,16 @@ GPage* EmptyBenchPage(GDataWorld** world)
 double BenchSecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void AnnounceBenchAppendedRows(GColumn* column, uint32_t first, uint32_t last)
+{
+    AppendedRowsRecord record;
+    record.columnID = int32_t(column->GetID());
+    record.firstRow = int32_t(first);
+    record.lastRow = int32_t(last);
+    record.appendedOnly = 1;
+    column->Broadcast(kMsgRowsAppended, &record);
 }
 
 double BenchThreadCpuSeconds()

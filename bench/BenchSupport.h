@@ -61,6 +61,9 @@ GPage* EmptyBenchPage(GDataWorld** world);
 double BenchSecondsSince(std::chrono::steady_clock::time_point start);
 // Processor seconds the calling thread has used.
 double BenchThreadCpuSeconds();
+// Rows first..last of the column announced as appended (message 95), as a
+// collection announces them.
+void AnnounceBenchAppendedRows(GColumn* column, uint32_t first, uint32_t last);
 
 // The summed times of the timed runs of a benchmark of a program's run
 // beside a reference doing the same.

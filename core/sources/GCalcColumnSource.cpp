@@ -52,17 +52,11 @@ bool ContainsDataSetCall(const GTreeNode* tree)
     return found;
 }
 
-// How many rows on either side of a result row the result depends on, when
-// every node of the tree works row by row or on neighbouring rows; -1 when a
-// node reads whole columns (or, like the Savitzky-Golay derivatives, the
-// column's first spacing).  longest: the column length from which every
-// function of the tree works as on a long column.
-int32_t RowReach(const GTreeNode* node, uint32_t* longest)
+// The rows on either side of a row a node of this type reads from its
+// arguments' rows; -1 for a node that reads whole columns.
+int32_t OwnRowReach(int32_t type, uint32_t* longest)
 {
-    if (node == nullptr)
-        return 0;
     int32_t own = 0;
-    const int32_t type = node->type;
     const int32_t derivativeReach = int32_t(GetDocumentDerivativePoints() / 2);
     const int32_t smoothingReach = int32_t(GetDocumentSmoothingPoints() / 2);
     if ((type >= kNodePlus && type <= kNodeCeil) || (type >= kNodeAnd && type <= kNodeXor))
@@ -104,6 +98,21 @@ int32_t RowReach(const GTreeNode* node, uint32_t* longest)
         default:
             return -1;
         }
+    return own;
+}
+
+// How many rows on either side of a result row the result depends on, when
+// every node of the tree works row by row or on neighbouring rows; -1 when a
+// node reads whole columns (or, like the Savitzky-Golay derivatives, the
+// column's first spacing).  longest: the column length from which every
+// function of the tree works as on a long column.
+int32_t RowReach(const GTreeNode* node, uint32_t* longest)
+{
+    if (node == nullptr)
+        return 0;
+    const int32_t own = OwnRowReach(node->type, longest);
+    if (own < 0)
+        return -1;
     int32_t widest = 0;
     for (const GTreeNode* child : node->children)
     {
@@ -121,8 +130,7 @@ void EvaluateInto(const GTreeNode* tree, const std::vector<GColumnInput>& inputs
 }
 
 // The functions over neighbouring rows that close up the rows where an
-// argument holds no finite number: each such row moves the neighbours of the
-// rows around it, however far.
+// argument holds no finite number: they work on the kept rows only.
 bool ClosesUpRows(int32_t type)
 {
     switch (type)
@@ -138,27 +146,117 @@ bool ClosesUpRows(int32_t type)
     }
 }
 
-// Whether every column argument of those functions in the tree holds only
-// finite numbers over the inputs.
-bool RowsStayInPlace(const GTreeNode* node, const std::vector<GColumnInput>& inputs)
+// Rows of a node over a slice of the inputs that starts at row start:
+// from row exact on its values equal those over the whole columns; rows
+// before row unchanged kept the values they had before the inputs changed
+// from their row changed on.
+struct SliceRows
 {
-    if (node == nullptr)
+    uint32_t exact = 0;
+    uint32_t unchanged = 0;
+};
+
+// Over one pass of a function that works on the kept rows of its two
+// arguments, h of them on either side: a kept row is exact once 2h kept rows
+// of exact arguments precede it, unchanged once 2h kept rows of unchanged
+// arguments follow it (a window near an end reaches that far).  False when
+// the slice holds too few kept rows.
+bool KeptRowsPass(const std::vector<double>& a, const std::vector<double>& b, uint32_t start, uint32_t h,
+                  uint32_t longest, SliceRows* rows)
+{
+    const size_t n = std::min(a.size(), b.size());
+    const auto keptAt = [&](size_t i) { return std::isfinite(a[i]) && std::isfinite(b[i]); };
+    size_t total = 0;
+    for (size_t i = 0; i < n; ++i)
+        total += keptAt(i) ? 1 : 0;
+    if (total < std::max<uint32_t>(longest, 4))
+        return false;
+    const uint32_t need = 2 * h;
+    if (rows->exact < start || rows->unchanged > start + n || rows->unchanged < rows->exact)
+        return false;
+    size_t i = rows->exact - start;
+    for (uint32_t seen = 0; seen < need; ++i)
+    {
+        if (i >= n)
+            return false;
+        seen += keptAt(i) ? 1 : 0;
+    }
+    const uint32_t exact = start + uint32_t(i);
+    size_t j = rows->unchanged - start;
+    for (uint32_t seen = 0; seen < need;)
+    {
+        if (j == 0 || j - 1 < rows->exact - start)
+            return false;
+        --j;
+        seen += keptAt(j) ? 1 : 0;
+    }
+    rows->exact = exact;
+    rows->unchanged = start + uint32_t(j);
+    return true;
+}
+
+// The rows of the tree's values over the slice of inputs starting at row
+// start, after the inputs changed from row changed on; false when they are
+// not known, with never set when no slice would do.
+bool SliceRowsOf(const GTreeNode* node, const std::vector<GColumnInput>& inputs, uint32_t start, uint32_t changed,
+                 SliceRows* rows, bool* never)
+{
+    rows->exact = start;
+    rows->unchanged = node != nullptr && node->type == kNodeNumber ? kColumnEnd : changed;
+    if (node == nullptr || node->type == kNodeNumber || node->type == kNodeColumn)
         return true;
+    uint32_t longest = 1;
+    const int32_t own = OwnRowReach(node->type, &longest);
+    if (own < 0)
+    {
+        *never = true;
+        return false;
+    }
+    rows->unchanged = kColumnEnd;
     for (const GTreeNode* child : node->children)
     {
-        if (ClosesUpRows(node->type))
-        {
-            GTreeValue argument;
-            EvaluateInto(child, inputs, &argument);
-            if (!argument.scalar)
-                for (double value : argument.values)
-                    if (!std::isfinite(value))
-                        return false;
-        }
-        if (!RowsStayInPlace(child, inputs))
+        SliceRows theirs;
+        if (!SliceRowsOf(child, inputs, start, changed, &theirs, never))
             return false;
+        rows->exact = std::max(rows->exact, theirs.exact);
+        rows->unchanged = std::min(rows->unchanged, theirs.unchanged);
     }
-    return true;
+    if (own == 0)
+        return true;
+    if (!ClosesUpRows(node->type))
+    {
+        // Rows stay in place: the window reaches own rows, twice that near an end.
+        const uint32_t reach = 2 * uint32_t(own);
+        if (rows->unchanged < reach)
+            return false;
+        rows->exact += reach;
+        if (rows->unchanged != kColumnEnd)
+            rows->unchanged -= reach;
+        return rows->exact <= rows->unchanged;
+    }
+    if (node->children.size() != 2)
+    {
+        *never = true;
+        return false;
+    }
+    GTreeValue first, second;
+    EvaluateInto(node->children[0], inputs, &first);
+    EvaluateInto(node->children[1], inputs, &second);
+    if (first.scalar || second.scalar || first.text || second.text)
+    {
+        *never = true;
+        return false;
+    }
+    if (rows->unchanged == kColumnEnd)
+        rows->unchanged = changed;
+    if (node->type != kNodeSecondDerivative)
+        return KeptRowsPass(first.values, second.values, start, uint32_t(own), longest, rows);
+    // The derivative of the derivative: the kept rows of the first one.
+    const uint32_t h = uint32_t(own) / 2;
+    if (!KeptRowsPass(first.values, second.values, start, h, longest, rows))
+        return false;
+    const std::vector<double> slopes = DerivativeColumn(first.values, second.values, GetDocumentDerivativePoints());
+    return KeptRowsPass(slopes, second.values, start, h, longest, rows);
 }
 
 // Texts that could end the element or read as an escape are stored escaped.
@@ -443,11 +541,12 @@ void AnnounceColumnRows(AppendedRowsRecord* record, uint32_t window, int32_t fir
 }
 }
 
-// After rows were appended, rows of the output at least a window before the
-// first changed row keep their values: only the rows from there on are
-// computed again, from a slice of the inputs reaching one window further
-// back.  False, with nothing written, when that would not give exactly what
-// the whole columns give.
+// After rows were appended, rows of the output whose window holds no changed
+// row keep their values: only the rows from there on are computed again,
+// from a slice of the inputs reaching back far enough that they come out as
+// over the whole columns (the windows of functions that close up gaps count
+// kept rows).  False, with nothing written, when that would not give exactly
+// what the whole columns give.
 bool GCalcColumnSource::UpdateAppendedRows(GColumn* output, const AppendedRowsRecord* range)
 {
     uint32_t longest = 1;
@@ -473,48 +572,61 @@ bool GCalcColumnSource::UpdateAppendedRows(GColumn* output, const AppendedRowsRe
     if (columns.empty() || kept > rows || kept < enough)
         return false;
     const uint32_t changed = std::min(uint32_t(range->firstRow), kept);
-    const uint32_t first = changed > reach ? changed - reach : 0;
     AppendedRowsRecord record;
     record.columnID = int32_t(outputColumnID);
-    if (first >= rows)
+    if (changed >= rows)
     {
         // An input grew past the shortest one: no row of the output changes.
         AnnounceColumnRows(&record, GetIncrementalWindow(), range->firstRow, range->lastRow, rows, kept);
         output->Broadcast(kMsgRowsAppended, &record);
         return true;
     }
-    // A longer slice only reaches further back.
-    uint32_t sliceStart = first > reach ? first - reach : 0;
-    if (rows - sliceStart < enough)
-        sliceStart = rows > enough ? uint32_t(rows - enough) : 0;
-    if (sliceStart == 0)
-        return false;
-    std::vector<GColumnInput> inputs;
-    for (GColumn* column : columns)
+    // A slice reaching back twice as far each time, until its rows are known
+    // to be exact back to the first changed one.
+    uint64_t back = 4 * enough;
+    for (;;)
     {
-        GColumnInput input;
-        input.columnID = column->GetID();
-        input.values = column->GetValuesWithGapsInRange(sliceStart, rows);
-        // Functions over neighbouring rows close up missing rows, which
-        // moves their neighbours: the slice must have none.
-        if (reach > 0)
-            for (double value : input.values)
-                if (!std::isfinite(value))
-                    return false;
-        inputs.push_back(std::move(input));
+        const uint32_t sliceStart = back < changed ? uint32_t(changed - back) : 0;
+        if (sliceStart == 0)
+            return false;
+        std::vector<GColumnInput> inputs;
+        for (GColumn* column : columns)
+        {
+            GColumnInput input;
+            input.columnID = column->GetID();
+            input.values = column->GetValuesWithGapsInRange(sliceStart, rows);
+            inputs.push_back(std::move(input));
+        }
+        SliceRows sliceRows;
+        bool never = false;
+        const bool known = SliceRowsOf(fTree, inputs, sliceStart, changed, &sliceRows, &never);
+        if (never)
+            return false;
+        if (!known || sliceRows.exact > std::min(sliceRows.unchanged, changed))
+        {
+            back *= 2;
+            continue;
+        }
+        GTreeValue result;
+        EvaluateInto(fTree, inputs, &result);
+        // Gaps at the end of a closed-up result leave it short.
+        const uint64_t end = uint64_t(sliceStart) + result.values.size();
+        if (result.scalar || result.text || end > rows || end < kept)
+            return false;
+        const uint32_t first = std::min(sliceRows.unchanged, changed);
+        for (uint32_t row = first; row < uint32_t(end); ++row)
+            output->SetValueAt(row, result.values[row - sliceStart]);
+        AnnounceColumnRows(&record, GetIncrementalWindow(), range->firstRow, range->lastRow, rows,
+                           output->GetCellCount());
+        // Rows closed up over gaps may reach further back than the window.
+        if (record.firstRow > int32_t(first))
+        {
+            record.firstRow = int32_t(first);
+            record.appendedOnly = 0;
+        }
+        output->Broadcast(kMsgRowsAppended, &record);
+        return true;
     }
-    // Nor may the values made inside the tree for such a function.
-    if (reach > 0 && !RowsStayInPlace(fTree, inputs))
-        return false;
-    GTreeValue result;
-    EvaluateInto(fTree, inputs, &result);
-    if (result.scalar || result.text || result.values.size() != size_t(rows - sliceStart))
-        return false;
-    for (uint32_t row = first; row < rows; ++row)
-        output->SetValueAt(row, result.values[row - sliceStart]);
-    AnnounceColumnRows(&record, GetIncrementalWindow(), range->firstRow, range->lastRow, rows, output->GetCellCount());
-    output->Broadcast(kMsgRowsAppended, &record);
-    return true;
 }
 
 void GCalcColumnSource::FilterAppendedData(const AppendedRowsRecord* range)

@@ -222,10 +222,13 @@ TEST_F(RowAligned, AppendedRowsGiveWhatAWholeRecomputeGives)
         uint32_t rows;
     };
     // The default widths, the narrowest, wide ones and even ones (a document
-    // may store them); long enough for many batches past the widest window.
+    // may store them); long enough for many batches past the widest window,
+    // and with gaps long enough that the appended rows are computed from a
+    // slice of the columns.
     const Case cases[] = {
         {{7, 7}, false, false, 120}, {{7, 7}, true, true, 120},    {{3, 5}, true, false, 100},
-        {{15, 21}, false, true, 160}, {{4, 6}, true, true, 120},
+        {{15, 21}, false, true, 160}, {{4, 6}, true, true, 120},   {{7, 7}, true, false, 900},
+        {{3, 5}, true, true, 700},    {{15, 21}, true, false, 900}, {{4, 6}, true, true, 700},
     };
     unsigned seed = 1;
     for (const Case& c : cases)

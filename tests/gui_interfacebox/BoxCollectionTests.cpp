@@ -24,6 +24,8 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/interfacebox/GTessoraCommon.h"
+#include "core/math/GMathEngine.h"
+#include "core/math/GTreeNode.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/resources/GPreferences.h"
 #include "core/app/GApplicationBrain.h"
@@ -1149,5 +1151,80 @@ TEST_F(BoxCollection, ATimedRunOfTheDropCounterHoldsTheVolumeOfItsRunningCount)
             EXPECT_NEAR(volumes[i], (drops - 1.0) / 20.0, 1e-9) << "row " << i;
         }
     }
+}
+}   // namespace box_collection
+
+namespace box_collection
+{
+// A run at the box's top real-time rate with a moving target: the detector
+// is read every few records, so its column holds gaps.  Each tick computes
+// the velocity and acceleration of the new rows only (a mark left in an
+// early cell stays), and at the end they equal the derivatives of the whole
+// columns.
+TEST_F(BoxCollection, AMotionDetectorsVelocityAndAccelerationGrowWithTheRowsOfARealTimeRun)
+{
+    GMBLTessoraSource* box = PlugIn("box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\n"
+                                    "channel 2 2 sine 0 4 3\nchannel 5 2 sine 1.2 0.3 2\n");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(SensorOn(box, 5), nullptr);
+    Collect(0.004, 6.0);
+    auto* handler = dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    ASSERT_GT(handler->GetUndersampleFactor(), 1) << "the detector's column has gaps";
+    GDataSet* run = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(run, nullptr);
+    GColumn* velocity = run->FindColumnByName(L"Velocity");
+    GColumn* acceleration = run->FindColumnByName(L"Acceleration");
+    ASSERT_NE(velocity, nullptr);
+    ASSERT_NE(acceleration, nullptr);
+    ASSERT_TRUE(TickUntil([&] { return acceleration->GetCellCount() >= 300 || !Coordinator()->GetCollectingFlag(); }));
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag()) << "the run is still going";
+    // A mark in a finite early cell of each, written silently.
+    constexpr double kMark = 12345.0;
+    const std::vector<double> early = Values(acceleration);
+    uint32_t marked = 50;
+    while (marked < 100 && !std::isfinite(early[marked]))
+        ++marked;
+    ASSERT_TRUE(std::isfinite(Values(velocity)[marked]));
+    for (GColumn* column : {velocity, acceleration})
+    {
+        const int count = column->GetBroadcastEnableCount();
+        column->SetBroadcastEnableCount(0);
+        column->SetValueAt(marked, kMark);
+        column->SetBroadcastEnableCount(count);
+    }
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    const std::vector<double> positions = Values(ColumnOn(box, 5));
+    ASSERT_EQ(times.size(), 1501u);
+    std::vector<double> v = Values(velocity);
+    std::vector<double> a = Values(acceleration);
+    EXPECT_EQ(v[marked], kMark) << "the velocity's earlier rows were computed again";
+    EXPECT_EQ(a[marked], kMark) << "the acceleration's earlier rows were computed again";
+    // The whole columns' derivatives, the mark aside.
+    const uint32_t points = GetDocumentDerivativePoints();
+    std::vector<double> wholeV = DerivativeColumn(positions, times, points);
+    const std::vector<double> wholeA = DerivativeColumn(wholeV, times, points);
+    v[marked] = wholeV[marked];
+    a[marked] = wholeA[marked];
+    ASSERT_EQ(v.size(), wholeV.size());
+    ASSERT_EQ(a.size(), wholeA.size());
+    size_t finite = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+    {
+        ASSERT_EQ(std::isfinite(v[i]), std::isfinite(wholeV[i])) << i;
+        if (std::isfinite(v[i]))
+        {
+            ++finite;
+            ASSERT_EQ(v[i], wholeV[i]) << i;
+        }
+    }
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        ASSERT_EQ(std::isfinite(a[i]), std::isfinite(wholeA[i])) << i;
+        if (std::isfinite(a[i]))
+            ASSERT_EQ(a[i], wholeA[i]) << i;
+    }
+    EXPECT_GT(finite, 100u);
 }
 }   // namespace box_collection

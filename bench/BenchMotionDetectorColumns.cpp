@@ -1,0 +1,182 @@
+// The collection tick of an interface box's real-time run at its top rate
+// (250 samples a second, 8 rows a 30 ms tick) with a motion detector read
+// every fifth record: the time and position columns take the tick's rows
+// (the position's rows between readings are gaps) and announce them, and
+// the detector's calculated velocity and acceleration keep up, with N rows
+// already collected.  The tick's processor time is compared with that at
+// 10^3 rows (goal: within 1.5x, flat in N); the reference, a whole
+// recompute of the same rows, is timed beside it and the columns the ticks
+// left are checked against it.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/objects/GMessages.h"
+
+namespace
+{
+constexpr double kPeriod = 0.004;
+constexpr uint32_t kTickRows = 8;
+constexpr uint32_t kUndersample = 5;
+constexpr double kTickMs = 30.0;
+constexpr double kGoalFlat = 1.5;
+constexpr int64_t kBaseRows = 1000;
+constexpr int kWarmTicks = 200;
+constexpr int kWholeRecomputes = 3;
+
+inline double TimeAt(uint32_t i) { return double(i) * kPeriod; }
+// A target swinging about 1.2 m, read every fifth record.
+inline double PositionAt(uint32_t i)
+{
+    return i % kUndersample == 0 ? 1.2 + 0.3 * std::sin(double(i) * kPeriod * 3.1) + double(i % 7) * 1e-4
+                                 : std::numeric_limits<double>::quiet_NaN();
+}
+
+struct Run
+{
+    GDataSet* dataSet = nullptr;
+    GColumn* time = nullptr;
+    GColumn* position = nullptr;
+    GColumn* velocity = nullptr;
+    GColumn* acceleration = nullptr;
+};
+
+Run Build(GDataWorld* world, uint32_t rows)
+{
+    Run r;
+    r.dataSet = world->NewDataSet(L"Run");
+    r.time = r.dataSet->NewColumn(L"Time");
+    r.position = r.dataSet->NewColumn(L"Position");
+    r.time->ReserveCells(rows + kTickRows);
+    r.position->ReserveCells(rows + kTickRows);
+    for (uint32_t i = 0; i < rows; ++i)
+    {
+        r.time->AppendValue(TimeAt(i));
+        r.position->AppendValue(PositionAt(i));
+    }
+    // As the sensor map gives them for the detector.
+    r.velocity = r.dataSet->AddNewCalculatedColumn(L"Velocity", L"v", L"m/s", L"derivative(\"Position\",\"Time\")");
+    r.acceleration =
+        r.dataSet->AddNewCalculatedColumn(L"Acceleration", L"a", L"m/s²", L"derivative(\"Velocity\",\"Time\")");
+    return r;
+}
+
+// The tick's rows appended to the sensor columns and announced, the time
+// column first, as the collection does.
+void AppendTick(Run& r, uint32_t first)
+{
+    for (uint32_t i = first; i < first + kTickRows; ++i)
+    {
+        r.time->AppendValue(TimeAt(i));
+        r.position->AppendValue(PositionAt(i));
+    }
+    for (GColumn* input : {r.time, r.position})
+        AnnounceBenchAppendedRows(input, first, first + kTickRows - 1);
+}
+
+// The rows from `from` on go again, silently.
+void DropRowsFrom(Run& r, uint32_t from)
+{
+    for (GColumn* column : {r.time, r.position, r.velocity, r.acceleration})
+        if (column->GetCellCount() > from)
+        {
+            const int count = column->GetBroadcastEnableCount();
+            column->SetBroadcastEnableCount(0);
+            column->DeleteCells(from, kColumnEnd);
+            column->SetBroadcastEnableCount(count);
+        }
+}
+
+std::vector<std::vector<double>> Snapshot(const Run& r)
+{
+    return {r.velocity->GetValuesWithGaps(), r.acceleration->GetValuesWithGaps()};
+}
+
+bool Same(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b)
+{
+    for (size_t c = 0; c < a.size(); ++c)
+    {
+        if (a[c].size() != b[c].size())
+            return false;
+        for (size_t i = 0; i < a[c].size(); ++i)
+            if (!(a[c][i] == b[c][i] || (std::isnan(a[c][i]) && std::isnan(b[c][i]))))
+                return false;
+    }
+    return true;
+}
+
+double& BaseTick()
+{
+    static double base = 0.0;
+    return base;
+}
+
+void BM_MotionDetectorColumnsTickWithRowsCollected(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    const uint32_t n = uint32_t(state.range(0));
+    Run r = Build(world, n);
+    // Every tick meets n rows: the rows it adds go again, untimed.  The
+    // first tick of each gives the ticks' columns for the check.
+    std::vector<std::vector<double>> appended;
+    const auto tick = [&]() {
+        const double start = BenchThreadCpuSeconds();
+        AppendTick(r, n);
+        const double cpu = BenchThreadCpuSeconds() - start;
+        if (r.acceleration->GetCellCount() + kUndersample < n + kTickRows)
+            return -1.0;
+        if (appended.empty())
+            appended = Snapshot(r);
+        DropRowsFrom(r, n);
+        return cpu;
+    };
+    double mean = 0.0, median = 0.0;
+    if (!TimeBenchTicks(state, kWarmTicks, tick, &mean, &median))
+        return;
+
+    // The reference: the same rows recomputed whole.
+    AppendTick(r, n);
+    double wholeSeconds = 0.0;
+    for (int k = 0; k < kWholeRecomputes; ++k)
+    {
+        const double start = BenchThreadCpuSeconds();
+        r.position->Broadcast(kMsgCellsChanged, r.position);
+        wholeSeconds += BenchThreadCpuSeconds() - start;
+    }
+    const bool same = Same(appended, Snapshot(r));
+    world->DeleteChildByID(r.dataSet->GetID());
+    if (!same)
+    {
+        state.SkipWithError("the tick's velocity or acceleration differs from a whole recompute");
+        return;
+    }
+    const std::string run = "Motion detector's calculated columns, 250/s";
+    ReportBenchTicks(state, run.c_str(), n, mean, median, kTickMs, 1.0, n == kBaseRows, &BaseTick());
+    state.counters["whole_recompute_us"] = 1e6 * wholeSeconds / kWholeRecomputes;
+    std::printf("%s at %u rows: tick %.1f us, whole recompute of the same rows %.1f us\n", run.c_str(), n,
+                1e6 * median, 1e6 * wholeSeconds / kWholeRecomputes);
+    if (n != kBaseRows && BaseTick() > 0.0)
+        CheckBenchGoal(state, "BM_MotionDetectorColumnsTickWithRowsCollected/" + std::to_string(n) + " against 10^3",
+                       median / BaseTick(), kGoalFlat);
+}
+BENCHMARK(BM_MotionDetectorColumnsTickWithRowsCollected)
+    ->ArgNames({"rows"})
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+}   // namespace

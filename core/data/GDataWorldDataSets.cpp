@@ -54,6 +54,43 @@ cppstring NameFreeInAll(const GDataWorld* world, const std::vector<uint32_t>& da
     return name;
 }
 
+// A one-letter short name that no column of the listed data sets has: the
+// first letter of the name when it is free, else the next free letter after
+// it; the first letter itself when every letter is taken.
+cppstring ShortNameFreeInAll(const GDataWorld* world, const std::vector<uint32_t>& dataSetIDs, const cppstring& name)
+{
+    const size_t start = name.find_first_not_of(L' ');
+    if (start == cppstring::npos)
+        return GetStringByKey(L"IDSX_COLUMN_SHORT_NAME");
+    auto isFree = [&](const cppstring& candidate) {
+        return std::none_of(dataSetIDs.begin(), dataSetIDs.end(), [&](uint32_t id) {
+            GDataSet* dataSet = world->GetDataSetByID(id);
+            if (dataSet == nullptr)
+                return false;
+            const std::vector<GStdObject*>& children = dataSet->GetChildren();
+            return std::any_of(children.begin(), children.end(), [&](GStdObject* child) {
+                auto* column = dynamic_cast<GColumn*>(child);
+                return column != nullptr && column->GetShortName() == candidate;
+            });
+        });
+    };
+    const wchar_t first = name[start];
+    if (isFree(cppstring(1, first)))
+        return cppstring(1, first);
+    const bool upper = first >= L'A' && first <= L'Z';
+    if (upper || (first >= L'a' && first <= L'z'))
+    {
+        const wchar_t a = upper ? L'A' : L'a';
+        for (int step = 1; step < 26; ++step)
+        {
+            const cppstring candidate(1, wchar_t(a + (first - a + step) % 26));
+            if (isFree(candidate))
+                return candidate;
+        }
+    }
+    return cppstring(1, first);
+}
+
 bool ListsDiffer(const std::vector<cppstring>& a, const std::vector<cppstring>& b) { return a != b; }
 
 bool RealsDiffer(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
@@ -204,7 +241,9 @@ void GDataWorld::NewManualColumn(const std::vector<uint32_t>* dataSetIDs)
     options.dataSetIDs = dataSetIDs != nullptr ? *dataSetIDs : GetVisibleDataSetIDs();
     // Free in every target, not only in the last one asked.
     options.name = NameFreeInAll(this, options.dataSetIDs, GetStringByKey(L"IDSX_COLUMN"));
-    options.shortName = GetStringByKey(L"IDSX_COLUMN_SHORT_NAME");
+    const cppstring offeredName = options.name;
+    options.shortName = ShortNameFreeInAll(this, options.dataSetIDs, GetStringByKey(L"IDSX_COLUMN_SHORT_NAME"));
+    const cppstring offeredShortName = options.shortName;
     options.generateValues = false;
     if (!options.dataSetIDs.empty())
     {
@@ -226,6 +265,9 @@ void GDataWorld::NewManualColumn(const std::vector<uint32_t>* dataSetIDs)
             GDataSet* created = NewDataSet(options.newDataSet ? options.newDataSetName : cppstring());
             options.dataSetIDs.push_back(created->GetID());
         }
+        // A short name left as offered follows the name the user gave.
+        if (options.applyShortName && options.shortName == offeredShortName && options.name != offeredName)
+            options.shortName = ShortNameFreeInAll(this, options.dataSetIDs, options.name);
         std::vector<uint32_t> newIDs;
         try
         {

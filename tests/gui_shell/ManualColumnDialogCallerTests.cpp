@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis/GUIHelperDataCurveFit.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
 #include "tests/support/ScriptedDeviceSupport.h"
@@ -24,6 +25,8 @@
 #include "core/objects/GMessenger.h"
 #include "core/resources/GXColor.h"
 #include "core/sensors/GMBLSensor.h"
+#include "core/graphs/GUIGraphCartesian.h"
+#include "core/objects/GStdTypes.h"
 #include "core/sources/GSourceServer.h"
 #include "core/table/GUITable.h"
 #include "gui/dialogs/LXDialog.h"
@@ -192,6 +195,87 @@ TEST_F(ManualColumnCallers, AFreshDocumentGetsItsFirstColumnInANewDataSet)
     EXPECT_EQ(1u, World()->GetVisibleDataSetIDs().size());
     EXPECT_EQ(nullptr, World()->GetDataSetByID(sets[0])->FindColumnByName(L"Width"));
     EXPECT_EQ(undo + 1, fBrain.Get()->GetUndoCount());
+}
+
+// New columns made one after another each get a short name of their own, so
+// a linear fit of one against another names both.
+TEST_F(ManualColumnCallers, EachNewColumnGetsAShortNameOfItsOwnAndAFitNamesBoth)
+{
+    LXMenuManager menus;
+    struct Step
+    {
+        const char* name;       // typed; none keeps the offered name
+        const char* shortName;  // typed; none keeps the offered short name
+        const char* offeredName;
+        const char* offeredShortName;
+        const wchar_t* madeName;
+        const wchar_t* madeShortName;
+    };
+    const Step steps[] = {
+        {nullptr, nullptr, "Column", "C", L"Column", L"C"},
+        {nullptr, nullptr, "Column 2", "D", L"Column 2", L"D"},
+        {"Mass", nullptr, "Column 3", "E", L"Mass", L"M"},
+        {"Momentum", nullptr, "Column 3", "E", L"Momentum", L"N"},
+        {"Stretch", "x", "Column 3", "E", L"Stretch", L"x"},
+    };
+    std::vector<GColumn*> made;
+    for (const Step& step : steps)
+    {
+        std::string offeredName, offeredShortName;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            offeredName = Text(view, Def::kNameID);
+            offeredShortName = Text(view, Def::kShortNameID);
+            if (step.name != nullptr)
+                Type(view, Def::kNameID, step.name);
+            if (step.shortName != nullptr)
+                Type(view, Def::kShortNameID, step.shortName);
+            Click(view, kDialogOKControl);
+        });
+        Activate(menus, "MCol");
+        SetNextDialogViewScript(nullptr);
+        EXPECT_EQ(step.offeredName, offeredName);
+        EXPECT_EQ(step.offeredShortName, offeredShortName) << offeredName;
+        const std::vector<uint32_t> sets = World()->GetVisibleDataSetIDs();
+        ASSERT_EQ(1u, sets.size());
+        GColumn* column = World()->GetDataSetByID(sets[0])->FindColumnByName(step.madeName);
+        ASSERT_NE(nullptr, column) << ConvertWideToUTF8(step.madeName);
+        EXPECT_EQ(ConvertWideToUTF8(step.madeShortName), ConvertWideToUTF8(column->GetShortName())) << ConvertWideToUTF8(step.madeName);
+        made.push_back(column);
+    }
+
+    // Column 2 against Column, typed in, graphed and fitted from the file.
+    for (int i = 0; i < 5; ++i)
+    {
+        made[0]->AppendValue(i);
+        made[1]->AppendValue(2.0 * i + 1.0);
+    }
+    auto* graph = dynamic_cast<GUIGraphCartesian*>(CreateUIObjectByType(kStdTypePageGraphCartesian, Page()));
+    ASSERT_NE(nullptr, graph);
+    Page()->AppendChild(graph);
+    graph->SetXBounds(GRealRect(0.5, 0.5, 7.5, 5.5));
+    graph->AddTrace(made[1]->GetID(), made[0]->GetID());
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "fit.cmbl"));
+    ClickAt(GRealPoint(4.0, 3.0));
+    Run(300);
+    SetNextDialogViewScript([&](LXDialog& view) { Click(view, kDialogOKControl); });
+    ASSERT_TRUE(DispatchMenuCommand(L"LnFt", false));
+    DeliverAllPendingMessages();
+    SetNextDialogViewScript(nullptr);
+    Run(300);
+    const std::vector<uint32_t> graphs = Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian);
+    ASSERT_EQ(1u, graphs.size());
+    auto* opened = dynamic_cast<GUIGraph*>(FindObjectByID(graphs[0]));
+    ASSERT_NE(nullptr, opened);
+    const std::vector<GUIObject*> fits = opened->GetSubordinateObjects(kStdTypePageHelperDataCurveFit);
+    ASSERT_EQ(1u, fits.size());
+    auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(fits[0]);
+    ASSERT_NE(nullptr, fit);
+    const std::vector<cppstring> lines = fit->GetDisplayLines();
+    ASSERT_FALSE(lines.empty());
+    bool equation = false;
+    for (const cppstring& line : lines)
+        equation = equation || line == L"D = mC+b";
+    EXPECT_TRUE(equation) << ConvertWideToUTF8(lines.size() > 1 ? lines[1] : lines[0]);
 }
 
 TEST_F(ManualColumnCallers, ANewColumnGoesIntoTheTickedRunsWithOneUndoStepAndTheirOwnColours)

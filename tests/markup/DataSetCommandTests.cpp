@@ -298,7 +298,8 @@ TEST_F(ManualColumns, ANewColumnInEachTarget)
     fLog->Clear();
     const GColumnOptions shown = Run(&ids, kOK);
     EXPECT_EQ(L"Column 3", shown.name);
-    EXPECT_EQ(S(L"IDSX_COLUMN_SHORT_NAME"), shown.shortName);
+    // C is a short name in a target already: the next free letter.
+    EXPECT_EQ(L"D", shown.shortName);
     EXPECT_FALSE(shown.editExisting);
     EXPECT_FALSE(shown.display.applyColor);
     EXPECT_FALSE(shown.display.applyPPStyle);
@@ -312,6 +313,7 @@ TEST_F(ManualColumns, ANewColumnInEachTarget)
         GColumn* column = dataSet->FindColumnByName(L"Column 3");
         ASSERT_NE(nullptr, column) << dataSet->GetName();
         EXPECT_EQ(dataSet->GetChildren().back(), column);
+        EXPECT_EQ(L"D", column->GetShortName());
         EXPECT_EQ(dataSet->IsVisible(), column->IsVisible());
         EXPECT_FALSE(ColorsDiffer(GetDefaultColumnColor(uint32_t(fWorld->GetDataSetIndex(dataSet->GetID())),
                                                         uint32_t(dataSet->GetChildIDsOfType(kStdTypeDataColumn).size() - 1)),

@@ -54,6 +54,7 @@ inline BoxRig* MakeBoxRig(const char* target, const char* node, std::atomic<int6
         *now += int64_t(milliseconds) * 1000;
         made->driver.WaitForReaderWaiting(path.c_str(), 5000);
     });
+    ShortenWaitsForThreads();
     made->driver.AddNode(node);
     made->driver.SetReadTimeOutOverride(0);
     made->box = new SimulatedInterfaceBox(made->driver, node);

@@ -232,7 +232,7 @@ void SendFromBox(StoredRig& rig, const std::string& bytes)
         rig.driver.SendTransfer(kStoredNode, std::vector<uint8_t>(bytes.begin() + long(at),
                                                                   bytes.begin() + long(at + count)));
     }
-    rig.driver.WaitForReaderWaiting(kStoredNode, 5000);
+    fuzz::WaitForListener(rig.driver, kStoredNode);
 }
 
 // A stored run: one time per point and the closing one, rising; each sensor
@@ -297,7 +297,7 @@ void RunHandler(Input& in, uint8_t flags, uint8_t unit, uint32_t rawPoints)
         handler->StopCollection();
         handler->DoThreadRestart();
         Check(handler->GetStoredDataQuery() != nullptr);
-        rig.driver.WaitForReaderWaiting(kStoredNode, 5000);
+        fuzz::WaitForListener(rig.driver, kStoredNode);
         source.GetDevice()->ClearIO();
         // The first pass sends the start command and asks for the first
         // column before the box sends anything.
@@ -351,7 +351,7 @@ void RunHandler(Input& in, uint8_t flags, uint8_t unit, uint32_t rawPoints)
         }
         handler->StopCollection();
     }
-    rig.driver.WaitForReaderWaiting(kStoredNode, 5000);
+    fuzz::WaitForListener(rig.driver, kStoredNode);
     rig.driver.TakeWritten(kStoredNode);
     source.GetDevice()->ClearIO();
     coordinator->SetTriggerSensor(triggerSource, triggerChannel);

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,17 @@ struct BoxChannel
     double volts;
 };
 
+// Until the device's listener has taken what the box sent and waits for
+// more (at most 5 s): looked at every 20 microseconds, not every
+// millisecond as the tests' wait does, since a box's reply is taken in
+// within microseconds.
+inline void WaitForListener(const SimulatedBulkPipeDriver& driver, const std::string& path)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!driver.IsReaderWaiting(path) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+}
+
 // Made once for the target's whole run; ends the process when the box's
 // source does not open, or (checkSensors) not every channel's sensor is set
 // up.
@@ -52,8 +65,9 @@ inline BoxRig* MakeBoxRig(const char* target, const char* node, std::atomic<int6
     const std::string path = node;
     SetSleepHook([made, now, path](int milliseconds) {
         *now += int64_t(milliseconds) * 1000;
-        made->driver.WaitForReaderWaiting(path.c_str(), 5000);
+        WaitForListener(made->driver, path);
     });
+    ShortenWaitsForThreads();
     made->driver.AddNode(node);
     made->driver.SetReadTimeOutOverride(0);
     made->box = new SimulatedInterfaceBox(made->driver, node);

@@ -3,6 +3,7 @@
 // standard streams, and input bytes read as text.
 #pragma once
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -131,6 +133,18 @@ private:
     size_t fSize;
     size_t fAt = 0;
 };
+
+// The pauses of a thread that waits for another (a thread's end, a
+// worker's start or decision, a lock) last a few microseconds in place of
+// milliseconds: each pause is still a real wait, so the awaited thread gets
+// on, but an input is not held up by a millisecond per step.
+inline void ShortenWaitsForThreads()
+{
+    SetYieldHook([](int milliseconds) {
+        if (milliseconds > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+    });
+}
 
 // An internal error fails the input: an error report or an end of the
 // process aborts.  Dialogs are answered OK, message boxes too (there is no

@@ -52,13 +52,28 @@ void CheckSharedPoints(GMBLCollectHandler& handler)
     }
 }
 
+// A rig for each DIG2 sensor, kept for the run (attaching sensors with
+// columns is the slowest part of an input) and renewed for each input.
+fuzz::HandheldRig& RigFor(bool dropCounter)
+{
+    static fuzz::HandheldRig* rigs[2] = {nullptr, nullptr};
+    fuzz::HandheldRig*& rig = rigs[dropCounter ? 1 : 0];
+    if (rig != nullptr)
+    {
+        rig->Renew();
+        return *rig;
+    }
+    rig = new fuzz::HandheldRig(
+        std::vector<HandheldChannel>{{1, 10, MERNIOSIM_ANALOG, L"TMP"}, {5, 2, MERNIOSIM_MOTION, L"MD"},
+                                     dropCounter ? kDropCounter : kGate, {7, 110, MERNIOSIM_ANALOG, L"BREVANTA_TMP"}},
+        true, true);
+    return *rig;
+}
+
 class CollectionFuzzScene
 {
 public:
-    explicit CollectionFuzzScene(uint8_t setup, uint8_t period)
-        : fRig({{1, 10, MERNIOSIM_ANALOG, L"TMP"}, {5, 2, MERNIOSIM_MOTION, L"MD"},
-                (setup & 4) != 0 ? kDropCounter : kGate, {7, 110, MERNIOSIM_ANALOG, L"BREVANTA_TMP"}},
-               true)
+    explicit CollectionFuzzScene(uint8_t setup, uint8_t period) : fRig(RigFor((setup & 4) != 0))
     {
         GMBLBrevantaSource* source = fRig.source;
         GCollectionRecord& record = fRig.coordinator->GetCollectionRecord();
@@ -81,6 +96,13 @@ public:
         fHandler->StopRetrievalThread();
         fHandler->SynchronizedStart();
     }
+    ~CollectionFuzzScene()
+    {
+        fRig.source->SetCollectHandler(nullptr);
+        DeleteAllPendingMessages();
+    }
+    CollectionFuzzScene(const CollectionFuzzScene&) = delete;
+    CollectionFuzzScene& operator=(const CollectionFuzzScene&) = delete;
 
     void Step(fuzz::ByteReader& in, std::atomic<int64_t>& now)
     {
@@ -109,7 +131,7 @@ public:
     }
 
 private:
-    fuzz::HandheldRig fRig;
+    fuzz::HandheldRig& fRig;
     GMBLCollectHandlerBrevanta* fHandler = nullptr;
 };
 }   // namespace

@@ -47,6 +47,7 @@ inline std::atomic<int64_t>& HandheldClock(const char* target)
         Application(target);
         SetClockHook([] { return now.load(); });
         SetSleepHook([](int milliseconds) { now += int64_t(milliseconds) * 1000; });
+        fuzz::ShortenWaitsForThreads();
         MERNIOSim_SetTimeHooks([] { return GetClockMicroseconds(); }, [](int32_t ms) { OSSleepMilliseconds(ms); });
         return true;
     }();
@@ -64,34 +65,29 @@ struct HandheldChannel
     const wchar_t* sensorName;
 };
 
-// Made for one input: the handheld plugged in with small buffers, its
-// source open, the sensors inserted (with columns: attached as the
-// coordinator attaches them, slower); all gone again at the end.
+// Made for one input, or kept for the run and renewed for each: the
+// handheld plugged in with small buffers, its source open, the sensors
+// inserted (with columns: attached as the coordinator attaches them,
+// slower); all gone again at the end.
 class HandheldRig
 {
 public:
-    explicit HandheldRig(const std::vector<HandheldChannel>& channels, bool columns = false)
+    // beside: other rigs of the run keep their sensors.
+    explicit HandheldRig(const std::vector<HandheldChannel>& channels, bool columns = false, bool beside = false)
+        : fChannels(channels)
     {
-        MERNIOSim_Reset();
-        MERNIOSim_PlugHandheld(kHandheld);
-        // Small buffers: a long wait fills them, and the oldest go.
-        MERNIOSim_SetBufferCapacity(kHandheld, 4096);
         coordinator = GetAppBrain()->GetMBLBrain();
-        coordinator->DeleteAllSensors();
+        if (!beside)
+            coordinator->DeleteAllSensors();
         GCollectionRecord& record = coordinator->GetCollectionRecord();
         record.UserCollectMode = kCollectModeTimeBased;
         record.TriggerEnabled = false;
         GSourceServer* server = GetAppBrain()->GetSourceServer();
         source = new GMBLBrevantaSource(server);
         server->AddSource(source);
-        const GPortRef port(2, L"FZ", L"FZ", 2295, 5);
-        source->InitDevice(port);
-        if (source->OpenDevice(port) != 0)
-            std::abort();
+        PlugAndOpen();
         for (const HandheldChannel& c : channels)
         {
-            if (c.channel != GMBLBrevantaSource::kBuiltInChannel)
-                MERNIOSim_SetChannel(kHandheld, c.channel, c.autoID, c.kind);
             if (columns)
             {
                 coordinator->ConnectSensorToChannel(source->GetID(), c.channel, c.sensorName, 0, false);
@@ -106,6 +102,17 @@ public:
         coordinator->StopAllLiveReadouts();
         if (coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, source->GetID()).size() != channels.size())
             std::abort();
+    }
+    // For the next input of a rig kept for the run: the source's handler
+    // gone, a fresh simulated handheld (no fault, stream or unplug left) and
+    // the source's device opened on it again; the sensors and their columns
+    // stay.
+    void Renew()
+    {
+        source->SetCollectHandler(nullptr);
+        DeleteAllPendingMessages();
+        source->CloseDevice();
+        PlugAndOpen();
     }
     ~HandheldRig()
     {
@@ -122,6 +129,29 @@ public:
 
     GMBLBrain* coordinator = nullptr;
     GMBLBrevantaSource* source = nullptr;
+
+private:
+    // The handheld plugged in with small buffers and the channels' sensors,
+    // the source's device open on it.
+    void PlugAndOpen()
+    {
+        MERNIOSim_Reset();
+        MERNIOSim_PlugHandheld(kHandheld);
+        SetUpHandheld();
+        const GPortRef port(2, L"FZ", L"FZ", 2295, 5);
+        source->InitDevice(port);
+        if (source->OpenDevice(port) != 0)
+            std::abort();
+    }
+    void SetUpHandheld()
+    {
+        // Small buffers: a long wait fills them, and the oldest go.
+        MERNIOSim_SetBufferCapacity(kHandheld, 4096);
+        for (const HandheldChannel& c : fChannels)
+            if (c.channel != GMBLBrevantaSource::kBuiltInChannel)
+                MERNIOSim_SetChannel(kHandheld, c.channel, c.autoID, c.kind);
+    }
+    std::vector<HandheldChannel> fChannels;
 };
 
 // One step of the stand-in (op 0 to 8): replies cut, commands failing, any

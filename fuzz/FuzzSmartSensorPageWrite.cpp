@@ -127,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     DDSRecord record;
     const std::vector<uint8_t> raw = in.Bytes(DDSRecord::kSize);
-    std::memcpy(record.Bytes(), raw.data(), raw.size());
+    if (!raw.empty())
+        std::memcpy(record.Bytes(), raw.data(), raw.size());
     const uint8_t flags = in.Byte();
 
     GMBLSensor sensor;
@@ -183,7 +184,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         chooser.logic.OnOK();
     });
-    SetDialogAnswerHook([&chooserAnswer](const GShownDialog&) { return chooserAnswer; });
+    // Message boxes (a refused write's) are answered as a headless host
+    // answers them; an internal error fails the input.
+    fuzz::FailOnInternalErrors();
+    SetDialogAnswerHook([&chooserAnswer](const GShownDialog& shown) {
+        if (shown.kind == L"AppError")
+            std::abort();
+        return chooserAnswer;
+    });
 
     {
         PageWriteHost host;
@@ -223,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
         }
     }
-    SetDialogAnswerHook(nullptr);
+    fuzz::StopFailingOnInternalErrors();
     SetBurnSmartSensorDialogEditor(nullptr);
     return 0;
 }

@@ -153,5 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzArchive(rig, (pick >> 2) & 7, data + 1, size - 1);
     if ((pick & 2) != 0)
         FuzzRetrieval(rig, data + 1, size - 1);
+    // The box's command log goes with the input that made it: an input
+    // frees what it allocated, so no leak check runs for it.
+    rig.box->ClearLog();
     return 0;
 }

@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -84,10 +85,15 @@ void Check(bool condition)
         std::abort();
 }
 
+// A floating comparison, which the coverage instrumentation leaves alone
+// (std::isinf compares the bits, a traced comparison for every value of a
+// column of thousands).
 void CheckValues(const std::vector<double>& values)
 {
+    bool infinite = false;
     for (double value : values)
-        Check(!std::isinf(value));
+        infinite = infinite || std::fabs(value) > std::numeric_limits<double>::max();
+    Check(!infinite);
 }
 
 // The unread bytes and the zero byte after them stay readable; the rest of
@@ -216,7 +222,8 @@ StoredRig& Rig()
 }
 
 // The box's end sends the bytes in transfers of at most 64 bytes, and the
-// device's listener takes them in.
+// device's listener takes them in, one transfer after another (the program
+// runs again only once it has taken the last).
 void SendFromBox(StoredRig& rig, const std::string& bytes)
 {
     for (size_t at = 0; at < bytes.size(); at += kTransferBytes)
@@ -224,8 +231,8 @@ void SendFromBox(StoredRig& rig, const std::string& bytes)
         const size_t count = std::min(kTransferBytes, bytes.size() - at);
         rig.driver.SendTransfer(kStoredNode, std::vector<uint8_t>(bytes.begin() + long(at),
                                                                   bytes.begin() + long(at + count)));
-        rig.driver.WaitForReaderWaiting(kStoredNode, 5000);
     }
+    fuzz::WaitForListener(rig.driver, kStoredNode);
 }
 
 // A stored run: one time per point and the closing one, rising; each sensor
@@ -290,12 +297,13 @@ void RunHandler(Input& in, uint8_t flags, uint8_t unit, uint32_t rawPoints)
         handler->StopCollection();
         handler->DoThreadRestart();
         Check(handler->GetStoredDataQuery() != nullptr);
-        rig.driver.WaitForReaderWaiting(kStoredNode, 5000);
+        fuzz::WaitForListener(rig.driver, kStoredNode);
         source.GetDevice()->ClearIO();
         // The first pass sends the start command and asks for the first
         // column before the box sends anything.
         Check(handler->DoRetrieveData() == 0);
         bool stored = false;
+        bool lost = false;
         int32_t doneBefore = 0;
         while (in.More())
         {
@@ -317,22 +325,41 @@ void RunHandler(Input& in, uint8_t flags, uint8_t unit, uint32_t rawPoints)
             Check(done >= doneBefore && uint32_t(done) <= query->GetColumnCount());
             doneBefore = done;
             // Stored at the pass that completed the run; later passes store
-            // nothing more.
-            if (stored || (query->GetColumnCount() > 0 && uint32_t(done) == query->GetColumnCount()))
+            // nothing more.  A run of which not one point came stores
+            // nothing: the box is taken as lost.
+            if (!stored && !lost && query->GetColumnCount() > 0 && uint32_t(done) == query->GetColumnCount())
+            {
+                const std::vector<int32_t>& received = query->GetPointsReceived();
+                lost = handler->GetNumPoints() > 0 &&
+                       std::all_of(received.begin(), received.end(), [](int32_t points) { return points <= 0; });
+                if (lost)
+                {
+                    Check(handler->GetRetrievedColumns().empty());
+                    StLockSharedData lock(*handler, 0);
+                    Check(lock.locked);
+                    for (const SharedDataElement& element : handler->SharedData())
+                        Check(element.Values.empty());
+                }
+                else
+                    stored = true;
+            }
+            if (stored)
             {
                 Check(handler->GetRetrievedColumns().empty());
                 CheckStoredRun(*handler);
-                stored = true;
             }
         }
         handler->StopCollection();
     }
-    rig.driver.WaitForReaderWaiting(kStoredNode, 5000);
+    fuzz::WaitForListener(rig.driver, kStoredNode);
     rig.driver.TakeWritten(kStoredNode);
     source.GetDevice()->ClearIO();
     coordinator->SetTriggerSensor(triggerSource, triggerChannel);
     record = kept;
     DeleteAllPendingMessages();
+    // The box's command log goes with the input that made it: an input
+    // frees what it allocated, so no leak check runs for it.
+    rig.box->ClearLog();
 }
 
 void RunMultiQuery(Input& in, bool binary, bool extraByte, bool lastFirst, uint32_t count, int32_t points,

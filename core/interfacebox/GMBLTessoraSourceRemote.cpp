@@ -424,7 +424,8 @@ void GMBLTessoraSource::DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, c
             }
             if (received == 0 || records.empty())
                 break;
-            for (size_t k = 0; k < records.size(); ++k)
+            // A record past the channels asked for belongs to none of them.
+            for (size_t k = 0; k < records.size() && k < channels.size(); ++k)
             {
                 if (run.values.size() <= 1 + k)
                     run.values.push_back(records[k]);

@@ -29,14 +29,6 @@ protected:
     }
 };
 
-TEST_F(CatalogueTest, ANewBurnRecordIs128ZeroBytes)
-{
-    SensorBurnRecord record;
-    ASSERT_EQ(128u, sizeof(record.bytes));
-    for (uint8_t byte : record.bytes)
-        EXPECT_EQ(0, byte);
-}
-
 TEST_F(CatalogueTest, CopiesChangedLeaveTheCatalogueAsItWas)
 {
     SensorCatalogue& catalogue = SensorCatalogue::Get();

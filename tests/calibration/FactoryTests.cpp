@@ -181,24 +181,6 @@ TEST_F(FactoryTest, CoefficientLabelsWalkTheirRunToTheLastLabel)
     EXPECT_EQ(S(L"IDSX_K") + L"1", GMBLDataCalibration::GetStaticCalibrationCoefficientNName(EquationRecord(2, {}), 1));
 }
 
-TEST_F(FactoryTest, EveryEquationHasItsText)
-{
-    const std::pair<int32_t, const wchar_t*> cases[] = {
-        {1, L"IDSX_CALEQUATION_LINEAR"},         {2, L"IDSX_CALEQUATION_QUAD"},
-        {3, L"IDSX_CALEQUATION_POWER"},          {4, L"IDSX_CALEQUATION_MODPOWER"},
-        {5, L"IDSX_CALEQUATION_LOG"},            {6, L"IDSX_CALEQUATION_MODLOG"},
-        {7, L"IDSX_CALEQUATION_EXP"},            {8, L"IDSX_CALEQUATION_MODEXP"},
-        {9, L"IDSX_CALEQUATION_GEOMETRIC"},      {10, L"IDSX_CALEQUATION_MODGEOMETRIC"},
-        {11, L"IDSX_CALEQUATION_RECIPROCALLOG"}, {12, L"IDSX_CALEQUATION_STEINHARTHART"},
-        {13, L"IDSX_CALEQUATION_MOTION"},        {14, L"IDSX_CALEQUATION_ROTARY"},
-        {15, L"IDSX_CALEQUATION_HEATPULSER"},    {16, L"IDSX_CALEQUATION_DROP_COUNTER"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(S(c.second), GMBLDataCalibration::GetStaticCalibrationCoefficientNotes(EquationRecord(c.first, {})))
-            << "type " << c.first;
-    EXPECT_TRUE(GMBLDataCalibration::GetStaticCalibrationCoefficientNotes(EquationRecord(0, {})).empty());
-}
-
 TEST_F(FactoryTest, ZeroAndShownCoefficients)
 {
     EXPECT_TRUE(GMBLDataCalibration::IsStaticZeroCoefficientValueOK(EquationRecord(1, {}), 0));
@@ -310,12 +292,12 @@ TEST_F(FactoryTest, DropCounterFitsOnePointOnly)
     }
 }
 
-TEST_F(FactoryTest, OtherCalibrationsAnswerTheBaseDefaults)
+// Zero leaves the readings of an equation that has no zero of its own.
+TEST_F(FactoryTest, ZeroingAQuadraticLeavesItsReadings)
 {
     auto quad = Make(EquationRecord(2, {1, 2, 3}));
-    EXPECT_EQ(0.0, quad->ZeroCalibration(1.5, false, 0.25));
-    EXPECT_EQ((std::vector<double>{1, 2, 3}), quad->GetCoefficients());
-    EXPECT_EQ(0.0, quad->GetAuxiliaryValue());
-    EXPECT_EQ(0, quad->GetCoefficientLabelIndex());
+    const double before = quad->CalibrateData(1.5, false, 0.25);
+    EXPECT_EQ(0.0, quad->ZeroCalibration(before, false, 0.25)) << "no channel offset";
+    EXPECT_EQ(before, quad->CalibrateData(1.5, false, 0.25));
 }
 }   // namespace

@@ -40,6 +40,8 @@ extern "C" int ReplayFuzzCalibrationEquationEntries(const uint8_t* data, size_t 
 extern "C" int ReplayFuzzSmartSensorPageWrite(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzOutputDialogEntries(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzSensorConflictRows(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzTessoraArchive(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzTessoraStoredData(const uint8_t* data, size_t size);
 
 namespace
 {
@@ -75,6 +77,8 @@ const Target kTargets[] = {
     {"FuzzSmartSensorPageWrite", ReplayFuzzSmartSensorPageWrite},
     {"FuzzOutputDialogEntries", ReplayFuzzOutputDialogEntries},
     {"FuzzSensorConflictRows", ReplayFuzzSensorConflictRows},
+    {"FuzzTessoraArchive", ReplayFuzzTessoraArchive},
+    {"FuzzTessoraStoredData", ReplayFuzzTessoraStoredData},
 };
 
 struct Input

@@ -661,6 +661,43 @@ TEST_F(CalibrateDialogView, TheEquationPageShowsTheLinearCoefficientsAndTestsWha
     view.hide();
 }
 
+// Each equation's calibration, chosen, shows that equation's text above
+// its coefficients.
+TEST_F(CalibrateDialogView, TheEquationPageDescribesTheChosenEquation)
+{
+    GMBLSensor* sensor = Plug(kVoltageAutoID);
+    ASSERT_NE(nullptr, sensor);
+    const std::pair<int32_t, const wchar_t*> equations[] = {
+        {1, L"IDSX_CALEQUATION_LINEAR"},         {2, L"IDSX_CALEQUATION_QUAD"},
+        {3, L"IDSX_CALEQUATION_POWER"},          {4, L"IDSX_CALEQUATION_MODPOWER"},
+        {5, L"IDSX_CALEQUATION_LOG"},            {6, L"IDSX_CALEQUATION_MODLOG"},
+        {7, L"IDSX_CALEQUATION_EXP"},            {8, L"IDSX_CALEQUATION_MODEXP"},
+        {9, L"IDSX_CALEQUATION_GEOMETRIC"},      {10, L"IDSX_CALEQUATION_MODGEOMETRIC"},
+        {11, L"IDSX_CALEQUATION_RECIPROCALLOG"}, {12, L"IDSX_CALEQUATION_STEINHARTHART"},
+        {13, L"IDSX_CALEQUATION_MOTION"},        {14, L"IDSX_CALEQUATION_ROTARY"},
+        {15, L"IDSX_CALEQUATION_HEATPULSER"},    {16, L"IDSX_CALEQUATION_DROP_COUNTER"},
+    };
+    for (const auto& [type, key] : equations)
+    {
+        SCOPED_TRACE(type);
+        SCalibrateDlgOptions record = RecordFor(sensor, 2);
+        ASSERT_FALSE(record.calibrations.empty());
+        CalibrationRecord chosen = record.calibrations.front();
+        chosen.IDName = L"Equation" + std::to_wstring(type);
+        chosen.EquationType = type;
+        chosen.Coefficients = {1, 2, 3};
+        record.calibrations.push_back(chosen);
+        record.currentCalibration = int32_t(record.calibrations.size()) - 1;
+        LXCalibrateDlg view(S(L"IDSX_CALIBRATION_DIALOG_TITLE"), &record);
+        view.show();
+        DrainEvents();
+        const std::string text = Utf8(S(key));
+        const std::string description = ReadText(view, EP::kDescriptionLabelID);
+        EXPECT_EQ(text, description.substr(0, text.size()));
+        view.hide();
+    }
+}
+
 TEST_F(CalibrateDialogView, AThermistorTakesOnlyTemperatureUnits)
 {
     GMBLSensor* sensor = Plug(kTemperatureAutoID);

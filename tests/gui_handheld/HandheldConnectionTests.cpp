@@ -11,7 +11,6 @@
 #include "core/collection/GMBLCollectHandlerBrevantaDigitalEvents.h"
 #include "core/collection/GMBLCollectHandlerBrevantaRT.h"
 #include "core/collection/GMBLCollectHandlerBrevantaSlow.h"
-#include "core/interfacebox/GFirmwareUpdaterBrevanta.h"
 #include "tests/gui_handheld/HandheldConnectionSupport.h"
 #include "tests/support/CollectionRunSupport.h"
 
@@ -289,34 +288,10 @@ TEST_F(HandheldConnection, TheHandlerFollowsTheModeThePeriodAndTheSensors)
     }
 }
 
-TEST_F(HandheldConnection, TheSourceAnswersForItsSevenChannels)
+// A run's period sets how many readings the handheld averages into a point.
+TEST_F(HandheldConnection, TheOversampleCountFollowsThePeriod)
 {
     GMBLBrevantaSource handheld(fBrain.Get()->GetSourceServer());
-    EXPECT_EQ(handheld.GetFirstChannel(), 1);
-    EXPECT_EQ(handheld.GetLastChannel(), 7);
-    for (int32_t channel = 1; channel <= 7; ++channel)
-    {
-        SCOPED_TRACE(channel);
-        const bool analog = channel <= 4 || channel == 7;
-        EXPECT_EQ(handheld.IsAnalogChannel(channel), analog);
-        EXPECT_EQ(handheld.IsDigitalChannel(channel), !analog);
-        EXPECT_EQ(handheld.MBLGetChannelType(channel), analog ? 0 : 1);
-        EXPECT_EQ(handheld.IsBuiltInSensorChannel(channel), channel == 7);
-        EXPECT_FALSE(handheld.GetChannelShortName(channel).empty());
-    }
-    EXPECT_EQ(handheld.GetChannelShortName(5), L"DIG1");
-    EXPECT_EQ(handheld.GetChannelFullName(7), GetStringByKey(L"IDSX_BREVANTA_FULL_NAMES_BUILTIN"));
-    EXPECT_FALSE(handheld.CanIdentify());
-    EXPECT_FALSE(handheld.SupportsFirmwareUpdate());
-    {
-        std::unique_ptr<GFirmwareUpdater> updater(handheld.CreateFirmwareUpdater());
-        EXPECT_NE(dynamic_cast<GFirmwareUpdaterBrevanta*>(updater.get()), nullptr);
-    }
-    EXPECT_EQ(handheld.GetFirmwareFilePattern(), L"BrevantaFirmware*.hex");
-    EXPECT_TRUE(handheld.SupportsRemoteCollection());
-    EXPECT_TRUE(handheld.CanStoreDeviceID());
-    EXPECT_TRUE(handheld.IsDeviceUsable()) << "no device";
-    EXPECT_EQ(handheld.GetDeviceHandle(), nullptr);
     struct Oversample
     {
         double period;

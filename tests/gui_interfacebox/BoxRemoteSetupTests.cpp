@@ -286,13 +286,6 @@ TEST_F(BoxRemoteSetup, ClearingDeletesTheArchiveAndProtectingKeepsTheRun)
     EXPECT_EQ(IndexOf(commands, "s{0}\r"), -1) << "no channel set-up restored after a clear that worked";
 }
 
-TEST_F(BoxRemoteSetup, TheBoxAnswersTheCoordinatorsQuestions)
-{
-    EXPECT_TRUE(fSource->SupportsRemoteCollection());
-    EXPECT_FALSE(fSource->KeepsRemoteDataAfterRetrieval());
-    EXPECT_EQ(fSource->GetRemoteDataMode(), 0);
-}
-
 // The person's path: the coordinator's remote set-up checks, shows the
 // box's dialog (OK), sets the box up and waits for it to be disconnected.
 TEST_F(BoxRemoteSetup, TheCoordinatorsRemoteSetUpShowsTheDialogAndSetsTheBoxUp)

@@ -11,6 +11,8 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/objects/GStdTypes.h"
 #include "tests/gui_interfacebox/BoxConnectionSupport.h"
 
 namespace box_remote_whole_action
@@ -87,10 +89,17 @@ TEST_F(BoxRemoteWholeAction, TheBoxIsSetUpLogsAwayAndItsRunIsRetrievedWithItsNam
             DeliverAllPendingMessages();
             return !LoggedRuns().empty();
         }));
-        bool asked = false;
+        // The box's data cannot wait on it: the question says so and offers
+        // Cancel to keep it there.
+        const GShownDialog* asked = nullptr;
         for (const GShownDialog& shown : dialogs.Shown())
-            asked = asked || shown.kind == L"GRemoteDataDetectedDlg";
-        EXPECT_TRUE(asked) << "the logged-data question";
+            if (shown.kind == L"GRemoteDataDetectedDlg")
+                asked = &shown;
+        ASSERT_NE(asked, nullptr) << "the logged-data question";
+        EXPECT_EQ(asked->text, ReplaceAll(GetStringByKey(L"IDSX_REMOTE_DATA_DETECTED_NODELAY"),
+                                          GetStringByKey(L"IDSX_REMOTE_DATA_DETECTED_SUB"),
+                                          GetStdTypeName(kStdTypeSourceMBLTessora)));
+        EXPECT_EQ(asked->buttons.back(), L"Cancel");
     }
     const std::vector<GDataSet*> runs = LoggedRuns();
     ASSERT_EQ(runs.size(), 1u);

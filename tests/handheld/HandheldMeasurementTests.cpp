@@ -86,38 +86,53 @@ TEST_F(HandheldTest, PeriodsAreWholeTicksAboveTheMinimum)
     EXPECT_EQ(ReadAll(1).stamps, (std::vector<int64_t>{0, 10, 20}));
 }
 
-TEST_F(HandheldTest, AMotionDetectorGivesAPingAndItsEchoOrNoEcho)
+// Each digital sensor's values and stamps over its signal: a motion
+// detector's ping and its echo or none, a counter's cumulative count that
+// never falls, a photogate's one value per change of state.
+TEST_F(HandheldTest, EachDigitalSensorGivesItsValuesAndStamps)
 {
-    ASSERT_EQ(MERNIOSim_SetChannel(kName, 5, 2, MERNIOSIM_MOTION), 0);
-    SetSignal(5, 4, {1.715, 0.0, 8.0});   // 10 ms there and back; nothing; too far
-    ASSERT_EQ(MERNIO_Device_SetMeasurementPeriod(fDevice, 5, 0.04, 1000), MERNIO_SUCCESS);
-    Start(0x20);
-    fClock.AdvanceMs(80);
-    const Measured m = ReadAll(5);
-    EXPECT_EQ(m.values, (std::vector<int32_t>{0, 1, 0, 2, 0, 2}));
-    EXPECT_EQ(m.stamps, (std::vector<int64_t>{0, 10000, 40000, 40000, 80000, 80000}));
-}
-
-TEST_F(HandheldTest, ACounterGivesItsCumulativeCountThatNeverFalls)
-{
-    ASSERT_EQ(MERNIOSim_SetChannel(kName, 5, 0, MERNIOSIM_COUNTER), 0);
-    SetSignal(5, 4, {3, 5, 4, 9});
-    Start(0x20);
-    fClock.AdvanceMs(300);
-    EXPECT_EQ(ReadAll(5).values, (std::vector<int32_t>{3, 5, 5, 9}));
-}
-
-TEST_F(HandheldTest, APhotogateGivesOneValueWithItsStampPerChangeOfState)
-{
-    ASSERT_EQ(MERNIOSim_SetChannel(kName, 6, 0, MERNIOSIM_GATE), 0);
-    SetSignal(6, 3, {0.025, 0.0, 1.0});   // unblocked 25 ms, blocked 25 ms, ...
-    ASSERT_EQ(MERNIO_Device_SetMeasurementPeriod(fDevice, 6, 0.001, 1000), MERNIO_SUCCESS);
-    Start(0x40);
-    fClock.AdvanceMs(90);
-    const Measured m = ReadAll(6);
-    EXPECT_EQ(m.values, (std::vector<int32_t>{1, 0, 1}));
-    EXPECT_EQ(m.stamps, (std::vector<int64_t>{25000, 50000, 75000}));
-    EXPECT_EQ(MERNIO_Device_GetLatestRawMeasurement(fDevice, 6), 1);
+    struct Case
+    {
+        const char* name;
+        int32_t channel;
+        int32_t autoID;
+        int32_t kind;
+        std::vector<double> signal;   // a signal of shape `shape`
+        int32_t shape;
+        double period;   // 0: the default
+        int64_t advanceMs;
+        std::vector<int32_t> values;
+        std::vector<int64_t> stamps;
+    };
+    const Case cases[] = {
+        // 10 ms there and back; nothing; too far.
+        {"motion", 5, 2, MERNIOSIM_MOTION, {1.715, 0.0, 8.0}, 4, 0.04, 80, {0, 1, 0, 2, 0, 2},
+         {0, 10000, 40000, 40000, 80000, 80000}},
+        {"counter", 5, 0, MERNIOSIM_COUNTER, {3, 5, 4, 9}, 4, 0.0, 300, {3, 5, 5, 9}, {}},
+        // Unblocked 25 ms, blocked 25 ms, ...
+        {"photogate", 6, 0, MERNIOSIM_GATE, {0.025, 0.0, 1.0}, 3, 0.001, 90, {1, 0, 1}, {25000, 50000, 75000}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A handheld of its own for each.
+        MERNIO_Device_Close(fDevice);
+        ASSERT_EQ(MERNIOSim_UnplugHandheld(kName), 0);
+        ASSERT_EQ(MERNIOSim_PlugHandheld(kName), 0);
+        fDevice = MERNIO_Device_Open(fLibrary, kName, MERNIO_OPEN_HANDHELD);
+        ASSERT_NE(fDevice, nullptr);
+        ASSERT_EQ(MERNIOSim_SetChannel(kName, c.channel, c.autoID, c.kind), 0);
+        SetSignal(c.channel, c.shape, c.signal);
+        if (c.period > 0)
+            ASSERT_EQ(MERNIO_Device_SetMeasurementPeriod(fDevice, c.channel, c.period, 1000), MERNIO_SUCCESS);
+        Start(uint8_t(1u << c.channel));
+        fClock.AdvanceMs(c.advanceMs);
+        const Measured m = ReadAll(c.channel);
+        EXPECT_EQ(m.values, c.values);
+        if (!c.stamps.empty())
+            EXPECT_EQ(m.stamps, c.stamps);
+        EXPECT_EQ(MERNIO_Device_GetLatestRawMeasurement(fDevice, c.channel), c.values.back());
+    }
 }
 
 TEST_F(HandheldTest, TheBuiltInSensorMeasuresOnChannelSevenOnlyWhileOn)

@@ -45,6 +45,15 @@ protected:
     {
         return ReplaceAll(Text(key), Text(L"IDSX_REMOTE_SOURCE"), fSource->GetSourceDescription(false));
     }
+    // The message of a pass that brought another number of blocks than the
+    // channels asked for.
+    cppstring BlockCountMessage(const wchar_t* expected, const wchar_t* found)
+    {
+        cppstring text =
+            ReplaceAll(Text(L"IDSX_BAD_NUM_REMOTE_BLOCKS"), Text(L"IDSX_BAD_NUM_REMOTE_BLOCKS_EXPECTED"), expected);
+        text = ReplaceAll(text, Text(L"IDSX_BAD_NUM_REMOTE_BLOCKS_FOUND"), found);
+        return ReplaceAll(text, Text(L"IDSX_REMOTE_SOURCE"), fSource->GetSourceDescription(false));
+    }
 
     std::vector<RemoteRunData> fRuns;
     cppstring fMessage;
@@ -175,15 +184,26 @@ TEST_F(BoxRetrieval, ABlockWithFewerRecordsThanChannelsEndsTheRetrieval)
     fBox->SetLoggedRun({{1, Ramp(150, 0)}, {2, Ramp(150, 0)}, {3, Ramp(150, 0)}}, 0, 1.0);
     fBox->RefuseCommands(MakeRemoteDataRequestCommand(3, 0, 99));
     Retrieve();
-    cppstring expected =
-        ReplaceAll(Text(L"IDSX_BAD_NUM_REMOTE_BLOCKS"), Text(L"IDSX_BAD_NUM_REMOTE_BLOCKS_EXPECTED"), L"3");
-    expected = ReplaceAll(expected, Text(L"IDSX_BAD_NUM_REMOTE_BLOCKS_FOUND"), L"2");
-    expected = ReplaceAll(expected, Text(L"IDSX_REMOTE_SOURCE"), fSource->GetSourceDescription(false));
-    EXPECT_EQ(fMessage, expected);
+    EXPECT_EQ(fMessage, BlockCountMessage(L"3", L"2"));
     ASSERT_EQ(fRuns.size(), 1u);
     ASSERT_EQ(fRuns[0].values.size(), 3u);
     EXPECT_EQ(fRuns[0].values[1].size(), 100u);
     EXPECT_EQ(fRuns[0].values[0].size(), 150u);
+}
+
+// A garbled reply brings a record more than the two channels asked for:
+// the run holds a column per channel, none for the extra record, and the
+// message gives the count.
+TEST_F(BoxRetrieval, ABlockWithMoreRecordsThanChannelsAddsNoColumn)
+{
+    fBox->SetLoggedRun({{1, Ramp(50, 0)}, {2, Ramp(50, 100)}}, 0, 1.0);
+    fBox->ScriptLoggedReply(SimulatedInterfaceBox::FormatReply(Ramp(50, 0)) +
+                            SimulatedInterfaceBox::FormatReply(Ramp(50, 200)));
+    Retrieve();
+    EXPECT_EQ(fMessage, BlockCountMessage(L"2", L"3"));
+    ASSERT_EQ(fRuns.size(), 1u);
+    EXPECT_EQ(fRuns[0].values.size(), 3u) << "the time and one column a channel";
+    EXPECT_EQ(fRuns[0].values[0].size(), 50u);
 }
 
 // The box falls silent in the third block: after 1000 polls without a byte

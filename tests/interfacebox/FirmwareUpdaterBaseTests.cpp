@@ -122,7 +122,8 @@ TEST_F(FirmwareUpdaterBaseTest, ASourceWithoutAPortRunsNoDialogueAndSucceeds)
     EXPECT_EQ(source->script.runs, 0);
     const GFirmwareUpdateRow row = fCoordinator->GetFirmwareUpdateRow(source->GetID());
     EXPECT_EQ(row.result, 1);
-    EXPECT_EQ(row.step, 0);
+    // The success shows its bar whole.
+    EXPECT_EQ(row.step, row.range);
     EXPECT_EQ(row.headline, GetStringByKeyReplacing(L"IDSX_FIRMWAREUPDATER_SUCCESS", L"IDSX_FIRMWAREUPDATER_SUCCESS_SUB",
                                                     source->GetSourceDescription(false)));
     ASSERT_EQ(Records(kMsgFirmwareUpdateDone).size(), 1u);

@@ -184,7 +184,7 @@ void LXSingleChannelInterfaceWindow::UpdateControls()
             readingsOff = idle && sensor->IsMotionDetectorFamily() && !column->LoadSensorPreferenceFlag();
         }
     }
-    const bool liveReadouts = coordinator->GetLiveReadoutsEnabled();
+    const bool liveReadouts = coordinator->AreLiveReadingsShown();
     if (readingsOff)
         reading = GetStringByKey(L"IDSX_MD_LIVE_READOUTS_OFF");
     OSSetControlText(window, kSensorNameID, name);

@@ -110,11 +110,14 @@ bool GMBLCollectHandlerSlowRT::TakeBurst(std::vector<double>* values)
     {
         query->SetupColumns(false, count, fOversampleCount, &columns);
         complete = query->DataReady();
-        for (int32_t waited = 0; !complete && waited < kBurstWaitMs; waited += kBurstPollMs)
+        // The wait ends at a stop; a burst stopped short is no trouble.
+        for (int32_t waited = 0; !complete && waited < kBurstWaitMs && !IsStopWanted(); waited += kBurstPollMs)
         {
             OSSleepMilliseconds(kBurstPollMs);
             complete = query->DataReady();
         }
+        if (!complete && IsStopWanted())
+            return false;
         if (!complete)
         {
             if (IsLogFileOpen())

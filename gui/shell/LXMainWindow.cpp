@@ -220,7 +220,23 @@ void LXMainWindow::RemoveFromVBox(Gtk::Widget& widget) { fBox.remove(widget); }
 
 void LXMainWindow::AddReadoutBar(Gtk::Widget& bar)
 {
-    fBox.pack_start(bar, Gtk::PACK_SHRINK, 0);
+    // Sideways only: the bar's height is its buttons'.  A bar that comes
+    // after an earlier one's end takes its place in the same viewport.
+    fReadoutScroller.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+    fReadoutScroller.set_shadow_type(Gtk::SHADOW_NONE);
+    if (auto* viewport = dynamic_cast<Gtk::Viewport*>(fReadoutScroller.get_child()))
+    {
+        if (viewport->get_child() != nullptr)
+            viewport->remove();
+        viewport->add(bar);
+    }
+    else
+        fReadoutScroller.add(bar);
+    if (auto* viewport = dynamic_cast<Gtk::Viewport*>(fReadoutScroller.get_child()))
+        viewport->set_shadow_type(Gtk::SHADOW_NONE);
+    fReadoutScroller.show_all();
+    if (fReadoutScroller.get_parent() == nullptr)
+        fBox.pack_start(fReadoutScroller, Gtk::PACK_SHRINK, 0);
     int position = 0;
     for (Gtk::Widget* child : fBox.get_children())
     {
@@ -228,7 +244,7 @@ void LXMainWindow::AddReadoutBar(Gtk::Widget& bar)
             break;
         ++position;
     }
-    fBox.reorder_child(bar, position);
+    fBox.reorder_child(fReadoutScroller, position);
 }
 
 void LXMainWindow::ToggleFullScreen()

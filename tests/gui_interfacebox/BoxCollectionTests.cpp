@@ -760,6 +760,48 @@ TEST_F(BoxCollection, RecordsTheBoxDoesNotSendLeaveTheirRowsEmptyAndTheLaterRows
     }
 }
 
+// An oversampled run (five box records a row) whose box leaves records 60
+// to 99 out: the row they begin holds the mean of its records that came, the
+// rows they cover are empty, the row they end holds its one record, and every
+// later row the mean of its own five, each at its own time.
+TEST_F(BoxCollection, RecordsLeftOutOfAnOversampledRunLeaveEachRowWithItsOwnRecords)
+{
+    GMBLTessoraSource* box = PlugIn("box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\n"
+                                    "channel 1 10 constant 1.6\nchannel 2 2 ramp -9 2\nfault drop 60 40\n");
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(volts, nullptr);
+    TraceCapture trace;
+    Collect(0.05, 2.0, true);
+    auto* handler = dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->GetOversampleCount(), 5) << "records every 0.01 s";
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 41u);
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    ASSERT_EQ(rows.size(), times.size());
+    // Record k at k x 0.01 s; row 0 is record 0, row i records 5i-4 to 5i.
+    const double start = RawVolts(volts, rows.front());
+    const auto meanTime = [](int first, int last) { return 0.01 * double(first + last) / 2.0; };
+    for (size_t i = 1; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        if (i >= 13 && i <= 19)
+        {
+            EXPECT_TRUE(std::isnan(rows[i])) << "records 61 to 95 left out";
+            continue;
+        }
+        const int first = i == 20 ? 100 : 5 * int(i) - 4;
+        const int last = i == 12 ? 59 : 5 * int(i);
+        ASSERT_FALSE(std::isnan(rows[i]));
+        EXPECT_NEAR(RawVolts(volts, rows[i]), start + 2.0 * meanTime(first, last), 1.5 * kTenVoltStep);
+    }
+    EXPECT_NE(trace.Text().find(L"did not send 40 records"), cppstring::npos) << "[" << ConvertWideToUTF8(trace.Text()) << "]";
+}
+
 // The box leaves its first stored column out, or sends it without points:
 // each later column stays with its own sensor, the first sensor's column
 // is empty, and the person is told which sensor got no data.

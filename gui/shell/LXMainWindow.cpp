@@ -236,7 +236,24 @@ void LXMainWindow::AddReadoutBar(Gtk::Widget& bar)
         viewport->set_shadow_type(Gtk::SHADOW_NONE);
     fReadoutScroller.show_all();
     if (fReadoutScroller.get_parent() == nullptr)
+    {
+        // The toolkit keeps room for a sideways scrollbar that may come: the
+        // bar takes it only while its scrollbar shows.
+        fReadoutScroller.signal_size_request().connect(
+            [this](Gtk::Requisition* wanted) {
+                Gtk::Widget* child = fReadoutScroller.get_child();
+                Gtk::HScrollbar* scrollbar = fReadoutScroller.get_hscrollbar();
+                if (wanted != nullptr && child != nullptr && scrollbar != nullptr && !scrollbar->is_visible())
+                    wanted->height = child->size_request().height;
+            },
+            true);
+        if (Gtk::HScrollbar* scrollbar = fReadoutScroller.get_hscrollbar())
+        {
+            scrollbar->signal_show().connect([this] { fReadoutScroller.queue_resize(); });
+            scrollbar->signal_hide().connect([this] { fReadoutScroller.queue_resize(); });
+        }
         fBox.pack_start(fReadoutScroller, Gtk::PACK_SHRINK, 0);
+    }
     int position = 0;
     for (Gtk::Widget* child : fBox.get_children())
     {

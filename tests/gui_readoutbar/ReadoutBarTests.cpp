@@ -188,6 +188,8 @@ TEST_F(ReadoutBarTest, WithoutADeviceTheBarHoldsOnlyThePlaceholderUnderTheToolba
     EXPECT_GE(bar.get_y(), toolbar.get_y() + toolbar.get_height());
     EXPECT_GE(page.get_y(), bar.get_y() + bar.get_height());
     EXPECT_GT(bar.get_height(), 0);
+    EXPECT_EQ(bar.get_height(), fBar.GetButtonBox()->size_request().height)
+        << "no room kept for a scrollbar the bar does not show";
 }
 
 // Buttons wider than the window scroll sideways in the bar: the window
@@ -212,7 +214,9 @@ TEST_F(ReadoutBarTest, ButtonsWiderThanTheWindowScrollAndNeverWidenIt)
     Gtk::Adjustment* sideways = scroller->get_hadjustment();
     ASSERT_NE(sideways, nullptr);
     EXPECT_GE(sideways->get_upper() - sideways->get_lower(), double(buttons));
-    EXPECT_GT(fBar.GetButtonBox()->get_allocation().get_height(), 0);
+    ASSERT_TRUE(scroller->get_hscrollbar()->is_visible());
+    EXPECT_GE(fBar.GetButtonBox()->get_allocation().get_height(), fBar.GetButtonBox()->size_request().height)
+        << "the scrollbar takes no height from the buttons";
 }
 
 TEST_F(ReadoutBarTest, ConnectedDevicesGetButtonsWithTheirIconInConnectionOrder)

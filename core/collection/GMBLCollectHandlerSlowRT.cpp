@@ -110,7 +110,7 @@ bool GMBLCollectHandlerSlowRT::TakeBurst(std::vector<double>* values)
     {
         query->SetupColumns(false, count, fOversampleCount, &columns);
         complete = query->DataReady();
-        // The wait ends at a stop; a burst stopped short is no trouble.
+        // The wait ends at the run's stop, which is no trouble of the box.
         for (int32_t waited = 0; !complete && waited < kBurstWaitMs && !IsStopWanted(); waited += kBurstPollMs)
         {
             OSSleepMilliseconds(kBurstPollMs);

@@ -366,6 +366,11 @@ public:
     // Set while live readouts are wanted.
     bool GetLiveReadoutsEnabled() const { return fLiveReadoutsEnabled; }
     void SetLiveReadoutsEnabled(bool enabled) { fLiveReadoutsEnabled = enabled; }
+    // Whether the sources' readings shown are live: live readouts wanted,
+    // and a collection running or no device being updated or below the
+    // firmware it requires (live readouts stay off then, and a run's last
+    // values are not shown as live).
+    bool AreLiveReadingsShown() const;
 
     // Sensor kinds of GetSensorPtrVector (outputs: direction 2; digital:
     // channel kind 1).

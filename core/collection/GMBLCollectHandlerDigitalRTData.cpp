@@ -401,6 +401,7 @@ void GMBLCollectHandlerDigitalRT::FinishQueries()
 
 void GMBLCollectHandlerDigitalRT::DrainQueries()
 {
+    uint32_t lastByteMs = OSGetMilliseconds();
     for (int32_t pass = 0; pass < kMaxDrainPasses && fLiveRecordSeen; ++pass)
     {
         if (fDelayedQueries->IsFinished())
@@ -410,6 +411,16 @@ void GMBLCollectHandlerDigitalRT::DrainQueries()
         // Nothing more comes from a box that is gone.
         if (device == nullptr || !device->IsOpen() || (pipe != nullptr && !pipe->IsListenerRunning()))
             break;
+        // Nor from one silent for a reply's time-out: what it owes is lost.
+        const uint32_t now = OSGetMilliseconds();
+        if (fSource->MBLBytesAvailable() > 0)
+            lastByteMs = now;
+        else if (uint32_t(now - lastByteMs) >= GMBLTessoraDigitalQuery::kReplyTimeoutMs)
+        {
+            Trace(L"The interface box sent nothing more after the stop; the events it still owed are not fetched",
+                  kDigitalRTDataFile, "DrainQueries", __LINE__);
+            break;
+        }
         ServiceDelayedQueries();
         if (pass % 4 == 3)
         {

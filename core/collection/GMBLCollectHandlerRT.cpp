@@ -105,6 +105,8 @@ int32_t GMBLCollectHandlerRT::PrepareForStart()
     if (fUndersampleFactor > 1)
         ConfigureStreamForCrashMode(stream, fUndersampleFactor);
     stream->PrepareForCollect();
+    // A packed run's blocks end at their rows' ends by the box's count.
+    stream->SetRecordPeriod(fOversampleCount > 1 ? period : 0.0);
     MessageToAppBrain(kMsgCollectionPointsCleared, nullptr);
     fRealDeltaT = period;
     return 0;
@@ -153,6 +155,8 @@ int32_t GMBLCollectHandlerRT::IsDataReady()
     const size_t width = fRecords.front().size();
     const std::vector<GMBLSensor*>& sensors = GetCollectSensors();
     const double period = GetDeltaT();
+    // A packed run's stream counts the records left out by their times.
+    auto* packed = fOversampleCount > 1 ? dynamic_cast<GMBLTessoraRTBinaryInputStream*>(fInputStream) : nullptr;
     fPoints.clear();
     for (std::vector<double>& row : fRecords)
     {
@@ -174,7 +178,7 @@ int32_t GMBLCollectHandlerRT::IsDataReady()
             // The step spans records the box did not send: their rows stay
             // empty, each at its own time.
             const int64_t missing = int64_t(std::min(std::round(row[0] / period) - 1.0, double(kMostGapRows)));
-            const int64_t records = missing * std::max<int64_t>(1, fOversampleCount);
+            const int64_t records = packed != nullptr ? packed->TakeLostRecords() : missing;
             Trace(L"The interface box did not send " + std::to_wstring(records) +
                       L" records of the run; their rows are left empty",
                   kRTHandlerFile, "IsDataReady", __LINE__);

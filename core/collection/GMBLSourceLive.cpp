@@ -168,7 +168,7 @@ void GMBLSource::GetLiveReadoutStrings(std::vector<cppstring>& nameTexts, std::v
 {
     GMBLBrain* coordinator = GetMBLBrain(false);
     GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-    if (coordinator == nullptr || latest == nullptr || !coordinator->GetLiveReadoutsEnabled())
+    if (coordinator == nullptr || latest == nullptr || !coordinator->AreLiveReadingsShown())
         return;
     std::vector<uint32_t> sensorColumnIDs;
     for (const GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID()))
@@ -197,7 +197,7 @@ std::vector<cppstring> GMBLSource::GetSensorNamesWithoutLiveReadout()
     GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
     if (coordinator == nullptr || latest == nullptr)
         return names;
-    const bool liveReadouts = coordinator->GetLiveReadoutsEnabled();
+    const bool liveReadouts = coordinator->AreLiveReadingsShown();
     for (const GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID()))
     {
         GColumn* own = sensor->columns.empty() ? nullptr : latest->GetColumn(sensor->columns.front().columnID);

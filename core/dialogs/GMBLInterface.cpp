@@ -140,7 +140,11 @@ cppstring GMBLInterface::GetVersionInfo(bool longForm)
         const cppstring battery = GetStringByKey(GMBLTessoraSource::GetBatteryKey(box->GetLastStatusValue(2)));
         cppstring text = ReplaceKeyPlaceholder(GetStringByKey(L"IDSX_ABOUT_TESSORA"), L"IDSX_ABOUT_TESSORA_VERSION",
                                                FormatFirmwareVersion(source->versionNumber));
-        return ReplaceKeyPlaceholder(text, L"IDSX_ABOUT_TESSORA_B", battery);
+        text = ReplaceKeyPlaceholder(text, L"IDSX_ABOUT_TESSORA_B", battery);
+        // Below its required firmware the box takes no live readings.
+        if (!box->IsUpdatingFirmware() && !box->IsFirmwareUpToDate())
+            text += L"\n" + GetStringByKey(L"IDSX_TESSORA_LIVE_OFF_UNTIL_OS_UPDATED");
+        return text;
     }
     case kStdTypeSourceMBLWendle:
         return ReplaceKeyPlaceholder(

@@ -1,6 +1,7 @@
 #include "core/interfacebox/GMBLTessoraRTBinaryInputStream.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/collection/GMBLSource.h"
 #include "core/foundation/GAssert.h"
@@ -38,28 +39,82 @@ int32_t GMBLTessoraRTBinaryInputStream::ProcessNextRecord(std::vector<double>* v
         return 0;
     }
     const int32_t points = PointsInNextBlock();
+    // By the box's count of records, a packed block ends at its row's end.
+    const bool byCount = fRecordPeriod > 0.0 && fPacking > 1 && !IsLoneFirstPointPending() && !fConverters.empty();
     const uint8_t* at = reinterpret_cast<const uint8_t*>(GetUnreadText());
     values->assign(fConverters.size(), 0.0);
-    for (int32_t point = 0; point < points; ++point)
+    std::vector<double> point(fConverters.size(), 0.0);
+    int32_t taken = 0;
+    int64_t rowEnd = 0;
+    for (int32_t p = 0; p < points; ++p)
     {
+        const uint8_t* next = at;
         for (size_t i = 0; i < fConverters.size(); ++i)
         {
-            (*values)[i] += fConverters[i]->Convert(at);
-            at += fConverters[i]->GetByteCount();
+            point[i] = fConverters[i]->Convert(next);
+            next += fConverters[i]->GetByteCount();
         }
         if (fExtraByte)
-            ++at;
+            ++next;
+        if (byCount)
+        {
+            // The time field is the last: the step since the record before.
+            const double step = point.back() + fCarriedStep;
+            const int64_t advance = std::max<int64_t>(1, std::llround(step / fRecordPeriod));
+            const int64_t index = fRecordIndex + advance;
+            if (taken == 0)
+                rowEnd = ((index - 1) / fPacking + 1) * fPacking;
+            else if (index > rowEnd)
+            {
+                // A later row's record: this row ends at its end, and the
+                // record's step keeps only what lies past it.
+                const double tail = double(rowEnd - fRecordIndex) * fRecordPeriod;
+                values->back() += tail;
+                fCarriedStep -= tail;
+                fLostRecords += rowEnd - fRecordIndex;
+                fRecordIndex = rowEnd;
+                break;
+            }
+            point.back() = step;
+            fCarriedStep = 0.0;
+            fLostRecords += advance - 1;
+            fRecordIndex = index;
+        }
+        for (size_t i = 0; i < point.size(); ++i)
+            (*values)[i] += point[i];
+        at = next;
+        ++taken;
+        if (byCount && fRecordIndex == rowEnd)
+            break;
     }
-    if (!values->empty())
+    if (!values->empty() && taken > 0)
     {
         for (size_t i = 0; i + 1 < values->size(); ++i)
-            (*values)[i] /= double(points);
+            (*values)[i] /= double(taken);
         if (fTimeFirst)
             std::rotate(values->begin(), values->end() - 1, values->end());
     }
     fFirstPointTaken = true;
     SetStartOfDataPointer(reinterpret_cast<const char*>(at), 1);
+    // A block that ended early leaves the unread bytes to be counted again.
+    if (taken != points)
+        fBlockCount = CountBlocks();
     return int32_t(values->size());
+}
+
+void GMBLTessoraRTBinaryInputStream::SetRecordPeriod(double period)
+{
+    fRecordPeriod = std::isfinite(period) && period > 0.0 ? period : 0.0;
+    fRecordIndex = 0;
+    fCarriedStep = 0.0;
+    fLostRecords = 0;
+}
+
+int64_t GMBLTessoraRTBinaryInputStream::TakeLostRecords()
+{
+    const int64_t lost = fLostRecords;
+    fLostRecords = 0;
+    return lost;
 }
 
 void GMBLTessoraRTBinaryInputStream::ReadOneBinaryColumn(size_t index, std::vector<double>* values)

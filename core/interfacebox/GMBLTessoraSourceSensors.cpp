@@ -10,6 +10,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GProgressMonitor.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/collection/GMBLCollectHandler.h"
 #include "core/devices/GDeviceIO.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
@@ -188,14 +189,18 @@ void GMBLTessoraSource::ReadChannelInputValue(int32_t channel, double* value, in
         MBLCommandToInterface(MakeCommandString({4, double(ConvertChannelIndexToID(channel)), 13, temperature, 0}),
                               GetCommandDelay());
     }
+    // A worker's readings end when its stop is asked: a silent box would
+    // hold the stop for every reading's polls.
+    const GMBLCollectHandler* handler = GetCollectHandler();
+    const auto stopAsked = [handler] { return handler != nullptr && handler->IsStopWanted(); };
     double sum = 0.0;
     int32_t answered = 0;
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < count && !stopAsked(); ++i)
     {
         ClearDeviceInput();
         MBLCommandToInterface(MakeChannelReadCommand(channel), GetCommandDelay());
         int32_t waiting = 0;
-        for (int32_t ask = 0; ask < kReadingPolls; ++ask)
+        for (int32_t ask = 0; ask < kReadingPolls && !stopAsked(); ++ask)
         {
             waiting = MBLBytesAvailable();
             if (waiting >= kReadingReplyBytes)

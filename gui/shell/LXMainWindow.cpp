@@ -223,7 +223,40 @@ void LXMainWindow::RemoveFromVBox(Gtk::Widget& widget) { fBox.remove(widget); }
 
 void LXMainWindow::AddReadoutBar(Gtk::Widget& bar)
 {
-    fBox.pack_start(bar, Gtk::PACK_SHRINK, 0);
+    // Sideways only: the bar's height is its buttons'.  A bar that comes
+    // after an earlier one's end takes its place in the same viewport.
+    fReadoutScroller.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+    fReadoutScroller.set_shadow_type(Gtk::SHADOW_NONE);
+    if (auto* viewport = dynamic_cast<Gtk::Viewport*>(fReadoutScroller.get_child()))
+    {
+        if (viewport->get_child() != nullptr)
+            viewport->remove();
+        viewport->add(bar);
+    }
+    else
+        fReadoutScroller.add(bar);
+    if (auto* viewport = dynamic_cast<Gtk::Viewport*>(fReadoutScroller.get_child()))
+        viewport->set_shadow_type(Gtk::SHADOW_NONE);
+    fReadoutScroller.show_all();
+    if (fReadoutScroller.get_parent() == nullptr)
+    {
+        // The toolkit keeps room for a sideways scrollbar that may come: the
+        // bar takes it only while its scrollbar shows.
+        fReadoutScroller.signal_size_request().connect(
+            [this](Gtk::Requisition* wanted) {
+                Gtk::Widget* child = fReadoutScroller.get_child();
+                Gtk::HScrollbar* scrollbar = fReadoutScroller.get_hscrollbar();
+                if (wanted != nullptr && child != nullptr && scrollbar != nullptr && !scrollbar->is_visible())
+                    wanted->height = child->size_request().height;
+            },
+            true);
+        if (Gtk::HScrollbar* scrollbar = fReadoutScroller.get_hscrollbar())
+        {
+            scrollbar->signal_show().connect([this] { fReadoutScroller.queue_resize(); });
+            scrollbar->signal_hide().connect([this] { fReadoutScroller.queue_resize(); });
+        }
+        fBox.pack_start(fReadoutScroller, Gtk::PACK_SHRINK, 0);
+    }
     int position = 0;
     for (Gtk::Widget* child : fBox.get_children())
     {
@@ -231,7 +264,7 @@ void LXMainWindow::AddReadoutBar(Gtk::Widget& bar)
             break;
         ++position;
     }
-    fBox.reorder_child(bar, position);
+    fBox.reorder_child(fReadoutScroller, position);
 }
 
 void LXMainWindow::ToggleFullScreen()

@@ -63,7 +63,9 @@ public:
     void AddToVBox(Gtk::Widget& widget, Gtk::PackOptions options = Gtk::PACK_EXPAND_WIDGET);
     void RemoveFromVBox(Gtk::Widget& widget);
     // The live-readout bar, not expanding, directly under the menu bar and
-    // the toolbar and above the page canvases, for the program's life.
+    // the toolbar and above the page canvases, for the program's life.  It
+    // scrolls sideways when its buttons are wider than the window, so many
+    // devices never widen the window past the screen.
     void AddReadoutBar(Gtk::Widget& bar);
 
     // From the window-state events.
@@ -113,6 +115,7 @@ protected:
 
 private:
     Gtk::VBox fBox;
+    Gtk::ScrolledWindow fReadoutScroller;
     int fOpenDialogCount = 0;
     int fMouseSuppressionCount = 0;
     bool fFullScreen = false;

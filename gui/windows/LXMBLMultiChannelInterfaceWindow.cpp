@@ -46,7 +46,7 @@ void LXMBLMultiChannelInterfaceWindow::UpdateControls()
         return;
     const bool collecting = coordinator->GetCollectingFlag();
     const bool idle = !collecting && !source->IsUpdatingFirmware();
-    const bool liveReadouts = coordinator->GetLiveReadoutsEnabled();
+    const bool liveReadouts = coordinator->AreLiveReadingsShown();
     void* window = GetPlatformWindow();
 
     const cppstring separator = GetStringByKey(L"IDSX_SPACE");

@@ -18,9 +18,10 @@ const LXMBLTessoraInterfaceWindow::Layout kNormalLayout = {
         {"DIG/SONIC2", {514, 90, 166, 66}, {520, 108, 48, 44}, {570, 104, 104, 32}, {570, 132, 106, 16}},
     },
     // Taller than the original layout: the version and battery text takes
-    // four lines in this font.
-    {514, 166, 154, 84},   // version and battery
-    {514, 262, 142, 28},   // update OS
+    // four lines in this font, and three more where live readings stay off
+    // until the box's operating system is updated.
+    {514, 166, 166, 120},  // version and battery
+    {514, 290, 142, 28},   // update OS
     {482, 354, 78, 26},    // Identify
     {4, 32, 202, 320},     // analog catalogue
     {10, 12, 152, 16},     // its heading

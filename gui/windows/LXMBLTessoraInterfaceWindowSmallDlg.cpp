@@ -16,7 +16,7 @@ const LXMBLTessoraInterfaceWindow::Layout kSmallLayout = {
         {"DIG/SONIC1", {212, 260, 172, 64}, {334, 276, 48, 44}, {216, 274, 104, 32}, {216, 302, 104, 16}},
         {"DIG/SONIC2", {212, 324, 172, 64}, {334, 342, 48, 44}, {216, 338, 104, 32}, {216, 366, 106, 16}},
     },
-    {396, 248, 196, 68},   // version and battery
+    {396, 248, 196, 76},   // version and battery, five lines
     {416, 326, 142, 28},   // update OS
     {500, 362, 78, 26},    // Identify
     {4, 32, 202, 292},     // analog catalogue

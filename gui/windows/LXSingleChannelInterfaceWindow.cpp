@@ -183,7 +183,7 @@ void LXSingleChannelInterfaceWindow::UpdateControls()
             readingsOff = MotionReadingsOff(sensor, column, !idle);
         }
     }
-    const bool liveReadouts = coordinator->GetLiveReadoutsEnabled();
+    const bool liveReadouts = coordinator->AreLiveReadingsShown();
     if (readingsOff)
         reading = GetStringByKey(L"IDSX_MD_LIVE_READOUTS_OFF");
     OSSetControlText(window, kSensorNameID, name);

@@ -11,6 +11,7 @@
 #include "core/interfacebox/GMBLTessoraSource.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/dialogs/LXFirmwareUpdateDlg.h"
+#include "tests/support/CollectionRunSupport.h"
 #include "tests/support/FirmwareImageFile.h"
 #include "tests/support/XServerInput.h"
 
@@ -54,6 +55,53 @@ protected:
     TempFolder fFolder;
     ScopedTopLevelFolder fTop{fFolder.WidePath()};
 };
+
+// A box below the system the program requires, no system file to update it
+// from: the box's window says live readings stay off until the system is
+// updated, and once a run has ended neither the window nor the readout bar
+// shows the run's last values as live readings.
+TEST_F(BoxFirmwareButton, ABoxBelowItsRequiredSystemSaysLiveReadingsStayOffAndShowsNoRunValueAsLive)
+{
+    ScriptedDialogs dialogs;
+    GMBLTessoraSource* box = Connect(BoxAt("6.0500"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->IsFirmwareUpToDate());
+    Show();
+    const std::string notice = ConvertWideToUTF8(GetStringByKey(L"IDSX_TESSORA_LIVE_OFF_UNTIL_OS_UPDATED"));
+    EXPECT_NE(Text(Win::kVersionTextID).find(notice), std::string::npos) << Text(Win::kVersionTextID);
+    // The notice shows whole in the normal layout and in the small one.
+    SmallLayoutInterface small(fBrain.Get()->GetMainWindowObject(), box->GetID());
+    small.OSShow();
+    RunToolkitFor(100);
+    for (const LXUtilityWindow* window : {static_cast<const LXUtilityWindow*>(Window()),
+                                          dynamic_cast<const LXUtilityWindow*>(small.GetPlatformWindow())})
+    {
+        auto* version = dynamic_cast<Gtk::Label*>(Control(Win::kVersionTextID, window));
+        ASSERT_NE(version, nullptr);
+        int width = 0, height = 0;
+        version->get_layout()->get_pixel_size(width, height);
+        EXPECT_LE(height, version->get_allocation().get_height() + 3) << version->get_text();
+        EXPECT_LE(width, version->get_allocation().get_width()) << version->get_text();
+    }
+
+    // Experiment › Collect, then Experiment › Stop once the run has values.
+    Collect();
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag()) << "the box collects below its required system";
+    ASSERT_TRUE(TickCollectionUntil(Coordinator(), [&] { return ColumnOf(2) != nullptr && !ColumnValues(ColumnOf(2)).empty(); }));
+    Choose("EXPR", "Coll");
+    DeliverAllPendingMessages();
+    DrainEvents();
+    ASSERT_FALSE(Coordinator()->GetCollectingFlag());
+    Notify(kMsgLiveValuesChanged);
+    ASSERT_FALSE(ColumnOf(2)->GetReadoutText().empty()) << "the run's last value is there";
+    for (int n : {1, 2})
+        EXPECT_EQ(Text(ReadingID(n)), "") << n;
+    std::vector<cppstring> readings;
+    std::vector<cppstring> shortReadings;
+    box->GetLiveReadoutStrings(readings, shortReadings);
+    EXPECT_TRUE(readings.empty()) << "the readout bar names the sensors only";
+    EXPECT_NE(Text(Win::kVersionTextID).find(notice), std::string::npos);
+}
 
 TEST_F(BoxFirmwareButton, TheUpdateButtonSendsTheNewerSystemAndTheWindowEndsWithOK)
 {

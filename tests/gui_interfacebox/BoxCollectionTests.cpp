@@ -767,6 +767,189 @@ TEST_F(BoxCollection, RecordsTheBoxDoesNotSendLeaveTheirRowsEmptyAndTheLaterRows
     }
 }
 
+// A worker held at its first sleep of a length once armed, until the main
+// thread waits for a worker to end; that worker's sleeps after it are
+// counted (a later thread of the same id is another), so a test sees how
+// long the worker went on after its stop was asked, by the test clock.
+thread_local bool tHeldByGate = false;
+struct WorkerGate
+{
+    std::atomic<bool> armed{false};
+    std::atomic<bool> arrived{false};
+    std::atomic<int64_t> sleptAfterMs{0};
+    // The main thread's sleeps.
+    std::atomic<int64_t> mainSleptMs{0};
+    int length = -1;
+};
+
+class BoxStop : public BoxCollection
+{
+protected:
+    // The box's sleeps as the fixture's, the gate looked at first (a
+    // length of -1 holds no worker).
+    void HoldWorkersAt(int milliseconds)
+    {
+        fGate->length = milliseconds;
+        SetSleepHook([now = fNow, simulation = fSimulation.get(), gate = fGate,
+                      main = std::this_thread::get_id()](int slept) {
+            const bool onMain = std::this_thread::get_id() == main;
+            if (!onMain && gate->armed.load() && slept == gate->length && !gate->arrived.load() &&
+                !gate->arrived.exchange(true))
+            {
+                tHeldByGate = true;
+                const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+                while (!IsThreadWaitUnderWay() && std::chrono::steady_clock::now() < limit)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            else if (tHeldByGate)
+                gate->sleptAfterMs += slept;
+            if (onMain)
+                gate->mainSleptMs += slept;
+            if (simulation != nullptr && simulation->OpenNodeDescriptors() > 0 && simulation->Box(kNode) != nullptr)
+                simulation->WaitForReaderWaiting(kNode, 5000);
+            *now += int64_t(slept) * 1000;
+        });
+    }
+    // The box falls silent as its device file says; the program's USB poll
+    // reads the file.  The trouble a worker may report meanwhile is left
+    // for the next delivery.
+    void Silence(const std::string& lines)
+    {
+        Rewrite(lines + "fault silent\n");
+        EXPECT_TRUE(PollForUSBDevices());
+    }
+
+    std::shared_ptr<WorkerGate> fGate = std::make_shared<WorkerGate>();
+};
+
+// Live readings of a box that falls silent: Experiment › Collect stops them
+// without waiting for every reading's replies that never come.
+TEST_F(BoxStop, LiveReadingsOfASilentBoxEndAtOnceWhenCollectStopsThem)
+{
+    const std::string lines = Lines(false, false);
+    Rewrite("# nothing plugged in\n");
+    Choose("FILE", "FNew");
+    DeliverAllPendingMessages();
+    Rewrite(lines);
+    EXPECT_TRUE(PollForUSBDevices());
+    DeliverAllPendingMessages();
+    DrainEvents();
+    ASSERT_EQ(Boxes().size(), 1u);
+    ASSERT_TRUE(Coordinator()->AreLiveReadoutsRunning());
+
+    // The live thread is held at a poll for a reading's reply.  The silent
+    // box may be reported lost meanwhile: its message is answered.
+    ScriptedDialogs dialogs;
+    HoldWorkersAt(50);
+    Silence(lines);
+    fGate->armed = true;
+    ASSERT_TRUE(WaitForWork([&] { return fGate->arrived.load(); })) << "a live reading waits for its reply";
+
+    SetTimedRun(Coordinator()->GetCollectionRecord(), 0.05, 10.0);
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    DrainEvents();
+    EXPECT_FALSE(Coordinator()->AreLiveReadoutsRunning());
+    EXPECT_LE(fGate->sleptAfterMs.load(), 100) << "the live thread went on for " << fGate->sleptAfterMs.load()
+                                               << " ms of the test clock after Collect stopped it";
+    if (Coordinator()->GetCollectingFlag())
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+    DeliverAllPendingMessages();
+    DrainEvents();
+}
+
+// A slow oversampled run whose box falls silent while it waits for a burst:
+// Experiment › Stop ends the wait at once.
+TEST_F(BoxStop, StopEndsTheWaitForASilentBoxsBurstAtOnce)
+{
+    const std::string lines = Lines(false, false);
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    Collect(2.0, 60.0, true);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerSlowRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntil([&] { return !Values(TimeColumn()).empty(); })) << "a first burst came";
+
+    // The worker is held at a poll of the burst that does not come.  The
+    // silent box may be reported lost after the run: its message is answered.
+    ScriptedDialogs dialogs;
+    HoldWorkersAt(GMBLCollectHandlerSlowRT::kBurstPollMs);
+    Silence(lines);
+    fGate->armed = true;
+    ASSERT_TRUE(WaitForWork([&] { return fGate->arrived.load(); })) << "the run waits for a burst";
+
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    DrainEvents();
+    EXPECT_FALSE(Coordinator()->GetCollectingFlag()) << "Stop answers";
+    EXPECT_LE(fGate->sleptAfterMs.load(), int64_t(GMBLCollectHandlerSlowRT::kBurstPollMs))
+        << "the worker went on for " << fGate->sleptAfterMs.load() << " ms of the test clock after Stop";
+    DeliverAllPendingMessages();
+    DrainEvents();
+}
+
+// A photogate run whose box falls silent: Experiment › Stop answers after
+// the box's reply time-out (1 s) and the stop's commands, though the box
+// never sends the events it still owes.
+TEST_F(BoxStop, StopOfAPhotogateRunWhoseBoxFellSilentAnswersAfterOneReplyTimeOut)
+{
+    const std::string lines = ShippedDeviceFile("interface-box-photogate.txt");
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    Collect(0.1, 60.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerDigitalRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() > 10; }));
+    ScriptedDialogs dialogs;
+    HoldWorkersAt(-1);
+    Silence(lines);
+    const int64_t before = fGate->mainSleptMs.load();
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    const double seconds = double(fGate->mainSleptMs.load() - before) * 1e-3;
+    EXPECT_FALSE(Coordinator()->GetCollectingFlag()) << "Stop answers";
+    EXPECT_LT(seconds, 2.0) << "Stop answered after " << seconds << " s of the main thread's test clock";
+    DeliverAllPendingMessages();
+    DrainEvents();
+}
+
+// An oversampled run (five box records a row) whose box leaves records 60
+// to 99 out: the row they begin holds the mean of its records that came, the
+// rows they cover are empty, the row they end holds its one record, and every
+// later row the mean of its own five, each at its own time.
+TEST_F(BoxCollection, RecordsLeftOutOfAnOversampledRunLeaveEachRowWithItsOwnRecords)
+{
+    GMBLTessoraSource* box = PlugIn("box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\n"
+                                    "channel 1 10 constant 1.6\nchannel 2 2 ramp -9 2\nfault drop 60 40\n");
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(volts, nullptr);
+    TraceCapture trace;
+    Collect(0.05, 2.0, true);
+    auto* handler = dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->GetOversampleCount(), 5) << "records every 0.01 s";
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), 41u);
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+    const std::vector<double> rows = Values(ColumnOn(box, 2));
+    ASSERT_EQ(rows.size(), times.size());
+    // Record k at k x 0.01 s; row 0 is record 0, row i records 5i-4 to 5i.
+    const double start = RawVolts(volts, rows.front());
+    const auto meanTime = [](int first, int last) { return 0.01 * double(first + last) / 2.0; };
+    for (size_t i = 1; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        if (i >= 13 && i <= 19)
+        {
+            EXPECT_TRUE(std::isnan(rows[i])) << "records 61 to 95 left out";
+            continue;
+        }
+        const int first = i == 20 ? 100 : 5 * int(i) - 4;
+        const int last = i == 12 ? 59 : 5 * int(i);
+        ASSERT_FALSE(std::isnan(rows[i]));
+        EXPECT_NEAR(RawVolts(volts, rows[i]), start + 2.0 * meanTime(first, last), 1.5 * kTenVoltStep);
+    }
+    EXPECT_NE(trace.Text().find(L"did not send 40 records"), cppstring::npos) << "[" << ConvertWideToUTF8(trace.Text()) << "]";
+}
+
 // The box leaves its first stored column out, or sends it without points:
 // each later column stays with its own sensor, the first sensor's column
 // is empty, and the person is told which sensor got no data.

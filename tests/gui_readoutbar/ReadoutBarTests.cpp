@@ -63,6 +63,12 @@ protected:
         Plug(kReadoutBarProbe, kReadoutBarProbePath, 21.5);
         Plug(kReadoutBarDetector, kReadoutBarDetectorPath, 1.2);
     }
+    // The scroller that holds the bar (through its viewport), or null.
+    Gtk::ScrolledWindow* BarScroller() const
+    {
+        Gtk::Container* viewport = fBar.GetButtonBox()->get_parent();
+        return viewport != nullptr ? dynamic_cast<Gtk::ScrolledWindow*>(viewport->get_parent()) : nullptr;
+    }
     // The main window's poll of the device list, then what it posts.
     static void Poll()
     {
@@ -160,17 +166,20 @@ TEST_F(ReadoutBarTest, WithoutADeviceTheBarHoldsOnlyThePlaceholderUnderTheToolba
     EXPECT_EQ(fBar.GetPlaceholder()->get_text().raw(), Utf8(GetStringByKey(L"IDSX_NO_DEVICE_CONNECTED")));
     EXPECT_FALSE(fBar.GetPlaceholder()->get_use_underline());
 
-    // The main window's box: menu bar, toolbar, the bar, then the page.
-    Gtk::Container* box = fBar.GetButtonBox()->get_parent();
+    // The main window's box: menu bar, toolbar, the bar in its sideways
+    // scroller, then the page.
+    Gtk::ScrolledWindow* scroller = BarScroller();
+    ASSERT_NE(scroller, nullptr);
+    Gtk::Container* box = scroller->get_parent();
     ASSERT_NE(box, nullptr);
     const std::vector<Gtk::Widget*> rows = box->get_children();
     ASSERT_GE(rows.size(), 4u);
     EXPECT_NE(dynamic_cast<Gtk::MenuBar*>(rows[0]), nullptr);
     EXPECT_NE(dynamic_cast<Gtk::Toolbar*>(rows[1]), nullptr);
-    EXPECT_EQ(rows[2], fBar.GetButtonBox());
+    EXPECT_EQ(rows[2], scroller);
     EXPECT_NE(dynamic_cast<LXPage*>(rows[3]), nullptr);
     gboolean expand = TRUE;
-    gtk_container_child_get(box->gobj(), GTK_WIDGET(fBar.GetButtonBox()->gobj()), "expand", &expand, nullptr);
+    gtk_container_child_get(box->gobj(), GTK_WIDGET(scroller->gobj()), "expand", &expand, nullptr);
     EXPECT_FALSE(expand);
     DrainEvents();
     const Gtk::Allocation toolbar = rows[1]->get_allocation();
@@ -179,6 +188,35 @@ TEST_F(ReadoutBarTest, WithoutADeviceTheBarHoldsOnlyThePlaceholderUnderTheToolba
     EXPECT_GE(bar.get_y(), toolbar.get_y() + toolbar.get_height());
     EXPECT_GE(page.get_y(), bar.get_y() + bar.get_height());
     EXPECT_GT(bar.get_height(), 0);
+    EXPECT_EQ(bar.get_height(), fBar.GetButtonBox()->size_request().height)
+        << "no room kept for a scrollbar the bar does not show";
+}
+
+// Buttons wider than the window scroll sideways in the bar: the window
+// takes a width narrower than the buttons, however many devices connect.
+TEST_F(ReadoutBarTest, ButtonsWiderThanTheWindowScrollAndNeverWidenIt)
+{
+    PlugProbeAndDetector();
+    StartUp();
+    ASSERT_EQ(fBar.GetButtonSourceIDs().size(), 3u);
+    EnableMotionDetectorReadouts();
+    ASSERT_TRUE(WaitForTexts());
+    Gtk::Window* window = GetMainWindow();
+    const int buttons = fBar.GetButtonBox()->size_request().width;
+    ASSERT_GT(buttons, 200);
+    window->resize(buttons / 2, 400);
+    DrainEvents();
+    RunToolkitFor(200);
+    EXPECT_LT(window->get_allocation().get_width(), buttons) << "the buttons set the window's least width";
+    // The bar scrolls over the whole row of buttons, which keep their height.
+    Gtk::ScrolledWindow* scroller = BarScroller();
+    ASSERT_NE(scroller, nullptr);
+    Gtk::Adjustment* sideways = scroller->get_hadjustment();
+    ASSERT_NE(sideways, nullptr);
+    EXPECT_GE(sideways->get_upper() - sideways->get_lower(), double(buttons));
+    ASSERT_TRUE(scroller->get_hscrollbar()->is_visible());
+    EXPECT_GE(fBar.GetButtonBox()->get_allocation().get_height(), fBar.GetButtonBox()->size_request().height)
+        << "the scrollbar takes no height from the buttons";
 }
 
 TEST_F(ReadoutBarTest, ConnectedDevicesGetButtonsWithTheirIconInConnectionOrder)

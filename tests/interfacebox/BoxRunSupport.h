@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -255,24 +256,42 @@ private:
         lock.unlock();
         Settle();
     }
-    // Until the worker sleeps past the clock or its thread has ended (a
-    // few seconds of real time at most).
+    // The bound of a wait for the worker or the stand-in (real time): the
+    // suite's minute, and no more waiting once one wait has failed the test.
+    int WaitBoundMs() const { return fWaitFailed.load() ? 0 : 60000; }
+    void FailWait(const char* what)
+    {
+        fWaitFailed = true;
+        ADD_FAILURE() << what << " within a minute";
+    }
+    // Until the worker sleeps past the clock or its thread has ended; the
+    // test fails when the bound passes first.
     void WaitForWorkerToCatchUp(std::unique_lock<std::mutex>& lock)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!(fSleeping && fSleeperWakeMs > NowMs()) && std::chrono::steady_clock::now() < limit)
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitBoundMs());
+        while (!(fSleeping && fSleeperWakeMs > NowMs()))
         {
             GMBLCollectHandler* handler = fSource->GetCollectHandler();
             if (handler == nullptr || handler->GetThread() == nullptr || !handler->GetThread()->IsAlive())
                 return;
+            if (std::chrono::steady_clock::now() >= limit)
+            {
+                FailWait("The worker did not sleep past the test clock");
+                return;
+            }
             fWake.wait_for(lock, std::chrono::microseconds(200));
         }
     }
+    // The box's sampler has sent what is due (when it runs) and the device
+    // has taken it; the test fails when either does not come in the bound.
     void Settle()
     {
-        fBox->WaitForSamplerPass(5000);
-        if (fDriver.OpenNodeDescriptors() > 0)
-            fDriver.WaitForReaderWaiting(kNode, 5000);
+        // No pass also when the sampler is not running, or ended meanwhile.
+        if (!fBox->WaitForSamplerPass(WaitBoundMs()) && fBox->IsSamplerRunning() && !fWaitFailed.load())
+            FailWait("The box's sampling thread made no pass");
+        if (fDriver.OpenNodeDescriptors() > 0 && !fDriver.WaitForReaderWaiting(kNode, WaitBoundMs()) &&
+            !fWaitFailed.load())
+            FailWait("No read of the box's node waited for input");
     }
 
     const std::thread::id fTestThread;
@@ -284,5 +303,6 @@ private:
     int64_t fPauseMs = 0;
     bool fSleeping = false;
     int64_t fSleeperWakeMs = 0;
+    std::atomic<bool> fWaitFailed{false};
 };
 }   // namespace box_run

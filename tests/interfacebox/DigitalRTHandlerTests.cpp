@@ -16,6 +16,7 @@
 #include "core/foundation/GUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/interfacebox/GMBLMultiChannelQuery.h"
+#include "core/interfacebox/GMBLTessoraDigitalQuery.h"
 #include "tests/interfacebox/BoxRunSupport.h"
 
 namespace digital_rt
@@ -402,8 +403,8 @@ TEST_F(DigitalRTHandlerTest, AStatusRecordIsPassedOverAndAReplyOfAWrongLengthIsA
         EXPECT_NEAR(row.second, temperature->CalibrateValue(ZeroToFive(1.6)), 1e-3);
 }
 
-// A box that answers no query: the drain at the stop gives up after its
-// passes instead of holding the program.
+// A box that answers no query: the drain at the stop gives up once the box
+// has sent nothing for a reply's time-out instead of holding the program.
 TEST_F(DigitalRTHandlerTest, TheDrainAtTheStopGivesUpOnABoxThatNeverAnswers)
 {
     Temperature();
@@ -417,8 +418,8 @@ TEST_F(DigitalRTHandlerTest, TheDrainAtTheStopGivesUpOnABoxThatNeverAnswers)
     const int64_t before = NowMs();
     EXPECT_TRUE(TickUntilStopped());
     const int64_t drained = NowMs() - before;
-    EXPECT_GE(drained, 5000) << "2000 passes, a pause every fourth";
-    EXPECT_LT(drained, 8000);
+    EXPECT_GE(drained, int64_t(GMBLTessoraDigitalQuery::kReplyTimeoutMs)) << "the resent query is given its time";
+    EXPECT_LT(drained, 2500) << "no more passes than the reply's time-out";
     EXPECT_TRUE(Rows_(ColumnOf(kDIG1)).empty());
     EXPECT_EQ(Rows_(ColumnOf(1)).size(), 20u) << "the temperature rows are kept";
 }

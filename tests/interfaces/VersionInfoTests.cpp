@@ -68,7 +68,8 @@ protected:
     }
 
     // A source of the type in the source server, with a port, the version
-    // text "1.23", version number 1.0612 and serial number "SN9".
+    // text "1.23", version number 1.0612 (a box 7.0612, above the system it
+    // requires) and serial number "SN9".
     GMBLSource* Add(int type)
     {
         GSourceServer* server = fBrain.Get()->GetSourceServer();
@@ -87,7 +88,10 @@ protected:
         source->versionText = L"1.23";
         source->SetSerialNumber(L"SN9");
         if (auto* box = dynamic_cast<Box*>(source))
+        {
+            box->versionNumber = 7.0612;
             box->SetLastStatusValues(StatusReply(0.0));
+        }
         return source;
     }
     cppstring LongForm(GMBLSource* source)
@@ -157,16 +161,23 @@ TEST_F(VersionInfo, TheInterfaceBoxNeedsAFullStatusReplyAndAFiniteVersion)
         double version;
         const wchar_t* longForm;
     };
+    // Below the system the program requires, the box's live readings stay
+    // off: the text says so on a line of its own.
     const Case cases[] = {
-        {"complete", StatusReply(0.0), 1.0612, L"Interface box, operating system version 6.12. Battery: OK"},
-        {"no reply yet", {}, 1.0612, L""},
-        {"16 values", StatusReply(0.0, 16), 1.0612, L""},
-        {"18 values", StatusReply(0.0, 18), 1.0612, L""},
+        {"complete", StatusReply(0.0), 7.0612, L"Interface box, operating system version 6.12. Battery: OK"},
+        {"the required system", StatusReply(0.0), 6.0626, L"Interface box, operating system version 6.26. Battery: OK"},
+        {"below it", StatusReply(0.0), 6.0612, L"Interface box, operating system version 6.12. Battery: OK\n"
+                                                  L"Live readings stay off until its operating system is updated."},
+        {"no reply yet", {}, 7.0612, L""},
+        {"16 values", StatusReply(0.0, 16), 7.0612, L""},
+        {"18 values", StatusReply(0.0, 18), 7.0612, L""},
         {"NaN version", StatusReply(0.0), kNaN, L""},
         {"infinite version", StatusReply(0.0), kInfinity, L""},
-        {"version not reported", StatusReply(0.0), -1.0, L"Interface box, operating system version 00. Battery: OK"},
+        {"version not reported", StatusReply(0.0), -1.0, L"Interface box, operating system version 00. Battery: OK\n"
+                                      L"Live readings stay off until its operating system is updated."},
         // Too short to format: no version digits.
-        {"version 0", StatusReply(0.0), 0.0, L"Interface box, operating system version . Battery: OK"},
+        {"version 0", StatusReply(0.0), 0.0, L"Interface box, operating system version . Battery: OK\n"
+                                L"Live readings stay off until its operating system is updated."},
     };
     for (const Case& c : cases)
     {

@@ -22,6 +22,7 @@
 #include "core/pages/GXMouseEvent.h"
 #include "core/platform/linux/GXEditWidgets.h"
 #include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXStartup.h"
 
 LXPage::LXPage()
 {
@@ -103,6 +104,8 @@ bool LXPage::on_expose_event(GdkEventExpose* event)
                   "LXPage", "on_expose_event", __LINE__);
         std::fflush(stdout);
     }
+    // Start-up work put off runs once a page is drawn.
+    NoteFirstPageDrawn();
     return true;
 }
 

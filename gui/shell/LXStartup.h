@@ -15,5 +15,5 @@ void PostStartupDocument(int argc, char* argv[]);
 void StartDeferringStartupWork();
 bool IsDeferringStartupWork();
 void RunAfterFirstPageDrawn(std::function<void()> work);
-// The page's first expose: the work put off runs at the next idle moment.
+// A page drawn: the work put off runs at the next idle moment.
 void NoteFirstPageDrawn();

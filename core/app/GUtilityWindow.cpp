@@ -9,6 +9,17 @@ GUtilityWindow::~GUtilityWindow() { OSDestroyWindow(); }
 
 bool GUtilityWindow::OSInitialize() { return OSCreatePlainToolWindow(); }
 
+LXUtilityWindow* GUtilityWindow::GetPlatformWindow() const
+{
+    if (fWindowPending)
+    {
+        auto* self = const_cast<GUtilityWindow*>(this);
+        self->fWindowPending = false;
+        self->OSMakePendingWindow();
+    }
+    return fPlatformWindow;
+}
+
 int GUtilityWindow::Message(int message, void* data)
 {
     switch (message)

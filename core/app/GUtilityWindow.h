@@ -80,18 +80,26 @@ public:
     // one is refreshed when it is shown next.
     void OSUpdateVisibleWindow();
 
-    LXUtilityWindow* GetPlatformWindow() const { return fPlatformWindow; }
+    // The toolkit window; one put off (SetPlatformWindowPending) is made now.
+    LXUtilityWindow* GetPlatformWindow() const;
     // False for a kind without a toolkit window on this platform.
-    bool HasPlatformWindow() const { return fPlatformWindow != nullptr; }
+    bool HasPlatformWindow() const { return fPlatformWindow != nullptr || fWindowPending; }
+    // True while the toolkit window is put off: it is hidden, and made at
+    // its first use.
+    bool IsPlatformWindowPending() const { return fWindowPending; }
 
 protected:
     // Takes the toolkit window (owned).
     void SetPlatformWindow(LXUtilityWindow* window) { fPlatformWindow = window; }
     // Makes and stores a plain toolkit tool window; true.
     bool OSCreatePlainToolWindow();
+    // The toolkit window is made at its first use, by OSMakePendingWindow.
+    void SetPlatformWindowPending() { fWindowPending = true; }
+    virtual void OSMakePendingWindow() {}
 
 private:
     LXUtilityWindow* fPlatformWindow = nullptr;
+    bool fWindowPending = false;
     bool fAutoResize = true;
     GIntRect fSavedSize;
 };

@@ -29,11 +29,16 @@ constexpr int kMsgCollectionStopped = 308;
 
 GReplayWindow::GReplayWindow(GStdObject* mainWindow) : GUtilityWindow(kStdTypeReplayWindow, mainWindow)
 {
-    OSInitialize();
     // Auto-resize stays on: the size saved here would be that of a window
     // not yet shown (none without a display), and every stored frame would
     // then shrink the window to it.
-    AttachControls(OSGetViewControls());
+    if (OSMayPutOffWindow())
+        SetPlatformWindowPending();
+    else
+    {
+        OSInitialize();
+        AttachControls(OSGetViewControls());
+    }
     RebuildDataSetMenu();
     GStdObject::Message(kMsgIncBroadcastEnable, nullptr);
 }
@@ -70,15 +75,28 @@ void GReplayWindow::ToggleShown()
         Show();
 }
 
+void GReplayWindow::OSMakePendingWindow()
+{
+    OSInitialize();
+    AttachControls(OSGetViewControls());
+    RebuildDataSetMenu();
+}
+
 void GReplayWindow::OSEnable()
 {
+    // The enabling is kept by the controls: a window put off is made first.
+    GetPlatformWindow();
     EnableControls(true);
     // Enabling gives each control the state of the run: Pause/Resume stays
     // off while nothing runs.
     UpdateButtons();
 }
 
-void GReplayWindow::OSDisable() { EnableControls(false); }
+void GReplayWindow::OSDisable()
+{
+    GetPlatformWindow();
+    EnableControls(false);
+}
 
 void GReplayWindow::EnableControls(bool enable)
 {

@@ -31,6 +31,10 @@ public:
     bool OSInitialize() override;
     void OSEnable() override;
     void OSDisable() override;
+    // At the program's start the view is made at its first use or once the
+    // first page is drawn (platform half).
+    bool OSMayPutOffWindow();
+    void OSMakePendingWindow() override;
 
     // The controls, by ID, on the window's view.
     enum

@@ -59,8 +59,8 @@ void SetScroll(void* window, int id, int position)
 
 void GReplayWindow::RebuildDataSetMenu()
 {
-    // Showing the window rebuilds the list.
-    if (GetPlatformWindow() == nullptr || !OSIsWindowVisible())
+    // Showing the window rebuilds the list (a window put off is hidden).
+    if (IsPlatformWindowPending() || GetPlatformWindow() == nullptr || !OSIsWindowVisible())
         return;
     fReplayableDataSetIDs.clear();
     GDataWorld* world = GetAppDataWorld();

@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "core/pages/GXMouseEvent.h"
 #include "core/platform/linux/GXEditWidgets.h"
 #include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXStartup.h"
 
 LXPage::LXPage()
 {
@@ -78,18 +80,6 @@ bool LXPage::on_expose_event(GdkEventExpose* event)
     GPage* page = GetShownPage();
     if (page == nullptr)
         return Gtk::DrawingArea::on_expose_event(event);
-    // The start-up's length, once, in the trace.
-    static bool firstDrawn = false;
-    if (!firstDrawn)
-    {
-        firstDrawn = true;
-        const double seconds = SecondsSinceProcessStart();
-        if (seconds >= 0.0)
-            Trace(L"First page drawn " + ConvertRealToString(seconds, 2, kRealFormatFixed) +
-                      L" s after the start, with " + ConvertLongToString(int32_t(page->GetChildCount())) +
-                      L" objects",
-                  "LXPage", "on_expose_event", __LINE__);
-    }
     fExposedAreas.push_back(event->area);
     Glib::RefPtr<Gdk::Window> window = get_window();
     if (!window)
@@ -100,6 +90,22 @@ bool LXPage::on_expose_event(GdkEventExpose* event)
     cairo_t* cairo = gdk_cairo_create(window->gobj());
     DrawArea(cairo, event->area);
     cairo_destroy(cairo);
+    // The start-up's length, once, in the trace when the first page is drawn
+    // (flushed: the start-up benchmark reads it through a pipe).
+    static bool firstDrawn = false;
+    if (!firstDrawn)
+    {
+        firstDrawn = true;
+        const double seconds = SecondsSinceProcessStart();
+        if (seconds >= 0.0)
+            Trace(L"First page drawn " + ConvertRealToString(seconds, 2, kRealFormatFixed) +
+                      L" s after the start, with " + ConvertLongToString(int32_t(page->GetChildCount())) +
+                      L" objects",
+                  "LXPage", "on_expose_event", __LINE__);
+        std::fflush(stdout);
+    }
+    // Start-up work put off runs once a page is drawn.
+    NoteFirstPageDrawn();
     return true;
 }
 

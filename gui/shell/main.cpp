@@ -116,6 +116,8 @@ int main(int argc, char* argv[])
     RegisterDeviceSourceClasses();
     Trace(OSGetOSDescription(), "main", "main", __LINE__);
 
+    // What the first page does not need waits until it is drawn.
+    StartDeferringStartupWork();
     LXMainWindow window;
     window.SetOpeningSize();
     LocateTopLevelFolder();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GMainWindow.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
@@ -24,7 +25,9 @@
 #include "core/pages/GPage.h"
 #include "gui/dialogs/LXUtilityWindow.h"
 #include "gui/shell/LXClipboard.h"
+#include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
+#include "gui/shell/LXStartup.h"
 #include "gui/widgets/LXWidgets.h"
 #include "tests/gui_replay/ReplayWindowSupport.h"
 #include "tests/support/GtkTestSupport.h"
@@ -81,11 +84,23 @@ void SendPointer(GdkWindow* window, GdkEventType type, double x, double y)
     gdk_event_free(event);
 }
 
-class ReplayWindowView : public ::testing::Test
+// Turns on the putting off of start-up work, as the program's start does,
+// before the application object is made.
+struct StartupDeferral
+{
+    explicit StartupDeferral(bool on)
+    {
+        if (on)
+            StartDeferringStartupWork();
+    }
+};
+
+class ReplayWindowView : public ::testing::Test, private StartupDeferral
 {
 protected:
-    ReplayWindowView()
+    explicit ReplayWindowView(bool asAtTheStart = false) : StartupDeferral(asAtTheStart)
     {
+        fPendingAtStart = Window()->IsPlatformWindowPending();
         fClock.SetMicroseconds(fNow);
         fPage = fBrain.Get()->GetActivePage();
         fPage->Show();
@@ -189,6 +204,7 @@ protected:
     ScopedClock fClock;
     int64_t fNow = 1000000;
     ScopedAppBrain fBrain;
+    bool fPendingAtStart = false;
     GPage* fPage = nullptr;
     GDataWorld* fWorld = nullptr;
 };
@@ -243,6 +259,57 @@ TEST_F(ReplayWindowView, TheWindowShowsItsControlsAtTheirPlaces)
     EXPECT_EQ(Slider().get_value(), 90.0);
     EXPECT_EQ(Label(W::kGoStopID), "Start");
     EXPECT_EQ(Label(W::kPauseResumeID), "Pause");
+}
+
+// At the program's start the window is put off: made once the page is
+// drawn, then shown from the menu as it always was.
+class ReplayWindowAtTheStart : public ReplayWindowView
+{
+protected:
+    ReplayWindowAtTheStart() : ReplayWindowView(true) {}
+};
+
+TEST_F(ReplayWindowAtTheStart, TheWindowIsMadeOnceThePageIsDrawnAndShowsItsControls)
+{
+    EXPECT_TRUE(fPendingAtStart);
+    EXPECT_FALSE(Window()->IsPlatformWindowPending()) << "the page drawn, the window is made at the idle moment";
+    EXPECT_FALSE(IsDeferringStartupWork());
+    AddRun(L"Run 1");
+    OpenWindow();
+    EXPECT_EQ(View()->get_title(), "Replay");
+    EXPECT_EQ(Control<Gtk::ComboBoxText>(W::kDataSetListID).get_active_text(), "Run 1");
+    EXPECT_EQ(SpeedEntry().get_text(), "1.000");
+    EXPECT_EQ(Slider().get_value(), 90.0);
+    EXPECT_EQ(Label(W::kGoStopID), "Start");
+}
+
+// Used before the page is drawn, the window is made then, with the speed
+// and repeat set before it existed.
+TEST_F(ReplayWindowView, AWindowPutOffIsMadeAtItsFirstUseWithTheStateSetBefore)
+{
+    StartDeferringStartupWork();
+    GMainWindow* main = fBrain.Get()->GetMainWindowObject();
+    main->ReplaceToolWindows(new GDataBrowser(main), new GReplayWindow(main));
+    ASSERT_TRUE(Window()->IsPlatformWindowPending());
+    EXPECT_FALSE(Window()->OSIsWindowVisible()) << "asking does not make it";
+    EXPECT_TRUE(Window()->IsPlatformWindowPending());
+    Window()->SetSpeed(2.0);
+    Window()->SetRepeat(true);
+    AddRun(L"Run 1");
+    ASSERT_TRUE(DispatchMenuCommand(L"RpDs", false));
+    EXPECT_FALSE(Window()->IsPlatformWindowPending());
+    RunToolkitFor(60);
+    ASSERT_TRUE(Window()->OSIsWindowVisible());
+    EXPECT_EQ(Control<Gtk::ComboBoxText>(W::kDataSetListID).get_active_text(), "Run 1");
+    EXPECT_EQ(SpeedEntry().get_text(), "2.000");
+    EXPECT_EQ(Slider().get_value(), 104.0);
+    bool repeat = false;
+    OSGetCheck(Window()->GetControlWindow(), W::kRepeatID, &repeat);
+    EXPECT_TRUE(repeat);
+    // The page drawn next ends the putting off.
+    GetMainWindow()->queue_draw();
+    RunToolkitFor(60);
+    EXPECT_FALSE(IsDeferringStartupWork());
 }
 
 TEST_F(ReplayWindowView, ClosingTheWindowOnlyHidesItAndTheMenuShowsItAgain)

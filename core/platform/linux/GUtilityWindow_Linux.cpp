@@ -9,18 +9,24 @@ bool GUtilityWindow::OSCreatePlainToolWindow()
     return true;
 }
 
-bool GUtilityWindow::OSIsWindowVisible() { return fPlatformWindow != nullptr && fPlatformWindow->IsVisible(); }
+// A window still put off is hidden: asking does not make it.
+bool GUtilityWindow::OSIsWindowVisible()
+{
+    return !fWindowPending && fPlatformWindow != nullptr && fPlatformWindow->IsVisible();
+}
 
 void GUtilityWindow::OSShow()
 {
-    if (fPlatformWindow != nullptr)
-        fPlatformWindow->ShowWindow();
+    LXUtilityWindow* window = GetPlatformWindow();
+    if (window != nullptr)
+        window->ShowWindow();
 }
 
 void GUtilityWindow::OSHide()
 {
-    if (fPlatformWindow != nullptr)
-        fPlatformWindow->Hide();
+    LXUtilityWindow* window = GetPlatformWindow();
+    if (window != nullptr)
+        window->Hide();
 }
 
 bool GUtilityWindow::OSIsNormal() { return true; }
@@ -32,39 +38,51 @@ void GUtilityWindow::OSRestore() {}
 
 void GUtilityWindow::OSEnable()
 {
-    if (fPlatformWindow != nullptr)
-        fPlatformWindow->EnableControls(true);
+    LXUtilityWindow* window = GetPlatformWindow();
+    if (window != nullptr)
+        window->EnableControls(true);
 }
 
 void GUtilityWindow::OSDisable()
 {
-    if (fPlatformWindow != nullptr)
-        fPlatformWindow->EnableControls(false);
+    LXUtilityWindow* window = GetPlatformWindow();
+    if (window != nullptr)
+        window->EnableControls(false);
 }
 
 GIntRect GUtilityWindow::OSGetWindowPosition()
 {
-    if (fPlatformWindow == nullptr)
+    LXUtilityWindow* window = GetPlatformWindow();
+    if (window == nullptr)
         return GIntRect();
-    const GRealRect& frame = fPlatformWindow->GetFrameRect();
+    const GRealRect& frame = window->GetFrameRect();
     return GIntRect(int32_t(frame.left), int32_t(frame.top), int32_t(frame.right), int32_t(frame.bottom));
 }
 
 void GUtilityWindow::OSSetWindowPosition(const GIntRect& rect)
 {
-    if (fPlatformWindow != nullptr)
-        fPlatformWindow->MoveAndResize(rect);
+    LXUtilityWindow* window = GetPlatformWindow();
+    if (window != nullptr)
+        window->MoveAndResize(rect);
 }
 
 void GUtilityWindow::OSUpdateControls() {}
 
 void GUtilityWindow::OSUpdateVisibleWindow()
 {
-    if (fPlatformWindow != nullptr && fPlatformWindow->IsVisible())
-        fPlatformWindow->UpdateControls();
+    // A window still put off is hidden.
+    if (fWindowPending)
+        return;
+    LXUtilityWindow* window = GetPlatformWindow();
+    if (window != nullptr && window->IsVisible())
+        window->UpdateControls();
 }
 
-void* GUtilityWindow::OSGetControlWindow() { return fPlatformWindow != nullptr ? fPlatformWindow->GetPlatformWindow() : nullptr; }
+void* GUtilityWindow::OSGetControlWindow()
+{
+    LXUtilityWindow* window = GetPlatformWindow();
+    return window != nullptr ? window->GetPlatformWindow() : nullptr;
+}
 
 void GUtilityWindow::OSDestroyWindow()
 {

@@ -1,0 +1,247 @@
+// Start-up beside a bare gtkmm window of the same size: exec to the first
+// page drawn (the "First page drawn" line both programs print, flushed, at
+// their first expose), with no document and with a small document of five
+// pages holding every kind of box.  Runs alternate between the two programs;
+// the medians are compared with the goals.  Needs a display (DISPLAY).  Each
+// start has a home and runtime folder of the benchmark's own.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <sys/select.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/app/GApplicationBrain.h"
+#include "core/app/GDocument.h"
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
+#include "core/foundation/GStringTable.h"
+#include "core/foundation/GTextUtils.h"
+#include "core/graphs/GUIGraph2D.h"
+#include "core/objects/GFileRef.h"
+#include "core/objects/GMessenger.h"
+#include "core/objects/GStdTypes.h"
+#include "core/pages/GPage.h"
+#include "core/pageobjects/GUIObject.h"
+
+namespace
+{
+constexpr int kRuns = 10;
+constexpr double kEmptyGoal = 2.0;
+constexpr double kDocumentGoal = 3.0;
+// A start that has not drawn its page by then is a failure.
+constexpr double kTimeoutSeconds = 20.0;
+
+// Seconds from the fork to the "First page drawn" line on the child's
+// standard output, or a negative value when it never came.  The child ends
+// with SIGTERM afterwards and is waited for.
+double TimeToFirstPage(const std::vector<std::string>& command, const std::string& home)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1.0;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        dup2(pipeEnds[1], 1);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        std::vector<char*> args;
+        for (const std::string& word : command)
+            args.push_back(const_cast<char*>(word.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    if (child < 0)
+    {
+        close(pipeEnds[0]);
+        return -1.0;
+    }
+    double seconds = -1.0;
+    std::string text;
+    char buffer[4096];
+    for (;;)
+    {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(pipeEnds[0], &readable);
+        timeval wait{1, 0};
+        if (select(pipeEnds[0] + 1, &readable, nullptr, nullptr, &wait) > 0)
+        {
+            const ssize_t n = read(pipeEnds[0], buffer, sizeof(buffer));
+            if (n <= 0)
+                break;
+            text.append(buffer, size_t(n));
+            if (text.find("First page drawn") != std::string::npos)
+            {
+                seconds = BenchSecondsSince(start);
+                break;
+            }
+        }
+        if (BenchSecondsSince(start) > kTimeoutSeconds)
+            break;
+    }
+    kill(child, SIGTERM);
+    // The rest of its output is drained so that it never blocks on the pipe.
+    while (read(pipeEnds[0], buffer, sizeof(buffer)) > 0)
+        ;
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return seconds;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : (n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]));
+}
+
+// Every kind of box a person inserts, by its insert command.
+const int kInsertCommands[] = {197, 198, 199, 395, 396, 397, 398, 402, 403, 407, 408, 227};
+
+// Five pages, each with every kind of box laid out in a grid, one run of a
+// sine traced in the graphs and shown in the table, with an integral and a
+// statistics box; saved to the path.  The bench document is emptied again.
+bool WriteSmallDocument(const std::string& path)
+{
+    GDataWorld* world = nullptr;
+    GPage* first = EmptyBenchPage(&world);
+    GDocument* document = GetBenchDocument();
+    if (first == nullptr || document == nullptr)
+        return false;
+    GDataSet* run = world->NewDataSet(L"Run 1");
+    GColumn* time = run->NewColumn(GetStringByKey(L"IDSX_TIME"));
+    time->SetUnits(L"s");
+    GColumn* sine = run->NewColumn(L"Sine");
+    sine->SetName(L"Sine", false);
+    sine->SetUnits(L"V");
+    for (int i = 0; i < 200; ++i)
+    {
+        time->AppendValue(0.05 * i);
+        sine->AppendValue(std::sin(0.3 * i));
+    }
+    std::vector<GPage*> pages = {first};
+    while (pages.size() < 5)
+    {
+        GPage* page = CreateDocumentPage(document);
+        document->AppendChild(page);
+        pages.push_back(page);
+    }
+    for (GPage* page : pages)
+    {
+        const GRealRect bounds = page->GetXBounds();
+        const double w = bounds.GetWidth() / 4.0;
+        const double h = bounds.GetHeight() / 3.0;
+        int cell = 0;
+        for (int command : kInsertCommands)
+        {
+            auto* object = dynamic_cast<GUIObject*>(page->FindChildByID(page->CreateNewUIObject(command, nullptr)));
+            if (object == nullptr)
+                return false;
+            const double left = bounds.left + w * (cell % 4);
+            const double top = bounds.top + h * (cell / 4);
+            object->SetXBounds(GRealRect(left + 0.02, top + 0.02, left + w - 0.02, top + h - 0.02));
+            if (auto* graph = dynamic_cast<GUIGraph2D*>(object); graph != nullptr && command == 197)
+            {
+                graph->SetBaseColumnID(time->GetID(), true);
+                graph->AddTrace(sine->GetID(), 0);
+                graph->DoAnalysisCommand(218);
+                graph->DoAnalysisCommand(220);
+            }
+            ++cell;
+        }
+    }
+    DeliverAllPendingMessages();
+    GFileRef target(ConvertUTF8ToWide(path), 0);
+    cppstring name;
+    const bool saved = document->DoSaveCurrentFile(0, false, &target, name, true, true);
+    for (size_t i = 1; i < pages.size(); ++i)
+    {
+        document->RemoveChildByID(pages[i]->GetID());
+        delete pages[i];
+    }
+    EmptyBenchPage(&world);
+    return saved;
+}
+
+void StartupBesideBareWindow(benchmark::State& state, bool withDocument)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        state.SkipWithError("no display: run under tests/support/run-with-display.sh");
+        return;
+    }
+    const std::string folder = MakeBenchFolder("kelmora-bench-startup");
+    const std::string home = folder + "home";
+    mkdir(home.c_str(), 0700);
+    // KELMORA_BENCH_STARTUP_PROGRAM times another copy of the program (one
+    // beside this build's support files).
+    const char* other = std::getenv("KELMORA_BENCH_STARTUP_PROGRAM");
+    std::vector<std::string> program = {other != nullptr && *other != '\0' ? other : KELMORA_BENCH_PROGRAM};
+    if (withDocument)
+    {
+        const std::string document = folder + "Small.cmbl";
+        if (!WriteSmallDocument(document))
+        {
+            state.SkipWithError("the small document was not written");
+            return;
+        }
+        program.push_back(document);
+    }
+    const std::vector<std::string> bare = {KELMORA_BENCH_BARE_WINDOW};
+    std::vector<double> programSeconds, bareSeconds;
+    for (auto _ : state)
+    {
+        // One start of each, unmeasured, fills the caches and the home folder.
+        TimeToFirstPage(program, home);
+        TimeToFirstPage(bare, home);
+        for (int i = 0; i < kRuns; ++i)
+        {
+            bareSeconds.push_back(TimeToFirstPage(bare, home));
+            programSeconds.push_back(TimeToFirstPage(program, home));
+        }
+    }
+    if (*std::min_element(programSeconds.begin(), programSeconds.end()) < 0.0 ||
+        *std::min_element(bareSeconds.begin(), bareSeconds.end()) < 0.0)
+    {
+        state.SkipWithError("a start never drew its page");
+        return;
+    }
+    const double programMedian = Median(programSeconds);
+    const double bareMedian = Median(bareSeconds);
+    const double ratio = programMedian / bareMedian;
+    state.counters["program_ms"] = programMedian * 1e3;
+    state.counters["bare_ms"] = bareMedian * 1e3;
+    state.counters["ratio"] = ratio;
+    std::printf("start-up %s: program %.1f ms, bare window %.1f ms (medians of %d), %.2fx (goal <= %.0fx)\n",
+                withDocument ? "with the small document" : "with no document", programMedian * 1e3,
+                bareMedian * 1e3, kRuns, ratio, withDocument ? kDocumentGoal : kEmptyGoal);
+    CheckBenchGoal(state, withDocument ? "start-up with the small document" : "start-up with no document", ratio,
+                   withDocument ? kDocumentGoal : kEmptyGoal);
+}
+
+void BM_StartupNoDocumentBesideBareWindow(benchmark::State& state) { StartupBesideBareWindow(state, false); }
+void BM_StartupSmallDocumentBesideBareWindow(benchmark::State& state) { StartupBesideBareWindow(state, true); }
+}   // namespace
+
+BENCHMARK(BM_StartupNoDocumentBesideBareWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupSmallDocumentBesideBareWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

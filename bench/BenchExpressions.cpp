@@ -37,6 +37,8 @@ namespace
 {
 constexpr size_t kRows = 1000000;
 constexpr uint32_t kColumnA = 11, kColumnB = 12, kColumnC = 13;
+// A calculated column at most this many times the hand-written loop.
+constexpr double kColumnGoal = 3.0;
 
 struct Columns
 {
@@ -348,8 +350,8 @@ void BM_ExpressionRatios(benchmark::State& state)
     state.counters["kelmora_ms"] = tKelmora;
     state.counters["loop_ms"] = tLoop;
     state.counters["kelmora_per_loop"] = tKelmora / tLoop;
-    std::printf("%-22s kelmora %8.2f ms  loop %8.2f ms  ratio %.2f", formula.name, tKelmora, tLoop,
-                tKelmora / tLoop);
+    std::printf("%-22s kelmora %8.2f ms  loop %8.2f ms  ratio %.2f (goal <= %.0f)", formula.name, tKelmora, tLoop,
+                tKelmora / tLoop, kColumnGoal);
 #ifdef KELMORA_HAVE_MUPARSER
     MuRows rows(formula);
     MuBulk bulk(formula);
@@ -368,6 +370,8 @@ void BM_ExpressionRatios(benchmark::State& state)
     std::printf("\n");
     if (!AgreesWithLoop(formula, kelmora) || !AgreesWithLoop(formula, loop))
         state.SkipWithError("the evaluation and the loop disagree");
+    else
+        CheckBenchGoal(state, std::string("BM_ExpressionRatios ") + formula.name, tKelmora / tLoop, kColumnGoal);
     DeleteTree(tree);
 }
 BENCHMARK(BM_ExpressionRatios)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -309,6 +309,8 @@ void BM_FFTGraphAfterAnAppendedBatchBesideSpectrumAndPlainBars(benchmark::State&
                 "ratio %.2f (goal <= %.0f)\n",
                 1000.0 * graphSeconds / runs, 1000.0 * computeSeconds / runs, 1000.0 * drawSeconds / runs,
                 1000.0 * plainSeconds / runs, 1000.0 * spectrumSeconds / runs, ratio, kGoal);
+    if (!state.error_occurred())
+        CheckBenchGoal(state, "BM_FFTGraphAfterAnAppendedBatchBesideSpectrumAndPlainBars", ratio, kGoal);
     page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
     world->DeleteAllChildren();
     GetAppBrain()->GetSourceServer()->DeleteNonDeviceSources();

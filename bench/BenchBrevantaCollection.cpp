@@ -182,6 +182,7 @@ void BM_BrevantaRealTimeRunBesideAppendValue(benchmark::State& state)
                 kHandheldRunTickMs, expected.Count(), totals.PerRunMilliseconds(totals.runSeconds),
                 totals.PerRunMilliseconds(totals.runCpuSeconds), totals.PerRunMilliseconds(totals.passSeconds),
                 totals.PerRunMilliseconds(totals.referenceSeconds), totals.Ratio(), kHandheldRunGoalRatio);
+    CheckBenchGoal(state, "BM_BrevantaRealTimeRunBesideAppendValue", totals.Ratio(), kHandheldRunGoalRatio);
 }
 BENCHMARK(BM_BrevantaRealTimeRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }

@@ -306,6 +306,8 @@ double FitWithGSL(const Problem& p, std::vector<double>* reached)
 
 // The refinement's goal against GSL, for Kirby2.
 constexpr double kRefineGoal = 10.0;
+// The user-defined Kirby2 fit's goal against the built-in quartic.
+constexpr double kUserFitGoal = 10.0;
 
 void RunCase(benchmark::State& state, const Problem& p)
 {
@@ -361,6 +363,8 @@ void RunCase(benchmark::State& state, const Problem& p)
             state.SkipWithError(p.refineReaches ? "the refinement does not reach the certified parameters"
                                                 : "the refinement does not lower the sum of squares of its start");
     }
+    if (std::string(p.name) == "Kirby2" && !state.error_occurred())
+        CheckBenchGoal(state, "BM_CurveFitKirby2 refinement", ratio, kRefineGoal);
 #endif
     std::fflush(stdout);
 }
@@ -422,8 +426,8 @@ void BM_CurveFitKirby2Quartic(benchmark::State& state)
     state.counters["user_ms"] = 1000.0 * tUser;
     state.counters["quartic_ms"] = 1000.0 * tQuartic;
     state.counters["ratio"] = ratio;
-    std::printf("\n  Kirby2 automatic fit: user-defined %.2f ms  quartic %.3f ms  ratio %.1f (goal <= 10)\n",
-                1000.0 * tUser, 1000.0 * tQuartic, ratio);
+    std::printf("\n  Kirby2 automatic fit: user-defined %.2f ms  quartic %.3f ms  ratio %.1f (goal <= %.0f)\n",
+                1000.0 * tUser, 1000.0 * tQuartic, ratio, kUserFitGoal);
     PrintParameters("box user-defined", user, ours);
     std::printf("  %-22s %-18s", "Kirby2 quartic", "box automatic");
     for (double v : quarticParameters)
@@ -442,6 +446,8 @@ void BM_CurveFitKirby2Quartic(benchmark::State& state)
         if (!(std::fabs(reference[k] - quarticParameters[k]) <= 1e-6 * std::fabs(reference[k])))
             state.SkipWithError("the quartic fit and the least-squares quartic disagree");
 #endif
+    if (!state.error_occurred())
+        CheckBenchGoal(state, "BM_CurveFitKirby2Quartic user-defined fit", ratio, kUserFitGoal);
     std::fflush(stdout);
 }
 

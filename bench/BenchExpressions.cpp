@@ -37,6 +37,10 @@ namespace
 {
 constexpr size_t kRows = 1000000;
 constexpr uint32_t kColumnA = 11, kColumnB = 12, kColumnC = 13;
+// A calculated column at most this many times the hand-written loop.
+constexpr double kColumnGoal = 3.0;
+// A model at one point at most this many times the C function.
+constexpr double kModelGoal = 5.0;
 
 struct Columns
 {
@@ -348,8 +352,8 @@ void BM_ExpressionRatios(benchmark::State& state)
     state.counters["kelmora_ms"] = tKelmora;
     state.counters["loop_ms"] = tLoop;
     state.counters["kelmora_per_loop"] = tKelmora / tLoop;
-    std::printf("%-22s kelmora %8.2f ms  loop %8.2f ms  ratio %.2f", formula.name, tKelmora, tLoop,
-                tKelmora / tLoop);
+    std::printf("%-22s kelmora %8.2f ms  loop %8.2f ms  ratio %.2f (goal <= %.0f)", formula.name, tKelmora, tLoop,
+                tKelmora / tLoop, kColumnGoal);
 #ifdef KELMORA_HAVE_MUPARSER
     MuRows rows(formula);
     MuBulk bulk(formula);
@@ -368,6 +372,8 @@ void BM_ExpressionRatios(benchmark::State& state)
     std::printf("\n");
     if (!AgreesWithLoop(formula, kelmora) || !AgreesWithLoop(formula, loop))
         state.SkipWithError("the evaluation and the loop disagree");
+    else
+        CheckBenchGoal(state, std::string("BM_ExpressionRatios ") + formula.name, tKelmora / tLoop, kColumnGoal);
     DeleteTree(tree);
 }
 BENCHMARK(BM_ExpressionRatios)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -584,12 +590,14 @@ void BM_ModelRatios(benchmark::State& state)
     state.counters["fit_per_c"] = tFit / tCFit;
     state.counters["each_ns"] = tEach;
     state.counters["each_per_c"] = tEach / tCFit;
-    std::printf("%-22s value: model %6.1f ns  C %6.1f ns  ratio %.1f (goal <= 5)  tree %7.1f ns (%.0f)\n", p.name,
-                tModel, tC, tModel / tC, tTree, tTree / tC);
+    std::printf("%-22s value: model %6.1f ns  C %6.1f ns  ratio %.1f (goal <= %.0f)  tree %7.1f ns (%.0f)\n", p.name,
+                tModel, tC, tModel / tC, kModelGoal, tTree, tTree / tC);
     state.counters["trees_fit_ns"] = tTrees;
     std::printf("%-22s with derivatives: at every point %6.1f ns  one point %6.1f ns  C %6.1f ns  "
-                "ratio %.1f (goal <= 5), one point %.1f, trees %.1f ns (%.0f)\n",
-                p.name, tEach, tFit, tCFit, tEach / tCFit, tFit / tCFit, tTrees, tTrees / tCFit);
+                "ratio %.1f (goal <= %.0f), one point %.1f, trees %.1f ns (%.0f)\n",
+                p.name, tEach, tFit, tCFit, tEach / tCFit, kModelGoal, tFit / tCFit, tTrees, tTrees / tCFit);
+    CheckBenchGoal(state, std::string("BM_ModelRatios ") + p.name + " value", tModel / tC, kModelGoal);
+    CheckBenchGoal(state, std::string("BM_ModelRatios ") + p.name + " with derivatives", tEach / tCFit, kModelGoal);
 }
 BENCHMARK(BM_ModelRatios)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 }

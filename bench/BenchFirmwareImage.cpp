@@ -140,5 +140,6 @@ static void BM_FirmwareImageReadAndCheckBesideGzipLines(benchmark::State& state)
     std::printf("Firmware image (%zu bytes unpacked, both parts, gzip): ReadHexFile and the record check %.2f ms, "
                 "the lines through the gzip stream %.2f ms, ratio %.2f (goal <= %.0f)\n",
                 plainBytes, 1000.0 * readSeconds / runs, 1000.0 * streamSeconds / runs, ratio, kImageGoalRatio);
+    CheckBenchGoal(state, "BM_FirmwareImageReadAndCheckBesideGzipLines", ratio, kImageGoalRatio);
 }
 BENCHMARK(BM_FirmwareImageReadAndCheckBesideGzipLines)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -163,6 +163,9 @@ static void BM_GarminSerialReaderBesidePlainLoop(benchmark::State& state)
         }
         if (!same)
             state.SkipWithError("the two sides decoded different packets");
+        else
+            CheckBenchGoal(state, "BM_GarminSerialReaderBesidePlainLoop", plainSeconds > 0 ? oursSeconds / plainSeconds : 0,
+                           5.0);
         const double perFrame = frames > 0 ? 1e9 / double(frames) : 0;
         state.counters["ours_ns_per_frame"] = oursSeconds * perFrame;
         state.counters["plain_ns_per_frame"] = plainSeconds * perFrame;
@@ -171,4 +174,5 @@ static void BM_GarminSerialReaderBesidePlainLoop(benchmark::State& state)
     }
     SetTraceDumpStream(nullptr);
 }
-BENCHMARK(BM_GarminSerialReaderBesidePlainLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// A fixed count: the goal is checked once, on the measured run.
+BENCHMARK(BM_GarminSerialReaderBesidePlainLoop)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseRealTime();

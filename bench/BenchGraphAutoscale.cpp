@@ -28,6 +28,8 @@ GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 namespace
 {
 constexpr int kPoints = 1000000;
+// Each autoscale at most this many times the loop.
+constexpr double kGoal = 2.0;
 
 // The reference: the extent of the values in one pass.
 void MinMax(const std::vector<double>& xs, const std::vector<double>& ys, double* out)
@@ -139,11 +141,17 @@ void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
     state.counters["rescan/minmax"] = rescanRatio;
     if (!agree)
         state.SkipWithError("the autoscaled limits are not the nice limits of the min/max loop");
-    std::printf("Autoscale of %d points: %.3f ms, min/max loop %.3f ms; ratio %.2f (goal <= 2); after an edit "
-                "that rescans %.3f ms, ratio %.2f (goal <= 2)\n",
-                kPoints, 1000.0 * autoscaleSeconds / runs, 1000.0 * loopSeconds / runs, ratio,
-                1000.0 * rescanSeconds / runs, rescanRatio);
+    else
+    {
+        CheckBenchGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop kept extremes", ratio, kGoal);
+        CheckBenchGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop after an edit", rescanRatio, kGoal);
+    }
+    std::printf("Autoscale of %d points: %.3f ms, min/max loop %.3f ms; ratio %.2f (goal <= %.0f); after an edit "
+                "that rescans %.3f ms, ratio %.2f (goal <= %.0f)\n",
+                kPoints, 1000.0 * autoscaleSeconds / runs, 1000.0 * loopSeconds / runs, ratio, kGoal,
+                1000.0 * rescanSeconds / runs, rescanRatio, kGoal);
 }
 }   // namespace
 
-BENCHMARK(BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop)->Unit(benchmark::kMillisecond);
+// A fixed count: the goal is checked once, on the measured run.
+BENCHMARK(BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop)->Unit(benchmark::kMillisecond)->Iterations(100);

@@ -176,6 +176,7 @@ void BM_HandheldPhotogateEventsBesideAppendValue(benchmark::State& state)
                 totals.PerRunMicroseconds(totals.runCpuSeconds), totals.PerRunMicroseconds(totals.passSeconds),
                 totals.PerRunMicroseconds(totals.runSeconds - totals.passSeconds),
                 totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), kGateGoalRatio);
+    CheckBenchGoal(state, "BM_HandheldPhotogateEventsBesideAppendValue", totals.Ratio(), kGateGoalRatio);
 }
 BENCHMARK(BM_HandheldPhotogateEventsBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }   // namespace

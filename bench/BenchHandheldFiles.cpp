@@ -186,12 +186,12 @@ void BM_HandheldFileCopiesBesideBufferCopies(benchmark::State& state)
     }
     state.counters["local_files_us"] = localSeconds * 1e6 / 10.0;
     totals.SetCounters(state);
-    state.counters["goal_ratio"] = kHandheldFilesGoalRatio;
     std::printf("Handheld files, 1 MiB to the simulated handheld and back in 4096-byte blocks: %.0f us (the local "
                 "file's reads and writes alone %.0f us); buffer copies in the same steps %.0f us; ratio %.2f (goal "
                 "<= %.0f)\n",
                 totals.PerRunMicroseconds(totals.runSeconds), localSeconds * 1e6 / 10.0,
                 totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), kHandheldFilesGoalRatio);
+    CheckBenchGoal(state, "BM_HandheldFileCopiesBesideBufferCopies", totals.Ratio(), kHandheldFilesGoalRatio);
 }
 BENCHMARK(BM_HandheldFileCopiesBesideBufferCopies)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }

@@ -122,6 +122,8 @@ void BM_MeterUpdateFromAppendedBatch(benchmark::State& state)
         state.SkipWithError("the meter did not follow the column");
     else if (differing > 0)
         state.SkipWithError("the meter's text differs from the plain format");
+    else
+        CheckBenchGoal(state, "BM_MeterUpdateFromAppendedBatch/type:" + std::to_string(type), ratio, kGoal);
     page->DeleteAllChildren();
     world->DeleteAllChildren();
 }

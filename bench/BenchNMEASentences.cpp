@@ -33,6 +33,8 @@
 namespace
 {
 constexpr int kNMEASentences = 100000;
+// Our parsing at most this many times the plain split.
+constexpr double kNMEAGoal = 3.0;
 
 using NMEAClock = std::chrono::steady_clock;
 double NMEASecondsSince(NMEAClock::time_point start)
@@ -151,6 +153,9 @@ static void BM_NMEASentencesBesidePlainSplit(benchmark::State& state)
         }
         if (!same)
             state.SkipWithError("the two sides parsed different positions");
+        else
+            CheckBenchGoal(state, "BM_NMEASentencesBesidePlainSplit", plainSeconds > 0 ? oursSeconds / plainSeconds : 0,
+                           kNMEAGoal);
         const double perSentence = processed > 0 ? 1e9 / double(processed) : 0;
         state.counters["ours_ns_per_sentence"] = oursSeconds * perSentence;
         state.counters["plain_ns_per_sentence"] = plainSeconds * perSentence;
@@ -161,4 +166,5 @@ static void BM_NMEASentencesBesidePlainSplit(benchmark::State& state)
     }
     SetTraceDumpStream(nullptr);
 }
-BENCHMARK(BM_NMEASentencesBesidePlainSplit)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count: the goal is checked once, on the measured run.
+BENCHMARK(BM_NMEASentencesBesidePlainSplit)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -2,12 +2,15 @@
 // smoothing and derivative columns beside a hand-written 7-point convolution.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/math/GMathEngine.h"
@@ -211,17 +214,22 @@ void BM_FFTRatioToFFTW(benchmark::State& state)
         theirs += end - middle;
     }
     const double theirsNs = Nanoseconds(theirs);
-    state.counters["ratio"] = theirsNs > 0 ? Nanoseconds(ours) / theirsNs : 0.0;
+    const double ratio = theirsNs > 0 ? Nanoseconds(ours) / theirsNs : 0.0;
+    state.counters["ratio"] = ratio;
     state.counters["goal"] = 3.0;
     if (!Agree(f, ff, 1e-12) || !Agree(a, fa, 1e-9))
         state.SkipWithError("the spectrum differs from FFTW's");
+    else
+        CheckBenchGoal(state, "BM_FFTRatioToFFTW/n:" + std::to_string(state.range(0)), ratio, 3.0);
 }
-// Every power of two from 2^10 to 2^20.
+// Every power of two from 2^10 to 2^20; a fixed count, so the goal is
+// checked once, on the measured run.
 BENCHMARK(BM_FFTRatioToFFTW)
     ->ArgName("n")
     ->RangeMultiplier(2)
     ->Range(1 << 10, 1 << 20)
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 #endif
 
 // --- Smoothing and derivative columns ----------------------------------------------
@@ -260,7 +268,7 @@ bool SameAsConvolution(const std::vector<double>& column, const double* weights)
 // The column beside the convolution with the weights that give the same
 // values on these evenly spaced times.
 template <typename Ours>
-void RatioToConvolution(benchmark::State& state, Ours ours, const double* weights)
+void RatioToConvolution(benchmark::State& state, const char* name, Ours ours, const double* weights)
 {
     const Samples& s = SamplesOf(kRows);
     if (!SameAsConvolution(ours(s), weights))
@@ -287,10 +295,11 @@ void RatioToConvolution(benchmark::State& state, Ours ours, const double* weight
         theirs += end - middle;
     }
     const double theirsNs = Nanoseconds(theirs);
-    // Goal: at most 2.
-    state.counters["ratio"] = theirsNs > 0 ? Nanoseconds(oursTime) / theirsNs : 0.0;
+    const double ratio = theirsNs > 0 ? Nanoseconds(oursTime) / theirsNs : 0.0;
+    state.counters["ratio"] = ratio;
     state.counters["goal"] = 2.0;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kRows));
+    CheckBenchGoal(state, name, ratio, 2.0);
 }
 
 void BM_Convolution7(benchmark::State& state)
@@ -341,21 +350,25 @@ BENCHMARK(BM_Derivative)->Unit(benchmark::kMillisecond);
 void BM_SmoothSGRatio(benchmark::State& state)
 {
     RatioToConvolution(
-        state, [](const Samples& s) { return SavitzkyGolayColumn(s.times, s.values, 7, 2, 0); }, kWeights7);
+        state, "BM_SmoothSGRatio", [](const Samples& s) { return SavitzkyGolayColumn(s.times, s.values, 7, 2, 0); },
+        kWeights7);
 }
-BENCHMARK(BM_SmoothSGRatio)->Unit(benchmark::kMillisecond);
+// Fixed counts: each goal is checked once, on the measured run.
+BENCHMARK(BM_SmoothSGRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_DerivativeSGRatio(benchmark::State& state)
 {
     RatioToConvolution(
-        state, [](const Samples& s) { return SavitzkyGolayColumn(s.times, s.values, 7, 4, 1); }, kDerivativeSGWeights7);
+        state, "BM_DerivativeSGRatio",
+        [](const Samples& s) { return SavitzkyGolayColumn(s.times, s.values, 7, 4, 1); }, kDerivativeSGWeights7);
 }
-BENCHMARK(BM_DerivativeSGRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DerivativeSGRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_DerivativeRatio(benchmark::State& state)
 {
     RatioToConvolution(
-        state, [](const Samples& s) { return DerivativeColumn(s.values, s.times, 7); }, kDerivativeWeights7);
+        state, "BM_DerivativeRatio", [](const Samples& s) { return DerivativeColumn(s.values, s.times, 7); },
+        kDerivativeWeights7);
 }
-BENCHMARK(BM_DerivativeRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DerivativeRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 }

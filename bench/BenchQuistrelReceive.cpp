@@ -9,6 +9,8 @@
 // "ratio".  Goal: ratio <= 5 (a receive thread at a few percent of a core).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -160,16 +162,20 @@ void BM_QuistrelReceiveBesideMemcpyRing(benchmark::State& state)
             same = same && source.GetLatestRawMeasurement(c) == QuistrelReceiveCode(c, last) * 16;
         same = same && source.GetLatestRawMeasurement(GMBLQuistrelSource::kForceChannel) ==
                            source.CombineForceReadings(QuistrelReceiveCode(1, last) * 16, QuistrelReceiveCode(2, last) * 16);
-        if (!same)
-            state.SkipWithError("the receiver lost or changed blobs");
         const double runs = double(state.iterations());
+        const double ratio = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
         state.counters["ours_us"] = 1e6 * oursSeconds / runs;
         state.counters["plain_us"] = 1e6 * plainSeconds / runs;
-        state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+        state.counters["ratio"] = ratio;
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
+        if (!same)
+            state.SkipWithError("the receiver lost or changed blobs");
+        else
+            CheckBenchGoal(state, "BM_QuistrelReceiveBesideMemcpyRing", ratio, 5.0);
     }
     SetBluetoothPlatform(previous);
     SetTraceDumpStream(nullptr);
 }
-BENCHMARK(BM_QuistrelReceiveBesideMemcpyRing)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// A fixed count: the goal is checked once, on the measured run.
+BENCHMARK(BM_QuistrelReceiveBesideMemcpyRing)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
 }

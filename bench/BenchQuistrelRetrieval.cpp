@@ -182,6 +182,9 @@ void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
         state.counters["caller_ms"] = 1e3 * callerSeconds / runs;
         state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
         state.counters["ns_per_point"] = 1e9 * oursSeconds / runs / double(points);
+        if (same)
+            CheckBenchGoal(state, "BM_QuistrelRetrievalBesideColumnCopy/" + std::to_string(points),
+                           plainSeconds > 0 ? oursSeconds / plainSeconds : 0, 3.0);
         coordinator->DeleteAllSensors();
         server->DeleteAllSources();
         DeleteAllPendingMessages();
@@ -189,5 +192,11 @@ void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
     }
     world->DeleteAllChildren();
 }
-BENCHMARK(BM_QuistrelRetrievalBesideColumnCopy)->Arg(10000)->Arg(122752)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count: the goal is checked once, on the measured run.
+BENCHMARK(BM_QuistrelRetrievalBesideColumnCopy)
+    ->Arg(10000)
+    ->Arg(122752)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->UseRealTime();
 }

@@ -109,5 +109,7 @@ static void BM_LoggedRunIntoADataSetBesideAppendValue(benchmark::State& state)
     std::printf("Logged run (%zu rows x %zu columns): retrieval into a data set %.1f ms, AppendValue %.1f ms, "
                 "ratio %.2f (goal <= 2)\n",
                 kLoggedRows, kLoggedColumns, 1000.0 * retrieveSeconds / runs, 1000.0 * appendSeconds / runs, ratio);
+    if (!state.error_occurred())
+        CheckBenchGoal(state, "BM_LoggedRunIntoADataSetBesideAppendValue", ratio, 2.0);
 }
 BENCHMARK(BM_LoggedRunIntoADataSetBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -134,6 +134,9 @@ void BM_InitMapBesideReadDocument(benchmark::State& state)
         state.SkipWithError("the map files were not read whole");
     else if (SensorCatalogue::Get().Size() + 1 != entries || !extended)
         state.SkipWithError("the extension file's entries are missing");
+    else
+        CheckBenchGoal(state, "BM_InitMapBesideReadDocument", ratio, kGoal);
 }
-BENCHMARK(BM_InitMapBesideReadDocument)->Unit(benchmark::kMillisecond);
+// A fixed count: the goal is checked once, on the measured run.
+BENCHMARK(BM_InitMapBesideReadDocument)->Unit(benchmark::kMillisecond)->Iterations(200);
 }  // namespace

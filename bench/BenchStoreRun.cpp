@@ -103,6 +103,8 @@ void BM_StoreLatestRunBesideAppendCopy(benchmark::State& state)
     state.counters["store/append"] = ratio;
     std::printf("Storing %u rows x %u columns: store %.1f ms, append copy %.1f ms, ratio %.2f (goal <= 2)\n", kRows,
                 kColumns, 1000.0 * storeSeconds / runs, 1000.0 * appendSeconds / runs, ratio);
+    if (!state.error_occurred())
+        CheckBenchGoal(state, "BM_StoreLatestRunBesideAppendCopy", ratio, 2.0);
 }
 BENCHMARK(BM_StoreLatestRunBesideAppendCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }   // namespace

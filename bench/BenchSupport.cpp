@@ -60,7 +60,12 @@ void EnsureBenchAppBrain()
     OSSetTopLevelFolder(cppstring(L"" KELMORA_BENCH_TOP));
     char home[] = "/tmp/kelmora-bench-home-XXXXXX";
     if (mkdtemp(home) != nullptr)
+    {
         OSSetPreferencesHomeFolder(ConvertUTF8ToWide(std::string(home) + "/"));
+        // The temporary files and the recovery file the program looks for at
+        // start are the benchmark's own, not those of the user's program.
+        setenv("XDG_CACHE_HOME", (std::string(home) + "/cache").c_str(), 1);
+    }
     static GApplicationBrain* brain = new GApplicationBrain();
     (void)brain;
 }

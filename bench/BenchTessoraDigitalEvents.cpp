@@ -431,6 +431,7 @@ void BM_TessoraPhotogateEventsBesideDecodeAndAppend(benchmark::State& state)
                 totals.PerRunMicroseconds(totals.runCpuSeconds), totals.PerRunMicroseconds(totals.passSeconds),
                 totals.PerRunMicroseconds(totals.runSeconds - totals.passSeconds),
                 totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), kEventsGoalRatio);
+    CheckBenchGoal(state, "BM_TessoraPhotogateEventsBesideDecodeAndAppend", totals.Ratio(), kEventsGoalRatio);
 }
 BENCHMARK(BM_TessoraPhotogateEventsBesideDecodeAndAppend)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }   // namespace

@@ -281,5 +281,6 @@ static void BM_TessoraRemoteRetrievalBesideParsingRecords(benchmark::State& stat
                 "%.2f (goal <= %.0f)\n",
                 kRemoteChannels, static_cast<long long>(kRemotePoints), kRemoteBlock, 1000.0 * retrieveSeconds / runs,
                 1000.0 * parseSeconds / runs, ratio, kRemoteGoalRatio);
+    CheckBenchGoal(state, "BM_TessoraRemoteRetrievalBesideParsingRecords", ratio, kRemoteGoalRatio);
 }
 BENCHMARK(BM_TessoraRemoteRetrievalBesideParsingRecords)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -338,6 +338,7 @@ void BM_TessoraStoredRunBesideDecodeAndAppend(benchmark::State& state)
                 totals.PerRunMicroseconds(totals.passSeconds),
                 totals.PerRunMicroseconds(totals.runSeconds - totals.passSeconds),
                 totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), kStoredGoalRatio);
+    CheckBenchGoal(state, "BM_TessoraStoredRunBesideDecodeAndAppend", totals.Ratio(), kStoredGoalRatio);
 }
 BENCHMARK(BM_TessoraStoredRunBesideDecodeAndAppend)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }

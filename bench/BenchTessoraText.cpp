@@ -128,13 +128,17 @@ void BM_TessoraTextStatusBesideStrtod(benchmark::State& state)
                plainCount == size_t(kTessoraTextRecords) * kTessoraTextValues && oursSum == plainSum &&
                stream.GetLength() == 0;
     }
-    if (!same)
-        state.SkipWithError("the stream and strtod read different numbers");
     const double runs = double(state.iterations());
+    const double ratio = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
     state.counters["ours_ms"] = 1e3 * oursSeconds / runs;
     state.counters["strtod_ms"] = 1e3 * plainSeconds / runs;
-    state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+    state.counters["ratio"] = ratio;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(replies.size()));
+    if (!same)
+        state.SkipWithError("the stream and strtod read different numbers");
+    else
+        CheckBenchGoal(state, "BM_TessoraTextStatusBesideStrtod", ratio, 3.0);
 }
-BENCHMARK(BM_TessoraTextStatusBesideStrtod)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count: the goal is checked once, on the measured run.
+BENCHMARK(BM_TessoraTextStatusBesideStrtod)->Unit(benchmark::kMillisecond)->Iterations(25)->UseRealTime();
 }

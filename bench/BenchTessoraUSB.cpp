@@ -8,6 +8,8 @@
 // "ratio".  Goal: ratio <= 2.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -156,10 +158,19 @@ void BM_TessoraUSBPacketsBesidePlainRing(benchmark::State& state)
     SetTraceDumpStream(nullptr);
 
     const double runs = double(state.iterations());
+    const double ratio = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
     state.counters["ours_us"] = 1e6 * oursSeconds / runs;
     state.counters["plain_us"] = 1e6 * plainSeconds / runs;
-    state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+    state.counters["ratio"] = ratio;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPackets * kPacketBytes));
+    if (same)
+        CheckBenchGoal(state, "BM_TessoraUSBPacketsBesidePlainRing/" + std::to_string(state.range(0)), ratio, 2.0);
 }
-BENCHMARK(BM_TessoraUSBPacketsBesidePlainRing)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// A fixed count: the goal is checked once, on the measured run.
+BENCHMARK(BM_TessoraUSBPacketsBesidePlainRing)
+    ->Arg(1)
+    ->Arg(6)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->UseRealTime();
 }

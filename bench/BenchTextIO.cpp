@@ -225,7 +225,9 @@ void BM_CSVImportExportBesideStrtod(benchmark::State& state)
     const double importSeconds = stepSeconds[0] + stepSeconds[1] + stepSeconds[2];
     const double importRatio = limitSeconds > 0.0 ? importSeconds / limitSeconds : 0.0;
     state.counters["import/strtod"] = importRatio;
-    std::printf("  import alone %.1f ms, ratio %.2f\n", 1000.0 * importSeconds / runs, importRatio);
+    std::printf("  import alone %.1f ms, ratio %.2f (goal <= 2)\n", 1000.0 * importSeconds / runs, importRatio);
+    if (!state.error_occurred())
+        CheckBenchGoal(state, "BM_CSVImportExportBesideStrtod import alone", importRatio, 2.0);
     std::printf("  steps: load %.1f ms, layout %.1f ms, data %.1f ms, export %.1f ms\n",
                 1000.0 * stepSeconds[0] / runs, 1000.0 * stepSeconds[1] / runs, 1000.0 * stepSeconds[2] / runs,
                 1000.0 * stepSeconds[3] / runs);

@@ -126,6 +126,9 @@ void BM_SensorCalibrateValueBesideInlineConversion(benchmark::State& state)
         state.SkipWithError("the sensor and the inline conversion give different values");
     else if (allocations > 0)
         state.SkipWithError("the sensor allocated memory while calibrating");
+    else
+        CheckBenchGoal(state, "BM_SensorCalibrateValueBesideInlineConversion", ratio, kGoal);
 }
-BENCHMARK(BM_SensorCalibrateValueBesideInlineConversion)->Unit(benchmark::kMillisecond);
+// A fixed count: the goal is checked once, on the measured run.
+BENCHMARK(BM_SensorCalibrateValueBesideInlineConversion)->Unit(benchmark::kMillisecond)->Iterations(60);
 }  // namespace

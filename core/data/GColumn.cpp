@@ -253,10 +253,17 @@ void GColumn::SetValueAt(uint32_t index, double x)
     const double old = cells.Value(index);
     if (cells.IsValidNumber(index) && std::isfinite(old))
     {
-        if (old == cachedMin || old == cachedMax || old == cachedMinPositive || old == cachedMaxPositive)
+        if (old == cachedMin || old == cachedMax)
             MarkStatisticsStale();
         else if (!statisticsStale)
+        {
             --cachedFiniteCount;
+            if (old == cachedMinPositive || old == cachedMaxPositive)
+            {
+                cachedMinPositive = cachedMaxPositive = kNaN;
+                positiveStale = true;
+            }
+        }
     }
 
     double entered = x;
@@ -507,101 +514,168 @@ void GColumn::UpdateStatisticsForNewValue(double x)
         ++cachedFiniteCount;
     if (IsUnknown(cachedMin) || x < cachedMin)
         cachedMin = x;
-    if (x > 0 && (IsUnknown(cachedMinPositive) || x < cachedMinPositive))
-        cachedMinPositive = x;
     if (IsUnknown(cachedMax) || x > cachedMax)
         cachedMax = x;
+    if (positiveStale)
+        return;
+    if (x > 0 && (IsUnknown(cachedMinPositive) || x < cachedMinPositive))
+        cachedMinPositive = x;
     if (x > 0 && (IsUnknown(cachedMaxPositive) || x > cachedMaxPositive))
         cachedMaxPositive = x;
 }
 
-void GColumn::RecomputeStatistics()
+namespace
 {
-    cachedMin = cachedMax = cachedMinPositive = cachedMaxPositive = kNaN;
-    cachedFiniteCount = 0;
-    // A plotted column keeps a compact copy of its finite values: scanned
-    // there, an eighth of the memory of its cells, in the same order.
-    if (finiteValues.size() * 2 >= cells.size() && !cells.empty())
-    {
-        const double* values = GetFiniteNumberValues();
-        const size_t count = cells.size();
-        size_t row = 0;
-        while (row < count && std::isnan(values[row]))
+// The extremes and the count of the values a scan finds, NaN standing for a
+// cell it skips; the first value starts both extremes and a later one
+// replaces them only when strictly beyond, as a cell-by-cell scan does.
+struct ScannedExtremes
+{
+    double low = kNaN;
+    double high = kNaN;
+    size_t finite = 0;
+};
+
+// One pass in four independent lanes.  With gaps false every value counts.
+template <bool gaps, class ValueAt> ScannedExtremes ScanExtremes(size_t count, ValueAt at)
+{
+    ScannedExtremes found;
+    size_t row = 0;
+    if (gaps)
+        while (row < count && std::isnan(at(row)))
             ++row;
-        if (row < count)
+    if (row >= count)
+        return found;
+    double low[4], high[4];
+    size_t finite[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k)
+        low[k] = high[k] = at(row);
+    const size_t first = row;
+    for (; row + 4 <= count; row += 4)
+        for (int k = 0; k < 4; ++k)
         {
-            // The first value starts both extremes; a later one replaces
-            // them only when strictly beyond, as a cell scan does.
-            double low = values[row], high = values[row];
-            const double infinity = std::numeric_limits<double>::infinity();
-            double lowPositive = infinity, highPositive = -infinity;
-            uint32_t finite = 0;
-            for (; row < count; ++row)
-            {
-                const double v = values[row];
-                if (std::isnan(v))
-                    continue;
-                ++finite;
-                low = v < low ? v : low;
-                high = v > high ? v : high;
-                if (v > 0)
-                {
-                    lowPositive = v < lowPositive ? v : lowPositive;
-                    highPositive = v > highPositive ? v : highPositive;
-                }
-            }
-            cachedFiniteCount = finite;
-            cachedMin = low;
-            cachedMax = high;
-            if (highPositive > 0)
-            {
-                cachedMinPositive = lowPositive;
-                cachedMaxPositive = highPositive;
-            }
+            const double v = at(row + size_t(k));
+            low[k] = v < low[k] ? v : low[k];
+            high[k] = v > high[k] ? v : high[k];
+            if (gaps)
+                finite[k] += v == v ? 1 : 0;
         }
-        statisticsStale = false;
-        return;
-    }
-    const double* values = cells.Values();
-    for (size_t i = 0; i < cells.size(); ++i)
+    for (; row < count; ++row)
     {
-        const double v = values[i];
-        if (!cells.IsValidNumber(i) || !std::isfinite(v))
-            continue;
-        ++cachedFiniteCount;
-        if (std::isnan(cachedMin) || v < cachedMin)
-            cachedMin = v;
-        if (std::isnan(cachedMax) || v > cachedMax)
-            cachedMax = v;
+        const double v = at(row);
+        low[0] = v < low[0] ? v : low[0];
+        high[0] = v > high[0] ? v : high[0];
+        if (gaps)
+            finite[0] += v == v ? 1 : 0;
+    }
+    found.low = std::min({low[0], low[1], low[2], low[3]});
+    found.high = std::max({high[0], high[1], high[2], high[3]});
+    found.finite = gaps ? finite[0] + finite[1] + finite[2] + finite[3] : count - first;
+    // Zeros of both signs compare equal: a zero extreme is the first zero.
+    if (found.low == 0.0 || found.high == 0.0)
+    {
+        row = first;
+        while (at(row) != 0.0)
+            ++row;
+        if (found.low == 0.0)
+            found.low = at(row);
+        if (found.high == 0.0)
+            found.high = at(row);
+    }
+    return found;
+}
+
+// The smallest and largest value above zero; NaN for each without one.
+template <class ValueAt> void ScanPositiveExtremes(size_t count, ValueAt at, double* low, double* high)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    double lowPositive = infinity, highPositive = -infinity;
+    for (size_t row = 0; row < count; ++row)
+    {
+        const double v = at(row);
         if (v > 0)
         {
-            if (std::isnan(cachedMinPositive) || v < cachedMinPositive)
-                cachedMinPositive = v;
-            if (std::isnan(cachedMaxPositive) || v > cachedMaxPositive)
-                cachedMaxPositive = v;
+            lowPositive = v < lowPositive ? v : lowPositive;
+            highPositive = v > highPositive ? v : highPositive;
         }
     }
+    *low = highPositive > 0 ? lowPositive : kNaN;
+    *high = highPositive > 0 ? highPositive : kNaN;
+}
+}   // namespace
+
+template <class Scan> void GColumn::ScanFiniteValues(Scan scan) const
+{
+    const size_t count = cells.size();
+    if (cells.AllValidFinite())
+    {
+        const double* values = cells.Values();
+        scan(count, false, [values](size_t row) { return values[row]; });
+    }
+    // A plotted column keeps a compact copy of its finite values: scanned
+    // there, an eighth of the memory of its cells, in the same order.
+    else if (finiteValues.size() * 2 >= count && count != 0)
+    {
+        const double* values = GetFiniteNumberValues();
+        scan(count, true, [values](size_t row) { return values[row]; });
+    }
+    else
+    {
+        const double* values = cells.Values();
+        const GCellArray& all = cells;
+        scan(count, true, [values, &all](size_t row) {
+            const double v = values[row];
+            return all.IsValidNumber(row) && std::isfinite(v) ? v : kNaN;
+        });
+    }
+}
+
+void GColumn::RecomputeStatistics()
+{
+    ScannedExtremes found;
+    ScanFiniteValues([&found](size_t count, bool gaps, auto at) {
+        found = gaps ? ScanExtremes<true>(count, at) : ScanExtremes<false>(count, at);
+    });
+    cachedMin = found.low;
+    cachedMax = found.high;
+    cachedFiniteCount = uint32_t(found.finite);
+    // The extremes above zero wait for a caller that asks for them.
+    cachedMinPositive = cachedMaxPositive = kNaN;
+    positiveStale = true;
     statisticsStale = false;
+}
+
+void GColumn::RecomputePositiveExtremes()
+{
+    ScanFiniteValues([this](size_t count, bool, auto at) {
+        ScanPositiveExtremes(count, at, &cachedMinPositive, &cachedMaxPositive);
+    });
+    positiveStale = false;
+}
+
+double GColumn::FreshExtreme(const double& cached, bool positive)
+{
+    if (statisticsStale || (IsUnknown(cached) && !std::isnan(cached)))
+        RecomputeStatistics();
+    if (positive && (positiveStale || (IsUnknown(cached) && !std::isnan(cached))))
+        RecomputePositiveExtremes();
+    return cached;
 }
 
 bool GColumn::GetMin(double* out, bool positiveOnly)
 {
-    double& cached = positiveOnly ? cachedMinPositive : cachedMin;
-    if (statisticsStale || (IsUnknown(cached) && !std::isnan(cached)))
-        RecomputeStatistics();
+    const double value = FreshExtreme(positiveOnly ? cachedMinPositive : cachedMin, positiveOnly);
     if (out != nullptr)
-        *out = cached;
-    return std::isfinite(cached);
+        *out = value;
+    return std::isfinite(value);
 }
 
 bool GColumn::GetMax(double* out, bool positiveOnly)
 {
-    double& cached = positiveOnly ? cachedMaxPositive : cachedMax;
-    if (statisticsStale || (IsUnknown(cached) && !std::isnan(cached)))
-        RecomputeStatistics();
+    const double value = FreshExtreme(positiveOnly ? cachedMaxPositive : cachedMax, positiveOnly);
     if (out != nullptr)
-        *out = cached;
-    return std::isfinite(cached);
+        *out = value;
+    return std::isfinite(value);
 }
 
 bool GColumn::GetFullColumnExtent(GValueRange* range)

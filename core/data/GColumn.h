@@ -371,7 +371,15 @@ private:
     void WriteCellLines(std::wostream* stream);
     // The cell lines of the ColumnCells tag being read, appended.
     void ReadCellLines(GFileIO* reader);
+    // The extremes and the count of the valid finite values, in one pass.
     void RecomputeStatistics();
+    // The extremes above zero, asked for less often, in a pass of their own.
+    void RecomputePositiveExtremes();
+    // The cached extreme, recomputed first when it cannot be trusted.
+    double FreshExtreme(const double& cached, bool positive);
+    // Calls scan(count, gaps, at) with at(row) the value of each row, NaN for
+    // a row that is no valid finite number (gaps false: there is none).
+    template <class Scan> void ScanFiniteValues(Scan scan) const;
     // The cached extremes untrusted until the next scan; the values' compact
     // copy is kept.
     void MarkStatisticsStale();
@@ -406,6 +414,8 @@ private:
     uint32_t cachedFiniteCount = 0;
     // The cached extremes need a full scan before they can be trusted.
     bool statisticsStale = false;
+    // The cached extremes above zero need a scan of their own.
+    bool positiveStale = false;
     // GetFiniteNumberValues's copy of the first rows, and its cut back to
     // the rows before a changed one.
     mutable std::vector<double> finiteValues;

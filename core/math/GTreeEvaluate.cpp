@@ -462,7 +462,9 @@ void FusedProgram::Run(const Source& root, GTreeValue* value)
 
     const size_t n = root.size;
     result.scalar = false;
-    result.values.resize(n);
+    // Grown block by block from the last step's register: a result sized
+    // first would be cleared to zeros only to be written over.
+    result.values.reserve(n);
     // Short columns need short registers.
     fStride = std::max<size_t>(1, std::min(kBlock, n));
     fRegisters.assign(size_t(fRegisterCount) * fStride, 0.0);
@@ -472,8 +474,7 @@ void FusedProgram::Run(const Source& root, GTreeValue* value)
         for (size_t k = 0; k < fSteps.size(); ++k)
         {
             const Step& step = fSteps[k];
-            double* out = k + 1 == fSteps.size() ? result.values.data() + start
-                                                 : fRegisters.data() + size_t(step.out) * fStride;
+            double* out = fRegisters.data() + size_t(step.out) * fStride;
             const double* pa = At(step.a, start);
             const double* pb = At(step.b, start);
             switch (step.kind)
@@ -503,6 +504,8 @@ void FusedProgram::Run(const Source& root, GTreeValue* value)
                 break;
             }
         }
+        const double* last = fRegisters.data() + size_t(fSteps.back().out) * fStride;
+        result.values.insert(result.values.end(), last, last + m);
     }
     *value = std::move(result);
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/analysis/GUIHelperDataStatistics.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
@@ -362,6 +363,31 @@ protected:
         RunToolkitFor(60);
     }
 
+    // A value typed into the cell through its editor, committed with Return.
+    void TypeInto(uint32_t row, GColumn* column, const char* text)
+    {
+        Click(AtCell(row, column));
+        ASSERT_TRUE(table->GetCellEditor().IsOpen());
+        table->GetCellEditor().GetWidgets()->GetEntry()->set_text(text);
+        EditorKey(GDK_Return);
+        if (table->GetCellEditor().IsOpen())
+            EditorKey(GDK_Escape);
+    }
+    // A graph beside the table of the traces against X, its error-bar
+    // switches on as a new graph has them.
+    GUIGraph2D* AddGraphOf(const std::vector<GColumn*>& traces)
+    {
+        auto* graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+        graph->SetXBounds(GRealRect(4.5, 0.5, 8.5, 4.0));
+        page->AppendChild(graph);
+        graph->SetBaseColumnID(x->GetID(), true);
+        for (GColumn* trace : traces)
+            graph->AddTrace(trace->GetID(), x->GetID());
+        graph->showTraceErrorBars = graph->showBaseErrorBars = true;
+        Redraw();
+        return graph;
+    }
+
     LXMenuManager menus;
 };
 
@@ -666,14 +692,7 @@ TEST_F(TableKeysTest, TheAutoscaleExtentFollowsEveryEditOfTheTable)
     ASSERT_NE(run, nullptr);
     GColumn* twice = run->AddNewCalculatedColumn(L"Twice", L"T", cppstring(), L"\"X\"*2");
     ASSERT_NE(twice, nullptr);
-    auto* graph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
-    graph->SetXBounds(GRealRect(4.5, 0.5, 8.5, 4.0));
-    page->AppendChild(graph);
-    graph->SetBaseColumnID(x->GetID(), true);
-    graph->AddTrace(y->GetID(), x->GetID());
-    graph->AddTrace(twice->GetID(), x->GetID());
-    graph->showTraceErrorBars = graph->showBaseErrorBars = true;
-    Redraw();
+    auto* graph = AddGraphOf({y, twice});
     GDataWorld* world = fBrain.Get()->GetDataWorld();
     const std::vector<GTracePair> pairs = graph->GetTraceIDPairs();
     auto check = [&](const char* step) {
@@ -683,14 +702,6 @@ TEST_F(TableKeysTest, TheAutoscaleExtentFollowsEveryEditOfTheTable)
                                               graph->GetID()))
             << step;
         EXPECT_EQ(got, RowPassExtent(world, pairs, graph->GetID())) << step;
-    };
-    auto typeInto = [&](uint32_t row, GColumn* column, const char* text) {
-        Click(AtCell(row, column));
-        ASSERT_TRUE(table->GetCellEditor().IsOpen());
-        table->GetCellEditor().GetWidgets()->GetEntry()->set_text(text);
-        EditorKey(GDK_Return);
-        if (table->GetCellEditor().IsOpen())
-            EditorKey(GDK_Escape);
     };
     // An undo step makes the page and its objects anew under their IDs.
     const uint32_t ids[5] = {table->GetID(), graph->GetID(), x->GetID(), y->GetID(), twice->GetID()};
@@ -708,21 +719,21 @@ TEST_F(TableKeysTest, TheAutoscaleExtentFollowsEveryEditOfTheTable)
     };
     check("the columns as made");
 
-    typeInto(2, y, "500");
+    TypeInto(2, y, "500");
     double value = 0.0;
     ASSERT_TRUE(y->GetValue(2, &value, true));
     ASSERT_EQ(value, 500.0);
     check("a new largest value typed");
-    typeInto(2, y, "-7");
+    TypeInto(2, y, "-7");
     check("the largest value typed over with a smallest one");
-    typeInto(4, x, "-40");
+    TypeInto(4, x, "-40");
     ASSERT_TRUE(twice->GetValue(4, &value, true));
     ASSERT_EQ(value, -80.0) << "the calculated column was recalculated";
     check("a base value typed, the calculated column recalculated");
-    typeInto(1, y, "abc");
+    TypeInto(1, y, "abc");
     ASSERT_FALSE(y->IsValidFiniteNumber(1));
     check("a text typed into a number column");
-    typeInto(0, y, "");
+    TypeInto(0, y, "");
     check("a cell emptied");
 
     undo();
@@ -759,4 +770,107 @@ TEST_F(TableKeysTest, TheAutoscaleExtentFollowsEveryEditOfTheTable)
     check("rows deleted");
     undo();
     check("the deletion undone");
+}
+
+// A graph of a thousand rows beside the table: after each value a person
+// types, Analyze › Autoscale fits the axes to the values the columns hold
+// and Analyze › Statistics gives their extremes, also where the typed cell
+// held the largest or the smallest value.
+TEST_F(TableKeysTest, AutoscaleAndStatisticsFollowAValueTypedIntoALongColumn)
+{
+    constexpr uint32_t kRows = 1000;
+    // A smooth arch with a single peak at row 501 and a single dip at row 703.
+    auto shape = [](uint32_t row) {
+        return row == 501 ? 350.0 : row == 703 ? -400.0 : 100.0 - (double(row) - 500.0) * (double(row) - 500.0) / 1000.0;
+    };
+    for (uint32_t row = 0; row < kRows; ++row)
+    {
+        if (row < x->GetCellCount())
+        {
+            x->SetValueAt(row, row);
+            y->SetValueAt(row, shape(row));
+        }
+        else
+        {
+            x->AppendValue(row);
+            y->AppendValue(shape(row));
+        }
+    }
+    auto* graph = AddGraphOf({y});
+    fBrain.Get()->ClearUndoHistory();
+    ScriptedDialogs dialogs;
+
+    // The extremes of the column's cells, read one by one.
+    auto extremes = [](GColumn* column) {
+        std::pair<double, double> found(HUGE_VAL, -HUGE_VAL);
+        for (uint32_t row = 0; row < column->GetCellCount(); ++row)
+        {
+            double v = 0.0;
+            if (column->GetValue(row, &v, true))
+                found = {std::min(found.first, v), std::max(found.second, v)};
+        }
+        return found;
+    };
+    GUIHelperDataStatistics* box = nullptr;
+    auto check = [&](const char* step) {
+        RunCommand("AScg");
+        Redraw();
+        const auto xs = extremes(x), ys = extremes(y);
+        const auto niceX = ComputeNiceAxisRange(xs.first, xs.second, false);
+        const auto niceY = ComputeNiceAxisRange(ys.first, ys.second, false);
+        EXPECT_EQ(graph->GetXMin(), niceX.first) << step;
+        EXPECT_EQ(graph->GetXMax(), niceX.second) << step;
+        EXPECT_EQ(graph->yAxis.min, niceY.first) << step;
+        EXPECT_EQ(graph->yAxis.max, niceY.second) << step;
+        if (box == nullptr)
+        {
+            RunCommand("Stat");
+            Redraw();
+            const std::vector<GUIObject*> boxes = graph->GetSubordinateObjects(kStdTypePageHelperDataStatistics);
+            ASSERT_EQ(boxes.size(), 1u) << step;
+            box = dynamic_cast<GUIHelperDataStatistics*>(boxes[0]);
+            ASSERT_NE(box, nullptr);
+        }
+        // The box keeps the range of X it was made over.
+        const double from = std::min(box->rangeStart, box->rangeEnd), to = std::max(box->rangeStart, box->rangeEnd);
+        uint32_t count = 0;
+        std::pair<double, double> inRange(HUGE_VAL, -HUGE_VAL);
+        for (uint32_t row = 0; row < kRows; ++row)
+        {
+            double u = 0.0, v = 0.0;
+            if (x->GetValue(row, &u, true) && y->GetValue(row, &v, true) &&
+                (box->useEntireRange || (u >= from && u <= to)))
+            {
+                ++count;
+                inRange = {std::min(inRange.first, v), std::max(inRange.second, v)};
+            }
+        }
+        EXPECT_EQ(box->statistics.count, count) << step;
+        EXPECT_EQ(box->statistics.minimum, inRange.first) << step;
+        EXPECT_EQ(box->statistics.maximum, inRange.second) << step;
+    };
+
+    check("the columns as made");
+    ASSERT_EQ(box->statistics.count, kRows) << "the box is made over the whole run";
+    struct Typed
+    {
+        uint32_t row;
+        GColumn* column;
+        const char* text;
+        const char* step;
+    };
+    const Typed typed[] = {
+        {2, y, "500", "a new largest value typed"},
+        {2, y, "-7", "the largest value typed over with a smaller one"},
+        {3, y, "-900", "a new smallest value typed"},
+        {3, y, "50", "the smallest value typed over with a larger one"},
+        {1, x, "-40", "a new smallest base value typed"},
+        {1, x, "1", "the smallest base value typed over"},
+    };
+    for (const Typed& t : typed)
+    {
+        TypeInto(t.row, t.column, t.text);
+        Redraw();
+        check(t.step);
+    }
 }

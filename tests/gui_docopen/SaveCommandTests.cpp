@@ -14,6 +14,7 @@
 #include "core/app/GProgressMonitor.h"
 #include "core/data/GColumn.h"
 #include "core/foundation/GUtils.h"
+#include "core/menus/GMenuCommandIDs.h"
 #include "gui/menus/LXMenuManager.h"
 #include "tests/support/GtkTestSupport.h"
 
@@ -339,4 +340,44 @@ TEST_F(SaveCommands, ASavedDocumentOpensWithoutATagTheReaderPassesOver)
     ASSERT_NE(nullptr, column);
     ASSERT_EQ(3u, column->GetCells().size());
     EXPECT_EQ(std::vector<double>({0.0, 1.5, 3.0}), column->GetValuesWithGaps());
+}
+
+// File > Open Recent shows a file's name as it is: an underscore is part of
+// the name, not the mark of an access key; choosing the item opens it.
+TEST_F(SaveCommands, TheRecentFilesMenuShowsAFileNameWithItsUnderscores)
+{
+    GetAppPrefs()->ShowMostRecentFiles = true;
+    World()->NewDataSet(L"Run 1")->NewColumn(L"Level")->AppendValue(1.0);
+    LXMenuManager menus;
+    const std::string path = fFiles.Path() + "class_3_notes.cmbl";
+    fChooser.Choose(path);
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FSas"));
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FNew"));
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FOpN"));
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FNew"));
+    }
+    ASSERT_EQ(nullptr, World()->GetDataSet(L"Run 1"));
+    menus.OnMenuActivate("FILE");
+    const std::string item = MakeDynamicMenuItemNameUTF8(L"Rcn", 0);
+    Glib::RefPtr<Gtk::Action> action = menus.GetAction(item);
+    ASSERT_TRUE(action);
+    std::vector<std::string> shown;
+    for (Gtk::Widget* proxy : action->get_proxies())
+        if (auto* menuItem = dynamic_cast<Gtk::MenuItem*>(proxy))
+            if (auto* label = dynamic_cast<Gtk::Label*>(menuItem->get_child()))
+            {
+                shown.push_back(label->get_text());
+                EXPECT_EQ(GDK_VoidSymbol, label->get_mnemonic_keyval());
+            }
+    EXPECT_EQ(std::vector<std::string>{"class_3_notes.cmbl"}, shown);
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", item));
+        DeliverAllPendingMessages();
+        EXPECT_TRUE(OfKind(dialogs.Shown(), L"MessageBox").empty());
+    }
+    EXPECT_EQ(L"class_3_notes.cmbl", fDocument->FileName);
+    EXPECT_NE(nullptr, World()->GetDataSet(L"Run 1"));
 }

@@ -342,6 +342,61 @@ TEST_F(SaveCommands, ASavedDocumentOpensWithoutATagTheReaderPassesOver)
     EXPECT_EQ(std::vector<double>({0.0, 1.5, 3.0}), column->GetValuesWithGaps());
 }
 
+// A name typed without an extension is saved with the document's; File >
+// Open finds it, and a later Save As to that name asks about the file it
+// would replace: No brings the chooser back, Yes replaces the file.
+TEST_F(SaveCommands, SaveAsAddsTheDocumentsExtensionToANameTypedWithout)
+{
+    GDataSet* run = World()->NewDataSet(L"Run 1");
+    run->NewColumn(L"Level")->AppendValue(2.5);
+    LXMenuManager menus;
+    const std::string typed = fFiles.Path() + "lab_1";
+    const std::string saved = typed + ".cmbl";
+    fChooser.Choose(typed);
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FSas"));
+        EXPECT_EQ(1u, OfKind(dialogs.Shown(), L"FileChooser").size());
+        EXPECT_TRUE(OfKind(dialogs.Shown(), L"YesNo").empty());
+    }
+    EXPECT_TRUE(Written(saved));
+    EXPECT_FALSE(std::filesystem::exists(typed));
+    EXPECT_EQ(L"lab_1.cmbl", fDocument->FileName);
+
+    fChooser.Choose(saved);
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FNew"));
+        ASSERT_EQ(nullptr, World()->GetDataSet(L"Run 1"));
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FOpN"));
+        EXPECT_TRUE(OfKind(dialogs.Shown(), L"MessageBox").empty());
+    }
+    EXPECT_EQ(L"lab_1.cmbl", fDocument->FileName);
+    ASSERT_NE(nullptr, World()->GetDataSet(L"Run 1"));
+
+    const std::string before = ReadFileBytes(saved);
+    World()->GetDataSet(L"Run 1")->FindColumnByName(L"Level")->AppendValue(4.0);
+    fChooser.Choose(typed);
+    {
+        ScriptedDialogs dialogs({-5, kNo, -6});
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FSas"));
+        const std::vector<GShownDialog> questions = OfKind(dialogs.Shown(), L"YesNo");
+        ASSERT_EQ(1u, questions.size());
+        EXPECT_NE(cppstring::npos, questions[0].text.find(L"\"lab_1.cmbl\"")) << ConvertWideToUTF8(questions[0].text);
+        const std::vector<GShownDialog> choosers = OfKind(dialogs.Shown(), L"FileChooser");
+        ASSERT_EQ(2u, choosers.size());
+        EXPECT_EQ(L"lab_1.cmbl", choosers[1].text);
+    }
+    EXPECT_EQ(before, ReadFileBytes(saved));
+    {
+        ScriptedDialogs dialogs({-5, kYes});
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FSas"));
+        EXPECT_EQ(1u, OfKind(dialogs.Shown(), L"YesNo").size());
+    }
+    EXPECT_NE(before, ReadFileBytes(saved));
+    EXPECT_FALSE(std::filesystem::exists(typed));
+}
+
 // File > Open Recent shows a file's name as it is: an underscore is part of
 // the name, not the mark of an access key; choosing the item opens it.
 TEST_F(SaveCommands, TheRecentFilesMenuShowsAFileNameWithItsUnderscores)

@@ -198,22 +198,26 @@ GFileRef GetUniqueFileRef(const cppstring& path)
     return ref;
 }
 
-cppstring GetDefaultFileNameForType(int32_t kind)
+cppstring GetFileExtensionForType(int32_t kind)
 {
-    cppstring name = GetStringByKey(L"IDSX_FILE_DEFAULT_NAME") + L".";
     switch (kind)
     {
     case kFileKindDocument:
-        return name + GetStringByKey(L"IDSX_NATIVE_FILE_EXTENSION_QK");
+        return GetStringByKey(L"IDSX_NATIVE_FILE_EXTENSION_QK");
     case kFileKindExportText:
-        return name + GetStringByKey(L"IDSX_EXPORT_TEXT_FILE_EXTENSION");
+        return GetStringByKey(L"IDSX_EXPORT_TEXT_FILE_EXTENSION");
     case kFileKindLoggerDocument:
-        return name + GetStringByKey(L"IDSX_BREVANTA_FILE_EXTENSION");
+        return GetStringByKey(L"IDSX_BREVANTA_FILE_EXTENSION");
     case kFileKindExportCSV:
-        return name + GetStringByKey(L"IDSX_EXPORT_CSV_FILE_EXTENSION");
+        return GetStringByKey(L"IDSX_EXPORT_CSV_FILE_EXTENSION");
     default:
-        return name;
+        return cppstring();
     }
+}
+
+cppstring GetDefaultFileNameForType(int32_t kind)
+{
+    return GetStringByKey(L"IDSX_FILE_DEFAULT_NAME") + L"." + GetFileExtensionForType(kind);
 }
 
 void DeleteFolderContents(const cppstring& folderPathIn)

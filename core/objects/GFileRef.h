@@ -103,6 +103,8 @@ cppstring GetRelativePath(const cppstring& basePath, const cppstring& targetPath
 cppstring ResolveRelativePath(const cppstring& basePath, const cppstring& relativePath);
 GFileRef FindReferencedFile(const GFileRef& documentRef, const cppstring& relativePath, const cppstring& absolutePath);
 GFileRef GetUniqueFileRef(const cppstring& path);
+// The extension (without its dot) of a file of the kind; empty for none.
+cppstring GetFileExtensionForType(int32_t kind);
 cppstring GetDefaultFileNameForType(int32_t kind);
 void DeleteFolderContents(const cppstring& folderPath);
 std::vector<cppstring> GetMatchingFileNames(const GFileRef& folderRef, const cppstring& pattern, bool withFolder);

@@ -559,7 +559,7 @@ void LXMenuManager::RefreshMenuItems(Gtk::MenuShell& menu)
         {
             GApplicationBrain* brain = GetAppBrain();
             if (GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr)
-                action->property_label() = ConvertWideToUTF8(
+                action->property_label() = PlainMenuLabel(
                     GetStringByKey(L"IDSX_FILE_SETTINGS_MENU_TEXT") +
                     GetFileNameWithoutExtension(document->GetFileNameForDisplay()) + GetStringByKey(L"IDSX_ELLIPSIS"));
         }

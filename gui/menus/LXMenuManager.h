@@ -256,5 +256,8 @@ private:
     std::string fFloatingPath;
 };
 
+// A menu label that shows the text as it is: "_" marks no access key.
+std::string PlainMenuLabel(const cppstring& text);
+
 // The process's menu manager, once it is built.
 LXMenuManager* GetMenuManager();

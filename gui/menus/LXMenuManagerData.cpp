@@ -29,7 +29,7 @@ void LXMenuManager::AddDataItems(EDataMenuGroup group, guint mergeID, const std:
     for (size_t position = 0; position < entries.size(); ++position)
     {
         const std::string name = ConvertWideToUTF8(GetDataMenuItemName(group, int(position)));
-        SetOrMakeAction(name, ConvertWideToUTF8(entries[position]),
+        SetOrMakeAction(name, PlainMenuLabel(entries[position]),
                         sigc::bind(sigc::mem_fun(*this, &LXMenuManager::DataMenuHandler), group, int(position),
                                    handlerName));
         fUIManager->add_ui(mergeID, path, name, name, Gtk::UI_MANAGER_AUTO, false);

@@ -79,7 +79,7 @@ void LXMenuManager::AddExperimentItems(const std::string& placeholderID, const c
     for (size_t position = 0; position < entries.size(); ++position)
     {
         const std::string name = ItemName(format, int(position));
-        const std::string label = ConvertWideToUTF8(entries[position]);
+        const std::string label = PlainMenuLabel(entries[position]);
         if (Glib::RefPtr<Gtk::Action> action = GetAction(name))
             action->property_label() = label;
         else
@@ -157,7 +157,7 @@ void LXMenuManager::SetupExperimentMenus()
     {
         GMBLSensor* sensor = sensors[i];
         const std::string name = ItemName("CUni%d", int(i));
-        const std::string label = ConvertWideToUTF8(names[i]);
+        const std::string label = PlainMenuLabel(names[i]);
         if (Glib::RefPtr<Gtk::Action> action = GetAction(name))
             action->property_label() = label;
         else
@@ -173,8 +173,8 @@ void LXMenuManager::SetupExperimentMenus()
             const std::string choiceName = name + "_" + std::to_string(j);
             if (Glib::RefPtr<Gtk::Action> old = GetAction(choiceName))
                 fActionGroup->remove(old);
-            const std::string choiceLabel = ConvertWideToUTF8(
-                GetDisplayedNameFromRealName(sensor->sensorRecord.UnitConversionFamily, choices[j]));
+            const std::string choiceLabel =
+                PlainMenuLabel(GetDisplayedNameFromRealName(sensor->sensorRecord.UnitConversionFamily, choices[j]));
             Glib::RefPtr<Gtk::ToggleAction> toggle =
                 Gtk::ToggleAction::create(choiceName, choiceLabel, "", choices[j] == current);
             fActionGroup->add(toggle, sigc::bind(sigc::mem_fun(*this, &LXMenuManager::ChangeSensorUnitsHandler),

@@ -109,7 +109,7 @@ void LXMenuManager::BuildPagesMenu()
             if (Glib::RefPtr<Gtk::ToggleAction>::cast_dynamic(old))
                 fActionGroup->remove(old);
         Glib::RefPtr<Gtk::ToggleAction> action = Gtk::ToggleAction::create(
-            name, ConvertWideToUTF8(document->GetPageMenuText(index)), "", int32_t(index) == current);
+            name, PlainMenuLabel(document->GetPageMenuText(index)), "", int32_t(index) == current);
         fActionGroup->add(action, sigc::bind(sigc::mem_fun(*this, &LXMenuManager::OnPageChoice), int(index)));
         action->set_sensitive(true);
         if (!path.empty())
@@ -140,7 +140,7 @@ void LXMenuManager::BuildRecentFilesMenu()
     for (size_t index = 0; index < files.size(); ++index)
     {
         const std::string name = MakeDynamicMenuItemNameUTF8(L"Rcn", int(index));
-        SetOrMakeAction(name, ConvertWideToUTF8(GetFileNameFromPath(files[index])),
+        SetOrMakeAction(name, PlainMenuLabel(GetFileNameFromPath(files[index])),
                         sigc::bind(sigc::mem_fun(*this, &LXMenuManager::RecentSelectionHandler), int(index)));
         fUIManager->add_ui(fRecentFilesMergeID, path, name, name, Gtk::UI_MANAGER_MENUITEM, false);
     }
@@ -172,9 +172,6 @@ void LXMenuManager::SetOrMakeAction(const std::string& name, const std::string& 
     action->set_sensitive(true);
 }
 
-namespace
-{
-// Menu labels take "_" as the mark of an access key: a name shows as it is.
 std::string PlainMenuLabel(const cppstring& text)
 {
     std::string label;
@@ -186,7 +183,6 @@ std::string PlainMenuLabel(const cppstring& text)
     }
     return label;
 }
-}   // namespace
 
 void LXMenuManager::PopupAxisMenu(GUIGraphCartesian* graph, int32_t axis, const std::vector<cppstring>& names)
 {
@@ -300,7 +296,7 @@ void LXMenuManager::BuildFloatingMenu(void* window, const std::vector<cppstring>
     fFloatingActions = Gtk::ActionGroup::create("");
     for (const FloatingMenuItem& item : items)
     {
-        Glib::RefPtr<Gtk::Action> action = Gtk::Action::create(item.name, ConvertWideToUTF8(item.label), "");
+        Glib::RefPtr<Gtk::Action> action = Gtk::Action::create(item.name, PlainMenuLabel(item.label), "");
         if (item.header)
             fFloatingActions->add(action);
         else

@@ -443,14 +443,14 @@ TEST_F(DialogWithDocument, SetOffsetFillsItsControlsAndKeepsOnlyNumbers)
     EXPECT_EQ(S(L"IDSX_SENSORMAP_UNITS_METERS"), host.Get(GSetOffsetDlg::kUnitsLabelID).text);
 }
 
-TEST(DialogLogic, AppErrorWritesItsMessageWithoutAccessKeyMarks)
+TEST(DialogLogic, AppErrorWritesItsMessageAsItIs)
 {
     HeadlessDialog host;
     host.Add(GAppErrorDlg::kMessageLabelID, Kind::kLabel, L"run time");
     SAppErrorDlgOptions options{L"Could not_read", L"Details", L"/reports/r.txt"};
     GAppErrorDlg logic;
     logic.Initialize(host.GetPlatformWindow(), &options);
-    EXPECT_EQ(L"Could notread\nDetails", host.Get(GAppErrorDlg::kMessageLabelID).text);
+    EXPECT_EQ(L"Could not_read\nDetails", host.Get(GAppErrorDlg::kMessageLabelID).text);
     std::vector<cppstring> opened;
     SetOpenURLHook([&](const cppstring& url) {
         opened.push_back(url);

@@ -103,8 +103,8 @@ TEST(PrefsDialogLogic, InitializeShowsEveryPreferenceInItsControls)
     for (const auto& check : checks)
         EXPECT_EQ(check.second, host.On(check.first)) << check.first;
     EXPECT_EQ(L"/start/up.cmbl", host.Get(PD::kStartupFileTextID).text);
-    // Labels lose their underscores.
-    EXPECT_EQ(L"/myruns/", host.Get(PD::kDefaultFolderTextID).text);
+    // A folder shows as it is, underscores included.
+    EXPECT_EQ(L"/my_runs/", host.Get(PD::kDefaultFolderTextID).text);
 
     // Decimal places: "0" then 1 to 15; row 6 is six places.
     std::vector<cppstring> places = {S(L"IDSX_0")};

@@ -232,7 +232,7 @@ TEST_F(FileSettingsLogic, TheBuildDateLineWarnsOnlyForALaterOrUnreadableBuild)
         SFileSettingsDlgOptions options;
         host.Open(&options);
         const cppstring shown = host.Get(D::kBuildDateLabelID).text;
-        EXPECT_EQ(RemoveCharacters(Line(c.fileDate, c.warning), L"_"), shown) << ConvertWideToUTF8(c.fileDate);
+        EXPECT_EQ(Line(c.fileDate, c.warning), shown) << ConvertWideToUTF8(c.fileDate);
         EXPECT_EQ(c.warning, shown.find(S(L"IDSX_NEW_FILE_BUILD_DATE")) != cppstring::npos);
     }
 }

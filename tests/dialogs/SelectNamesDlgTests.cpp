@@ -102,7 +102,7 @@ TEST(SelectNamesLogic, TickedNamesAndTheirIndicesComeBackOnOK)
     std::vector<int32_t> chosen;
     host.Open(&names, false, &chosen);
     EXPECT_EQ(host.GetTitle(), L"Pick");
-    EXPECT_EQ(host.Get(GSelectNamesDlg::kInstructionsLabelID).text, L"Choose the columns:");
+    EXPECT_EQ(host.Get(GSelectNamesDlg::kInstructionsLabelID).text, L"Choose the _columns:");
     EXPECT_EQ(host.ShownRows(), (std::vector<cppstring>{L"A", L"B", L"C", L"D"}));
     EXPECT_FALSE(host.OKEnabled()) << "nothing preselected";
     host.UserClick(host.Row(1));

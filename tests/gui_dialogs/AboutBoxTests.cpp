@@ -132,8 +132,8 @@ TEST_F(AboutBoxes, TheAboutCommandShowsTheProgramsNameVersionAndBuild)
     EXPECT_EQ(shown[GAboutDlg::kDescriptionID], Narrow(L"IDSX_ABOUT_QK_DESCRIPTION"));
     EXPECT_EQ(shown[GAboutDlg::kCreditsID], Narrow(L"IDSX_ABOUT_OS_SPECIFIC_CREDITS_LINUX"));
     EXPECT_EQ(shown[GAboutDlg::kISBNID], Narrow(L"IDSX_QK_APPLICATION_ISBN"));
-    // Labels lose their underscores.
-    EXPECT_EQ(shown[GAboutDlg::kSupportFolderID], ConvertWideToUTF8(RemoveCharacters(OSGetSupportFolder(), L"_")));
+    // The support folder shows as it is.
+    EXPECT_EQ(shown[GAboutDlg::kSupportFolderID], ConvertWideToUTF8(OSGetSupportFolder()));
     EXPECT_EQ(shown[GAboutDlg::kUSBDriverID], "");
     EXPECT_EQ(shown[GAboutDlg::kSecondCopyrightID], "");
     EXPECT_EQ(shown[GAboutDlg::kDeviceLibraryID],

@@ -61,7 +61,7 @@ struct Case
 std::vector<Case> Cases(const std::vector<uint32_t>& dataSets, uint32_t columnOfSecond)
 {
     std::vector<Case> cases = {
-        {"label loses underscores", [](Probe& p) { OSSetControlText(p.window, kLabelID, L"A_B"); return Text(p.window, kLabelID); }, "AB"},
+        {"label keeps underscores", [](Probe& p) { OSSetControlText(p.window, kLabelID, L"A_B"); return Text(p.window, kLabelID); }, "A_B"},
         {"button keeps underscores", [](Probe& p) { OSSetControlText(p.window, kButtonID, L"A_B"); return Text(p.window, kButtonID); }, "A_B"},
         {"entry", [](Probe& p) { OSSetControlText(p.window, kEntryID, L"x_1"); return Text(p.window, kEntryID); }, "x_1"},
         {"text view", [](Probe& p) { OSSetControlText(p.window, kTextViewID, L"one\ntwo"); return Text(p.window, kTextViewID); }, "one\ntwo"},

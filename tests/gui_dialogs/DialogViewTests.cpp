@@ -126,7 +126,7 @@ TEST_F(DialogViews, TheAppErrorDialogAnswersOKOnlyForItsOKButton)
         EndWithOK(view);
     });
     EXPECT_TRUE(OSAppErrorDialog(options));
-    EXPECT_EQ("Could notread the file\n", shown);
+    EXPECT_EQ("Could not_read the file\n", shown);
     SetNextDialogViewScript([](LXDialog& view) { CloseByWindowManager(view); });
     EXPECT_FALSE(OSAppErrorDialog(options));
 }
@@ -197,7 +197,7 @@ TEST_F(DialogViews, TheProgressWindowTakesItsTextsThroughTheControls)
     OSUpdateMonitor(&monitor);
     cppstring text;
     OSGetControlText(w, LXProgressDlg::kTitleControl, &text);
-    EXPECT_EQ(L"Saving Run 1", text);
+    EXPECT_EQ(L"Saving _Run 1", text);
     OSGetControlText(w, LXProgressDlg::kMessageControl, &text);
     EXPECT_EQ(L"Writing", text);
     window->SetTotal(0);

@@ -82,9 +82,9 @@ TEST_F(FitSideDialogs, SetDeltaFollowsItsTableAndNamesTheCoefficient)
     EXPECT_EQ(FindControl(view, kDialogHelpControl), nullptr);
     EXPECT_TRUE(FindControl(view, kDialogOKControl)->has_default());
     EXPECT_EQ(ReadText(view, GSetDeltaDlg::kInstructionsID), U(S(L"IDSX_SET_DELTA_INSTRUCTIONS")));
-    // The label drops the underscore; the placeholder takes the name.
+    // The placeholder takes the name.
     const cppstring named = ReplaceAll(S(L"IDSX_SET_DELTA_COEFFICIENT"), S(L"IDSX_SET_DELTA_COEFFICIENT_SUB"),
-                                       L"A1 (m/s)");
+                                       L"A_1 (m/s)");
     EXPECT_EQ(ReadText(view, GSetDeltaDlg::kCoefficientID), U(named));
     EXPECT_NE(named, S(L"IDSX_SET_DELTA_COEFFICIENT")) << "the placeholder is in the text";
     EXPECT_EQ(ReadText(view, GSetDeltaDlg::kDeltaID), "0.25");
@@ -214,7 +214,7 @@ TEST_F(FitSideDialogs, TheUserFunctionSplitsItsTextAtTheFirstEquals)
     } cases[] = {{L"y=A*x+B", "y=", "A*x+B"},
                  {L"A*x+B", "", "A*x+B"},
                  {L"y=A=x", "y=", "A=x"},
-                 {L"Pos_1=A*t", "Pos1=", "A*t"}};
+                 {L"Pos_1=A*t", "Pos_1=", "A*t"}};
     for (const auto& c : cases)
     {
         SCustomCurveFitDlgInfo info{c.text, L"x", L"desc"};

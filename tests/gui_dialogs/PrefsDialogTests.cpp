@@ -137,8 +137,9 @@ TEST_F(PrefsView, TheViewPlacesItsFiveControlsAsTheTableSays)
                   dynamic_cast<Gtk::Button*>(FindControl(view, PD::kMDLiveReadoutsCheckID))->get_label());
         EXPECT_EQ("Auto-_backup", dynamic_cast<Gtk::Button*>(FindControl(view, PD::kAutoSaveCheckID))->get_label());
         EXPECT_EQ("Brows_e...", dynamic_cast<Gtk::Button*>(FindControl(view, PD::kBrowseDefaultFolderID))->get_label());
-        // The folder without its underscore; the note hidden, nothing marked.
-        EXPECT_EQ("/data/class3/", ReadText(view, PD::kDefaultFolderTextID));
+        // The folder as it is, underscore included; the note hidden, nothing marked.
+        EXPECT_EQ("/data/class_3/", ReadText(view, PD::kDefaultFolderTextID));
+        EXPECT_EQ("/data/class_3/", dynamic_cast<Gtk::Label*>(FindControl(view, PD::kDefaultFolderTextID))->get_text());
         EXPECT_FALSE(FindControl(view, PD::kOverrideNoteID)->get_visible());
         EXPECT_EQ("* Overridden by global setting", ReadText(view, PD::kOverrideNoteID));
         // Only the five preferences' controls exist.
@@ -195,8 +196,7 @@ TEST_F(PrefsView, OKStoresOnlyTheFiveSavesAndAnnouncesAndKeepsTheUndoHistory)
             for (int id : {PD::kLargeTextCheckID, PD::kThickLinesCheckID, PD::kMDLiveReadoutsCheckID, PD::kAutoSaveCheckID})
                 Click(view, id);
             Click(view, PD::kBrowseDefaultFolderID);
-            EXPECT_EQ(ConvertWideToUTF8(RemoveCharacters(ConvertUTF8ToWide(folder + "/"), L"_")),
-                      ReadText(view, PD::kDefaultFolderTextID));
+            EXPECT_EQ(folder + "/", ReadText(view, PD::kDefaultFolderTextID));
             EndWithOK(view);
         });
         EXPECT_EQ(expected, PrefsSnapshot(p)) << decimal;
@@ -223,7 +223,7 @@ TEST_F(PrefsView, TheFolderChoiceCountsOnlyWhenTheDialogEndsWithOK)
         Click(view, PD::kBrowseDefaultFolderID);
         Click(view, PD::kBrowseDefaultFolderID);
         Click(view, PD::kBrowseDefaultFolderID);
-        EXPECT_EQ("/secondchoice/", ReadText(view, PD::kDefaultFolderTextID));
+        EXPECT_EQ("/second_choice/", ReadText(view, PD::kDefaultFolderTextID));
         EndWithOK(view);
     });
     EXPECT_EQ(L"/second_choice/", p.DefaultFolderRef.GetPath());

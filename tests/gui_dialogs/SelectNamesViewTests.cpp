@@ -73,7 +73,7 @@ TEST_F(SelectNamesView, TheViewPacksItsControlsAndButtons)
         std::vector<int32_t> chosen = single ? std::vector<int32_t>{1} : std::vector<int32_t>{1, 2};
         LXSelectNamesDialog view(names, 32, single, L"Statistics", L"Choose the _columns:", &chosen, nullptr);
         EXPECT_EQ(view.get_title(), "Statistics");
-        EXPECT_EQ(ReadText(view, GSelectNamesDlg::kInstructionsLabelID), "Choose the columns:");
+        EXPECT_EQ(ReadText(view, GSelectNamesDlg::kInstructionsLabelID), "Choose the _columns:");
         EXPECT_EQ(view.GetSuppressionCount(), 0);
         // Only the rows of the mode are registered; a row shows its name as it is.
         for (int row = 0; row < GSelectNamesDlg::kRowCount; ++row)

@@ -188,8 +188,8 @@ TEST_F(DamagedFiles, TheErrorDialogsReportButtonOpensTheReportAndTheDialogStays)
     SetOpenURLHook(nullptr);
     ASSERT_TRUE(ran) << "no error dialog";
     EXPECT_TRUE(stayed);
-    // The message, a line feed and the empty details, without underscores.
-    EXPECT_EQ(ConvertWideToUTF8(RemoveCharacters(Damaged(path), L"_")) + "\n", label);
+    // The message (its path as it is), a line feed and the empty details.
+    EXPECT_EQ(ConvertWideToUTF8(Damaged(path)) + "\n", label);
     ASSERT_EQ(2u, opened.size());
     EXPECT_EQ(opened[0], opened[1]);
     const std::string reportPath = ConvertWideToUTF8(opened[0]);

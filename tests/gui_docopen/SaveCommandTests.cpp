@@ -14,6 +14,7 @@
 #include "core/app/GProgressMonitor.h"
 #include "core/data/GColumn.h"
 #include "core/foundation/GUtils.h"
+#include "core/menus/GMenuCommandIDs.h"
 #include "gui/menus/LXMenuManager.h"
 #include "tests/support/GtkTestSupport.h"
 
@@ -339,4 +340,99 @@ TEST_F(SaveCommands, ASavedDocumentOpensWithoutATagTheReaderPassesOver)
     ASSERT_NE(nullptr, column);
     ASSERT_EQ(3u, column->GetCells().size());
     EXPECT_EQ(std::vector<double>({0.0, 1.5, 3.0}), column->GetValuesWithGaps());
+}
+
+// A name typed without an extension is saved with the document's; File >
+// Open finds it, and a later Save As to that name asks about the file it
+// would replace: No brings the chooser back, Yes replaces the file.
+TEST_F(SaveCommands, SaveAsAddsTheDocumentsExtensionToANameTypedWithout)
+{
+    GDataSet* run = World()->NewDataSet(L"Run 1");
+    run->NewColumn(L"Level")->AppendValue(2.5);
+    LXMenuManager menus;
+    const std::string typed = fFiles.Path() + "lab_1";
+    const std::string saved = typed + ".cmbl";
+    fChooser.Choose(typed);
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FSas"));
+        EXPECT_EQ(1u, OfKind(dialogs.Shown(), L"FileChooser").size());
+        EXPECT_TRUE(OfKind(dialogs.Shown(), L"YesNo").empty());
+    }
+    EXPECT_TRUE(Written(saved));
+    EXPECT_FALSE(std::filesystem::exists(typed));
+    EXPECT_EQ(L"lab_1.cmbl", fDocument->FileName);
+
+    fChooser.Choose(saved);
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FNew"));
+        ASSERT_EQ(nullptr, World()->GetDataSet(L"Run 1"));
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FOpN"));
+        EXPECT_TRUE(OfKind(dialogs.Shown(), L"MessageBox").empty());
+    }
+    EXPECT_EQ(L"lab_1.cmbl", fDocument->FileName);
+    ASSERT_NE(nullptr, World()->GetDataSet(L"Run 1"));
+
+    const std::string before = ReadFileBytes(saved);
+    World()->GetDataSet(L"Run 1")->FindColumnByName(L"Level")->AppendValue(4.0);
+    fChooser.Choose(typed);
+    {
+        ScriptedDialogs dialogs({-5, kNo, -6});
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FSas"));
+        const std::vector<GShownDialog> questions = OfKind(dialogs.Shown(), L"YesNo");
+        ASSERT_EQ(1u, questions.size());
+        EXPECT_NE(cppstring::npos, questions[0].text.find(L"\"lab_1.cmbl\"")) << ConvertWideToUTF8(questions[0].text);
+        const std::vector<GShownDialog> choosers = OfKind(dialogs.Shown(), L"FileChooser");
+        ASSERT_EQ(2u, choosers.size());
+        EXPECT_EQ(L"lab_1.cmbl", choosers[1].text);
+    }
+    EXPECT_EQ(before, ReadFileBytes(saved));
+    {
+        ScriptedDialogs dialogs({-5, kYes});
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FSas"));
+        EXPECT_EQ(1u, OfKind(dialogs.Shown(), L"YesNo").size());
+    }
+    EXPECT_NE(before, ReadFileBytes(saved));
+    EXPECT_FALSE(std::filesystem::exists(typed));
+}
+
+// File > Open Recent shows a file's name as it is: an underscore is part of
+// the name, not the mark of an access key; choosing the item opens it.
+TEST_F(SaveCommands, TheRecentFilesMenuShowsAFileNameWithItsUnderscores)
+{
+    GetAppPrefs()->ShowMostRecentFiles = true;
+    World()->NewDataSet(L"Run 1")->NewColumn(L"Level")->AppendValue(1.0);
+    LXMenuManager menus;
+    const std::string path = fFiles.Path() + "class_3_notes.cmbl";
+    fChooser.Choose(path);
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FSas"));
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FNew"));
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FOpN"));
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", "FNew"));
+    }
+    ASSERT_EQ(nullptr, World()->GetDataSet(L"Run 1"));
+    menus.OnMenuActivate("FILE");
+    const std::string item = MakeDynamicMenuItemNameUTF8(L"Rcn", 0);
+    Glib::RefPtr<Gtk::Action> action = menus.GetAction(item);
+    ASSERT_TRUE(action);
+    std::vector<std::string> shown;
+    for (Gtk::Widget* proxy : action->get_proxies())
+        if (auto* menuItem = dynamic_cast<Gtk::MenuItem*>(proxy))
+            if (auto* label = dynamic_cast<Gtk::Label*>(menuItem->get_child()))
+            {
+                shown.push_back(label->get_text());
+                EXPECT_EQ(GDK_VoidSymbol, label->get_mnemonic_keyval());
+            }
+    EXPECT_EQ(std::vector<std::string>{"class_3_notes.cmbl"}, shown);
+    {
+        ScriptedDialogs dialogs;
+        ASSERT_NO_FATAL_FAILURE(ChooseMenuItem(menus, "FILE", item));
+        DeliverAllPendingMessages();
+        EXPECT_TRUE(OfKind(dialogs.Shown(), L"MessageBox").empty());
+    }
+    EXPECT_EQ(L"class_3_notes.cmbl", fDocument->FileName);
+    EXPECT_NE(nullptr, World()->GetDataSet(L"Run 1"));
 }

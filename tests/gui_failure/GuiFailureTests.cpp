@@ -207,7 +207,7 @@ TEST(GuiAppErrorDialog, LayoutAndButtons)
     EXPECT_EQ(height, 132);
 
     Gtk::Label& label = dialog.GetMessageLabel();
-    EXPECT_EQ(label.get_text(), "Heading withan underscore\nDetailshere");
+    EXPECT_EQ(label.get_text(), "Heading with_an underscore\nDetails_here");
     EXPECT_TRUE(label.get_line_wrap());
     EXPECT_EQ(label.get_justify(), Gtk::JUSTIFY_LEFT);
     label.get_size_request(width, height);

@@ -158,8 +158,8 @@ TEST_F(PellquinRemoteSetupView, TheEventModesShowTheNoDescriptionText)
     }
 }
 
-// A text with underscores in the strings files is shown without them.
-TEST_F(PellquinRemoteSetupView, TheLabelsLoseTheirUnderscores)
+// A text with underscores in the strings files is shown as it is.
+TEST_F(PellquinRemoteSetupView, TheLabelsShowTheirUnderscores)
 {
     GMBLPellquinSource* source = ReadyToLog();
     ASSERT_NE(source, nullptr);
@@ -173,7 +173,7 @@ TEST_F(PellquinRemoteSetupView, TheLabelsLoseTheirUnderscores)
                     [](const cppstring&) {});
     {
         LXPellquinRemoteSetupDlg view(source);
-        EXPECT_EQ("Press start, then OK.", ReadText(view, Dlg::kInstructionsID));
+        EXPECT_EQ("Press _start, then _OK.", ReadText(view, Dlg::kInstructionsID));
     }
     ResetStringTableForTesting();
 }

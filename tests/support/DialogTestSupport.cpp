@@ -174,7 +174,7 @@ void HeadlessDialog::SetControlText(int id, const cppstring& text)
     switch (control.kind)
     {
     case Kind::kLabel:
-        control.text = RemoveCharacters(text, L"_");
+        control.text = text;
         break;
     case Kind::kEntry:
         control.text = text;

@@ -947,8 +947,9 @@ void OSSetControlText(void* window, int controlID, const cppstring& text)
     if (widget == nullptr)
         return;
     StSuppressHandlers quiet(ViewOf(window));
+    // A label shows its text as it is: paths and names keep their underscores.
     if (Gtk::Label* label = dynamic_cast<Gtk::Label*>(widget))
-        label->set_text(UTF8(RemoveCharacters(text, L"_")));
+        label->set_text(UTF8(text));
     else if (Gtk::Entry* entry = dynamic_cast<Gtk::Entry*>(widget))
         entry->set_text(UTF8(text));
     else if (Gtk::Button* button = dynamic_cast<Gtk::Button*>(widget))

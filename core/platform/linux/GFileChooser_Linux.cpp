@@ -10,6 +10,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
+#include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GAssert.h"
 #include "core/objects/GFileRef.h"
 #include "core/foundation/GHooks.h"
@@ -142,6 +143,18 @@ void SetFolder(Gtk::FileChooserDialog& dialog, const cppstring& folder)
         dialog.set_current_folder(ConvertWideToUTF8(folder));
 }
 
+// The typed name with the kind's extension when the name has none.
+cppstring WithExtension(const cppstring& path, int32_t kind)
+{
+    const cppstring extension = GetFileExtensionForType(kind);
+    const cppstring name = GetFileNameFromPath(path);
+    if (extension.empty() || name.empty() || name.find(L'.') != cppstring::npos)
+        return path;
+    return path + GetStringByKey(L"IDSX_DOT") + extension;
+}
+
+bool HasExtension(const cppstring& path, int32_t kind) { return WithExtension(path, kind) == path; }
+
 void ReportUnexpectedButton()
 {
     std::printf("Unexpected button clicked.\n");
@@ -255,23 +268,47 @@ bool OSUserPutNewFile(int32_t kind, GFileRef* ref, const wchar_t* prompt)
     auto prepare = [&](Gtk::FileChooserDialog& dialog)
     {
         dialog.set_do_overwrite_confirmation(true);
+        // A name that gets its extension is asked about below, as it is saved.
+        Gtk::FileChooserDialog* shown = &dialog;
+        dialog.signal_confirm_overwrite().connect([shown, kind] {
+            return HasExtension(ConvertUTF8ToWide(shown->get_filename()), kind) ? Gtk::FILE_CHOOSER_CONFIRMATION_CONFIRM
+                                                                             : Gtk::FILE_CHOOSER_CONFIRMATION_ACCEPT_FILENAME;
+        });
         dialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
         dialog.add_button(Gtk::Stock::SAVE, Gtk::RESPONSE_OK);
         dialog.set_current_name(ConvertWideToUTF8(name));
         SetFolder(dialog, folder);
     };
-    cppstring chosen;
-    int response = Run(Shown(title, folder, name, {L"Cancel", L"Save"}),
-                       Gtk::FILE_CHOOSER_ACTION_SAVE, prepare, chosen);
-    if (response == Gtk::RESPONSE_CANCEL)
-        return false;
-    if (response != Gtk::RESPONSE_OK)
+    for (;;)
     {
-        ReportUnexpectedButton();
-        return false;
+        cppstring chosen;
+        int response = Run(Shown(title, folder, name, {L"Cancel", L"Save"}),
+                           Gtk::FILE_CHOOSER_ACTION_SAVE, prepare, chosen);
+        if (response == Gtk::RESPONSE_CANCEL)
+            return false;
+        if (response != Gtk::RESPONSE_OK)
+        {
+            ReportUnexpectedButton();
+            return false;
+        }
+        const cppstring typed = InStartFolder(chosen, folder);
+        const cppstring path = WithExtension(typed, kind);
+        if (path != typed && GFileRef(path, 0).OSExists())
+        {
+            const cppstring shownName = GFileRef(path, 0).GetFileName();
+            if (!YesNo(ReplaceAll(GetStringByKey(L"IDSX_SAVE_FILE_REPLACE"), GetStringByKey(L"IDSX_SAVE_FILE_REPLACE_SUB"),
+                                  shownName)))
+            {
+                // The chooser comes back in the folder, offering the name.
+                const GFileRef asked(path, 0);
+                folder = asked.GetFolder();
+                name = shownName;
+                continue;
+            }
+        }
+        ref->SetPathAndKind(path, 0);
+        return true;
     }
-    ref->SetPathAndKind(InStartFolder(chosen, folder), 0);
-    return true;
 }
 
 bool OSUserSelectDirectory(GFileRef* ref)

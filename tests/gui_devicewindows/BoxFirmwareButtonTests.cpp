@@ -46,6 +46,29 @@ protected:
         input.Click(*control);
         RunToolkitFor(50);
     }
+    // The installation's system file, newer than 6.0626.
+    void WriteNewerSystemFile()
+    {
+        TestFirmwareImage image;
+        image.pennaro.lines = MakeHexDataLines(12, 16, 3);
+        image.system.lines = MakeHexDataLines(20, 16, 5);
+        GMBLTessoraSource::ForgetFirmwareFileForTesting();
+        image.Write(fFolder.Path() + "Support/base-qv606270.hex");
+    }
+    // The update's status ticked by the test clock until the progress window
+    // shows the success with OK enabled; false when the suite's bound passes.
+    bool WaitForTheSuccess(GMBLTessoraSource* box, LXFirmwareUpdateDlg* progress, cppstring* headline)
+    {
+        const cppstring success = GetStringByKeyReplacing(L"IDSX_FIRMWAREUPDATER_SUCCESS", L"IDSX_FIRMWAREUPDATER_SUCCESS_SUB",
+                                                          box->GetSourceDescription(false));
+        return WaitForWork([&] {
+            *fNow += 400 * 1000;
+            RunToolkitFor(5);
+            DeliverAllPendingMessages();
+            OSGetControlText(progress->GetPlatformWindow(), 2071, headline);
+            return *headline == success && !box->IsUpdatingFirmware() && progress->GetOKButton().get_sensitive();
+        });
+    }
     LXFirmwareUpdateDlg* Progress() const
     {
         void* window = Coordinator()->GetFirmwareUpdateWindow();
@@ -108,11 +131,7 @@ TEST_F(BoxFirmwareButton, TheUpdateButtonSendsTheNewerSystemAndTheWindowEndsWith
     GMBLTessoraSource* box = Connect(BoxAt("6.0626"));
     ASSERT_NE(box, nullptr);
     ASSERT_DOUBLE_EQ(box->versionNumber, 6.0626) << "the oldest system the program takes";
-    TestFirmwareImage image;
-    image.pennaro.lines = MakeHexDataLines(12, 16, 3);
-    image.system.lines = MakeHexDataLines(20, 16, 5);
-    GMBLTessoraSource::ForgetFirmwareFileForTesting();
-    image.Write(fFolder.Path() + "Support/base-qv606270.hex");
+    WriteNewerSystemFile();
     Show();
     ASSERT_TRUE(Visible(Win::kUpdateOSID));
 
@@ -135,16 +154,8 @@ TEST_F(BoxFirmwareButton, TheUpdateButtonSendsTheNewerSystemAndTheWindowEndsWith
     LXFirmwareUpdateDlg* progress = Progress();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->get_visible());
-    const cppstring success = GetStringByKeyReplacing(L"IDSX_FIRMWAREUPDATER_SUCCESS", L"IDSX_FIRMWAREUPDATER_SUCCESS_SUB",
-                                                      box->GetSourceDescription(false));
     cppstring headline;
-    ASSERT_TRUE(WaitForWork([&] {
-        *fNow += 400 * 1000;
-        RunToolkitFor(5);
-        DeliverAllPendingMessages();
-        OSGetControlText(progress->GetPlatformWindow(), 2071, &headline);
-        return headline == success && !box->IsUpdatingFirmware() && progress->GetOKButton().get_sensitive();
-    })) << ConvertWideToUTF8(headline);
+    ASSERT_TRUE(WaitForTheSuccess(box, progress, &headline)) << ConvertWideToUTF8(headline);
     EXPECT_EQ(Box()->GetStatusValue(0), 6.0627) << "the box runs the file's system";
     EXPECT_DOUBLE_EQ(box->versionNumber, 6.0627);
     EXPECT_FALSE(box->IsUpdatingFirmware());
@@ -168,11 +179,7 @@ protected:
         EXPECT_NE(box, nullptr);
         if (box == nullptr)
             return nullptr;
-        TestFirmwareImage image;
-        image.pennaro.lines = MakeHexDataLines(12, 16, 3);
-        image.system.lines = MakeHexDataLines(20, 16, 5);
-        GMBLTessoraSource::ForgetFirmwareFileForTesting();
-        image.Write(fFolder.Path() + "Support/base-qv606270.hex");
+        WriteNewerSystemFile();
         Show();
         SetSelectNamesDialogEditor([](std::vector<int32_t>* chosen) {
             if (chosen->empty())
@@ -186,16 +193,8 @@ protected:
         EXPECT_NE(progress, nullptr);
         if (progress == nullptr)
             return nullptr;
-        const cppstring success = GetStringByKeyReplacing(
-            L"IDSX_FIRMWAREUPDATER_SUCCESS", L"IDSX_FIRMWAREUPDATER_SUCCESS_SUB", box->GetSourceDescription(false));
         cppstring headline;
-        EXPECT_TRUE(WaitForWork([&] {
-            *fNow += 400 * 1000;
-            RunToolkitFor(5);
-            DeliverAllPendingMessages();
-            OSGetControlText(progress->GetPlatformWindow(), 2071, &headline);
-            return headline == success && !box->IsUpdatingFirmware() && progress->GetOKButton().get_sensitive();
-        })) << ConvertWideToUTF8(headline);
+        EXPECT_TRUE(WaitForTheSuccess(box, progress, &headline)) << ConvertWideToUTF8(headline);
         RunToolkitFor(5);
         return progress;
     }

@@ -67,6 +67,13 @@ std::string Lines(bool motionDetector, bool heatPulser)
 class BoxCollection : public BoxConnection
 {
 protected:
+    // The run's time column: that many rows, one every step from 0.
+    static void ExpectEvenTimes(const std::vector<double>& times, size_t rows, double step)
+    {
+        ASSERT_EQ(times.size(), rows) << "the run's length";
+        for (size_t i = 0; i < times.size(); ++i)
+            ASSERT_NEAR(times[i], step * double(i), 1e-9) << i;
+    }
     BoxCollection()
     {
         // Each sleep first lets the box send what is due and the device take
@@ -215,9 +222,7 @@ TEST_F(BoxCollection, LiveReadingsThenARunAtTwentyASecondFillsTheColumnsAndSurvi
     ASSERT_NE(handler, nullptr) << "the real-time handler collects";
     ASSERT_TRUE(TickUntilTheEnd());
     const std::vector<double> times = Values(TimeColumn());
-    ASSERT_EQ(times.size(), 201u);
-    for (size_t i = 0; i < times.size(); ++i)
-        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 201u, 0.05));
     const std::vector<double> voltages = Values(ColumnOn(box, 2));
     ASSERT_EQ(voltages.size(), times.size());
     ExpectListRows(volts, voltages);
@@ -274,9 +279,7 @@ TEST_F(BoxCollection, AHundredASecondKeepsEveryRecordAndAnOversampledRunAverages
     EXPECT_DOUBLE_EQ(Box()->SamplingPeriod(), 0.01);
     ASSERT_TRUE(TickUntilTheEnd());
     const std::vector<double> times = Values(TimeColumn());
-    ASSERT_EQ(times.size(), 51u);
-    for (size_t i = 0; i < times.size(); ++i)
-        ASSERT_NEAR(times[i], 0.04 * double(i), 1e-9) << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 51u, 0.04));
     const std::vector<double> averaged = Values(ColumnOn(box, 2));
     ASSERT_EQ(averaged.size(), times.size());
     const int first = ListPosition(volts, averaged.front());
@@ -561,9 +564,7 @@ TEST_F(BoxCollection, ARunFasterThanTheBoxStreamsFillsTheTableAtOnceWhenTheBoxHa
     EXPECT_GE(firstAt - started, 1000) << "no row before the box's run was over";
     EXPECT_EQ(firstRows, 2001u);
     const std::vector<double> times = Values(TimeColumn());
-    ASSERT_EQ(times.size(), 2001u);
-    for (size_t i = 0; i < times.size(); ++i)
-        ASSERT_NEAR(times[i], 0.0005 * double(i), 1e-9) << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 2001u, 0.0005));
     const std::vector<double> rows = Values(ColumnOn(box, 2));
     ASSERT_EQ(rows.size(), times.size());
     // The ramp at each row's time, within a step of the 12-bit reading.
@@ -685,9 +686,7 @@ TEST_F(BoxCollection, AColumnTheBoxSendsShortKeepsThePointsThatCameAndSaysWhichC
     ASSERT_TRUE(TickUntilTheEnd());
     ASSERT_FALSE(Boxes().empty()) << "the box was not lost";
     const std::vector<double> times = Values(TimeColumn());
-    ASSERT_EQ(times.size(), points) << "the run's length";
-    for (size_t i = 0; i < times.size(); ++i)
-        ASSERT_NEAR(times[i], 0.0005 * double(i), 1e-9) << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, points, 0.0005));
     // The box's first column (CH1) lacks its last 100 points; the others came whole.
     const std::vector<double> warm = Values(ColumnOn(box, 1));
     ASSERT_EQ(warm.size(), points);
@@ -734,9 +733,7 @@ TEST_F(BoxCollection, RecordsTheBoxDoesNotSendLeaveTheirRowsEmptyAndTheLaterRows
     ASSERT_NE(dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler()), nullptr);
     ASSERT_TRUE(TickUntilTheEnd());
     const std::vector<double> times = Values(TimeColumn());
-    ASSERT_EQ(times.size(), 201u) << "the run's length";
-    for (size_t i = 0; i < times.size(); ++i)
-        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 201u, 0.05));
     const std::vector<double> rows = Values(ColumnOn(box, 2));
     ASSERT_EQ(rows.size(), times.size());
     // The ramp at each row's own time, within a step of the 12-bit reading.
@@ -926,9 +923,7 @@ TEST_F(BoxCollection, RecordsLeftOutOfAnOversampledRunLeaveEachRowWithItsOwnReco
     ASSERT_EQ(handler->GetOversampleCount(), 5) << "records every 0.01 s";
     ASSERT_TRUE(TickUntilTheEnd());
     const std::vector<double> times = Values(TimeColumn());
-    ASSERT_EQ(times.size(), 41u);
-    for (size_t i = 0; i < times.size(); ++i)
-        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 41u, 0.05));
     const std::vector<double> rows = Values(ColumnOn(box, 2));
     ASSERT_EQ(rows.size(), times.size());
     // Record k at k x 0.01 s; row 0 is record 0, row i records 5i-4 to 5i.

@@ -29,7 +29,7 @@ namespace
 void BlankRecord(GUndoRecord& record)
 {
     cppstring(GetStringByKey(L"IDSX_BLANK")).swap(record.snapshot);
-    std::vector<GCellArray>().swap(record.cellCopies);
+    GCellCopies().swap(record.cellCopies);
     record.sensors.reset();
 }
 
@@ -37,7 +37,7 @@ void BlankRecord(GUndoRecord& record)
 void TakeSnapshot(GDocument* document, GUndoRecord& record, bool includeData, bool handleEdits)
 {
     if (!includeData)
-        std::vector<GCellArray>().swap(record.cellCopies);
+        GCellCopies().swap(record.cellCopies);
     std::wstringstream stream(std::ios_base::in | std::ios_base::out);
     document->CreateUndo(&stream, &record.cellCopies, includeData, handleEdits);
     record.snapshot = stream.str();

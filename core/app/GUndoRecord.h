@@ -18,8 +18,9 @@ struct GUndoRecord
     // The snapshot text.
     cppstring snapshot;
     // One copy of every column's cells, in the data world's column order;
-    // only with includeData.
-    std::vector<GCellArray> cellCopies;
+    // only with includeData.  Steps share the copy of a column whose cells
+    // did not change between them.
+    GCellCopies cellCopies;
     // The document's current page index when the snapshot was taken.
     int32_t pageIndex = 0;
     // The snapshot holds the data sets and the cell copies.

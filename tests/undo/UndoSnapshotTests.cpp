@@ -206,6 +206,33 @@ TEST_F(UndoSnapshot, StepsShareTheCopiesOfUnchangedColumnsAndEachGivesBackItsOwn
     }
 }
 
+// A step keeps its text in UTF-8 when it converts back exactly, else as it
+// is; either way the undo gives the names back character for character.
+TEST_F(UndoSnapshot, AStepGivesBackNamesBeyondASCIIWhicheverFormItsTextIsKeptIn)
+{
+    MakeDocument();
+    const cppstring names[] = {L"Weg \u0394s \U0001F642 \u00B2", cppstring(L"Bad ") + wchar_t(0xD800)};
+    for (const cppstring& name : names)
+    {
+        fPos->SetName(name, false);
+        const cppstring label = L"rename " + name;
+        Brain()->RecordComboUndo(label, true, false);
+        const GUndoRecord* step = nullptr;
+        for (uint32_t slot = 0; slot < 4; ++slot)
+            if (Brain()->GetUndoRecordForTesting(false, slot).label == label)
+                step = &Brain()->GetUndoRecordForTesting(false, slot);
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->snapshotUTF8.empty(), name != names[0]) << "the form the text is kept in";
+        EXPECT_EQ(step->snapshot.empty(), name == names[0]);
+        fPos->SetName(L"Plain", false);
+        Brain()->DoAppUndo();
+        DeliverAllPendingMessages();
+        EXPECT_NE(fWorld->GetColumnByName(L"Run 1", name), nullptr) << ConvertWideToUTF8(names[0]);
+        fPos = fWorld->GetColumnByName(L"Run 1", name);
+        ASSERT_NE(fPos, nullptr);
+    }
+}
+
 TEST_F(UndoSnapshot, TheTextHoldsNoCellsNoDocumentElementAndItsOwnTagsInOrder)
 {
     MakeDocument();

@@ -47,7 +47,7 @@ void BM_UndoSnapshotBesidePlainSave(benchmark::State& state)
     for (auto _ : state)
     {
         const std::vector<double> before = cellValues();
-        std::vector<GCellArray> copies;
+        GCellCopies copies;
         std::wstringstream stream(std::ios_base::in | std::ios_base::out);
         auto start = std::chrono::steady_clock::now();
         document->CreateUndo(&stream, &copies, true, false);

@@ -29,7 +29,8 @@ namespace
 void BlankRecord(GUndoRecord& record)
 {
     cppstring(GetStringByKey(L"IDSX_BLANK")).swap(record.snapshot);
-    std::vector<GCellArray>().swap(record.cellCopies);
+    std::string().swap(record.snapshotUTF8);
+    GCellCopies().swap(record.cellCopies);
     record.sensors.reset();
 }
 
@@ -37,10 +38,28 @@ void BlankRecord(GUndoRecord& record)
 void TakeSnapshot(GDocument* document, GUndoRecord& record, bool includeData, bool handleEdits)
 {
     if (!includeData)
-        std::vector<GCellArray>().swap(record.cellCopies);
+        GCellCopies().swap(record.cellCopies);
     std::wstringstream stream(std::ios_base::in | std::ios_base::out);
     document->CreateUndo(&stream, &record.cellCopies, includeData, handleEdits);
-    record.snapshot = stream.str();
+    cppstring text = stream.str();
+    // Kept in UTF-8 when it converts back to the same text.
+    std::string utf8 = text.find(L'\0') == cppstring::npos ? ConvertWideToUTF8(text) : std::string();
+    if (!text.empty() && !utf8.empty() && ConvertUTF8ToWide(utf8) == text)
+    {
+        cppstring().swap(record.snapshot);
+        record.snapshotUTF8.swap(utf8);
+    }
+    else
+    {
+        std::string().swap(record.snapshotUTF8);
+        record.snapshot.swap(text);
+    }
+}
+
+// The record's snapshot text.
+cppstring SnapshotText(const GUndoRecord& record)
+{
+    return record.snapshotUTF8.empty() ? record.snapshot : ConvertUTF8ToWide(record.snapshotUTF8);
 }
 
 // The present sensors of the channels a step changes, for the other ring.
@@ -66,7 +85,7 @@ void RestoreFromRecord(GApplicationBrain* brain, GDocument* document, GUndoRecor
         pause.emplace();
         coordinator->PutBackSensorStateForUndo(*record.sensors);
     }
-    std::wistringstream stream(record.snapshot);
+    std::wistringstream stream(SnapshotText(record));
     document->RestoreUndo(&stream, &record.cellCopies, record.includeData, true);
     // The step stays in its slot for a redo: a modified flag cleared here
     // marks every step modified, but this one is the state it restores.

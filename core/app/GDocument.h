@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/foundation/cppstring.h"
@@ -219,14 +221,16 @@ public:
     // page's selection, the user parameters, the sensors' unit conversions
     // and the trigger and output-unit settings.  handleEdits closes the
     // current page's in-place edits around the snapshot and opens them again.
-    void CreateUndo(std::wostream* stream, std::vector<GCellArray>* cellCopies, bool includeData,
-                    bool handleEdits);
+    // A column whose cells equal those of the copy the last snapshot took
+    // shares that copy.
+    void CreateUndo(std::wostream* stream, GCellCopies* cellCopies,
+                    bool includeData, bool handleEdits);
     // Rebuilds the document from such a snapshot: the pages (and with
     // includeData the data sets, whose cells come from cellCopies) and the
     // non-device sources are replaced; notifyCollection tells the
     // coordinator that the data are back.  Nothing for a null snapshot.
-    void RestoreUndo(std::wistream* snapshot, const std::vector<GCellArray>* cellCopies, bool includeData,
-                     bool notifyCollection);
+    void RestoreUndo(std::wistream* snapshot, const GCellCopies* cellCopies,
+                     bool includeData, bool notifyCollection);
 
     // --- Saving (GDocumentSave.cpp) --------------------------------------------
     // Writes the document (to target, or to FileRef when it is null) in the
@@ -380,6 +384,9 @@ public:
     int32_t SaveMode = 0;
 
 private:
+    // The last undo copy of each column's cells (by column ID), shared by
+    // the snapshots that hold it while the cells stay the same.
+    std::unordered_map<uint32_t, std::weak_ptr<const GCellArray>> fUndoCellCopies;
     // The answer Yes to "save the changes?" before the document's contents
     // go: Save As without a name or for stationery, else the file is written
     // again.  True once the changes are saved.

@@ -183,8 +183,8 @@ private:
 
 // --- Taking a snapshot ---------------------------------------------------------------------------
 
-void GDocument::CreateUndo(std::wostream* stream, std::vector<GCellArray>* cellCopies, bool includeData,
-                           bool handleEdits)
+void GDocument::CreateUndo(std::wostream* stream, GCellCopies* cellCopies,
+                           bool includeData, bool handleEdits)
 {
     OSAssert(stream != nullptr, "GDocument", "CreateUndo", __LINE__);
     GApplicationBrain* brain = RequiredAppBrain("CreateUndo");
@@ -222,12 +222,28 @@ void GDocument::CreateUndo(std::wostream* stream, std::vector<GCellArray>* cellC
             const std::vector<uint32_t> columnIDs = world->GetAllColumnObjectIDs();
             cellCopies->clear();
             cellCopies->reserve(columnIDs.size());
+            std::unordered_map<uint32_t, std::weak_ptr<const GCellArray>> copies;
             for (uint32_t id : columnIDs)
             {
                 GColumn* column = world->GetColumn(id);
                 OSAssert(column != nullptr, "GDocument", "CreateUndo", __LINE__);
-                cellCopies->push_back(column->GetCells());
+                static const GCellArray kNoCells;
+                const GCellArray& cells = column != nullptr ? column->GetCells() : kNoCells;
+                // An unchanged column shares the copy a step before took.
+                std::shared_ptr<const GCellArray> copy;
+                const auto found = fUndoCellCopies.find(id);
+                if (found != fUndoCellCopies.end())
+                    copy = found->second.lock();
+                if (copy == nullptr || !copy->SameCells(cells))
+                {
+                    auto fresh = std::make_shared<GCellArray>(cells);
+                    fresh->ClearTextCaches();
+                    copy = std::move(fresh);
+                }
+                copies[id] = copy;
+                cellCopies->push_back(std::move(copy));
             }
+            fUndoCellCopies.swap(copies);
         }
 
         GSourceServer* server = brain->GetSourceServer();
@@ -254,7 +270,7 @@ void GDocument::CreateUndo(std::wostream* stream, std::vector<GCellArray>* cellC
 
 // --- Restoring one ---------------------------------------------------------------------------
 
-void GDocument::RestoreUndo(std::wistream* snapshot, const std::vector<GCellArray>* cellCopies,
+void GDocument::RestoreUndo(std::wistream* snapshot, const GCellCopies* cellCopies,
                             bool includeData, bool notifyCollection)
 {
     if (snapshot == nullptr)
@@ -339,7 +355,8 @@ void GDocument::RestoreUndo(std::wistream* snapshot, const std::vector<GCellArra
             OSAssert(column != nullptr, "GDocument", "RestoreUndo", __LINE__);
             if (column == nullptr)
                 continue;
-            column->SetCells((*cellCopies)[i]);
+            if ((*cellCopies)[i] != nullptr)
+                column->SetCells(*(*cellCopies)[i]);
             // The readout value, as reading the cells from a file leaves it.
             double latest = 0.0;
             if (column->GetLastValidValue(&latest))

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/foundation/cppstring.h"
@@ -15,11 +16,15 @@ struct GUndoRecord
 {
     // Shown in the Undo or Redo menu item.
     cppstring label;
-    // The snapshot text.
+    // The snapshot text; empty while snapshotUTF8 holds it.
     cppstring snapshot;
+    // The snapshot text in UTF-8 (a quarter of the bytes), when it converts
+    // back exactly.
+    std::string snapshotUTF8;
     // One copy of every column's cells, in the data world's column order;
-    // only with includeData.
-    std::vector<GCellArray> cellCopies;
+    // only with includeData.  Steps share the copy of a column whose cells
+    // did not change between them.
+    GCellCopies cellCopies;
     // The document's current page index when the snapshot was taken.
     int32_t pageIndex = 0;
     // The snapshot holds the data sets and the cell copies.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/foundation/GMemoryAdvice.h"
@@ -290,6 +291,18 @@ cppstring GCellArray::GetText(size_t i, int precision, int mode)
     if (displayTexts.size() >= kMaxDisplayTexts)
         displayTexts.clear();
     return displayTexts.emplace(uint32_t(i), ConvertRealToString(value, precision, mode, false)).first->second;
+}
+
+bool GCellArray::SameCells(const GCellArray& other) const
+{
+    return values.size() == other.values.size() && flags == other.flags && texts == other.texts &&
+           odd.size() == other.odd.size() &&
+           std::equal(odd.begin(), odd.end(), other.odd.begin(),
+                      [](const auto& a, const auto& b) {
+                          return a.first == b.first && a.second.state == b.second.state &&
+                                 a.second.kind == b.second.kind;
+                      }) &&
+           (values.empty() || std::memcmp(values.data(), other.values.data(), values.size() * sizeof(double)) == 0);
 }
 
 size_t GCellArray::MemoryBytes() const

@@ -10,10 +10,16 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "core/data/GCell.h"
+
+class GCellArray;
+// Copies of columns' cells, one a column; an unchanged column's copy is
+// shared (undo steps).
+using GCellCopies = std::vector<std::shared_ptr<const GCellArray>>;
 
 class GCellArray
 {
@@ -117,6 +123,9 @@ public:
 
     // The bytes the cells take, with the room reserved for more.
     size_t MemoryBytes() const;
+    // The same cells: states, kinds, texts and values bit for bit (the
+    // display texts are a cache and not compared).
+    bool SameCells(const GCellArray& other) const;
 
 private:
     // State in the low four bits, kind in the high four; kOddFlags marks a

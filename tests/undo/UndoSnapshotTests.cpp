@@ -5,6 +5,8 @@
 #include "tests/undo/UndoTestSupport.h"
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "tests/appbrain/AppBrainTestSupport.h"
 
@@ -70,13 +72,13 @@ protected:
     {
         return dynamic_cast<GCalcColumnSource*>(column->GetDataSource());
     }
-    cppstring Snapshot(bool includeData, std::vector<GCellArray>* copies, bool handleEdits = false)
+    cppstring Snapshot(bool includeData, GCellCopies* copies, bool handleEdits = false)
     {
         std::wstringstream stream(std::ios_base::in | std::ios_base::out);
         fDocument->CreateUndo(&stream, copies, includeData, handleEdits);
         return stream.str();
     }
-    void Restore(const cppstring& text, const std::vector<GCellArray>* copies, bool includeData,
+    void Restore(const cppstring& text, const GCellCopies* copies, bool includeData,
                  bool notifyCollection = true)
     {
         std::wistringstream stream(text);
@@ -138,11 +140,104 @@ TEST_F(UndoSnapshot, UndoWithDataGivesBackTheSavedDocumentAndRedoTheChangedOne)
     EXPECT_EQ(CellValues(thrice), (std::vector<double>{0, 3, 6, 9, 12, 15}));
 }
 
+// Steps share the cell copy of a column that did not change between them;
+// each step still gives back its own cells, whatever changed in between (a
+// value, a text, a value of the same bits' neighbour, an appended cell).
+TEST_F(UndoSnapshot, StepsShareTheCopiesOfUnchangedColumnsAndEachGivesBackItsOwnCells)
+{
+    MakeDocument();
+    GCellCopies first, second;
+    Snapshot(true, &first);
+    fPos->SetValueAt(0, 0.1 + 1e-16);
+    Snapshot(true, &second);
+    const std::vector<uint32_t> ids = fWorld->GetAllColumnObjectIDs();
+    ASSERT_EQ(second.size(), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == fPos->GetID())
+            EXPECT_NE(first[i], second[i]) << "a changed column gets a copy of its own";
+        else
+            EXPECT_EQ(first[i], second[i]) << "column " << i << " is shared";
+
+    // The person's steps: each change after a recorded step.
+    // The values bit for bit.
+    const auto Bits = [](double value) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    };
+    const auto cells = [&](const GColumn* column) {
+        std::vector<cppstring> texts;
+        for (const GCell& cell : column->GetCells())
+            texts.push_back(std::to_wstring(cell.state) + L"/" + std::to_wstring(cell.kind) + L"/" +
+                            (cell.kind == kCellKindText ? std::wstring(cell.text.c_str()) : std::to_wstring(Bits(cell.value))));
+        return texts;
+    };
+    const auto posNow = [&] { return cells(fWorld->GetColumnByName(L"Run 1", L"Pos")); };
+    const auto timeNow = [&] { return cells(fWorld->GetColumnByName(L"Run 1", L"Time")); };
+    std::vector<std::vector<cppstring>> pos{posNow()}, time{timeNow()};
+    const std::vector<std::function<void()>> changes = {
+        [&] { fPos->SetValueAt(1, 1.0 / 3.0 + 1e-16); },
+        [&] { fPos->SetTextAt(0, L"moved"); },
+        [&] { fPos->AppendValue(9.0); },
+        [&] { fTime->SetValueAt(4, 40.0); },
+    };
+    for (const auto& change : changes)
+    {
+        Brain()->RecordComboUndo(L"edit", true, false);
+        change();
+        DeliverAllPendingMessages();
+        pos.push_back(posNow());
+        time.push_back(timeNow());
+        ASSERT_FALSE(pos.back() == pos[pos.size() - 2] && time.back() == time[time.size() - 2]);
+    }
+    for (size_t step = changes.size(); step-- > 0;)
+    {
+        Brain()->DoAppUndo();
+        DeliverAllPendingMessages();
+        EXPECT_EQ(posNow(), pos[step]) << "undo to step " << step;
+        EXPECT_EQ(timeNow(), time[step]) << "undo to step " << step;
+    }
+    for (size_t step = 1; step <= changes.size(); ++step)
+    {
+        Brain()->DoAppRedo();
+        DeliverAllPendingMessages();
+        EXPECT_EQ(posNow(), pos[step]) << "redo to step " << step;
+        EXPECT_EQ(timeNow(), time[step]) << "redo to step " << step;
+    }
+}
+
+// A step keeps its text in UTF-8 when it converts back exactly, else as it
+// is; either way the undo gives the names back character for character.
+TEST_F(UndoSnapshot, AStepGivesBackNamesBeyondASCIIWhicheverFormItsTextIsKeptIn)
+{
+    MakeDocument();
+    const cppstring names[] = {L"Weg \u0394s \U0001F642 \u00B2", cppstring(L"Bad ") + wchar_t(0xD800)};
+    for (const cppstring& name : names)
+    {
+        fPos->SetName(name, false);
+        const cppstring label = L"rename " + name;
+        Brain()->RecordComboUndo(label, true, false);
+        const GUndoRecord* step = nullptr;
+        for (uint32_t slot = 0; slot < 4; ++slot)
+            if (Brain()->GetUndoRecordForTesting(false, slot).label == label)
+                step = &Brain()->GetUndoRecordForTesting(false, slot);
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->snapshotUTF8.empty(), name != names[0]) << "the form the text is kept in";
+        EXPECT_EQ(step->snapshot.empty(), name == names[0]);
+        fPos->SetName(L"Plain", false);
+        Brain()->DoAppUndo();
+        DeliverAllPendingMessages();
+        EXPECT_NE(fWorld->GetColumnByName(L"Run 1", name), nullptr) << ConvertWideToUTF8(names[0]);
+        fPos = fWorld->GetColumnByName(L"Run 1", name);
+        ASSERT_NE(fPos, nullptr);
+    }
+}
+
 TEST_F(UndoSnapshot, TheTextHoldsNoCellsNoDocumentElementAndItsOwnTagsInOrder)
 {
     MakeDocument();
     fTime->AppendValue(98765.4321);
-    std::vector<GCellArray> copies;
+    GCellCopies copies;
     const cppstring text = Snapshot(true, &copies);
     EXPECT_EQ(fDocument->SaveMode, 3);
     EXPECT_EQ(text.find(L"98765.4321"), cppstring::npos) << "cells stay out of the text";
@@ -160,7 +255,7 @@ TEST_F(UndoSnapshot, TheTextHoldsNoCellsNoDocumentElementAndItsOwnTagsInOrder)
     const std::vector<uint32_t> ids = fWorld->GetAllColumnObjectIDs();
     ASSERT_EQ(copies.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i)
-        EXPECT_EQ(copies[i].size(), fWorld->GetColumn(ids[i])->GetCellCount());
+        EXPECT_EQ(copies[i]->size(), fWorld->GetColumn(ids[i])->GetCellCount());
     // The columns write their cells again.
     fDocument->SaveMode = 0;
     EXPECT_NE(SaveText().find(L"98765.4321"), cppstring::npos);
@@ -365,7 +460,7 @@ TEST_F(UndoSnapshot, ARestoreClearsPageInformationAndTellsTheCoordinatorAboutDat
                           Case{true, false, {kMsgUndoDataRestoreBegins}}, Case{false, true, {}}})
     {
         SCOPED_TRACE(std::to_string(c.includeData) + std::to_string(c.notify));
-        std::vector<GCellArray> copies;
+        GCellCopies copies;
         const cppstring text = Snapshot(c.includeData, &copies);
         fCoordinator->messages.clear();
         Restore(text, &copies, c.includeData, c.notify);
@@ -387,9 +482,9 @@ TEST_F(UndoSnapshot, ANullSnapshotChangesNothing)
 TEST_F(UndoSnapshot, StructuralFaultsEndTheProgram)
 {
     MakeDocument();
-    std::vector<GCellArray> copies;
+    GCellCopies copies;
     const cppstring text = Snapshot(true, &copies);
-    std::vector<GCellArray> short_ = copies;
+    GCellCopies short_ = copies;
     short_.pop_back();
     EXPECT_TRUE(EndsTheProgram([&] { Restore(text, &short_, true); })) << "a cell copy per column";
     EXPECT_TRUE(EndsTheProgram([&] { Restore(L"", nullptr, false); })) << "a snapshot without pages";

@@ -313,11 +313,7 @@ void UseFoldersOfThisProcess()
 {
     if (!gProcessFolder.empty())
         return;
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = base != nullptr && base[0] == '/' ? base : "/tmp";
-    while (pattern.size() > 1 && pattern.back() == '/')
-        pattern.pop_back();
-    pattern += "/kelmora-process-XXXXXX";
+    const std::string pattern = (std::filesystem::temp_directory_path() / "kelmora-process-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr)
@@ -346,8 +342,6 @@ void UseFoldersOfThisProcess()
         setenv(f.variable, path.c_str(), 1);
     }
 }
-
-const std::string& TestProcessFolder() { return gProcessFolder; }
 
 void InstallTestProcessSeams()
 {

@@ -227,16 +227,13 @@ private:
 void InstallTestProcessSeams();
 
 // Gives the test process per-user folders of its own, made fresh in a new
-// folder below TMPDIR (else /tmp): HOME, the XDG cache, configuration, data,
-// state and runtime folders, and TMPDIR itself.  No test reads or writes the
-// person's folders, and nothing a process leaves (a recovery file, an error
-// report, preferences) reaches another.  The folder goes when the process
-// ends; a child process started by a test makes its own inside it.  Called
-// first thing in main.
+// folder of the system's temporary folder: HOME, the XDG cache,
+// configuration, data, state and runtime folders, and TMPDIR itself.  No
+// test reads or writes the person's folders, and nothing a process leaves (a
+// recovery file, an error report, preferences) reaches another.  The folder
+// goes when the process ends; a child process started by a test makes its
+// own inside it.  Called first thing in main.
 void UseFoldersOfThisProcess();
-
-// The folder UseFoldersOfThisProcess made, ending in "/"; empty before it.
-const std::string& TestProcessFolder();
 // The dialogs met in the test so far, one line each: kind, title and text.
 std::string DescribeDialogsMet();
 // For a test that works a toolkit dialog itself from inside its run (a

@@ -31,8 +31,8 @@ for suite in $suites; do
   echo "== $suite"
   program="$top/build-tsan/tests/${suite}_tests"
   case "$suite" in
-    gui*) XDG_CACHE_HOME="$PWD/cache/$suite" "$top/tests/support/run-with-display.sh" "$program" --gtest_brief=1 || status=1 ;;
-    *) XDG_CACHE_HOME="$PWD/cache/$suite" "$program" --gtest_brief=1 || status=1 ;;
+    gui*) "$top/tests/support/run-with-display.sh" "$program" --gtest_brief=1 || status=1 ;;
+    *) "$program" --gtest_brief=1 || status=1 ;;
   esac
 done
 exit "$status"

@@ -527,4 +527,85 @@ TEST_F(Recovery, AfterASessionIsKilledEverythingItAutoSavedComesBack)
     EXPECT_TRUE(Document()->Modified);
     EXPECT_FALSE(PathExists(recovery));
 }
+
+// A test as any suite has: an application object starts with its recovery
+// check, and no dialog meets it.  The recovery file of another process, one
+// that crashed or ran outside the test runner, is never in its folders.
+TEST(TestProcessFolders, AnApplicationStartsWithNoRecoveryFileOfAnotherProcess)
+{
+    ScopedAppBrain brain;
+    DeliverAllPendingMessages();
+    EXPECT_TRUE(GetShownDialogLog().empty()) << DescribeDialogsMet();
+}
+
+// The test above in a process of its own, started with the variables given
+// (a null value clears one); its exit status, and what it printed in the log.
+int RunStartTestInNewProcess(const std::vector<std::pair<std::string, const char*>>& given, const std::string& log)
+{
+    std::vector<std::string> variables;
+    for (const auto& g : given)
+        if (g.second != nullptr)
+            variables.push_back(g.first + "=" + g.second);
+    for (char** e = environ; *e != nullptr; ++e)
+    {
+        const std::string v = *e;
+        bool replaced = v.rfind("GTEST_", 0) == 0;
+        for (const auto& g : given)
+            replaced = replaced || v.rfind(g.first + "=", 0) == 0;
+        if (!replaced)
+            variables.push_back(v);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : variables)
+        envp.push_back(&v[0]);
+    envp.push_back(nullptr);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=TestProcessFolders.AnApplicationStartsWithNoRecoveryFileOfAnotherProcess";
+    char* argv[] = {const_cast<char*>(self.c_str()), &filter[0], nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(Recovery, ARecoveryFileLeftInTheFoldersOfAFormerProcessMeetsNoNewTestProcess)
+{
+    // A former process left its recovery files in its cache folder, and in
+    // the cache folder of a home.
+    LeaveRecoveryFiles();
+    const std::string home = fFiles.Path() + "home";
+    const std::string homeCache = home + "/.cache/kelmora/";
+    std::filesystem::create_directories(homeCache);
+    std::filesystem::permissions(homeCache, std::filesystem::perms::owner_all);
+    const std::string name = ConvertWideToUTF8(GetStringByKey(L"IDSX_QK_AUTOSAVE_FILE_NAME"));
+    for (const std::string& end : {std::string(), std::string(".bin")})
+        std::filesystem::copy_file(TempPath() + name + end, homeCache + name + end);
+    const std::string cache = TempPath().substr(0, TempPath().size() - std::string("kelmora/").size());
+
+    struct Case
+    {
+        const char* name;
+        const char* cache;   // XDG_CACHE_HOME; null: unset
+    };
+    for (const Case& c : {Case{"the runner's cache folder of a former run", cache.c_str()},
+                          Case{"run outside the runner: the home's cache", nullptr}})
+    {
+        SCOPED_TRACE(c.name);
+        const std::string log = fFiles.Path() + "child.log";
+        EXPECT_EQ(RunStartTestInNewProcess({{"HOME", home.c_str()}, {"XDG_CACHE_HOME", c.cache}}, log), 0)
+            << ReadFileBytes(log);
+    }
+    // Nothing of the former process was taken or removed.
+    EXPECT_TRUE(IsRegularFile(TempPath() + name));
+    EXPECT_TRUE(IsRegularFile(homeCache + name));
+}
 }   // namespace

@@ -85,7 +85,7 @@ protected:
         fLog = fFolder.Path() + "commands.log";
         fSavedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         setenv("PATH", (fFolder.Path() + "bin:" + fSavedPath).c_str(), 1);
-        setenv("TMPDIR", (fFolder.Path()).c_str(), 1);
+        fTmp.reset(new ScopedVariable("TMPDIR", fFolder.Path().c_str()));
         SetKernelModulesRootForTests(fFolder.Path() + "lib/modules/");
         SetUname(std::string(kRelease) + "\n", "", 0);
         // Every stand-in writes its name and arguments, one line, "|" between.
@@ -107,7 +107,7 @@ protected:
         ResetStringTableForTesting();
         SetKernelModulesRootForTests(std::string());
         setenv("PATH", fSavedPath.c_str(), 1);
-        unsetenv("TMPDIR");
+        fTmp.reset();
     }
 
     std::string DriverFolder() const { return fTopPath + "Linux/Support/tlxusb/"; }
@@ -185,6 +185,7 @@ protected:
     std::string fSavedPath;
     std::string fRecord;
     std::unique_ptr<ScopedTopLevelFolder> fTop;
+    std::unique_ptr<ScopedVariable> fTmp;   // TMPDIR: the test's folder
 };
 
 cppstring Text(const wchar_t* key) { return GetStringByKey(key); }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
@@ -287,6 +291,56 @@ void RefuseUnansweredDialogs()
         return -4;
     });
 }
+}
+
+namespace
+{
+std::string gProcessFolder;
+pid_t gProcessFolderOwner = 0;
+
+// A process forked by a test (and not started afresh) shares the folder:
+// only its owner removes it.
+void RemoveFoldersOfThisProcess()
+{
+    if (gProcessFolder.empty() || getpid() != gProcessFolderOwner)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(gProcessFolder, ignored);
+}
+}   // namespace
+
+void UseFoldersOfThisProcess()
+{
+    if (!gProcessFolder.empty())
+        return;
+    const std::string pattern = (std::filesystem::temp_directory_path() / "kelmora-process-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr)
+    {
+        std::fprintf(stderr, "No folder of its own for the test process in %s\n", pattern.c_str());
+        std::exit(2);
+    }
+    gProcessFolder = std::string(buffer.data()) + "/";
+    gProcessFolderOwner = getpid();
+    std::atexit(RemoveFoldersOfThisProcess);
+    const struct
+    {
+        const char* variable;
+        const char* folder;
+    } folders[] = {{"HOME", "home"},          {"XDG_CACHE_HOME", "cache"}, {"XDG_CONFIG_HOME", "config"},
+                   {"XDG_DATA_HOME", "data"}, {"XDG_STATE_HOME", "state"}, {"XDG_RUNTIME_DIR", "runtime"},
+                   {"TMPDIR", "tmp"}};
+    for (const auto& f : folders)
+    {
+        const std::string path = gProcessFolder + f.folder;
+        if (mkdir(path.c_str(), 0700) != 0)
+        {
+            std::fprintf(stderr, "No folder %s for the test process\n", path.c_str());
+            std::exit(2);
+        }
+        setenv(f.variable, path.c_str(), 1);
+    }
 }
 
 void InstallTestProcessSeams()

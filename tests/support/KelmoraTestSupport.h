@@ -225,6 +225,15 @@ private:
 // window manager; the log of the dialogs met is kept and emptied as each
 // test starts (GetShownDialogLog).
 void InstallTestProcessSeams();
+
+// Gives the test process per-user folders of its own, made fresh in a new
+// folder of the system's temporary folder: HOME, the XDG cache,
+// configuration, data, state and runtime folders, and TMPDIR itself.  No
+// test reads or writes the person's folders, and nothing a process leaves (a
+// recovery file, an error report, preferences) reaches another.  The folder
+// goes when the process ends; a child process started by a test makes its
+// own inside it.  Called first thing in main.
+void UseFoldersOfThisProcess();
 // The dialogs met in the test so far, one line each: kind, title and text.
 std::string DescribeDialogsMet();
 // For a test that works a toolkit dialog itself from inside its run (a

@@ -987,9 +987,12 @@ TEST_P(BoxFirstColumnMissing, EachSensorKeepsItsOwnValuesAndTheMessageNamesTheOn
     ASSERT_EQ(positions.size(), times.size());
     for (double t : warm)
         ASSERT_TRUE(std::isnan(t)) << "no temperature from another channel";
-    // The probe's own ramp, within a step of its 12-bit reading.
+    // The probe's own ramp, within a step of its 12-bit reading; it runs from
+    // the box's making, so the run starts on it as late as the box's clock
+    // has gone on meanwhile.
     const double voltStart = RawVolts(volts, rows.front());
-    EXPECT_NEAR(voltStart, -9.9, 1.0);
+    EXPECT_GE(voltStart, -9.9 - 1.5 * kTenVoltStep);
+    EXPECT_LT(voltStart, 9.0);
     for (size_t i = 0; i < rows.size(); ++i)
         ASSERT_NEAR(RawVolts(volts, rows[i]), voltStart + 0.1 * times[i], 1.5 * kTenVoltStep) << i;
     // The detector's own distance on every f-th row.

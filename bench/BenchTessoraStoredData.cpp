@@ -76,9 +76,12 @@ SimulatedSignal StoredSignal(int channel)
 // The box's source over the simulated driver and box, four 0-5 V sensors
 // into the latest run's columns, a fast time-based run over the whole
 // memory, the box's columns fetched once from a box of the same set-up.
-// The program's own box is told to start its run by the first pass, but the
-// clock stands still while the program fetches: its run never completes and
-// it sends no column; the columns come through the read callback.
+// The program's own box is told to start its run by the first pass; the
+// handler asks for the first column only once the run's length has passed
+// by the clock, so the rig moves the clock past the run's end after that
+// pass.  The program's own box is silent while the program fetches: it
+// takes each "g\r" and sends nothing; the columns come through the read
+// callback.
 class StoredRun : public BenchDeviceRun
 {
 public:
@@ -98,9 +101,11 @@ public:
         fDriver.SetReadTimeOutOverride(0);
         fBox = std::make_unique<SimulatedInterfaceBox>(fDriver, kStoredSourceNode);
         fMemoryBox = std::make_unique<SimulatedInterfaceBox>(fDriver, kStoredNode);
+        // The program's own box stores its run unsent: a constant keeps its
+        // sampling cheap beside the passes.
         for (int c = 1; c <= kStoredSensors; ++c)
         {
-            fBox->SetChannel(c, 0, StoredSignal(c));
+            fBox->SetChannel(c, 0, SimulatedSignal());
             fMemoryBox->SetChannel(c, 0, StoredSignal(c));
         }
 
@@ -147,6 +152,7 @@ public:
     // kept), the handler's run prepared and started without its thread.
     void Prepare()
     {
+        fBox->SetSilent(false);
         StopRun(source, handler, columns);
         if (!Fail(source->MBLPrepareForStart() >= 0, "the fast run was not prepared"))
             return;
@@ -159,6 +165,7 @@ public:
                       "the fast run was not started over the whole memory");
         fCoordinator->SetCollectingFlag(true);
         DeliverAllPendingMessages();
+        fBox->SetSilent(true);
     }
 
     // The passes until FinishRetrieval has stored the run, the column asked
@@ -168,13 +175,18 @@ public:
     bool Fetch(double* passSeconds)
     {
         const auto start = std::chrono::steady_clock::now();
-        GMBLTessoraNRTMultiQuery* query = handler->GetStoredDataQuery();
         size_t handed = 0;
         handler->DoRetrieveData();
+        // The run's length and the handler's margin pass before its first
+        // "g\r".
+        *fNow += (int64_t(std::ceil(double(kStoredPoints) * kStoredPeriod * 1000.0)) +
+                  GMBLCollectHandlerNRT::kRunEndMarginMs + 1) *
+                 1000;
         for (int pass = 0; pass < 2 * kStoredSensors && !handler->GetRetrievedColumns().empty(); ++pass)
         {
-            const size_t asked = size_t(query->GetColumnsDone());
-            if (asked == handed && handed < fTransfers.size())
+            // The "g\r" the program's box took, each answered by its column.
+            const size_t asked = size_t(fBox->ColumnsSent());
+            if (asked > handed && handed < fTransfers.size())
             {
                 for (Bytes& transfer : fTransfers[handed])
                     GUSBTessoraDevice::XReadCallback(transfer.data(), int32_t(transfer.size()), device);
@@ -222,7 +234,7 @@ public:
             count += column.size();
         return count;
     }
-    // The columns the program's own box sent (it must send none).
+    // The "g\r" the program's own box took (silent, it sends nothing).
     int ProgramBoxColumns() const { return fBox->ColumnsSent(); }
 
     GMBLTessoraSource* source = nullptr;
@@ -299,8 +311,9 @@ void BM_TessoraStoredRunBesideDecodeAndAppend(benchmark::State& state)
             return std::string("the passes did not store the run");
         if (run.Sleeps() != sleeps)
             return std::string("the fetch slept");
-        if (run.ProgramBoxColumns() != 0)
-            return std::string("the program's own box sent a column");
+        if (run.ProgramBoxColumns() != kStoredSensors)
+            return "the handler asked for " + std::to_string(run.ProgramBoxColumns()) + " columns, not " +
+                   std::to_string(kStoredSensors);
         program = TakeBenchColumnCells(run.columns);
         return std::string();
     };

@@ -7,6 +7,7 @@
 // run, and the box unplugged in the middle of one.
 #include "tests/gui_interfacebox/BoxConnectionSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -594,6 +595,42 @@ TEST_F(BoxCollection, ARunFasterThanTheBoxStreamsFillsTheTableAtOnceWhenTheBoxHa
         else
             ASSERT_TRUE(std::isnan(positions[i])) << i;
     }
+}
+
+// Four 0-5 V sensors at 0.001 s over the box's whole memory (12287 points
+// shared by four channels: 3071 each): every cell of every column comes.
+TEST_F(BoxCollection, AFastRunOfFourSensorsOverTheWholeMemoryKeepsEveryCell)
+{
+    constexpr size_t kPoints = 3071;
+    std::string lines = "box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\n";
+    for (int c = 1; c <= 4; ++c)
+        lines += "channel " + std::to_string(c) + " 1 sine 2.5 " + std::to_string(2.0 + 0.1 * c) + " " +
+                 std::to_string(0.37 + 0.29 * c) + "\n";
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    for (int c = 1; c <= 4; ++c)
+        ASSERT_NE(SensorOn(box, c), nullptr) << c;
+    ScriptedDialogs dialogs;
+    Collect(0.001, double(kPoints - 1) * 0.001);
+    auto* handler = dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->GetNumPoints(), kPoints);
+    ASSERT_TRUE(TickUntilTheEnd());
+    ASSERT_FALSE(Boxes().empty()) << "the box was not lost";
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), kPoints);
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.001 * double(i), 1e-9) << i;
+    for (int c = 1; c <= 4; ++c)
+    {
+        const std::vector<double> cells = Values(ColumnOn(box, c));
+        ASSERT_EQ(cells.size(), kPoints) << c;
+        for (size_t i = 0; i < cells.size(); ++i)
+            ASSERT_TRUE(std::isfinite(cells[i]) && cells[i] >= 0.0 && cells[i] <= 5.0) << c << " " << i;
+        const auto range = std::minmax_element(cells.begin(), cells.end());
+        EXPECT_GT(*range.second - *range.first, 3.0) << c;
+    }
+    EXPECT_TRUE(dialogs.Shown().empty());
 }
 
 TEST_F(BoxCollection, ATriggeredFastRunStartsItsRowsAtTheirTimesBeforeTheTrigger)

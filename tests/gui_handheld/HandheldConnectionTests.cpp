@@ -372,9 +372,9 @@ TEST_F(HandheldConnection, AHandheldUnpluggedAndBackWithinOnePollIsConnectedAgai
 namespace handheld_connection
 {
 // Plugged in and out through the device file and the USB poll, reading
-// live and idle, then re-initialised while open: every handle the
-// handheld's library opened is given back.
-TEST_F(HandheldConnection, EveryHandleOfAHandheldIsGivenBackAtUnplugAndReInit)
+// live and idle, re-initialised while open and through a sleep and a
+// wake-up: every handle the handheld's library opened is given back.
+TEST_F(HandheldConnection, EveryHandleOfAHandheldIsGivenBackAtUnplugReInitAndWakeup)
 {
     const int32_t before = MERNIOSim_GetOpenDeviceCount();
     // Its lines taken out of the device file; a live readout's failing
@@ -420,6 +420,21 @@ TEST_F(HandheldConnection, EveryHandleOfAHandheldIsGivenBackAtUnplugAndReInit)
         ASSERT_EQ(handheld->InitDevice(handheld->GetPortRef()), 0);
         EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), before) << "the old device closed before it went";
         ASSERT_EQ(handheld->OpenDevice(handheld->GetPortRef()), 0);
+        EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), before + 2);
+    }
+    // The computer sleeps and wakes: the handheld is found and connected
+    // again, its handles not piling up.
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        fBrain.Get()->HandleSleepDemand();
+        fBrain.Get()->HandleWakeup();
+        DeliverAllPendingMessages();
+        DrainEvents();
+        Coordinator()->StopAllLiveReadouts();
+        GMBLBrevantaSource* woken = OnlyHandheld();
+        ASSERT_NE(woken, nullptr);
+        EXPECT_TRUE(woken->IsConnected());
         EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), before + 2);
     }
     Unplug(false);

@@ -43,7 +43,12 @@ std::vector<std::string> ListDevicesOfKind(MERNIOLibrary* library, uint32_t kind
 
 GBrevantaDevice::GBrevantaDevice(int type, GStdObject* parent, const GPortRef& port) : GDeviceIO(type, parent, port) {}
 
-GBrevantaDevice::~GBrevantaDevice() = default;
+GBrevantaDevice::~GBrevantaDevice()
+{
+    // A device dropped while open (unplugged, re-initialised) gives its
+    // handles back here; after Close there is nothing left to close.
+    Close();
+}
 
 bool GBrevantaDevice::LockIO(int32_t timeoutMs)
 {

@@ -22,7 +22,7 @@ public:
 
     // Both handles null, usable.
     GBrevantaDevice(int type, GStdObject* parent, const GPortRef& port);
-    // The handles are closed by Close, not here.
+    // Closes the handles still open (once: Close nulls them).
     ~GBrevantaDevice() override;
 
     // The base's close, except that a handheld that is gone (its lock then

@@ -80,6 +80,9 @@ int32_t GMBLBrevantaSource::InitDevice(const GPortRef* port)
     if (port == nullptr)
         return -1;
     SetPortRef(*port);
+    // The old device's handles are closed before it goes.
+    if (auto* old = dynamic_cast<GBrevantaDevice*>(GetDevice()))
+        old->Close();
     GDeviceIOSource::DeleteDevice();
     if (port->portType != -1 && !port->displayName.empty())
         SetDevice(new GBrevantaDevice(kStdTypeDeviceIOBrevanta, this, *port));

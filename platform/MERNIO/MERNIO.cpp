@@ -485,6 +485,12 @@ MERNIO_EXPORT int32_t MERNIOSim_GetOpenSnapshotCount(void)
     return int32_t(Simulation().snapshots.size());
 }
 
+MERNIO_EXPORT int32_t MERNIOSim_GetOpenDeviceCount(void)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    return int32_t(Simulation().devices.size());
+}
+
 // ---- The simulated handhelds behind device handles.
 
 namespace

@@ -48,6 +48,10 @@ int32_t MERNIOSim_UnplugDevice(uint32_t deviceKind, const char* name);
 void MERNIOSim_SetSearchFails(int fails);
 /* Snapshots opened and not yet closed. */
 int32_t MERNIOSim_GetOpenSnapshotCount(void);
+/* Device handles made by MERNIO_Device_Open and not yet given back by
+   MERNIO_Device_Close, those of unplugged devices and those left over from
+   before a MERNIOSim_Reset included. */
+int32_t MERNIOSim_GetOpenDeviceCount(void);
 
 /* The simulation's clock in microseconds and its sleep: by default the
    steady clock and a real sleep; a process with clock and sleep seams of

@@ -368,3 +368,77 @@ TEST_F(HandheldConnection, AHandheldUnpluggedAndBackWithinOnePollIsConnectedAgai
     EXPECT_EQ(Handhelds().front()->GetID(), again->GetID());
 }
 }   // namespace handheld_connection
+
+namespace handheld_connection
+{
+// Plugged in and out through the device file and the USB poll, reading
+// live and idle, re-initialised while open and through a sleep and a
+// wake-up: every handle the handheld's library opened is given back.
+TEST_F(HandheldConnection, EveryHandleOfAHandheldIsGivenBackAtUnplugReInitAndWakeup)
+{
+    const int32_t before = MERNIOSim_GetOpenDeviceCount();
+    // Its lines taken out of the device file; a live readout's failing
+    // calls end the source, an idle one ends at the poll.
+    const auto Unplug = [&](bool live) {
+        Rewrite("");
+        if (live)
+        {
+            EXPECT_TRUE(WaitForWork([&] {
+                Coordinator()->Message(kMsgLiveDataTick, nullptr);
+                DeliverAllPendingMessages();
+                return Handhelds().empty();
+            }));
+        }
+        Poll();
+    };
+    for (const bool live : {false, true, false})
+    {
+        SCOPED_TRACE(live ? "reading live" : "idle");
+        Rewrite(kHandheldLines);
+        Poll();
+        GMBLBrevantaSource* handheld = OnlyHandheld();
+        ASSERT_NE(handheld, nullptr);
+        EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), before + 2) << "the handheld and its file-transfer child";
+        if (live)
+        {
+            GMBLSensor* probe = SensorOn(handheld, 1);
+            ASSERT_TRUE(probe != nullptr && !probe->columns.empty());
+            ASSERT_TRUE(LiveValuesIn(Coordinator(), {dynamic_cast<GColumn*>(FindObjectByID(probe->columns.front().columnID))}));
+        }
+        Unplug(live);
+        EXPECT_TRUE(Handhelds().empty());
+        EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), before);
+    }
+
+    Rewrite(kHandheldLines);
+    Poll();
+    GMBLBrevantaSource* handheld = OnlyHandheld();
+    ASSERT_NE(handheld, nullptr);
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(handheld->InitDevice(handheld->GetPortRef()), 0);
+        EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), before) << "the old device closed before it went";
+        ASSERT_EQ(handheld->OpenDevice(handheld->GetPortRef()), 0);
+        EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), before + 2);
+    }
+    // The computer sleeps and wakes: the handheld is found and connected
+    // again, its handles not piling up.
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        fBrain.Get()->HandleSleepDemand();
+        fBrain.Get()->HandleWakeup();
+        DeliverAllPendingMessages();
+        DrainEvents();
+        Coordinator()->StopAllLiveReadouts();
+        GMBLBrevantaSource* woken = OnlyHandheld();
+        ASSERT_NE(woken, nullptr);
+        EXPECT_TRUE(woken->IsConnected());
+        EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), before + 2);
+    }
+    Unplug(false);
+    EXPECT_TRUE(Handhelds().empty());
+    EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), before);
+}
+}   // namespace handheld_connection

@@ -247,12 +247,15 @@ TEST_F(HandheldTest, ASilentHandheldWaitsEachTimeOutAndMeasuresNothing)
 
 TEST_F(HandheldTest, AnUnpluggedHandheldFailsEveryCallOnItsHandles)
 {
+    const int32_t opened = MERNIOSim_GetOpenDeviceCount();
     MERNIO_DEVICE_HANDLE child = MERNIO_Device_Open(fLibrary, "HH FTL", MERNIO_OPEN_FTL);
+    EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), opened + 1);
     ASSERT_EQ(MERNIO_Device_Lock(fDevice, 1), MERNIO_SUCCESS);
     ASSERT_EQ(MERNIOSim_UnplugHandheld(kName), 0);
     EXPECT_TRUE(Listed(fLibrary, MERNIO_DEVICE_KIND_HANDHELD).empty());
     EXPECT_TRUE(Listed(fLibrary, MERNIO_DEVICE_KIND_FTL).empty());
     ASSERT_EQ(MERNIOSim_PlugHandheld(kName), 0) << "plugged in again: the old handles stay gone";
+    EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), opened + 1) << "gone, but open until closed";
 
     uint8_t flag = 0;
     double seconds = 0;
@@ -275,13 +278,16 @@ TEST_F(HandheldTest, AnUnpluggedHandheldFailsEveryCallOnItsHandles)
     EXPECT_NE(MERNIO_GetParentDeviceHandleFromChildName("HH FTL", &parent), MERNIO_SUCCESS);
     EXPECT_EQ(MERNIO_Device_Close(child), MERNIO_ERROR_DEVICE_GONE);
     EXPECT_EQ(MERNIO_Device_Close(fDevice), MERNIO_ERROR_DEVICE_GONE);
+    EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), opened - 1);
     fDevice = nullptr;
 }
 
 TEST_F(HandheldTest, AFailingCloseStillEndsTheHandle)
 {
     ASSERT_EQ(MERNIOSim_SetCloseFails(kName, 1), 0);
+    const int32_t opened = MERNIOSim_GetOpenDeviceCount();
     EXPECT_EQ(MERNIO_Device_Close(fDevice), MERNIO_ERROR_REFUSED);
+    EXPECT_EQ(MERNIOSim_GetOpenDeviceCount(), opened - 1);
     EXPECT_EQ(MERNIO_Device_Close(fDevice), MERNIO_ERROR_BAD_HANDLE);
     fDevice = nullptr;
 }

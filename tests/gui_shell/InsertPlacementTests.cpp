@@ -125,4 +125,23 @@ TEST_F(InsertPlacement, OnAFullPageTheTextBoxItCoversStaysInFront)
         }
     ASSERT_GT(covering, 0u) << "the page had room for all";
 }
+// On an empty page a new graph takes its full default size.
+TEST_F(InsertPlacement, AGraphOnAnEmptyPageIsMadeAtItsFullSize)
+{
+    ChooseFromMenu("EDIT", "SAll");
+    ChooseFromMenu("EDIT", "Dele");
+    ASSERT_TRUE(TopObjects().empty());
+    const GRealRect page = Page()->GetXBounds();
+    ASSERT_GE(page.GetWidth(), 6.3);
+    ASSERT_GE(page.GetHeight(), 4.3);
+
+    ChooseFromMenu("INST", "Graf");
+    DeliverAllPendingMessages();
+    Run(300);
+    const std::vector<GUIObject*> objects = TopObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_NEAR(objects[0]->GetXBounds().GetWidth(), 6.0, 1e-9) << Describe(objects[0]);
+    EXPECT_NEAR(objects[0]->GetXBounds().GetHeight(), 4.0, 1e-9) << Describe(objects[0]);
+    EXPECT_TRUE(GRealRect::IsInside(objects[0]->GetXBounds(), page)) << Describe(objects[0]);
+}
 }   // namespace

@@ -49,7 +49,8 @@ constexpr double kHelperCascadeStep = 0.75;
 constexpr double kHelperCascadeTolerance = 0.3;
 }  // namespace
 
-GUIGraph::GUIGraph(int type, GStdObject* parent) : GUIObject(type, parent) {}
+// Placed again now that the graph's own default size is in force.
+GUIGraph::GUIGraph(int type, GStdObject* parent) : GUIObject(type, parent) { SetDefaultBounds(); }
 
 GUIGraph::~GUIGraph() = default;
 

@@ -171,6 +171,75 @@ void GPage::PlaceThermometers(const std::vector<GUIObject*>& thermometers)
     }
 }
 
+void GPage::PlaceNewObjectClearOfOthers(GUIObject* object)
+{
+    const int type = object->GetStdType();
+    if (object->IsSubordinate() || !(IsGraphType(type) || type == kStdTypePageTable))
+        return;
+    std::vector<GRealRect> taken;
+    std::vector<uint32_t> coveredTexts;
+    for (GUIObject* other : GetDisplayList())
+        if (other != object && !other->IsSubordinate() && other->IsVisible())
+        {
+            GRealRect r = other->GetXBounds();
+            r.Normalize();
+            taken.push_back(r);
+        }
+    const auto isFree = [&taken](const GRealRect& r) {
+        return std::none_of(taken.begin(), taken.end(),
+                            [&r](const GRealRect& t) { return GRealRect::Intersects(r, t); });
+    };
+    const GRealRect P = fBounds;
+    if (!isFree(object->GetXBounds()))
+    {
+        // Spots at the page's top-left corner and just right of and below
+        // each object, tried row by row from the top.
+        const double gap = 0.1;
+        std::vector<double> xs{P.left + gap};
+        std::vector<double> ys{P.top + gap};
+        for (const GRealRect& t : taken)
+        {
+            xs.push_back(t.right + gap);
+            ys.push_back(t.bottom + gap);
+        }
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.begin(), ys.end());
+        const GRealPoint size = object->GetDefaultSize();
+        const GRealPoint least = object->GetMinimumSize();
+        // First at the full default size, then cut at the page's edges down
+        // to the least size the object takes.
+        bool placed = false;
+        for (int pass = 0; pass < 2 && !placed; ++pass)
+            for (double y : ys)
+            {
+                for (double x : xs)
+                {
+                    GRealRect r(x, y, x + size.x, y + size.y);
+                    if (pass == 1)
+                    {
+                        r.right = std::min(r.right, P.right);
+                        r.bottom = std::min(r.bottom, P.bottom);
+                    }
+                    if (r.right > P.right || r.bottom > P.bottom || Width(r) < least.x || Height(r) < least.y ||
+                        !isFree(r))
+                        continue;
+                    object->SetXBounds(r);
+                    placed = true;
+                    break;
+                }
+                if (placed)
+                    break;
+            }
+    }
+    for (GUIObject* other : GetDisplayList())
+        if (other != object && other->GetStdType() == kStdTypePageText && other->IsVisible() &&
+            GRealRect::Intersects(other->GetXBounds(), object->GetXBounds()))
+            coveredTexts.push_back(other->GetID());
+    if (!coveredTexts.empty())
+        MoveObjectsToFront(coveredTexts);
+    XInvalidateAllObjects();
+}
+
 void GPage::DoAutoArrange()
 {
     autoArrangePending = false;

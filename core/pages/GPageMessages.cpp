@@ -547,7 +547,10 @@ int GPage::DoNewObjectCommand(int command, int)
     }
     const uint32_t id = InsertObjectWithUndo(command, nullptr);
     if (auto* object = dynamic_cast<GUIObject*>(FindChildByID(id)))
+    {
+        PlaceNewObjectClearOfOthers(object);
         object->UserCreated();
+    }
     return 0;
 }
 

@@ -41,6 +41,14 @@ double DefaultRunLengthOf(const SensorRecord& record)
         return SensorRunLengthOf(map);
     return SensorRunLengthOf(SensorRecord());
 }
+
+// Each source holds the collection settings to its limits.
+void ValidateSettingsOfAllSources(GMBLBrain& brain)
+{
+    for (uint32_t id : brain.GetMBLSourceIDs(0))
+        if (GMBLSource* source = brain.GetSourceByID(id, false))
+            source->ValidateSettings();
+}
 }
 
 void GMBLBrain::SetDefaultCollectionParameters()
@@ -55,8 +63,16 @@ void GMBLBrain::SetDefaultCollectionParameters()
         return;
     }
     const std::vector<GMBLSensor*> inputs = GetSensorPtrVector(kSensorsInput, 0);
-    if (inputs.empty() || (inputs.size() >= 2 && !fCollectionRecordIsNew))
+    if (inputs.empty())
         return;
+    if (inputs.size() >= 2 && !fCollectionRecordIsNew)
+    {
+        // The settings are kept, within what the sources now connected
+        // reach; a running run's handlers are left alone.
+        if (!fCollecting)
+            ValidateSettingsOfAllSources(*this);
+        return;
+    }
     double smallestDelta = 100000.0;
     double largestMaxDelta = 0.0;
     double runLength = 0.0;
@@ -72,9 +88,7 @@ void GMBLBrain::SetDefaultCollectionParameters()
         interval = SensorRecord().Delta;
     fCollectionRecord.SetMaxDuration(runLength);
     fCollectionRecord.SetDeltaT(interval);
-    for (uint32_t id : GetMBLSourceIDs(0))
-        if (GMBLSource* source = GetSourceByID(id, false))
-            source->ValidateSettings();
+    ValidateSettingsOfAllSources(*this);
     SetTimeAxisForGraphs();
     SetNumPlacesForTime();
     fCollectionRecordIsNew = false;

@@ -756,6 +756,89 @@ TEST_F(BoxCollection, AColumnTheBoxSendsShortKeepsThePointsThatCameAndSaysWhichC
     }
 }
 
+// Experiment › Data Collection Setup in its real view at a rate the box's
+// memory cannot hold for the run, typed with the box plugged in or while it
+// is out and then plugged in again: the fields read again, the count and
+// the run Collect starts, saved and opened again, all have the period the
+// box stores at.
+TEST_F(BoxCollection, TheDialogAtARateAboveTheBoxsStoredRunShowsAndKeepsThePeriodTheRunUses)
+{
+    using TP = GDataCollectionTimePanel;
+    const std::string lines = RampLines("fault column-short 100\n", "ramp -9.9 0.1");
+    for (bool typedWhileOut : {false, true})
+    {
+        SCOPED_TRACE(typedWhileOut ? "typed while the box is out" : "typed with the box");
+        // The box of the case before is unplugged first.
+        Rewrite("# unplugged\n");
+        Poll();
+        GMBLTessoraSource* box = PlugIn(lines);
+        ASSERT_NE(box, nullptr);
+        SetTimedRun(Coordinator()->GetCollectionRecord(), 0.05, 180.0);
+        if (typedWhileOut)
+        {
+            ForgetBox();
+            Rewrite("# unplugged\n");
+            Poll();
+            ASSERT_TRUE(Boxes().empty());
+        }
+        bool opened = false;
+        std::string count;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            opened = true;
+            TypeCollectionViewKeys(view, TP::kLengthEditID, "3.5");
+            TypeCollectionViewKeys(view, TP::kRateEditID, "10000");
+            count = ReadText(view, TP::kSamplesLabelID);
+            EndWithOK(view);
+        });
+        ChooseMenuItem(fMenus, "EXPR", "xCfg");
+        SetNextDialogViewScript(nullptr);
+        DrainEvents();
+        ASSERT_TRUE(opened);
+        if (typedWhileOut)
+        {
+            Rewrite(lines);
+            Poll();
+            ASSERT_EQ(Boxes().size(), 1u);
+            box = Boxes().front();
+            fSampling = Box();
+        }
+        GCollectionRecord probe = Coordinator()->GetCollectionRecord();
+        const double runPeriod = box->GetCollectionDeltaT(probe);
+        EXPECT_NEAR(runPeriod, 0.0009, 1e-12) << "three memory sensors: 4095 points each for 3.5 s";
+        EXPECT_NEAR(Coordinator()->GetCollectionRecord().DeltaT, runPeriod, 1e-12) << "the record holds the run's period";
+
+        std::string rate, period, shownCount;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            rate = ReadText(view, TP::kRateEditID);
+            period = ReadText(view, TP::kPeriodEditID);
+            shownCount = ReadText(view, TP::kSamplesLabelID);
+            EndWithCancel(view);
+        });
+        ChooseMenuItem(fMenus, "EXPR", "xCfg");
+        SetNextDialogViewScript(nullptr);
+        DrainEvents();
+        EXPECT_NEAR(std::stod(period), runPeriod, 1e-9) << period;
+        EXPECT_NEAR(std::stod(rate), 1.0 / runPeriod, 1e-3) << rate;
+
+        ScriptedDialogs dialogs;
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DrainEvents();
+        ASSERT_TRUE(TickUntilTheEnd());
+        EXPECT_NEAR(Coordinator()->GetCollectionRecord().DeltaT, runPeriod, 1e-12) << "the run kept the period shown";
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_NE(dialogs.Shown().front().text.find(L"fewer points than it measured"), cppstring::npos);
+        const cppstring name = TimeColumn()->GetName();
+        ForgetBox();
+        const std::vector<double> times =
+            StoredColumn(fFiles.Path() + (typedWhileOut ? "fast-replugged.cmbl" : "fast-dialog-run.cmbl"), name);
+        ASSERT_GE(times.size(), 2u);
+        EXPECT_EQ(shownCount, std::to_string(times.size())) << "the count shown is the run's";
+        if (!typedWhileOut)
+            EXPECT_EQ(count, shownCount);
+        EXPECT_NEAR(times[1] - times[0], runPeriod, 1e-9);
+    }
+}
+
 // Records the box leaves out of a real-time run: every later row holds what
 // the box measured at its own time, the rows of the records left out stay
 // empty, one trace line counts them, and the run ends at its length.

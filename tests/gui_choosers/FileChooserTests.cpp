@@ -268,12 +268,14 @@ TEST_F(ChooserTest, SaveAcceptedPointsTheReferenceAtTheChosenPath)
     GFileRef ref(fFolder.WidePath(), 0);
     ref.SetStationery(true);
     EXPECT_TRUE(OSUserPutNewFile(0, &ref));
-    // Used as typed: no extension is added; stationery and folder flag are asked again.
-    EXPECT_EQ(fFolder.WidePath() + L"new name", ref.GetPath());
+    // A name typed without an extension gets the kind's; stationery and
+    // folder flag are asked again; an existing folder's name stays as it is.
+    EXPECT_EQ(fFolder.WidePath() + L"new name.cmbl", ref.GetPath());
     EXPECT_FALSE(ref.IsStationery());
     EXPECT_FALSE(ref.IsDirectory());
 
     EXPECT_TRUE(OSUserPutNewFile(0, &ref));
+    EXPECT_EQ(fFolder.WidePath() + L"taken", ref.GetPath());
     EXPECT_TRUE(ref.IsDirectory());
     EXPECT_EQ(L"", GetLastChooserFolder());
 }

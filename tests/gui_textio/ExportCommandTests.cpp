@@ -9,6 +9,7 @@
 
 namespace
 {
+constexpr int kNo = -9;
 
 class ExportCommand : public TextIOTest
 {
@@ -44,25 +45,49 @@ protected:
 };
 }   // namespace
 
+// A name typed without an extension is written with the kind's; a name
+// with one is written as typed.
 TEST_F(ExportCommand, WritesTheChosenFile)
 {
     struct Case
     {
         int message;
         const char* offered;
+        const char* typed;
+        const char* written;
     };
-    const Case cases[] = {{kMsgExportText, ".txt"}, {kMsgExportGIS, ".txt"}, {kMsgExportCSV, ".csv"}};
+    const Case cases[] = {{kMsgExportText, ".txt", "text", "text.txt"},
+                          {kMsgExportGIS, ".txt", "gis", "gis.txt"},
+                          {kMsgExportCSV, ".csv", "table", "table.csv"},
+                          {kMsgExportCSV, ".csv", "table.dat", "table.dat"}};
     for (const Case& c : cases)
     {
-        const std::string path = fFiles.Path() + "export" + std::to_string(c.message);
-        ChoosePath(path);
+        ChoosePath(fFiles.Path() + c.typed);
         ScriptedDialogs dialogs;
-        EXPECT_EQ(0, MessageToAppBrain(c.message, nullptr));
-        ASSERT_EQ(1u, dialogs.Shown().size());
+        EXPECT_EQ(0, MessageToAppBrain(c.message, nullptr)) << c.typed;
+        ASSERT_EQ(1u, dialogs.Shown().size()) << c.typed;
         EXPECT_EQ(L"FileChooser", dialogs.Shown()[0].kind);
         EXPECT_NE(cppstring::npos, dialogs.Shown()[0].text.find(ConvertUTF8ToWide(c.offered)));
-        EXPECT_EQ(Expected(c.message), ReadFileBytes(path));
+        EXPECT_EQ(Expected(c.message), ReadFileBytes(fFiles.Path() + c.written)) << c.typed;
+        if (std::string(c.typed) != c.written)
+            EXPECT_NE(0, access((fFiles.Path() + c.typed).c_str(), F_OK)) << c.typed;
     }
+}
+
+// No at the replace question brings the chooser back; the same name chosen
+// again ends the export as a Cancel and the file is kept.
+TEST_F(ExportCommand, ANameRefusedAtTheReplaceQuestionAndChosenAgainCancels)
+{
+    fFiles.WriteFile("taken.csv", "kept");
+    ChoosePath(fFiles.Path() + "taken");
+    ScriptedDialogs dialogs({-5, kNo});
+    EXPECT_EQ(0, MessageToAppBrain(kMsgExportCSV, nullptr));
+    ASSERT_EQ(3u, dialogs.Shown().size());
+    EXPECT_EQ(L"FileChooser", dialogs.Shown()[0].kind);
+    EXPECT_EQ(L"YesNo", dialogs.Shown()[1].kind);
+    EXPECT_EQ(L"FileChooser", dialogs.Shown()[2].kind);
+    EXPECT_EQ(L"taken.csv", dialogs.Shown()[2].text);
+    EXPECT_EQ("kept", ReadFileBytes(fFiles.Path() + "taken.csv"));
 }
 
 TEST_F(ExportCommand, CancelledChooserWritesNothingAndSaysNothing)
@@ -82,10 +107,15 @@ TEST_F(ExportCommand, FilesThatCannotBeWrittenAreTold)
         std::string path;
         const wchar_t* key;
     };
-    std::vector<Case> cases = {{fFiles.Path() + "no folder/out.csv", L"IDSX_EXPORT_CANNOT_CREATE"}};
-    // A disk that is always full.
+    std::vector<Case> cases = {{fFiles.Path() + "no folder/out.csv", L"IDSX_EXPORT_CANNOT_CREATE"},
+                               {fFiles.Path() + "no folder/out", L"IDSX_EXPORT_CANNOT_CREATE"}};
+    // A disk that is always full, under a name that has its extension.
+    const std::string full = fFiles.Path() + "full.csv";
     if (access("/dev/full", W_OK) == 0)
-        cases.push_back({"/dev/full", L"IDSX_EXPORT_WRITE_FAILED"});
+    {
+        ASSERT_EQ(0, symlink("/dev/full", full.c_str()));
+        cases.push_back({full, L"IDSX_EXPORT_WRITE_FAILED"});
+    }
     for (const Case& c : cases)
     {
         ChoosePath(c.path);
@@ -93,7 +123,8 @@ TEST_F(ExportCommand, FilesThatCannotBeWrittenAreTold)
         EXPECT_EQ(-1, MessageToAppBrain(kMsgExportCSV, nullptr)) << c.path;
         ASSERT_EQ(2u, dialogs.Shown().size()) << c.path;
         EXPECT_EQ(L"MessageBox", dialogs.Shown()[1].kind);
-        EXPECT_EQ(Problem(c.key, c.path), dialogs.Shown()[1].text);
+        const std::string written = c.path.size() > 4 && c.path.compare(c.path.size() - 4, 4, ".csv") == 0 ? c.path : c.path + ".csv";
+        EXPECT_EQ(Problem(c.key, written), dialogs.Shown()[1].text);
     }
 }
 

@@ -143,12 +143,13 @@ void SetFolder(Gtk::FileChooserDialog& dialog, const cppstring& folder)
         dialog.set_current_folder(ConvertWideToUTF8(folder));
 }
 
-// The typed name with the kind's extension when the name has none.
+// The typed name with the kind's extension when the name has none; the name
+// of an existing folder stays as it is.
 cppstring WithExtension(const cppstring& path, int32_t kind)
 {
     const cppstring extension = GetFileExtensionForType(kind);
     const cppstring name = GetFileNameFromPath(path);
-    if (extension.empty() || name.empty() || name.find(L'.') != cppstring::npos)
+    if (extension.empty() || name.empty() || name.find(L'.') != cppstring::npos || IsFolder(ConvertWideToUTF8(path)))
         return path;
     return path + GetStringByKey(L"IDSX_DOT") + extension;
 }
@@ -279,6 +280,9 @@ bool OSUserPutNewFile(int32_t kind, GFileRef* ref, const wchar_t* prompt)
         dialog.set_current_name(ConvertWideToUTF8(name));
         SetFolder(dialog, folder);
     };
+    // A name refused at the replace question and answered again ends the
+    // save as a Cancel, so a chooser that repeats itself cannot loop.
+    cppstring refused;
     for (;;)
     {
         cppstring chosen;
@@ -293,6 +297,8 @@ bool OSUserPutNewFile(int32_t kind, GFileRef* ref, const wchar_t* prompt)
         }
         const cppstring typed = InStartFolder(chosen, folder);
         const cppstring path = WithExtension(typed, kind);
+        if (!refused.empty() && path == refused)
+            return false;
         if (path != typed && GFileRef(path, 0).OSExists())
         {
             const cppstring shownName = GFileRef(path, 0).GetFileName();
@@ -301,6 +307,7 @@ bool OSUserPutNewFile(int32_t kind, GFileRef* ref, const wchar_t* prompt)
             {
                 // The chooser comes back in the folder, offering the name.
                 const GFileRef asked(path, 0);
+                refused = path;
                 folder = asked.GetFolder();
                 name = shownName;
                 continue;

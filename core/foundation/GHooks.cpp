@@ -1,4 +1,5 @@
 #include "core/foundation/GHooks.h"
+#include "core/foundation/GKernelRelease.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -21,6 +22,7 @@ GCanUpdateUIHook gCanUpdateUIHook;
 GFileWriteHook gFileWriteHook;
 GPrintJobHook gPrintJobHook;
 GRunCommandHook gRunCommandHook;
+GKernelReleaseHook gKernelReleaseHook;
 GSleepHook gYieldHook;
 GUnansweredDialogHook gUnansweredDialogHook;
 bool gKeepDialogLog = false;
@@ -265,5 +267,21 @@ bool RunCommandByHook(const std::vector<std::string>& argv, GCommandResult* resu
     GCommandResult answer = hook(argv);
     if (result)
         *result = std::move(answer);
+    return true;
+}
+
+void SetKernelReleaseHook(GKernelReleaseHook hook) { StoreHook(gKernelReleaseHook, std::move(hook)); }
+
+bool KernelReleaseByHook(std::string* release, bool* ok)
+{
+    GKernelReleaseHook hook = CopyHook(gKernelReleaseHook);
+    if (!hook)
+        return false;
+    std::string answer;
+    const bool answered = hook(&answer);
+    if (release)
+        *release = answered ? answer : std::string();
+    if (ok)
+        *ok = answered;
     return true;
 }

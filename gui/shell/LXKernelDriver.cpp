@@ -15,6 +15,7 @@
 
 #include "core/objects/GFileRef.h"
 #include "core/foundation/GHooks.h"
+#include "core/foundation/GKernelRelease.h"
 #include "core/dialogs/GMessageBox.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
@@ -273,21 +274,13 @@ void SetKernelModulesRootForTests(const std::string& folder)
 
 void CheckUSBKernelDriver()
 {
-    const GCommandResult uname = RunCommandSync({"uname", "-r"});
-    if (!uname.err.empty() || uname.status != 0 || !uname.started)
+    // The uname call, not a process: a process here costs start-up time.
+    std::string release;
+    if (!OSGetKernelRelease(&release))
     {
-        std::printf("ERROR %s doing spawn_command_line_sync! exit: %d\n", uname.err.c_str(), uname.status);
+        std::printf("ERROR the kernel release could not be read\n");
         std::fflush(stdout);
         return;
-    }
-
-    // One line end is removed, nothing else.
-    std::string release = uname.out;
-    if (!release.empty() && release.back() == '\n')
-    {
-        release.pop_back();
-        if (!release.empty() && release.back() == '\r')
-            release.pop_back();
     }
     const std::string installedFolder = ModulesRoot() + release + "/kernel/drivers/usb/misc/";
     Print("Checking tlxusb: sKernel " + release + " sKernelPath " + installedFolder + "\n");

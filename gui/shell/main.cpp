@@ -18,6 +18,7 @@
 #include "core/foundation/GAssert.h"
 #include "core/objects/GFileRef.h"
 #include "core/foundation/GHooks.h"
+#include "core/foundation/GKernelRelease.h"
 #include "core/dialogs/GMessageBox.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
@@ -121,6 +122,16 @@ int main(int argc, char* argv[])
     LXMainWindow window;
     window.SetOpeningSize();
     LocateTopLevelFolder();
+    // For tests that start the program as a process: a kernel release of
+    // theirs in place of the running kernel's.
+    if (const char* release = std::getenv("KELMORA_TEST_KERNEL_RELEASE"))
+    {
+        const std::string given = release;
+        SetKernelReleaseHook([given](std::string* answer) {
+            *answer = given;
+            return true;
+        });
+    }
     CheckUSBKernelDriver();
     LXMenuManager menus;
     LXLiveReadoutManager readouts;

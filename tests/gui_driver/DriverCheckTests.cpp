@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/platform/linux/GGLib.h"
+#include "core/foundation/GKernelRelease.h"
 #include <glib.h>
 
 #include "core/foundation/GStringTable.h"
@@ -87,7 +88,7 @@ protected:
         setenv("PATH", (fFolder.Path() + "bin:" + fSavedPath).c_str(), 1);
         fTmp.reset(new ScopedVariable("TMPDIR", fFolder.Path().c_str()));
         SetKernelModulesRootForTests(fFolder.Path() + "lib/modules/");
-        SetUname(std::string(kRelease) + "\n", "", 0);
+        SetRelease(kRelease);
         // Every stand-in writes its name and arguments, one line, "|" between.
         const std::string record = "{ printf '%s' \"$(basename \"$0\")\"; for a in \"$@\"; do printf '|%s' \"$a\"; done; "
                                    "printf '\\n'; } >> '" + fLog + "'\n";
@@ -106,6 +107,7 @@ protected:
         fTop.reset();
         ResetStringTableForTesting();
         SetKernelModulesRootForTests(std::string());
+        SetKernelReleaseHook(nullptr);
         setenv("PATH", fSavedPath.c_str(), 1);
         fTmp.reset();
     }
@@ -124,14 +126,15 @@ protected:
         WriteFile(path, "#!/bin/sh\n" + body);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
-    // What "uname" writes and how it ends.
-    void SetUname(const std::string& out, const std::string& err, int status)
+    // The kernel release the check reads (false: the call fails); every
+    // read is counted.
+    void SetRelease(const std::string& release, bool ok = true)
     {
-        WriteFile(fFolder.Path() + "uname.out", out);
-        WriteFile(fFolder.Path() + "uname.err", err);
-        WriteCommand("uname", "printf '%s' \"$*\" >> '" + fFolder.Path() + "uname.args'\n"
-                              "cat '" + fFolder.Path() + "uname.out'\ncat '" + fFolder.Path() + "uname.err' >&2\n"
-                              "exit " + std::to_string(status) + "\n");
+        SetKernelReleaseHook([this, release, ok](std::string* answer) {
+            ++fReleaseReads;
+            *answer = release;
+            return ok;
+        });
     }
     void InstalledModule() { WriteFile(fFolder.Path() + "lib/modules/" + kRelease + "/kernel/drivers/usb/misc/tlxusb.ko", "ko"); }
     void Prebuilt() { WriteFile(PrebuiltModule(), "prebuilt"); }
@@ -186,6 +189,7 @@ protected:
     std::string fRecord;
     std::unique_ptr<ScopedTopLevelFolder> fTop;
     std::unique_ptr<ScopedVariable> fTmp;   // TMPDIR: the test's folder
+    int fReleaseReads = 0;
 };
 
 cppstring Text(const wchar_t* key) { return GetStringByKey(key); }
@@ -201,7 +205,7 @@ TEST_F(DriverCheckTest, AnInstalledModuleEndsTheCheckQuietly)
     EXPECT_EQ(out.Stop(), CheckingLine());
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_TRUE(Commands().empty());
-    EXPECT_EQ(ReadFileBytes(fFolder.Path() + "uname.args"), "-r");
+    EXPECT_EQ(fReleaseReads, 1);
 }
 
 TEST_F(DriverCheckTest, APrebuiltModuleIsInstalledByTheScriptOnYes)
@@ -358,52 +362,25 @@ TEST_F(DriverCheckTest, AModuleThatIsALinkInTheArchiveIsNotTaken)
     EXPECT_EQ(dialogs.Shown()[1].text, Text(L"IDSX_LINUX_CANT_GET_TLXUSB"));
 }
 
-TEST_F(DriverCheckTest, AFailingUnameStopsTheCheckWithItsErrorLine)
+TEST_F(DriverCheckTest, AFailingReleaseReadStopsTheCheckWithItsErrorLine)
 {
     Prebuilt();
-    struct Case
-    {
-        std::string out, err;
-        int status;
-        std::string line;
-    };
-    const Case cases[] = {
-        {"", "uname: broken\n", 1, "ERROR uname: broken\n doing spawn_command_line_sync! exit: 1\n"},
-        {"6.1\n", "warning\n", 0, "ERROR warning\n doing spawn_command_line_sync! exit: 0\n"},
-        {"6.1\n", "", 2, "ERROR  doing spawn_command_line_sync! exit: 2\n"},
-    };
-    for (const Case& c : cases)
-    {
-        SetUname(c.out, c.err, c.status);
-        ScriptedDialogs dialogs;
-        StdoutCapture out;
-        CheckUSBKernelDriver();
-        EXPECT_EQ(out.Stop(), c.line);
-        EXPECT_TRUE(dialogs.Shown().empty());
-        EXPECT_TRUE(Commands().empty());
-    }
+    SetRelease(kRelease, false);
+    ScriptedDialogs dialogs;
+    StdoutCapture out;
+    CheckUSBKernelDriver();
+    EXPECT_EQ(out.Stop(), "ERROR the kernel release could not be read\n");
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_TRUE(Commands().empty());
 }
 
-// One line end is removed, nothing else; a release that names no single
-// folder goes no further.
-TEST_F(DriverCheckTest, TheReleaseLosesOneLineEndOnly)
+// A release that names no single folder goes no further.
+TEST_F(DriverCheckTest, AReleaseThatNamesNoFolderStopsTheCheck)
 {
     InstalledModule();
-    const std::pair<std::string, std::string> cases[] = {
-        {std::string(kRelease) + "\n", CheckingLine()},
-        {std::string(kRelease), CheckingLine()},
-        {std::string(kRelease) + "\r\n", CheckingLine()},
-    };
-    for (const auto& c : cases)
+    for (const std::string& release : {std::string("../../etc"), std::string(".."), std::string("6.1\n"), std::string("6.1/x")})
     {
-        SetUname(c.first, "", 0);
-        StdoutCapture out;
-        CheckUSBKernelDriver();
-        EXPECT_EQ(out.Stop(), c.second);
-    }
-    for (const std::string& release : {std::string("../../etc"), std::string(".."), std::string("6.1\n\n")})
-    {
-        SetUname(release + "\n", "", 0);
+        SetRelease(release);
         ScriptedDialogs dialogs;
         StdoutCapture out;
         CheckUSBKernelDriver();

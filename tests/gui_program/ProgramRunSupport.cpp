@@ -179,7 +179,6 @@ ProgramRun::ProgramRun()
     fs::create_directories(fWork.Path() + "Linux/Support/tlxusb/" + kRelease);
     WriteText(fWork.Path() + "Linux/Support/tlxusb/" + kRelease + "/tlxusb.ko", "module");
     const std::string tools = fTools.Path();
-    WriteText(tools + "uname", std::string("#!/bin/sh\necho ") + kRelease + "\n", true);
     WriteText(tools + "ps",
               "#!/bin/sh\n"
               "for a in \"$@\"; do printf '%s|' \"$a\"; done >> '" + tools + "ps.calls'\n"
@@ -284,6 +283,7 @@ void ProgramRun::Start(const std::vector<std::string>& arguments)
     variables.push_back("XDG_SESSION_ID=" + fSession);
     variables.push_back("KELMORA_TEST_DIALOG_ANSWERS=" + fTools.Path() + "answers");
     variables.push_back("KELMORA_TEST_DIALOG_LOG=" + fTools.Path() + "dialogs");
+    variables.push_back(std::string("KELMORA_TEST_KERNEL_RELEASE=") + kRelease);
     variables.push_back("LSAN_OPTIONS=suppressions=" + fTools.Path() + "lsan.supp");
     variables.insert(variables.end(), fVariables.begin(), fVariables.end());
 

@@ -45,7 +45,8 @@ public:
     // An installation of its own (a copy of the built program beside the
     // shipped support files, with a pre-built driver module for the
     // kernel release "6.1.0-test"), an empty working folder to start it
-    // in, a stand-in "uname" and a stand-in "ps" that records its calls.
+    // in, that kernel release given by KELMORA_TEST_KERNEL_RELEASE and a
+    // stand-in "ps" that records its calls.
     // The program runs in a login session of its own: a runtime folder
     // (XDG_RUNTIME_DIR) of the run's and the session "program-test".
     ProgramRun();

@@ -19,6 +19,7 @@
 #include "core/platform/linux/GGLib.h"
 
 #include "core/foundation/GHooks.h"
+#include "core/foundation/GKernelRelease.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GFileRef.h"
@@ -217,6 +218,35 @@ TEST(OSDescriptionOfThisMachine, EndsWithKernelRelease)
     std::string tail = ": " + KernelLine();
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(tail, text.substr(text.size() - tail.size()));
+}
+
+// The release read without a process is the one "uname -r" prints; a hook
+// answers in its place.
+TEST(KernelRelease, IsWhatUnameDashRPrintsAndAHookAnswersInItsPlace)
+{
+    const GCommandResult printed = RunCommandSync({"uname", "-r"});
+    ASSERT_TRUE(printed.started);
+    ASSERT_EQ(printed.status, 0);
+    std::string release;
+    ASSERT_TRUE(OSGetKernelRelease(&release));
+    EXPECT_EQ(release + "\n", printed.out);
+
+    SetKernelReleaseHook([](std::string* answer) {
+        *answer = "6.1.0-test";
+        return true;
+    });
+    EXPECT_TRUE(OSGetKernelRelease(&release));
+    EXPECT_EQ(release, "6.1.0-test");
+    EXPECT_NE(ConvertWideToUTF8(OSGetOSDescription()).find(": 6.1.0-test\n"), std::string::npos);
+    SetKernelReleaseHook([](std::string* answer) {
+        *answer = "ignored";
+        return false;
+    });
+    EXPECT_FALSE(OSGetKernelRelease(&release));
+    EXPECT_EQ(release, "");
+    SetKernelReleaseHook(nullptr);
+    EXPECT_TRUE(OSGetKernelRelease(&release));
+    EXPECT_EQ(release + "\n", printed.out);
 }
 
 TEST(SystemTexts, UserDriverAndExceptions)

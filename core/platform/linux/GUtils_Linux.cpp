@@ -22,6 +22,7 @@
 #include <gdk/gdk.h>
 
 #include "core/foundation/GHooks.h"
+#include "core/foundation/GKernelRelease.h"
 #include "core/objects/GFileRef.h"
 #include "core/foundation/GTextUtils.h"
 
@@ -57,11 +58,25 @@ std::vector<std::string> SortedFolderNames(const std::string& folder)
 
 std::string KernelRelease()
 {
+    std::string release;
+    OSGetKernelRelease(&release);
+    return release + "\n";
+}
+}
+
+bool OSGetKernelRelease(std::string* release)
+{
+    bool ok = false;
+    if (KernelReleaseByHook(release, &ok))
+        return ok;
     struct utsname info;
     if (uname(&info) != 0)
-        return "\n";
-    return std::string(info.release) + "\n";
-}
+    {
+        release->clear();
+        return false;
+    }
+    *release = info.release;
+    return true;
 }
 
 cppstring OSGetTopLevelFolder()

@@ -153,15 +153,22 @@ TEST_F(DeviceDocument, ABalanceADaqBoxAndAnOutputUnitOpenAgainUnchanged)
     }));
     MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
     DeliverAllPendingMessages();
-    const std::vector<double> temperatures = CellValues(SensorColumn(temperature));
-    ASSERT_GE(temperatures.size(), 6u);
-    const std::vector<double> weights = CellValues(SensorColumn(SensorOf(balanceID, L"OHAUS")));
-    EXPECT_FALSE(weights.empty()) << "the balance weighed during the run";
+    GColumn* temperatureColumn = SensorColumn(temperature);
+    GColumn* weightColumn = SensorColumn(SensorOf(balanceID, L"OHAUS"));
+    ASSERT_NE(temperatureColumn, nullptr);
+    ASSERT_NE(weightColumn, nullptr);
 
-    // Both devices go offline, as on a machine without them.
+    // Both devices go offline, as on a machine without them; a reading the
+    // balance's thread had under way may still join its column meanwhile, so
+    // the cells are taken once the devices are gone, as they are saved.
     fCoordinator->DisconnectMBLSource(balanceID);
     GMBLOhausScoutProSource::SetTransportMaker(nullptr);
     fCoordinator->DisconnectMBLSource(boxID);
+    DeliverAllPendingMessages();
+    const std::vector<double> temperatures = CellValues(temperatureColumn);
+    ASSERT_GE(temperatures.size(), 6u);
+    const std::vector<double> weights = CellValues(weightColumn);
+    EXPECT_FALSE(weights.empty()) << "the balance weighed during the run";
     const std::vector<std::wstring> elements = Elements();
     ASSERT_EQ(elements.size(), 3u);
 

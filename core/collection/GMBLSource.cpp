@@ -422,6 +422,8 @@ double GMBLSource::GetMaximumSamplePeriod() { return GetNumberByKey(L"IDSX_LONGE
 
 double GMBLSource::GetMinimumSamplePeriodFor(const GCollectionRecord&) { return GetMinimumSamplePeriod(); }
 
+bool GMBLSource::HonoursSensorMinimumPeriod(const GMBLSensor&) { return true; }
+
 double GMBLSource::GetLegalSamplePeriod(const GCollectionRecord& record)
 {
     return std::max(record.DeltaT, GetMinimumSamplePeriodFor(record));

@@ -180,6 +180,8 @@ public:
     // The fastest for a run of that record's settings; by default the
     // fastest for the coordinator's.
     virtual double GetMinimumSamplePeriodFor(const GCollectionRecord& record);
+    // Whether a run waits for that sensor's minimum period; by default yes.
+    virtual bool HonoursSensorMinimumPeriod(const GMBLSensor& sensor);
     // The slowest one the device measures at; by default a shipped number.
     virtual double GetMaximumSamplePeriod();
     virtual int32_t GetMaxNumPoints();

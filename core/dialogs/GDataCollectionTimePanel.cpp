@@ -439,6 +439,10 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
     const std::vector<GMBLSensor*> sensors = brain->GetSensorPtrVector(GMBLBrain::kSensorsInput, 0);
     for (const GMBLSensor* sensor : sensors)
     {
+        // A source that reads the sensor at its own rate is not held to it.
+        GMBLSource* owner = brain->GetSourceByID(sensor->sourceID, false);
+        if (owner != nullptr && !owner->HonoursSensorMinimumPeriod(*sensor))
+            continue;
         const double minimum = sensor->sensorRecord.MaxDelta;
         if (minimum > 0.0 && sensor->sensorRecord.IDName != kDataCollectionTimeMotionDetector &&
             (slowest == nullptr || minimum > slowestPeriod))

@@ -187,6 +187,9 @@ public:
     // sensors and the points its memory holds.
     double GetMinimumSamplePeriod(double length, bool sampleAtZero, bool triggered);
     double GetMinimumSamplePeriodFor(const GCollectionRecord& record) override;
+    // Only digital input sensors beside another input slow the box; its ADC
+    // reads the others at the box's rate.
+    bool HonoursSensorMinimumPeriod(const GMBLSensor& sensor) override;
     // Below 0.004 s the run comes from the box's memory.
     bool IsSamplePeriodFast(double period) override;
     int32_t GetMaxNumPoints() override;

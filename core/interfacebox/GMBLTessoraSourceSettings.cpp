@@ -57,6 +57,14 @@ bool IsSpecialDigitalName(const cppstring& name)
 {
     return name == L"KRT" || name == L"RMS" || name == L"RM" || name == L"SRM" || name == L"VDC";
 }
+
+// A digital input sensor beside other inputs holds the box to its MaxDelta.
+bool SensorSlowsRun(const GMBLSensor& sensor, size_t inputCount)
+{
+    const SensorRecord& record = sensor.sensorRecord;
+    return inputCount >= 2 && sensor.GetDirection() == 1 && record.IDName != kMotionDetectorIDName &&
+           record.IDName != kHeatPulserName && record.MaxDelta > kDigitalMaxDeltaLimit;
+}
 }
 
 std::vector<GMBLSensor*> GMBLTessoraSource::InputSensors() const
@@ -167,6 +175,11 @@ double GMBLTessoraSource::GetMinimumSamplePeriodFor(const GCollectionRecord& rec
     return GetMinimumSamplePeriod(record.MaxDuration, record.SampleAtZero, record.TriggerEnabled);
 }
 
+bool GMBLTessoraSource::HonoursSensorMinimumPeriod(const GMBLSensor& sensor)
+{
+    return SensorSlowsRun(sensor, InputSensors().size());
+}
+
 double GMBLTessoraSource::GetMinimumSamplePeriod(double length, bool sampleAtZero, bool triggered)
 {
     const std::vector<GMBLSensor*> inputs = InputSensors();
@@ -176,10 +189,8 @@ double GMBLTessoraSource::GetMinimumSamplePeriod(double length, bool sampleAtZer
         period = double(inputs.size()) * kPeriodPerInputSensor;
         for (const GMBLSensor* sensor : inputs)
         {
-            const SensorRecord& record = sensor->sensorRecord;
-            if (sensor->GetDirection() == 1 && record.IDName != kMotionDetectorIDName &&
-                record.IDName != kHeatPulserName && record.MaxDelta > kDigitalMaxDeltaLimit)
-                period = std::max(period, record.MaxDelta);
+            if (SensorSlowsRun(*sensor, inputs.size()))
+                period = std::max(period, sensor->sensorRecord.MaxDelta);
         }
     }
     const bool onlyMotionDetectors =

@@ -807,11 +807,12 @@ TEST_F(BoxCollection, TheDialogAtARateAboveTheBoxsStoredRunShowsAndKeepsThePerio
         EXPECT_NEAR(runPeriod, 0.0009, 1e-12) << "three memory sensors: 4095 points each for 3.5 s";
         EXPECT_NEAR(Coordinator()->GetCollectionRecord().DeltaT, runPeriod, 1e-12) << "the record holds the run's period";
 
-        std::string rate, period, shownCount;
+        std::string rate, period, shownCount, warnings;
         SetNextDialogViewScript([&](LXDialog& view) {
             rate = ReadText(view, TP::kRateEditID);
             period = ReadText(view, TP::kPeriodEditID);
             shownCount = ReadText(view, TP::kSamplesLabelID);
+            warnings = ReadText(view, TP::kWarningsTextID);
             EndWithCancel(view);
         });
         ChooseMenuItem(fMenus, "EXPR", "xCfg");
@@ -819,6 +820,11 @@ TEST_F(BoxCollection, TheDialogAtARateAboveTheBoxsStoredRunShowsAndKeepsThePerio
         DrainEvents();
         EXPECT_NEAR(std::stod(period), runPeriod, 1e-9) << period;
         EXPECT_NEAR(std::stod(rate), 1.0 / runPeriod, 1e-3) << rate;
+        // The box reads the thermistor at the run's rate: no limit of it.
+        const cppstring sensorLimit = GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_WARNING");
+        const cppstring sensorSub = GetStringByKey(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_SENSOR_SUB");
+        const std::string limitText = ConvertWideToUTF8(sensorLimit.substr(sensorLimit.find(sensorSub) + sensorSub.size(), 12));
+        EXPECT_EQ(warnings.find(limitText), std::string::npos) << warnings;
 
         ScriptedDialogs dialogs;
         ChooseMenuItem(fMenus, "EXPR", "Coll");
@@ -834,7 +840,9 @@ TEST_F(BoxCollection, TheDialogAtARateAboveTheBoxsStoredRunShowsAndKeepsThePerio
         ASSERT_GE(times.size(), 2u);
         EXPECT_EQ(shownCount, std::to_string(times.size())) << "the count shown is the run's";
         if (!typedWhileOut)
+        {
             EXPECT_EQ(count, shownCount);
+        }
         EXPECT_NEAR(times[1] - times[0], runPeriod, 1e-9);
     }
 }

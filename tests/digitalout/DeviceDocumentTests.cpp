@@ -4,6 +4,7 @@
 // and opened again as File › Open opens it, and every device's element
 // reads back as it was written.  With KELMORA_SAVE_DEVICES_DOCUMENT set, the
 // document is also written there, for a look at it in the program.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -203,7 +204,9 @@ TEST_F(DeviceDocument, ABalanceADaqBoxAndAnOutputUnitOpenAgainUnchanged)
     const uint32_t reopenedBalance = SourceOfType(kStdTypeSourceMBLOhausScoutPro);
     ASSERT_NE(reopenedBalance, 0u);
     EXPECT_FALSE(fCoordinator->GetSourceByID(reopenedBalance, false)->IsConnected());
-    EXPECT_EQ(CellValues(SensorColumn(SensorOf(reopenedBalance, L"OHAUS"))), weights);
+    // A reading the stop cut short leaves an empty cell, which reads back empty.
+    EXPECT_THAT(CellValues(SensorColumn(SensorOf(reopenedBalance, L"OHAUS"))),
+                testing::Pointwise(testing::NanSensitiveDoubleEq(), weights));
     const uint32_t reopenedBox = SourceOfType(kStdTypeSourceMBLTrivox);
     ASSERT_NE(reopenedBox, 0u);
     EXPECT_EQ(fCoordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, reopenedBox).size(), 4u);

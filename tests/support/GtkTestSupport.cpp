@@ -188,6 +188,24 @@ void RunToolkitFor(int milliseconds)
     canary.disconnect();
 }
 
+bool RunToolkitUntil(const std::function<bool()>& done, int boundMilliseconds)
+{
+    const gint64 end = g_get_monotonic_time() + gint64(std::max(boundMilliseconds, 0)) * 1000;
+    for (;;)
+    {
+        while (Gtk::Main::events_pending())
+            Gtk::Main::iteration(false);
+        Gdk::Display::get_default()->sync();
+        while (Gtk::Main::events_pending())
+            Gtk::Main::iteration(false);
+        if (done())
+            return true;
+        if (g_get_monotonic_time() >= end)
+            return false;
+        g_usleep(1000);
+    }
+}
+
 GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint)
 {
     const Gtk::Allocation allocation = page->GetCanvas()->get_allocation();

@@ -1,6 +1,7 @@
 // Fixtures of the suites that need the toolkit (run under Xvfb).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ void DrainEvents();
 
 // Runs the toolkit's main loop for about that long, the X server kept in step.
 void RunToolkitFor(int milliseconds);
+
+// Runs the toolkit's main loop, the X server kept in step, until done()
+// holds (looked at after each round of events); false when the bound (ms of
+// real time, generous: a loaded machine) passed first.  For a wait on an
+// event (a window mapped, a dialog shown, an idle handler run) in place of a
+// fixed pause.
+bool RunToolkitUntil(const std::function<bool()>& done, int boundMilliseconds = 30000);
 
 // Presses, drags and releases put to a widget as the toolkit delivers them
 // (device pixels of the widget's window; state: modifier and button masks;

@@ -10,7 +10,8 @@
 #     suite  a test area such as gui_collection (default: every display
 #            suite and every device suite)
 # LOAD sets the number of busy threads (default: twice the cores).
-# Tests run at the parallelism of scripts/test.sh (four programs a core).
+# Tests run at the parallelism of scripts/test.sh (four programs a core, as
+# far as the free memory holds them; taken before the load starts).
 # Logs of each run are kept in build-test/load-logs/.
 set -e
 cd "$(dirname "$0")/.."
@@ -27,6 +28,7 @@ shift $((OPTIND - 1))
 
 ./scripts/build-tests.sh
 jobs="$(nproc)"
+test_jobs="$(./scripts/test-jobs.sh)"
 logs=build-test/load-logs
 rm -rf "$logs"
 mkdir -p "$logs"
@@ -52,13 +54,13 @@ status=0
 run=0
 if [ "$whole" -eq 1 ]; then
   echo "Whole suite under load:"
-  ctest --test-dir build-test --output-on-failure -j"$((jobs * 4))" >"$logs/whole.log" 2>&1 || status=1
+  ctest --test-dir build-test --output-on-failure -j"$test_jobs" >"$logs/whole.log" 2>&1 || status=1
   grep "tests passed" "$logs/whole.log" || true
 fi
 while [ "$run" -lt "$repeats" ]; do
   run=$((run + 1))
   echo "Repeat $run of $repeats under load"
-  ctest --test-dir build-test --output-on-failure -j"$((jobs * 4))" -L "$labels" >"$logs/repeat-$run.log" 2>&1 ||
+  ctest --test-dir build-test --output-on-failure -j"$test_jobs" -L "$labels" >"$logs/repeat-$run.log" 2>&1 ||
     status=1
 done
 kill "$load" 2>/dev/null || true

@@ -12,6 +12,7 @@
 #include "gui/dialogs/LXDialog.h"
 #include "gui/dialogs/LXFirmwareUpdateDlg.h"
 #include "tests/support/CollectionRunSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 #include "tests/support/FirmwareImageFile.h"
 #include "tests/support/XServerInput.h"
 
@@ -95,7 +96,7 @@ TEST_F(BoxFirmwareButton, ABoxBelowItsRequiredSystemSaysLiveReadingsStayOffAndSh
     // The notice shows whole in the normal layout and in the small one.
     SmallLayoutInterface small(fBrain.Get()->GetMainWindowObject(), box->GetID());
     small.OSShow();
-    RunToolkitFor(100);
+    ASSERT_TRUE(WaitUntilDrawn(*small.GetPlatformWindow()->GetToolkitWindow())) << "the window was not shown";
     for (const LXUtilityWindow* window : {static_cast<const LXUtilityWindow*>(Window()),
                                           dynamic_cast<const LXUtilityWindow*>(small.GetPlatformWindow())})
     {

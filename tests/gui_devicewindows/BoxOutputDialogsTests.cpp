@@ -23,6 +23,7 @@
 #include "gui/dialogs/LXDigitalOutDlg.h"
 #include "gui/widgets/LXWidgetSensorSiteButton.h"
 #include "tests/support/DialogViewActions.h"
+#include "tests/support/ToolkitWindowWaits.h"
 #include "tests/support/XServerInput.h"
 
 namespace box_output_dialogs
@@ -87,7 +88,7 @@ TEST_F(BoxOutputDialogs, AnalogOutFromTheOutputChannelsMenuDrivesTheBoxAndMakesT
     GMBLTessoraSource* box = Connect(OutputBoxLines(ShippedDeviceFile()));
     ASSERT_NE(box, nullptr);
     Show();
-    RunToolkitFor(200);
+    ASSERT_TRUE(WaitUntilDrawn(*Window()->GetToolkitWindow())) << "the window was not shown";
     ASSERT_NE(SensorOn(box, 4), nullptr);
     ASSERT_EQ(SensorOn(box, 4)->sensorRecord.IDName, L"V5");
     TakeCommands();
@@ -161,7 +162,7 @@ TEST_F(BoxOutputDialogs, DigitalOutOnDIG2MakesTheUnitThatSwitchesTheBoxsLinesAnd
     GMBLTessoraSource* box = Connect(OutputBoxLines(ShippedDeviceFile()));
     ASSERT_NE(box, nullptr);
     Show();
-    RunToolkitFor(200);
+    ASSERT_TRUE(WaitUntilDrawn(*Window()->GetToolkitWindow())) << "the window was not shown";
     ASSERT_NE(SensorOn(box, 6), nullptr);
     ASSERT_EQ(SensorOn(box, 6)->sensorRecord.IDName, L"PRX");
     GColumn* temperature = ColumnOf(1);

@@ -3,6 +3,7 @@
 // layout's font factor and the operating-system update button.  The
 // settings' cases run in a child process of this program each.
 #include "tests/gui_devicewindows/HandheldWindowSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,7 +38,7 @@ protected:
         auto small = std::make_unique<LXMBLBrevantaInterfaceWindowSmallDlg>(Interface());
         small->ShowWindow();
         small->GetToolkitWindow()->move(100, 300);
-        RunToolkitFor(200);
+        EXPECT_TRUE(WaitUntilDrawn(*small->GetToolkitWindow())) << "the window was not shown";
         return small;
     }
 };
@@ -120,7 +121,7 @@ TEST_F(HandheldWindowChild, DISABLED_ReportsWhatTheSettingsGive)
     Report("small", small);
     Toggle();
     window->GetToolkitWindow()->move(100, 300);
-    RunToolkitFor(200);
+    EXPECT_TRUE(WaitUntilDrawn(*window->GetToolkitWindow())) << "the window was not shown";
     Report("update-shown", Visible(2736));
     Report("identify-shown", Visible(2182));
     Report("name-font", FontSize(Control(2311)));

@@ -20,6 +20,7 @@
 #include "gui/windows/LXMBLBrevantaInterfaceWindowDlg.h"
 #include "gui/windows/LXMBLBrevantaInterfaceWindowSmallDlg.h"
 #include "tests/support/DialogViewActions.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace handheld_window
 {
@@ -34,7 +35,7 @@ protected:
         Toggle();
         ASSERT_TRUE(HandheldWindowOf()->IsVisible());
         HandheldWindowOf()->GetToolkitWindow()->move(100, 300);
-        RunToolkitFor(200);
+        ASSERT_TRUE(WaitUntilDrawn(*HandheldWindowOf()->GetToolkitWindow())) << "the window was not shown";
     }
     // The undo history with one step in it.
     void MakeUndoStep()

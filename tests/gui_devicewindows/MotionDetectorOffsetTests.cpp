@@ -23,6 +23,7 @@
 #include "gui/windows/LXMBLPellquinInterfaceWindowDlg.h"
 #include "gui/windows/LXSingleChannelInterfaceWindow.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 #include "tests/support/XServerInput.h"
 
 namespace motion_detector_offset
@@ -46,7 +47,7 @@ protected:
         ASSERT_NE(nullptr, Sensor());
         ShowAll();
         ASSERT_TRUE(Toolkit()->get_visible());
-        RunToolkitFor(100);
+        ASSERT_TRUE(WaitUntilDrawn(*Toolkit())) << "the window was not shown";
         Choose("EXPR", "Read");
         ASSERT_FALSE(Coordinator()->GetLiveReadoutsEnabled());
     }

@@ -12,6 +12,7 @@
 #include "core/sensors/GMBLSensorMap.h"
 #include "gui/shell/LXToolkitUtils.h"
 #include "tests/support/XServerInput.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace tessora_window
 {
@@ -219,7 +220,7 @@ TEST_F(TessoraWindow, SuppressedHandlersIgnoreTheSitesButNotTheUpdateOSButton)
     GMBLTessoraSource* box = Connect();
     ASSERT_NE(box, nullptr);
     Show();
-    RunToolkitFor(200);
+    ASSERT_TRUE(WaitUntilDrawn(*Window()->GetToolkitWindow())) << "the window was not shown";
     LXMBLTessoraInterfaceWindow* window = Window();
     LXWidgetSensorSiteButton* site1 = window->GetSensorSites()[1];
     LXWidgetSensorSiteButton* site3 = window->GetSensorSites()[3];

@@ -16,6 +16,7 @@
 #include "core/dialogs/GSetRadiationIntervalDlg.h"
 #include "core/sensors/GMBLSensor.h"
 #include "tests/support/DialogViewActions.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace saved_sensor_settings
 {
@@ -44,7 +45,7 @@ TEST_F(SavedSensorSettings, OKMarksTheDocumentModifiedAndCancelDoesNot)
     GMBLTessoraSource* box = Connect(CounterBoxLines(ShippedDeviceFile()));
     ASSERT_NE(box, nullptr);
     Show();
-    RunToolkitFor(200);
+    ASSERT_TRUE(WaitUntilDrawn(*Window()->GetToolkitWindow())) << "the window was not shown";
     ASSERT_NE(SensorOn(box, 6), nullptr);
     ASSERT_EQ(SensorOn(box, 6)->sensorRecord.IDName, L"QSB");
     ASSERT_NE(SensorOn(box, 5), nullptr);

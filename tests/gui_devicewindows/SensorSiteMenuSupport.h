@@ -23,7 +23,7 @@ inline bool ChooseSensorSiteMenuItem(LXWidgetSensorSiteButton* site, LXMenuManag
     if (site == nullptr || !input.Ready())
         return false;
     input.Click(*site);
-    RunToolkitFor(100);
+    RunToolkitUntil([&menus] { return menus.GetSensorMenu() != nullptr && menus.GetSensorMenu()->get_visible(); });
     Gtk::Menu* menu = menus.GetSensorMenu();
     if (menu == nullptr || !menu->get_visible())
         return false;

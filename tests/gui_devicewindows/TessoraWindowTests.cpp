@@ -14,6 +14,7 @@
 #include "core/sensors/GMBLSensorMap.h"
 #include "gui/shell/LXToolkitUtils.h"
 #include "tests/support/XServerInput.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace tessora_window
 {
@@ -85,7 +86,7 @@ protected:
     void ShowSmall()
     {
         fSmall->OSShow();
-        RunToolkitFor(100);
+        ASSERT_TRUE(WaitUntilDrawn(*fSmall->GetPlatformWindow()->GetToolkitWindow())) << "the window was not shown";
     }
     // Every control of the table at its place and size in the shown window,
     // registered under its ID.
@@ -208,7 +209,7 @@ TEST_F(TessoraLayout, TheBoxPicturesBlackShowsTheBackground)
 {
     ASSERT_NE(Connect(), nullptr);
     Show();
-    RunToolkitFor(200);
+    ASSERT_TRUE(WaitUntilDrawn(*Window()->GetToolkitWindow())) << "the window was not shown";
     auto* image = dynamic_cast<Gtk::Image*>(Control(Win::kBoxPictureID));
     ASSERT_NE(image, nullptr);
     Glib::RefPtr<Gdk::Pixbuf> picture = image->get_pixbuf();
@@ -262,7 +263,7 @@ TEST_F(TessoraLayout, TickingEnhancedTimingSetsThisBoxsFlagOnly)
     ASSERT_TRUE(boxes[0]->GetEnhancedTiming());
     ASSERT_TRUE(boxes[1]->GetEnhancedTiming());
     face->OSShow();
-    RunToolkitFor(200);
+    ASSERT_TRUE(WaitUntilDrawn(*window->GetToolkitWindow())) << "the window was not shown";
     auto* check = dynamic_cast<Gtk::CheckButton*>(ToolWindowControl(window, Win::kEnhancedTimingID));
     ASSERT_NE(check, nullptr);
     EXPECT_TRUE(check->get_active());

@@ -32,7 +32,7 @@ std::string Narrow(const wchar_t* key) { return ConvertWideToUTF8(RemoveCharacte
 // as a picture into the folder the tests run in.
 Glib::RefPtr<Gdk::Pixbuf> Shot(LXDialog& view, const std::string& file)
 {
-    RunToolkitFor(300);
+    EXPECT_TRUE(WaitUntilDrawn(view)) << file << ": the box was not shown";
     const Glib::RefPtr<Gdk::Window> window = view.get_window();
     if (!window)
         return Glib::RefPtr<Gdk::Pixbuf>();

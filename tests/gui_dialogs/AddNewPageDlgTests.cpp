@@ -203,7 +203,7 @@ TEST_F(AddPageDialog, TheViewPlacesItsControlsAndNeverShowsTheHiddenRadios)
 // 0xRRGGBB of the middle of the control as the screen shows it.
 uint32_t MiddlePixel(Gtk::Widget& widget)
 {
-    RunToolkitFor(200);
+    EXPECT_TRUE(WaitUntilDrawn(widget)) << "the view was not shown";
     const Gtk::Allocation a = widget.get_allocation();
     GdkPixbuf* shot = gdk_pixbuf_get_from_drawable(nullptr, widget.get_window()->gobj(), nullptr,
                                                    a.get_x() + a.get_width() / 2, a.get_y() + a.get_height() / 2, 0,

@@ -203,7 +203,7 @@ TEST_F(DataSetOptionsDialog, TheCaptionsEndAtTheRightOfTheirPlace)
     GDataSetOptions options = OptionsOf(fRun1);
     LXDataSetOptionsDlg view(&options);
     view.show();
-    RunToolkitFor(300);
+    ASSERT_TRUE(WaitUntilDrawn(view)) << "the view was not shown";
     const std::vector<size_t> dark = DarkPixelColumns(view, *FindControl(view, OptionIds::kCollectionTimeCaptionID));
     ASSERT_EQ(140u, dark.size());
     const auto first = std::find_if(dark.begin(), dark.end(), [](size_t n) { return n > 0; });

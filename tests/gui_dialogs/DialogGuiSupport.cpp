@@ -240,7 +240,7 @@ std::vector<std::string> CutCaptionsOnEveryPage(LXDialog& view)
     {
         if (tabbed != nullptr)
             tabbed->SetCurrentPage(page);
-        RunToolkitFor(100);
+        EXPECT_TRUE(WaitUntilDrawn(view)) << "page " << page << " was not shown";
         CollectCutCaptions(view, cut);
     }
     return cut;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/support/GtkTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 #include <functional>
 #include <map>

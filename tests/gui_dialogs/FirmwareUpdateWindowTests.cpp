@@ -48,7 +48,7 @@ struct BarEnds
 BarEnds BarPixels(Gtk::ProgressBar& bar)
 {
     // Once the window has drawn itself, as the person's screen shows it.
-    RunToolkitFor(200);
+    EXPECT_TRUE(WaitUntilDrawn(bar)) << "the window was not shown";
     BarEnds ends;
     const Gtk::Allocation a = bar.get_allocation();
     // From the top-level window: the fixed area may have a window of its own.

@@ -320,7 +320,7 @@ TEST_F(ManualColumnView, RightJustifiedCaptionsEndAtTheRightOfTheirPlace)
     LXManualColumnOptsLiteDlg view(GetStringByKey(L"IDSX_NEW_MANUAL_COLUMN"), &options);
     view.SetCurrentPage(2);
     view.show();
-    RunToolkitFor(300);
+    ASSERT_TRUE(WaitUntilDrawn(view)) << "the view was not shown";
     const std::vector<size_t> dark = DarkPixelColumns(view, *FindControl(view, Sets::kNewNameLabelID));
     ASSERT_EQ(80u, dark.size());
     const auto first = std::find_if(dark.begin(), dark.end(), [](size_t n) { return n > 0; });

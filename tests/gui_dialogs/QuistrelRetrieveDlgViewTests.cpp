@@ -112,7 +112,7 @@ void WriteShot(LXDialog& view, const std::string& name)
     const char* folder = std::getenv("KELMORA_TEST_SHOTS");
     if (folder == nullptr || !view.get_window())
         return;
-    RunToolkitFor(300);
+    EXPECT_TRUE(WaitUntilDrawn(view)) << name << ": the view was not shown";
     int width = 0, height = 0;
     view.get_window()->get_size(width, height);
     GdkPixbuf* raw = gdk_pixbuf_get_from_drawable(nullptr, view.get_window()->gobj(), nullptr, 0, 0, 0, 0, width,

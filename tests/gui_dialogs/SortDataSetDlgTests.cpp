@@ -116,7 +116,7 @@ TEST_F(SortDialogView, TheRowsAndTheScrollBarShowAboveTheSunkenFrame)
     GSortDataSetOptions options = SortOptions(9);
     LXSortDataSetDlg view(&options);
     view.show();
-    RunToolkitFor(300);
+    ASSERT_TRUE(WaitUntilDrawn(view)) << "the view was not shown";
     for (int id : {int(SortIds::kFirstRowID), SortIds::kFirstRowID + 7, int(SortIds::kScrollBarID)})
     {
         const std::vector<size_t> dark = DarkPixelColumns(view, *FindControl(view, id));

@@ -29,6 +29,7 @@
 #include "gui/widgets/LXWidgetSensorSiteButton.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 #include "tests/support/XServerInput.h"
 #include "tests/usb/PluggedInterfaceTest.h"
 
@@ -264,7 +265,7 @@ protected:
         fWindow.move(0, 0);
         fWindow.show_all();
         fSite.UpdateSensorDisplay();
-        RunToolkitFor(300);
+        EXPECT_TRUE(WaitUntilDrawn(fList)) << "the window was not shown";
     }
     void DragRowToSite(int row)
     {
@@ -359,7 +360,7 @@ protected:
         fWindow.move(0, 0);
         fWindow.show_all();
         fSite.UpdateSensorDisplay();
-        RunToolkitFor(200);
+        EXPECT_TRUE(WaitUntilDrawn(fSite)) << "the window was not shown";
     }
 
     XServerInput fInput;
@@ -372,7 +373,8 @@ TEST_F(SensorSiteMenu, AClickPopsUpTheChannelsMenuWithTheSensorsOfItsKind)
     StartUp();
     ShowSite();
     fInput.Click(fSite);
-    RunToolkitFor(100);
+    ASSERT_TRUE(RunToolkitUntil([this] { return fMenus.GetSensorMenu() != nullptr && fMenus.GetSensorMenu()->get_visible(); }))
+        << "the click popped up no menu";
     std::vector<std::vector<cppstring>> groups;
     std::vector<cppstring> names;
     GetChooseSensorPopupNames(fSource->IsAnalogChannel(1), uint32_t(fSource->GetStdType()), &groups, &names);
@@ -398,7 +400,8 @@ TEST_F(SensorSiteMenu, ASensorChosenInTheChooseSensorSubmenuIsConnected)
     StartUp();
     ShowSite();
     fInput.Click(fSite);
-    RunToolkitFor(100);
+    ASSERT_TRUE(RunToolkitUntil([this] { return fMenus.GetSensorMenu() != nullptr && fMenus.GetSensorMenu()->get_visible(); }))
+        << "the click popped up no menu";
     ASSERT_NE(fMenus.GetSensorMenu(), nullptr);
     // The item of the voltage probe, counted among the sensor items.
     const auto at = std::find(fSite.sensorNames.begin(), fSite.sensorNames.end(), cppstring(L"V10"));

@@ -27,6 +27,7 @@
 #include "gui/widgets/LXWidgetSensorSiteButton.h"
 #include "tests/support/XServerInput.h"
 #include "tests/support/ToolWindowTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace wendle_interface_window_tests
 {
@@ -88,7 +89,7 @@ TEST_F(WendleInterfaceWindow, ShowAllInterfacesShowsTheControlsAtTheirPlaces)
     ASSERT_NE(Window(), nullptr);
     ShowAll();
     ASSERT_TRUE(Toolkit()->get_visible());
-    RunToolkitFor(50);
+    ASSERT_TRUE(WaitUntilDrawn(*Toolkit())) << "the window was not shown";
 
     struct Case
     {
@@ -210,7 +211,7 @@ TEST_F(WendleInterfaceWindow, WhileCollectingTheSiteIdentifyAndCatalogueAreOffAn
     XServerInput input;
     ASSERT_TRUE(input.Ready());
     input.Click(*Control(Dlg::kHelpID));
-    RunToolkitFor(50);
+    EXPECT_TRUE(RunToolkitUntil([&opened] { return !opened.empty(); })) << "Help opened no page";
     SetOpenURLHook(nullptr);
     ASSERT_EQ(opened.size(), 1u) << "Help opens one page";
     EXPECT_NE(opened[0].find(L"ZuvLink.html"), cppstring::npos) << ConvertWideToUTF8(opened[0]);
@@ -289,7 +290,7 @@ protected:
         ASSERT_NE(Window(), nullptr);
         ShowAll();
         ASSERT_TRUE(Toolkit()->get_visible());
-        RunToolkitFor(200);
+        ASSERT_TRUE(WaitUntilDrawn(*Toolkit())) << "the window was not shown";
         fList = dynamic_cast<LXWidgetSensorList*>(Control(Dlg::kAnalogCatalogueID));
         fSite = dynamic_cast<LXWidgetSensorSiteButton*>(Control(Dlg::kSensorSiteID));
         ASSERT_NE(fList, nullptr);
@@ -550,7 +551,7 @@ TEST_F(WendleWindowPointer, WhileTheHandlersAreSuppressedAClickOpensNoMenuAndADr
     EXPECT_EQ(Sensor()->sensorRecord.IDName, L"TMP");
     // Without the suppression the same click opens the menu.
     fInput.Click(*fSite);
-    RunToolkitFor(100);
+    EXPECT_TRUE(RunToolkitUntil([this] { return SensorMenuShown(); })) << "the click popped up no menu";
     EXPECT_TRUE(SensorMenuShown());
     if (Gtk::Menu* menu = fMenus.GetSensorMenu())
         menu->popdown();

@@ -84,7 +84,7 @@ protected:
     {
         if (Window()->IsReplaying())
             Window()->ToggleReplay();
-        RunToolkitFor(30);
+        EXPECT_TRUE(RunUntilClockTimersHaveRun()) << "the stop's messages were not delivered";
         DeleteAllPendingMessages();
     }
 
@@ -100,7 +100,7 @@ protected:
     void Choose(const char* menu, const char* item)
     {
         ChooseMenuItem(fMenus, menu, item);
-        RunToolkitFor(60);
+        ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the command's messages were not delivered";
     }
     // The clock moves on; the main loop runs until the replay timer, ticking
     // at its own interval, has fired since.
@@ -108,14 +108,14 @@ protected:
     {
         fNow += milliseconds * 1000;
         fClock.SetMicroseconds(fNow);
-        RunToolkitFor(3 * kReplayTickInterval);
+        ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the replay timer did not tick";
     }
     // The clock moves on without the replay: the page draws what it has.
     void Settle()
     {
         fNow += 300000;
         fClock.SetMicroseconds(fNow);
-        RunToolkitFor(100);
+        ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the page was not drawn";
     }
 
     static constexpr int kRows = 200;
@@ -139,14 +139,14 @@ TEST_F(ReplayThroughTheMenus, StartReplaysTheStoredRunOnTheGraphAsTheMainLoopTic
     ASSERT_NE(list, nullptr);
     ASSERT_NE(start, nullptr);
     list->set_active(0);
-    RunToolkitFor(20);
+    ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the choice's messages were not delivered";
     ASSERT_EQ(list->get_active_text(), "Run 1");
     ASSERT_TRUE(start->is_sensitive());
     const std::vector<double> stored = CellValues(Column(1));
     ASSERT_EQ(stored.size(), size_t(kRows));
 
     start->clicked();
-    RunToolkitFor(20);
+    ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the click's messages were not delivered";
     ASSERT_TRUE(Window()->IsReplaying()) << "Start began no replay";
     EXPECT_EQ(start->get_label(), "Stop");
     // The window is closed; the run goes on behind it.
@@ -190,7 +190,7 @@ TEST_F(ReplayThroughTheMenus, StopGivesTheWholeRunBackAtOnce)
     ASSERT_TRUE(Window()->IsReplaying());
     ASSERT_LT(Column(1)->GetCellCount(), size_t(kRows));
     start->clicked();
-    RunToolkitFor(20);
+    ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the click's messages were not delivered";
     EXPECT_FALSE(Window()->IsReplaying());
     EXPECT_EQ(CellValues(Column(1)), stored);
     EXPECT_EQ(start->get_label(), "Start");
@@ -211,7 +211,7 @@ TEST_F(ReplayThroughTheMenus, TheDataBrowserMenuItemShowsAndHidesItsWindowAndCha
     // The window manager's close hides it; the menu item shows it again and
     // a second choice hides it.
     CloseAsTheWindowManagerDoes(*window);
-    RunToolkitFor(40);
+    EXPECT_TRUE(RunToolkitUntil([window] { return !window->get_mapped(); })) << "the close did not hide it";
     EXPECT_FALSE(window->get_mapped());
     Choose("DATA", "DBrw");
     EXPECT_TRUE(window->get_mapped());
@@ -237,7 +237,7 @@ void SortRunBy(LXMenuManager& menus, int keyRow, bool descending)
         }
     });
     ChooseMenuItem(menus, "DATA", ConvertWideToUTF8(GetDataMenuItemName(EDataMenuGroup::SortDataSet, 0)));
-    RunToolkitFor(60);
+    ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the sort's messages were not delivered";
     EXPECT_FALSE(HasNextDialogViewScript()) << "no sort dialog came";
 }
 

@@ -46,12 +46,13 @@ protected:
             fGraphIDs.push_back(graph->GetID());
         }
         page->Show();
-        RunToolkitFor(100);
+        EXPECT_TRUE(RunToolkitUntil([] { return GetPendingInvalidationCount() == 0; }))
+            << "the page was not drawn";
     }
     ~ReplayWindowKeys() override
     {
         DeleteAllPendingMessages();
-        RunToolkitFor(50);
+        DrainEvents();
     }
 
     // The page shown (an undo brings the document back as new objects).
@@ -78,7 +79,8 @@ protected:
     {
         fMenus.ActivateHandler(command);
         DeliverAllPendingMessages();
-        RunToolkitFor(100);
+        ASSERT_TRUE(RunToolkitUntil([] { return GetPendingInvalidationCount() == 0; }))
+            << "the command's messages were not delivered";
     }
     LXDialog* View() const { return fBrain.Get()->GetReplayWindow()->GetPlatformWindow()->GetView(); }
     Gtk::Entry& SpeedEntry() const

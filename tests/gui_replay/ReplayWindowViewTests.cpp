@@ -112,7 +112,7 @@ protected:
     {
         if (Window()->IsReplaying())
             Window()->ToggleReplay();
-        RunToolkitFor(30);
+        EXPECT_TRUE(RunUntilClockTimersHaveRun()) << "the stop's messages were not delivered";
     }
 
     GReplayWindow* Window() const { return fBrain.Get()->GetReplayWindow(); }
@@ -145,8 +145,7 @@ protected:
     void OpenWindow()
     {
         ASSERT_TRUE(DispatchMenuCommand(L"RpDs", false));
-        RunToolkitFor(60);
-        ASSERT_TRUE(Window()->OSIsWindowVisible());
+        ASSERT_TRUE(RunToolkitUntil([this] { return Window()->OSIsWindowVisible(); })) << "the window did not show";
     }
     // A click of the button, as the dialog views' tests click.
     void Click(Gtk::Widget& widget)
@@ -155,14 +154,14 @@ protected:
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->is_sensitive());
         button->clicked();
-        RunToolkitFor(20);
+        ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the click's messages were not delivered";
     }
     // Selects the entry's text and types the text over it, key by key.
     void TypeSpeed(const std::string& text)
     {
         Gtk::Entry& entry = SpeedEntry();
         entry.grab_focus();
-        RunToolkitFor(20);
+        DrainEvents();
         GdkWindow* window = View()->get_window()->gobj();
         SendKeyEvent(window, GDK_KEY_PRESS, GDK_a, GDK_CONTROL_MASK);
         SendKeyEvent(window, GDK_KEY_RELEASE, GDK_a, GDK_CONTROL_MASK);
@@ -172,7 +171,7 @@ protected:
             SendKeyEvent(window, GDK_KEY_PRESS, key, 0, std::string(1, c));
             SendKeyEvent(window, GDK_KEY_RELEASE, key, 0, std::string(1, c));
         }
-        RunToolkitFor(20);
+        ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the keys' messages were not delivered";
     }
     // The slider's thumb, in the scroll bar's window.
     int ThumbStart() const
@@ -190,7 +189,7 @@ protected:
         GMessageTimer* timer = Window()->GetReplayTimer();
         if (timer->IsRunning())
             GMessageTimer::OSTimerFired(timer->GetTimerID());
-        RunToolkitFor(30);
+        ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the tick was not drawn";
     }
 
     // The clock moves on without a tick: the page draws what it has.
@@ -198,7 +197,7 @@ protected:
     {
         fNow += 300000;
         fClock.SetMicroseconds(fNow);
-        RunToolkitFor(100);
+        ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the page was not drawn";
     }
 
     ScopedClock fClock;
@@ -298,8 +297,7 @@ TEST_F(ReplayWindowView, AWindowPutOffIsMadeAtItsFirstUseWithTheStateSetBefore)
     AddRun(L"Run 1");
     ASSERT_TRUE(DispatchMenuCommand(L"RpDs", false));
     EXPECT_FALSE(Window()->IsPlatformWindowPending());
-    RunToolkitFor(60);
-    ASSERT_TRUE(Window()->OSIsWindowVisible());
+    ASSERT_TRUE(RunToolkitUntil([this] { return Window()->OSIsWindowVisible(); })) << "the window did not show";
     EXPECT_EQ(Control<Gtk::ComboBoxText>(W::kDataSetListID).get_active_text(), "Run 1");
     EXPECT_EQ(SpeedEntry().get_text(), "2.000");
     EXPECT_EQ(Slider().get_value(), 104.0);
@@ -308,7 +306,7 @@ TEST_F(ReplayWindowView, AWindowPutOffIsMadeAtItsFirstUseWithTheStateSetBefore)
     EXPECT_TRUE(repeat);
     // The page drawn next ends the putting off.
     GetMainWindow()->queue_draw();
-    RunToolkitFor(60);
+    EXPECT_TRUE(RunToolkitUntil([] { return !IsDeferringStartupWork(); })) << "the page drawn did not end the putting off";
     EXPECT_FALSE(IsDeferringStartupWork());
 }
 
@@ -321,7 +319,7 @@ TEST_F(ReplayWindowView, ClosingTheWindowOnlyHidesItAndTheMenuShowsItAgain)
     ASSERT_TRUE(Window()->IsReplaying());
 
     CloseAsTheWindowManagerDoes(*View());
-    RunToolkitFor(40);
+    EXPECT_TRUE(RunToolkitUntil([this] { return !View()->get_mapped(); })) << "the close did not hide it";
     EXPECT_FALSE(Window()->OSIsWindowVisible());
     EXPECT_FALSE(View()->get_mapped());
     EXPECT_EQ(Window()->GetPlatformWindow(), view);
@@ -342,7 +340,7 @@ TEST_F(ReplayWindowView, TheSliderDraggedToTheMiddleShowsRealTime)
     const int middle = ThumbStart();
     TypeSpeed("0.001");
     ASSERT_EQ(Slider().get_value(), 0.0);
-    RunToolkitFor(30);
+    ASSERT_TRUE(RunToolkitUntil([&] { return ThumbStart() < middle; })) << "the thumb did not move";
     const int left = ThumbStart();
     ASSERT_LT(left, middle);
     GdkWindow* input = InputWindowOf(Slider());
@@ -352,7 +350,7 @@ TEST_F(ReplayWindowView, TheSliderDraggedToTheMiddleShowsRealTime)
     SendPointer(input, GDK_MOTION_NOTIFY, (middle + left) / 2.0 + 3, y);
     SendPointer(input, GDK_MOTION_NOTIFY, middle + 4.5, y);
     SendPointer(input, GDK_BUTTON_RELEASE, middle + 4.5, y);
-    RunToolkitFor(30);
+    ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the drag's messages were not delivered";
     EXPECT_EQ(Slider().get_value(), 90.0);
     EXPECT_EQ(SpeedEntry().get_text(), "1.00000");
     EXPECT_DOUBLE_EQ(Window()->GetSpeed(), 1.0);
@@ -398,7 +396,7 @@ TEST_F(ReplayWindowView, AnEmptyOrTextDataSetIsRefusedWithItsName)
     {
         ScriptedDialogs dialogs;
         Control<Gtk::ComboBoxText>(W::kDataSetListID).set_active(c.row);
-        RunToolkitFor(20);
+        ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the choice's messages were not delivered";
         Click(Control<Gtk::Button>(W::kGoStopID));
         ASSERT_EQ(dialogs.Shown().size(), 1u) << c.row;
         EXPECT_EQ(dialogs.Shown()[0].kind, L"MessageBox");
@@ -445,7 +443,7 @@ protected:
         fRun = fWorld->GetDataSet(L"Run 1");
         fNow += 1000000;
         fClock.SetMicroseconds(fNow);
-        RunToolkitFor(200);
+        EXPECT_TRUE(RunUntilClockTimersHaveRun()) << "the opened page was not drawn";
     }
     GColumn* RunColumn(GDataSet* run, int index) const { return dynamic_cast<GColumn*>(run->GetChildren()[index]); }
 
@@ -468,7 +466,7 @@ TEST_F(StoredRunReplay, TheGraphDrawsTheRunAgainAtTwiceItsSpeed)
     ASSERT_NE(fRun, nullptr);
     OpenWindow();
     Control<Gtk::ComboBoxText>(W::kDataSetListID).set_active(0);
-    RunToolkitFor(20);
+    ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the choice's messages were not delivered";
     TypeSpeed("2");
     Click(Control<Gtk::Button>(W::kGoStopID));
     ASSERT_TRUE(Window()->IsReplaying());
@@ -476,7 +474,7 @@ TEST_F(StoredRunReplay, TheGraphDrawsTheRunAgainAtTwiceItsSpeed)
     GColumn* y = RunColumn(fRun, 1);
     // Closed, it covers none of the graph; the run goes on.
     CloseAsTheWindowManagerDoes(*View());
-    RunToolkitFor(50);
+    ASSERT_TRUE(RunToolkitUntil([this] { return !View()->get_mapped(); })) << "the close did not hide it";
 
     TickReplay(1);
     EXPECT_EQ(y->GetCellCount(), 1u);
@@ -514,8 +512,7 @@ TEST_F(StoredRunReplay, ReplayLatestRunStopRepeatAndASecondRun)
     ASSERT_NE(latest, nullptr);
     OpenWindow();
     ASSERT_TRUE(DispatchMenuCommand(L"RpLt", false));
-    RunToolkitFor(20);
-    ASSERT_TRUE(Window()->IsReplaying());
+    ASSERT_TRUE(RunToolkitUntil([this] { return Window()->IsReplaying(); })) << "Replay Latest Run began no replay";
     EXPECT_EQ(Window()->GetReplayDataSetID(), int32_t(latest->GetID()));
     EXPECT_EQ(Control<Gtk::ComboBoxText>(W::kDataSetListID).get_active_text(), "Run 2");
     TickReplay(1000);
@@ -536,8 +533,7 @@ TEST_F(StoredRunReplay, ReplayLatestRunStopRepeatAndASecondRun)
     EXPECT_EQ(Label(W::kGoStopID), "Stop") << "the restart is on its way";
     // The main window's delivery of queued messages brings the second run.
     DeliverAllPendingMessages();
-    RunToolkitFor(20);
-    ASSERT_TRUE(Window()->IsReplaying());
+    ASSERT_TRUE(RunToolkitUntil([this] { return Window()->IsReplaying(); })) << "no second run";
     EXPECT_EQ(RunColumn(latest, 1)->GetCellCount(), 0u);
     TickReplay(35);
     EXPECT_GT(RunColumn(latest, 1)->GetCellCount(), 0u);
@@ -567,15 +563,13 @@ TEST_F(ReplayWindowView, TheDataBrowserIsAnEmptyWindowThatTheMenuShowsAndHides)
     ASSERT_NE(browser, nullptr);
     Gtk::Window* window = browser->GetPlatformWindow()->GetToolkitWindow();
     ASSERT_TRUE(DispatchMenuCommand(L"DBrw", false));
-    RunToolkitFor(40);
-    EXPECT_TRUE(window->get_mapped());
+    EXPECT_TRUE(RunToolkitUntil([window] { return window->get_mapped(); })) << "the browser did not show";
     EXPECT_EQ(window->get_title(), "");
     int width = 0, height = 0;
     window->get_size(width, height);
     EXPECT_GE(width, 200) << "an empty window a person can see";
     ASSERT_TRUE(DispatchMenuCommand(L"DBrw", false));
-    RunToolkitFor(40);
-    EXPECT_FALSE(window->get_mapped());
+    EXPECT_TRUE(RunToolkitUntil([window] { return !window->get_mapped(); })) << "the browser did not hide";
 
     // Paste is offered exactly while the clipboard holds data objects; with
     // none it makes nothing.

@@ -192,7 +192,7 @@ void BM_HandheldFileCopiesBesideBufferCopies(benchmark::State& state)
                 "run within %.0f ms\n",
                 totals.PerRunMicroseconds(totals.runSeconds), localSeconds * 1e6 / 10.0,
                 totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), kHandheldFilesGoalMs);
-    CheckBenchGoal(state, "BM_HandheldFileCopiesBesideBufferCopies ms a MiB there and back",
+    CheckBenchGoal(state, "BM_HandheldFileCopiesBesideBufferCopies ms there and back",
                    totals.PerRunMilliseconds(totals.runSeconds), kHandheldFilesGoalMs);
 }
 BENCHMARK(BM_HandheldFileCopiesBesideBufferCopies)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

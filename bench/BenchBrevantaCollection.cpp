@@ -7,7 +7,9 @@
 // them into the latest run's time and sensor columns.  All on the
 // benchmark's thread: the handler's thread is never started.  Beside it the
 // same times and values appended with GColumn::AppendValue; the ratio run /
-// append is the counter "ratio" (goal <= 3), both sides checked row by row.
+// append is the counter "ratio" (information), both sides checked row by
+// row.  Goal: the run's processor time over its 10 s of data, "cpu_share",
+// at most 1 % of one core at the logger's fastest period.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -43,7 +45,7 @@ constexpr int64_t kHandheldRunSeconds = 10;
 // The raw counts each channel repeats.
 constexpr int kHandheldRunCycle = 4000;
 constexpr int kHandheldRunTickMs = 30;
-constexpr double kHandheldRunGoalRatio = 3.0;
+constexpr double kHandheldRunGoalCoreShare = 1.0;   // % of one core
 
 constexpr int64_t kHandheldRunStartMicros = 1000000000;
 // Timed runs of both sides after one untimed.
@@ -173,16 +175,20 @@ void BM_BrevantaRealTimeRunBesideAppendValue(benchmark::State& state)
         return;
     run.reset();
     state.counters["rows"] = double(expected.Count());
-    totals.SetCounters(state, kHandheldRunGoalRatio);
+    totals.SetCounters(state);
+    const double coreShare = 0.1 * totals.PerRunMilliseconds(totals.runCpuSeconds) / double(kHandheldRunSeconds);
+    state.counters["cpu_share"] = coreShare;
     std::printf("Handheld logger, %d 0-5 V sensors at %.4f s for %lld s of data through ReadMeasurements, the "
                 "real-time handler, the point processing and the coordinator's tick every %d ms: %zu rows in "
-                "%.2f ms (processor %.2f ms; the passes %.2f ms, the ticks the rest); AppendValue %.3f ms; ratio %.2f "
-                "(goal <= %.0f)\n",
+                "%.2f ms (processor %.2f ms; the passes %.2f ms, the ticks the rest); AppendValue %.3f ms; ratio %.2f; "
+                "%.3f %% of one core (goal <= %.0f %%)\n",
                 kHandheldRunSensors, kHandheldRunPeriod, static_cast<long long>(kHandheldRunSeconds),
                 kHandheldRunTickMs, expected.Count(), totals.PerRunMilliseconds(totals.runSeconds),
                 totals.PerRunMilliseconds(totals.runCpuSeconds), totals.PerRunMilliseconds(totals.passSeconds),
-                totals.PerRunMilliseconds(totals.referenceSeconds), totals.Ratio(), kHandheldRunGoalRatio);
-    CheckBenchGoal(state, "BM_BrevantaRealTimeRunBesideAppendValue", totals.Ratio(), kHandheldRunGoalRatio);
+                totals.PerRunMilliseconds(totals.referenceSeconds), totals.Ratio(), coreShare,
+                kHandheldRunGoalCoreShare);
+    CheckBenchGoal(state, "BM_BrevantaRealTimeRunBesideAppendValue % of one core", coreShare,
+                   kHandheldRunGoalCoreShare);
 }
 BENCHMARK(BM_BrevantaRealTimeRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }

@@ -1,6 +1,6 @@
 // The Garmin core's serial reader: 2,000 PVT frames (64 data bytes each,
 // some DLE bytes doubled) read frame by frame with ReadSerialPacket from a
-// device that serves them from memory, one byte a read as the reader reads;
+// device that serves them from memory, as much as the reader asks a read;
 // beside a plain loop over the same bytes that unstuffs the frames into the
 // same records.  Both sides run in every iteration and must decode the same
 // packets (IDs, sizes and data), else the benchmark ends with an error.

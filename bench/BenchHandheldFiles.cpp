@@ -4,7 +4,8 @@
 // exchange a block, the local file written and read), beside a plain copy of
 // the same bytes between buffers in 4096-byte steps, there and back.  Both
 // sides' bytes are checked against the original; the ratio is the counter
-// "ratio" (goal <= 5).  The program's sleeps (the pause after each reply of
+// "ratio" (information).  Goal: the copy there and back, the local file's
+// reads and writes with it, within 10 ms a MiB.  The program's sleeps (the pause after each reply of
 // the remote "chmod") move a clock of the benchmark's own instead of
 // waiting.
 #include <benchmark/benchmark.h>
@@ -38,7 +39,7 @@ namespace
 const char kHandheldFilesName[] = "BenchFiles";
 constexpr size_t kHandheldFileSize = 1 << 20;
 constexpr size_t kHandheldBlock = 4096;
-constexpr double kHandheldFilesGoalRatio = 5.0;
+constexpr double kHandheldFilesGoalMs = 10.0;
 const char kHandheldFilePath[] = "/storage/data/bench.gmbl";
 
 std::atomic<int64_t>& HandheldFilesMicros()
@@ -187,11 +188,12 @@ void BM_HandheldFileCopiesBesideBufferCopies(benchmark::State& state)
     state.counters["local_files_us"] = localSeconds * 1e6 / 10.0;
     totals.SetCounters(state);
     std::printf("Handheld files, 1 MiB to the simulated handheld and back in 4096-byte blocks: %.0f us (the local "
-                "file's reads and writes alone %.0f us); buffer copies in the same steps %.0f us; ratio %.2f (goal "
-                "<= %.0f)\n",
+                "file's reads and writes alone %.0f us); buffer copies in the same steps %.0f us; ratio %.2f; goal: the "
+                "run within %.0f ms\n",
                 totals.PerRunMicroseconds(totals.runSeconds), localSeconds * 1e6 / 10.0,
-                totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), kHandheldFilesGoalRatio);
-    CheckBenchGoal(state, "BM_HandheldFileCopiesBesideBufferCopies", totals.Ratio(), kHandheldFilesGoalRatio);
+                totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), kHandheldFilesGoalMs);
+    CheckBenchGoal(state, "BM_HandheldFileCopiesBesideBufferCopies ms there and back",
+                   totals.PerRunMilliseconds(totals.runSeconds), kHandheldFilesGoalMs);
 }
 BENCHMARK(BM_HandheldFileCopiesBesideBufferCopies)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }

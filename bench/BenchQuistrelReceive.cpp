@@ -6,7 +6,9 @@
 // handler empties them (not timed); beside a plain memcpy of the same bytes
 // into a ring buffer.
 // Both sides run in every iteration; the ratio ours / plain is the counter
-// "ratio".  Goal: ratio <= 5 (a receive thread at a few percent of a core).
+// "ratio" (information).  Goal: the receive path's processor time per second
+// of data at the unit's top rate, "us_per_data_s", at most 100 us (0.01 % of
+// one core).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -35,6 +37,8 @@ constexpr size_t kQuistrelReceivePortion = 255;
 // Bytes between two emptyings of the rings: 40 portions, some 600 samples a
 // channel, well inside a ring's 2000.
 constexpr size_t kQuistrelReceiveDrainBytes = 40 * kQuistrelReceivePortion;
+constexpr double kQuistrelReceiveDataSeconds = kQuistrelReceiveSamples * 0.001;
+constexpr double kQuistrelReceiveGoalUsPerDataSecond = 100.0;
 
 using QuistrelReceiveClock = std::chrono::steady_clock;
 double QuistrelReceiveSecondsSince(QuistrelReceiveClock::time_point start)
@@ -167,11 +171,14 @@ void BM_QuistrelReceiveBesideMemcpyRing(benchmark::State& state)
         state.counters["ours_us"] = 1e6 * oursSeconds / runs;
         state.counters["plain_us"] = 1e6 * plainSeconds / runs;
         state.counters["ratio"] = ratio;
+        const double usPerDataSecond = 1e6 * oursSeconds / runs / kQuistrelReceiveDataSeconds;
+        state.counters["us_per_data_s"] = usPerDataSecond;
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
         if (!same)
             state.SkipWithError("the receiver lost or changed blobs");
         else
-            CheckBenchGoal(state, "BM_QuistrelReceiveBesideMemcpyRing", ratio, 5.0);
+            CheckBenchGoal(state, "BM_QuistrelReceiveBesideMemcpyRing us a second of data", usPerDataSecond,
+                           kQuistrelReceiveGoalUsPerDataSecond);
     }
     SetBluetoothPlatform(previous);
     SetTraceDumpStream(nullptr);

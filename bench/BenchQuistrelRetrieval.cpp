@@ -8,8 +8,9 @@
 // Timed as processor time of the whole process (the unit's delivery thread
 // too), so the waits for the unit's thread are not counted; "caller_ms" is
 // the retrieving thread's part alone.  Counters:
-// "ratio" (ours / plain; goal <= 3) and "ns_per_point" (flat from 10,000
-// to 122,752 points).
+// "ratio" (ours / plain, information) and "ns_per_point" (flat from 10,000
+// to 122,752 points).  Goal: ns_per_point at most 500 at both counts, a
+// full memory's run within about 0.06 s of processor time.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -40,6 +41,9 @@ namespace
 constexpr uint32_t kQuistrelRetrievalBenchRun = 7;
 constexpr uint8_t kQuistrelRetrievalBenchMask = 0x20;   // acceleration X
 constexpr int kQuistrelRetrievalBenchPerBlob = 123;     // as many as a blob holds
+// The whole process's processor time a point retrieved, the simulated unit's
+// own work and its thread's hand-offs counted with it.
+constexpr double kQuistrelRetrievalBenchGoalNsPerPoint = 500.0;
 
 double QuistrelRetrievalBenchCpuSeconds()
 {
@@ -183,8 +187,8 @@ void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
         state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
         state.counters["ns_per_point"] = 1e9 * oursSeconds / runs / double(points);
         if (same)
-            CheckBenchGoal(state, "BM_QuistrelRetrievalBesideColumnCopy/" + std::to_string(points),
-                           plainSeconds > 0 ? oursSeconds / plainSeconds : 0, 3.0);
+            CheckBenchGoal(state, "BM_QuistrelRetrievalBesideColumnCopy/" + std::to_string(points) + " ns a point",
+                           1e9 * oursSeconds / runs / double(points), kQuistrelRetrievalBenchGoalNsPerPoint);
         coordinator->DeleteAllSensors();
         server->DeleteAllSources();
         DeleteAllPendingMessages();

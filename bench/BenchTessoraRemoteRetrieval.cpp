@@ -9,8 +9,10 @@
 // write returns by handing that reply's transfers to the program's USB
 // device through the read callback, as the listener hands them; the
 // program's waits go by the test clock.  The ratio retrieval / parse is the
-// counter "ratio" (goal <= 3); both sides checked value by value, and every
-// timed run must send the recorded commands.
+// counter "ratio" (information); goal: the retrieval of the full memory
+// within 20 ms, "retrieval_ms", the simulated driver's and boxes' work
+// counted with it.  Both sides checked value by value, and every timed run
+// must send the recorded commands.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -43,7 +45,7 @@ const char kRemoteMemoryNode[] = "/dev/tlxusbremotememory";
 constexpr int kRemoteChannels = 2;
 constexpr int64_t kRemotePoints = GMBLTessoraSource::kMaxDevicePoints / kRemoteChannels;
 constexpr size_t kRemoteBlock = 100;
-constexpr double kRemoteGoalRatio = 3.0;
+constexpr double kRemoteGoalMs = 20.0;
 constexpr int kRemoteWaitMs = 5000;   // real milliseconds, a bound only
 constexpr int kRemoteRuns = 20;
 
@@ -276,11 +278,13 @@ static void BM_TessoraRemoteRetrievalBesideParsingRecords(benchmark::State& stat
     const double runs = double(timedRuns);
     const double ratio = parseSeconds > 0.0 ? retrieveSeconds / parseSeconds : 0.0;
     state.counters["ratio"] = ratio;
+    const double retrievalMs = 1000.0 * retrieveSeconds / runs;
+    state.counters["retrieval_ms"] = retrievalMs;
     std::printf("Interface box logged run (%d channels x %lld points, blocks of %zu as text records, the replies "
                 "through the read callback): retrieval %.2f ms, parsing the records from a buffer %.2f ms, ratio "
-                "%.2f (goal <= %.0f)\n",
-                kRemoteChannels, static_cast<long long>(kRemotePoints), kRemoteBlock, 1000.0 * retrieveSeconds / runs,
-                1000.0 * parseSeconds / runs, ratio, kRemoteGoalRatio);
-    CheckBenchGoal(state, "BM_TessoraRemoteRetrievalBesideParsingRecords", ratio, kRemoteGoalRatio);
+                "%.2f (goal: the retrieval within %.0f ms)\n",
+                kRemoteChannels, static_cast<long long>(kRemotePoints), kRemoteBlock, retrievalMs,
+                1000.0 * parseSeconds / runs, ratio, kRemoteGoalMs);
+    CheckBenchGoal(state, "BM_TessoraRemoteRetrievalBesideParsingRecords retrieval ms", retrievalMs, kRemoteGoalMs);
 }
 BENCHMARK(BM_TessoraRemoteRetrievalBesideParsingRecords)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

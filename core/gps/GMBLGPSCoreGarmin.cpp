@@ -140,6 +140,13 @@ int32_t GMBLGPSCoreGarmin::GetBaudRate() { return 9600; }
 
 void GMBLGPSCoreGarmin::ResetReceiveState()
 {
+    ResetFrameState();
+    fReadAheadAt = 0;
+    fReadAheadCount = 0;
+}
+
+void GMBLGPSCoreGarmin::ResetFrameState()
+{
     GMBLGPSCore::ResetReceiveState();
     fPendingDLE = false;
 }
@@ -235,23 +242,29 @@ bool GMBLGPSCoreGarmin::ReadSerialPacket(uint32_t timeOutMs, GarminCorePacket* p
     {
         if (fReceiveCount >= kReceiveBufferSize)
         {
-            ResetReceiveState();
+            ResetFrameState();
             break;
         }
-        uint8_t byte = 0;
-        int32_t count = 1;
-        const int32_t status = device->Read(&byte, &count, 1);
-        if (status == -1)
-            break;
-        if (status != 0 || count <= 0)
+        if (fReadAheadAt >= fReadAheadCount)
         {
-            // Nothing came: another status counts as nothing, so that a
-            // device answering so never holds the reader.
-            if (ElapsedMs(start) > timeOutMs + 1 || IsStopAsked())
+            int32_t count = kReadAheadSize;
+            const int32_t status = device->Read(fReadAhead, &count, kReadAheadSize);
+            fReadAheadAt = 0;
+            fReadAheadCount = 0;
+            if (status == -1)
                 break;
-            OSSleepMilliseconds(1);
-            continue;
+            if (status != 0 || count <= 0)
+            {
+                // Nothing came: another status counts as nothing, so that a
+                // device answering so never holds the reader.
+                if (ElapsedMs(start) > timeOutMs + 1 || IsStopAsked())
+                    break;
+                OSSleepMilliseconds(1);
+                continue;
+            }
+            fReadAheadCount = std::min(count, kReadAheadSize);
         }
+        const uint8_t byte = fReadAhead[fReadAheadAt++];
         if (!fInFrame)
         {
             if (byte == kDLE)
@@ -282,7 +295,7 @@ bool GMBLGPSCoreGarmin::ReadSerialPacket(uint32_t timeOutMs, GarminCorePacket* p
             packet->dataSize = std::min(size, GarminCorePacket::kMaximumData);
             if (packet->dataSize > 0)
                 std::memcpy(packet->data, fReceiveBuffer + 3, packet->dataSize);
-            ResetReceiveState();
+            ResetFrameState();
             fLastActivityTime = OSGetSeconds();
             complete = true;
             break;
@@ -523,7 +536,7 @@ bool GMBLGPSCoreGarmin::IsInputWaiting()
         auto* usb = dynamic_cast<GUSBGarminDevice*>(device);
         return usb != nullptr && usb->OSPacketsAvailable();
     }
-    return device->BytesAvailable() > 0;
+    return fReadAheadAt < fReadAheadCount || device->BytesAvailable() > 0;
 }
 
 int32_t GMBLGPSCoreGarmin::ProbePVT()

@@ -79,6 +79,7 @@ public:
     void StopReadings() override;
     double GetMinimumSamplePeriod() override;
     int32_t GetBaudRate() override;
+    // Forgets the frame under way and the bytes read ahead of it.
     void ResetReceiveState() override;
     // Product request, product data, protocol array, a short PVT probe and
     // the drain of what follows; 0 when the receiver answered.
@@ -205,6 +206,8 @@ protected:
     void ReportTrouble();
     // Sets the position invalid with NaN values; false.
     bool InvalidPosition();
+    // The frame under way forgotten, the bytes read ahead kept.
+    void ResetFrameState();
     // Received bytes (serial) or packets (USB) wait to be read now.
     bool IsInputWaiting();
 
@@ -217,6 +220,12 @@ protected:
     bool fPVTStreaming = false;
     double fLastPVTTime = 0.0;
     bool fPendingDLE = false;
+    // Bytes read from the serial line and not yet assembled: the line is
+    // read in pieces of what waits, not a byte a call.
+    static constexpr int32_t kReadAheadSize = 256;
+    uint8_t fReadAhead[kReadAheadSize] = {};
+    int32_t fReadAheadAt = 0;
+    int32_t fReadAheadCount = 0;
     bool fTransferInProgress = false;
     bool fRecordCountReceived = false;
     bool fPathOpen = false;

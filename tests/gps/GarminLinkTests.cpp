@@ -130,8 +130,10 @@ TEST_F(LinkTest, ProbeToleratesOne114AndEndsAtTheSecond)
     EXPECT_TRUE(std::isnan(core->GetLatitude()) && std::isnan(core->GetAltitude()));
     EXPECT_EQ(Commands(SentPackets()), (std::vector<int>{49, 50}));
     EXPECT_FALSE(core->IsPVTStreaming());
-    // The PVT record after the second 114 is still there.
-    EXPECT_FALSE(device->reads.empty());
+    // The PVT record after the second 114 is still there, the next packet read.
+    GarminCorePacket next;
+    ASSERT_EQ(core->WaitForNextGarminData(100, &next), 0);
+    EXPECT_EQ(next.packetID, 51u);
 }
 
 TEST_F(LinkTest, ProbeWithoutPVTEndsAtItsDeadline)

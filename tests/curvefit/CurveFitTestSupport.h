@@ -28,6 +28,7 @@
 #include "core/menus/GCommandDispatch.h"
 #include "tests/support/CurveFitDialogHost.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ScopedRandom.h"
 
 // Analyze > Curve Fit... with the graph selected: the equation chosen (its
 // row; -1 the first user-defined one), Try Fit, OK; then the messages
@@ -47,18 +48,6 @@ inline void FitThroughTheCurveFitMenu(GUIGraph2D* graph, int equation)
     DeliverAllPendingMessages();
 }
 
-// Random numbers of a seeded generator while it lives, from 0 to 2^31 - 1.
-class ScopedRandom
-{
-public:
-    explicit ScopedRandom(uint32_t seed)
-    {
-        auto generator = std::make_shared<std::mt19937>(seed);
-        SetRandomHook([generator] { return int32_t((*generator)() >> 1); });
-    }
-    explicit ScopedRandom(GRandomHook hook) { SetRandomHook(std::move(hook)); }
-    ~ScopedRandom() { SetRandomHook(GRandomHook()); }
-};
 
 class CurveFitTest : public ::testing::Test
 {

@@ -16,6 +16,7 @@
 #include "core/graphs/GUIGraphCartesian.h"
 #include "gui/dialogs/LXCurveFitDlg.h"
 #include "tests/support/DialogViewActions.h"
+#include "tests/support/ScopedRandom.h"
 #include "tests/gui_shell/CanvasTestSupport.h"
 
 namespace curve_fit_views
@@ -117,6 +118,8 @@ protected:
         Document()->SetModified(false);
     }
     ~CurveFitGraphTest() override { SetNextDialogViewScript(GDialogViewScript()); }
+    // The fits' trial vectors are this test's own draws, whatever ran before.
+    ScopedRandom fRandom{11};
     GApplicationBrain* Brain() const { return fBrain.Get(); }
     GDocument* Document() const { return Brain()->GetDocument(); }
     GUIGraphCartesian* AddGraph(const GRealRect& bounds, GColumn* y, GColumn* x = nullptr)

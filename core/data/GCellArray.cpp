@@ -285,11 +285,26 @@ cppstring GCellArray::GetText(size_t i, int precision, int mode)
     const double value = values[i];
     if (!GCell::ShowsNumber(State(i), value))
         return cppstring();
+    // The texts hold under the key no row takes the precision and mode they
+    // were made with: a column's precision may change by a path that clears
+    // no cache, and then every text is made again.
+    constexpr uint32_t kFormatKey = 0xFFFFFFFFu;
+    // Two characters: short enough to need no allocation.
+    const cppstring format{wchar_t(precision), wchar_t(mode)};
+    const auto made = displayTexts.find(kFormatKey);
+    if (made == displayTexts.end() || made->second != format)
+    {
+        displayTexts.clear();
+        displayTexts.emplace(kFormatKey, format);
+    }
     const auto found = displayTexts.find(uint32_t(i));
     if (found != displayTexts.end())
         return found->second;
     if (displayTexts.size() >= kMaxDisplayTexts)
+    {
         displayTexts.clear();
+        displayTexts.emplace(kFormatKey, format);
+    }
     return displayTexts.emplace(uint32_t(i), ConvertRealToString(value, precision, mode, false)).first->second;
 }
 

@@ -257,6 +257,33 @@ TEST_F(CellStoreTest, AutomaticDecimalsNeedBothFlagsAndClearTheTextCaches)
     EXPECT_EQ(figures->GetPrecision(), 0);
 }
 
+// The sensor set-up and the remote columns set a column's digits without
+// clearing its texts: a text already shown must follow the new format.
+TEST_F(CellStoreTest, AShownCellTextFollowsANewPrecisionWhateverSetIt)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(GColumn*);
+        const wchar_t* text;
+    };
+    const std::vector<Case> cases = {
+        {"display digits", [](GColumn* c) { c->SetDisplayDigits(2); }, L"-1.23E+08"},
+        {"precision", [](GColumn* c) { c->SetPrecision(3); }, L"-1.23E+08"},
+    };
+    for (const Case& c : cases)
+    {
+        GColumn* column = AddColumnWithValues({-123456789.0});
+        column->SetAutomaticDecimal(false);
+        column->SetPrecisionDecimal(false);
+        column->SetPrecision(2);
+        const cppstring before = column->GetCellDisplayText(0);
+        ASSERT_NE(before, c.text) << c.what;
+        c.change(column);
+        EXPECT_EQ(column->GetCellDisplayText(0), c.text) << c.what;
+    }
+}
+
 TEST_F(CellStoreTest, StatisticsOfAppendedValues)
 {
     GColumn* column = AddColumnWithValues({-3, 2, 5});

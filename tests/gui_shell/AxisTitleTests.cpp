@@ -2,11 +2,16 @@
 // File › Open: each column's name and units in its colour, the two apart.
 #include "tests/gui_shell/CanvasTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/objects/GMessenger.h"
 
@@ -96,5 +101,72 @@ TEST_F(AxisTitle, TheTitlesOfTwoColumnsStandApartOnTheYAxis)
     // Three blanks between the pieces: wider than any gap between two letters.
     EXPECT_GE(redTop - blueBottom, 8) << "the second title ends at row " << blueBottom
                                       << ", the first begins at row " << redTop;
+}
+// The tick labels a graph's axes show are the same after File › Open of the
+// saved document: graphs of several sizes, autoscaled to their data or with
+// limits of many digits typed in.
+TEST_F(AxisTitle, EveryGraphShowsTheSameTickLabelsAfterTheDocumentIsOpenedAgain)
+{
+    struct Case
+    {
+        GRealRect bounds;
+        std::vector<double> values;
+        double yMin, yMax;   // NaN: autoscaled
+    };
+    const double kAuto = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {GRealRect(0.1, 0.1, 2.6, 1.9), {12.5, 37.25, 81.0, 99.5}, kAuto, kAuto},
+        {GRealRect(2.7, 0.1, 7.9, 4.0), {-1234.5, 2.25, 5678.25, 9000.0}, kAuto, kAuto},
+        {GRealRect(0.1, 2.0, 2.6, 5.9), {0.1, 0.2, 0.3, 0.4}, 0.123456789, 0.987654321},
+        {GRealRect(2.7, 4.1, 7.9, 5.9), {1.0001, 1.0002, 1.0004, 1.0003}, kAuto, kAuto},
+    };
+    GDataSet* run = fBrain.Get()->GetDataWorld()->NewDataSet(L"Run 1");
+    GColumn* time = AddNamedColumn(run, L"Time", {0.0, 1.0, 2.0, 3.0});
+    time->SetUnits(L"s");
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        GColumn* column = AddNamedColumn(run, L"Value " + ConvertLongToString(int32_t(i)), cases[i].values);
+        auto* graph = dynamic_cast<GUIGraphCartesian*>(CreateUIObjectByType(kStdTypePageGraphCartesian, Page()));
+        ASSERT_NE(graph, nullptr);
+        Page()->AppendChild(graph);
+        graph->SetXBounds(cases[i].bounds);
+        graph->AddTrace(column->GetID(), time->GetID());
+        if (std::isnan(cases[i].yMin))
+            graph->Autoscale(0, nullptr);
+        else
+        {
+            graph->SetYMin(cases[i].yMin, true, true);
+            graph->SetYMax(cases[i].yMax, true, true);
+        }
+    }
+    Page()->XInvalidateAllObjects();
+    Run(500);
+    // Each graph's Y labels, a bar, its X labels; graphs in the order of
+    // their left then top edges.
+    auto labels = [this]() {
+        std::vector<std::pair<std::pair<double, double>, std::vector<cppstring>>> shown;
+        for (uint32_t id : Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian))
+        {
+            auto* graph = dynamic_cast<GUIGraphCartesian*>(FindObjectByID(id));
+            std::vector<cppstring> texts = graph->yAxis.GetVisibleTickLabels();
+            const std::vector<cppstring> x = graph->xAxis.GetVisibleTickLabels();
+            texts.push_back(L"|");
+            texts.insert(texts.end(), x.begin(), x.end());
+            shown.push_back({{graph->GetXBounds().left, graph->GetXBounds().top}, texts});
+        }
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    };
+    const auto before = labels();
+    ASSERT_EQ(before.size(), cases.size());
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "tick labels.cmbl"));
+    Run(500);
+    const auto after = labels();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_GE(before[i].second.size(), 4u) << "graph " << i << " shows labels";
+        EXPECT_EQ(after[i].second, before[i].second) << "graph " << i;
+    }
 }
 }   // namespace

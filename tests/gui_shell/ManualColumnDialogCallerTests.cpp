@@ -360,6 +360,45 @@ TEST_F(ManualColumnCallers, ColumnOptionsEditsBothRunsColourAndKeepsTheirPrecisi
     EXPECT_EQ(1, GManualColumnOptsDlg::GetRememberedPage()) << "the edit ended on Options";
 }
 
+// A drawn cell of an opened document takes the count of decimal places
+// chosen on the Options page at once: no text of the old format is kept.
+TEST_F(ManualColumnCallers, ACellShownInTheTableTakesTheDecimalPlacesChosenOnTheOptionsPage)
+{
+    GDataSet* dataSet = World()->NewDataSet(L"Run 1");
+    GColumn* time = AddNamedColumn(dataSet, L"Time", {0, 1});
+    GColumn* value = AddNamedColumn(dataSet, L"Count", {-123456789.0, 5});
+    auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, Page()));
+    Page()->AppendChild(table);
+    table->SetXBounds(GRealRect(0.2, 0.2, 6.8, 4.0));
+    table->SetShownColumns({time->GetID(), value->GetID()}, true);
+    Page()->XInvalidateAllObjects();
+    Run(100);
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "large value.cmbl"));
+    Run(100);
+    GColumn* count = Column(L"Run 1", L"Count");
+    ASSERT_NE(nullptr, count);
+    EXPECT_EQ(L"-1E+08", count->GetCellDisplayText(0)) << "automatic places before";
+
+    bool picked = false;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        dynamic_cast<LXTabbedDialog&>(view).SetCurrentPage(1);
+        auto* places = dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(GColumnOptionsPanel::kPrecisionID));
+        ASSERT_NE(nullptr, places);
+        const int rows = int(places->get_model()->children().size());
+        for (int row = 0; row < rows && !picked; ++row)
+        {
+            places->set_active(row);
+            picked = places->get_active_text() == "2";
+        }
+        Click(view, kDialogOKControl);
+    });
+    DoubleClickHeader(count);
+    ASSERT_TRUE(picked);
+    Run(100);
+    EXPECT_EQ(L"-1.23E+08", count->GetCellDisplayText(0));
+    EXPECT_EQ(L"5.00", count->GetCellDisplayText(1));
+}
+
 TEST_F(ManualColumnCallers, IdentifyOnASensorColumnAsksTheInterfaceOncePerPause)
 {
     OpenTwoRuns();

@@ -49,12 +49,35 @@ std::vector<GCell> GCellArray::ToVector() const
     return cells;
 }
 
+const std::shared_ptr<GCellArray::Store>& GCellArray::EmptyStore()
+{
+    static const std::shared_ptr<Store> empty = std::make_shared<Store>();
+    return empty;
+}
+
 void GCellArray::reserve(size_t count)
 {
-    if (count <= values.capacity())
+    const bool shared = !Unshared();
+    if (count <= capacity() && !shared)
         return;
-    values.reserve(count);
-    flags.reserve(count);
+    count = std::max(count, size());
+    if (shared)
+    {
+        // A store of its own, with the room asked for.
+        auto own = std::make_shared<Store>();
+        own->values.reserve(count);
+        own->flags.reserve(count);
+        own->values.assign(store->values.begin(), store->values.end());
+        own->flags.assign(store->flags.begin(), store->flags.end());
+        store = std::move(own);
+    }
+    else
+    {
+        store->values.reserve(count);
+        store->flags.reserve(count);
+    }
+    std::vector<double>& values = store->values;
+    std::vector<uint8_t>& flags = store->flags;
     if (count * sizeof(double) >= kLargeValueBlock)
     {
         OSAdviseLargeFill(values.data() + values.size(), (values.capacity() - values.size()) * sizeof(double));
@@ -62,14 +85,22 @@ void GCellArray::reserve(size_t count)
     }
 }
 
+GCellArray::Store& GCellArray::Own()
+{
+    if (!Unshared())
+        reserve(size());
+    return *store;
+}
+
 void GCellArray::Grow(size_t needed)
 {
-    reserve(std::max(needed, values.capacity() < 8 ? size_t(8) : 2 * values.capacity()));
+    const size_t room = capacity();
+    reserve(std::max(needed, room < 8 ? size_t(8) : 2 * room));
 }
 
 int32_t GCellArray::State(size_t i) const
 {
-    const uint8_t f = flags[i];
+    const uint8_t f = store->flags[i];
     if (f == kOddFlags)
         return odd.at(uint32_t(i)).state;
     return int32_t(f & 0x0F);
@@ -77,7 +108,7 @@ int32_t GCellArray::State(size_t i) const
 
 int32_t GCellArray::Kind(size_t i) const
 {
-    const uint8_t f = flags[i];
+    const uint8_t f = store->flags[i];
     if (f == kOddFlags)
         return odd.at(uint32_t(i)).kind;
     return int32_t(f >> 4);
@@ -94,7 +125,7 @@ const cppstring& GCellArray::Text(size_t i) const
 GCell GCellArray::operator[](size_t i) const
 {
     GCell cell;
-    cell.value = values[i];
+    cell.value = store->values[i];
     cell.state = State(i);
     cell.kind = Kind(i);
     if (cell.kind == kCellKindText)
@@ -112,6 +143,7 @@ GCell GCellArray::at(size_t i) const
 void GCellArray::SetFlags(size_t i, int32_t state, int32_t kind)
 {
     const uint8_t f = PackFlags(state, kind);
+    std::vector<uint8_t>& flags = Own().flags;
     if (flags[i] == kOddFlags)
         odd.erase(uint32_t(i));
     flags[i] = f;
@@ -124,7 +156,7 @@ void GCellArray::SetFlags(size_t i, int32_t state, int32_t kind)
 void GCellArray::Set(size_t i, const GCell& cell)
 {
     const bool was = NotFiniteAt(i);
-    values[i] = cell.value;
+    Own().values[i] = cell.value;
     SetFlags(i, cell.state, cell.kind);
     if (cell.kind == kCellKindText)
     {
@@ -140,7 +172,7 @@ void GCellArray::Set(size_t i, const GCell& cell)
 void GCellArray::SetValue(size_t i, double value)
 {
     const bool was = NotFiniteAt(i);
-    values[i] = value;
+    Own().values[i] = value;
     ForgetDisplayText(i);
     Recount(i, was);
 }
@@ -163,12 +195,12 @@ void GCellArray::SetKind(size_t i, int32_t kind)
 
 void GCellArray::PushBack(const GCell& cell)
 {
-    if (values.size() == values.capacity())
-        Grow(values.size() + 1);
-    values.push_back(cell.value);
-    flags.push_back(0);
+    if (size() == capacity() || !Unshared())
+        Grow(size() + 1);
+    store->values.push_back(cell.value);
+    store->flags.push_back(0);
     ++notFinite;
-    Set(values.size() - 1, cell);
+    Set(size() - 1, cell);
 }
 
 void GCellArray::Resize(size_t count, const GCell& fill)
@@ -183,8 +215,8 @@ void GCellArray::Resize(size_t count, const GCell& fill)
     if (f != kOddFlags && (fill.kind != kCellKindText || fill.text.empty()))
     {
         notFinite += NotFinite(f, fill.value) ? count - size() : 0;
-        values.resize(count, fill.value);
-        flags.resize(count, f);
+        store->values.resize(count, fill.value);
+        store->flags.resize(count, f);
         return;
     }
     while (size() < count)
@@ -219,9 +251,11 @@ void GCellArray::Insert(size_t i, const GCell& cell)
         PushBack(cell);
         return;
     }
-    if (values.size() == values.capacity())
-        Grow(values.size() + 1);
+    if (size() == capacity() || !Unshared())
+        Grow(size() + 1);
     ShiftSideKeys(i, 1);
+    std::vector<double>& values = store->values;
+    std::vector<uint8_t>& flags = store->flags;
     values.insert(values.begin() + std::ptrdiff_t(i), cell.value);
     flags.insert(flags.begin() + std::ptrdiff_t(i), uint8_t(0));
     ++notFinite;
@@ -242,14 +276,21 @@ void GCellArray::Erase(size_t first, size_t end)
     for (size_t i = first; i < end; ++i)
         notFinite -= NotFiniteAt(i) ? 1 : 0;
     ShiftSideKeys(end, -std::ptrdiff_t(end - first));
+    std::vector<double>& values = Own().values;
+    std::vector<uint8_t>& flags = store->flags;
     values.erase(values.begin() + std::ptrdiff_t(first), values.begin() + std::ptrdiff_t(end));
     flags.erase(flags.begin() + std::ptrdiff_t(first), flags.begin() + std::ptrdiff_t(end));
 }
 
 void GCellArray::Clear()
 {
-    values.clear();
-    flags.clear();
+    if (Unshared())
+    {
+        store->values.clear();
+        store->flags.clear();
+    }
+    else
+        store = EmptyStore();
     texts.clear();
     odd.clear();
     displayTexts.clear();
@@ -258,8 +299,7 @@ void GCellArray::Clear()
 
 void GCellArray::Swap(GCellArray& other) noexcept
 {
-    values.swap(other.values);
-    flags.swap(other.flags);
+    store.swap(other.store);
     texts.swap(other.texts);
     odd.swap(other.odd);
     displayTexts.swap(other.displayTexts);
@@ -282,7 +322,7 @@ cppstring GCellArray::GetText(size_t i, int precision, int mode)
     const int32_t kind = Kind(i);
     if (kind != kCellKindNumber)
         return Text(i);
-    const double value = values[i];
+    const double value = store->values[i];
     if (!GCell::ShowsNumber(State(i), value))
         return cppstring();
     // The texts hold under the key no row takes the precision and mode they
@@ -310,19 +350,23 @@ cppstring GCellArray::GetText(size_t i, int precision, int mode)
 
 bool GCellArray::SameCells(const GCellArray& other) const
 {
-    return values.size() == other.values.size() && flags == other.flags && texts == other.texts &&
+    const std::vector<double>& values = store->values;
+    const std::vector<uint8_t>& flags = store->flags;
+    const bool sameStore = store == other.store;
+    return values.size() == other.size() && (sameStore || flags == other.store->flags) && texts == other.texts &&
            odd.size() == other.odd.size() &&
            std::equal(odd.begin(), odd.end(), other.odd.begin(),
                       [](const auto& a, const auto& b) {
                           return a.first == b.first && a.second.state == b.second.state &&
                                  a.second.kind == b.second.kind;
                       }) &&
-           (values.empty() || std::memcmp(values.data(), other.values.data(), values.size() * sizeof(double)) == 0);
+           (sameStore || values.empty() ||
+            std::memcmp(values.data(), other.Values(), values.size() * sizeof(double)) == 0);
 }
 
 size_t GCellArray::MemoryBytes() const
 {
-    size_t bytes = VectorBytes(values) + VectorBytes(flags);
+    size_t bytes = VectorBytes(store->values) + VectorBytes(store->flags);
     for (const auto& entry : texts)
         bytes += TextNodeBytes(entry.second);
     bytes += odd.size() * 48;

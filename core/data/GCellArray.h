@@ -1,9 +1,12 @@
 // The cells of a column, stored compactly: every cell's value in one array
 // of doubles and its state and kind in a byte beside it.  The rare text
 // cells keep their texts in a side table, and so do the display texts of the
-// number cells being shown.  Cells are read as GCell values.
+// number cells being shown.  Cells are read as GCell values.  A copy shares
+// the values and flags with the array it copies until either changes (an
+// undo step's copy of an unchanged column takes no room of its own).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cmath>
 #include <cstdint>
@@ -59,15 +62,23 @@ public:
     };
 
     GCellArray() = default;
+    GCellArray(const GCellArray&) = default;
+    GCellArray& operator=(const GCellArray&) = default;
+    GCellArray(GCellArray&& other) noexcept : GCellArray() { Swap(other); }
+    GCellArray& operator=(GCellArray&& other) noexcept
+    {
+        Swap(other);
+        return *this;
+    }
     GCellArray(const std::vector<GCell>& cells);
     GCellArray(std::initializer_list<GCell> cells) : GCellArray(std::vector<GCell>(cells)) {}
     std::vector<GCell> ToVector() const;
     // A copy of every cell.
     operator std::vector<GCell>() const { return ToVector(); }
 
-    size_t size() const { return values.size(); }
-    bool empty() const { return values.empty(); }
-    size_t capacity() const { return values.capacity(); }
+    size_t size() const { return store->values.size(); }
+    bool empty() const { return store->values.empty(); }
+    size_t capacity() const { return store->values.capacity(); }
     void reserve(size_t count);
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size()); }
@@ -77,16 +88,16 @@ public:
     GCell back() const { return (*this)[size() - 1]; }
     // As operator[], throwing std::out_of_range outside the array.
     GCell at(size_t i) const;
-    double Value(size_t i) const { return values[i]; }
+    double Value(size_t i) const { return store->values[i]; }
     int32_t State(size_t i) const;
     int32_t Kind(size_t i) const;
     // The text of a text cell; empty for every other cell.
     const cppstring& Text(size_t i) const;
-    bool IsValidNumber(size_t i) const { return flags[i] == kValidNumber; }
+    bool IsValidNumber(size_t i) const { return store->flags[i] == kValidNumber; }
     // Every cell a valid number of finite value (so Values() holds them all).
     bool AllValidFinite() const { return notFinite == 0; }
     // Every cell's value, as many as size().
-    const double* Values() const { return values.data(); }
+    const double* Values() const { return store->values.data(); }
 
     // Cell i becomes a copy of the cell; a number cell keeps no text.
     void Set(size_t i, const GCell& cell);
@@ -98,11 +109,12 @@ public:
     // The collection's hot path: a number cell of that state at the end.
     void PushNumber(double value, int32_t state)
     {
-        if (values.size() == values.capacity())
-            Grow(values.size() + 1);
-        values.push_back(value);
-        flags.push_back(PackFlags(state, kCellKindNumber));
-        notFinite += NotFinite(flags.back(), value) ? 1 : 0;
+        if (store->values.size() == store->values.capacity() || !Unshared())
+            Grow(store->values.size() + 1);
+        Store& own = *store;
+        own.values.push_back(value);
+        own.flags.push_back(PackFlags(state, kCellKindNumber));
+        notFinite += NotFinite(own.flags.back(), value) ? 1 : 0;
     }
     // Grows with copies of the fill cell or cuts to count cells.
     void Resize(size_t count, const GCell& fill = GCell());
@@ -121,7 +133,8 @@ public:
     cppstring GetText(size_t i, int precision, int mode);
     void ClearTextCaches() { displayTexts.clear(); }
 
-    // The bytes the cells take, with the room reserved for more.
+    // The bytes the cells take, with the room reserved for more (shared
+    // values and flags counted whole).
     size_t MemoryBytes() const;
     // The same cells: states, kinds, texts and values bit for bit (the
     // display texts are a cache and not compared).
@@ -139,7 +152,7 @@ private:
         return uint8_t(state | (kind << 4));
     }
     static bool NotFinite(uint8_t f, double value) { return f != kValidNumber || !std::isfinite(value); }
-    bool NotFiniteAt(size_t i) const { return NotFinite(flags[i], values[i]); }
+    bool NotFiniteAt(size_t i) const { return NotFinite(store->flags[i], store->values[i]); }
     // Counts cell i again after a change; wasNotFinite is what it counted.
     void Recount(size_t i, bool wasNotFinite)
     {
@@ -150,6 +163,25 @@ private:
         int32_t state;
         int32_t kind;
     };
+    // The values and flags, shared by copies until one changes.
+    struct Store
+    {
+        std::vector<double> values;
+        std::vector<uint8_t> flags;
+    };
+    // The one store of every empty array made without cells.
+    static const std::shared_ptr<Store>& EmptyStore();
+    // No other array shares the store.
+    bool Unshared() const
+    {
+        if (store.use_count() != 1)
+            return false;
+        // The changes of an array that let the store go are seen first.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return true;
+    }
+    // The store to change, copied first when another array shares it.
+    Store& Own();
     void Grow(size_t needed);
     void SetFlags(size_t i, int32_t state, int32_t kind);
     void ForgetDisplayText(size_t i)
@@ -161,8 +193,7 @@ private:
     // erased rows must be gone first.
     void ShiftSideKeys(size_t from, std::ptrdiff_t delta);
 
-    std::vector<double> values;
-    std::vector<uint8_t> flags;
+    std::shared_ptr<Store> store = EmptyStore();
     std::map<uint32_t, cppstring> texts;
     std::map<uint32_t, OddCell> odd;
     std::unordered_map<uint32_t, cppstring> displayTexts;

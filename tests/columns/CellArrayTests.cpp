@@ -134,6 +134,55 @@ TEST(CellArray, EveryEditKeepsTheCellsAPlainVectorKeeps)
     }
 }
 
+// Copies share their cells until one side changes: every edit of either
+// side, the collection's appends included, leaves the other as it was.
+TEST(CellArray, ACopyKeepsItsCellsWhateverEitherSideEdits)
+{
+    std::mt19937 random(20261231);
+    GCellArray array;
+    std::vector<GCell> model;
+    for (int i = 0; i < 40; ++i)
+    {
+        model.push_back(MakeCell(random));
+        array.PushBack(model.back());
+    }
+    using Edit = void (*)(GCellArray&, std::vector<GCell>&);
+    const Edit edits[] = {
+        [](GCellArray& a, std::vector<GCell>& m) { a.PushNumber(2.5, kCellStateValid); m.push_back(Number(2.5)); },
+        [](GCellArray& a, std::vector<GCell>& m) { a.PushBack(Text(L"x")); m.push_back(Text(L"x")); },
+        [](GCellArray& a, std::vector<GCell>& m) { a.SetValue(3, 7.0); m[3].value = 7.0; },
+        [](GCellArray& a, std::vector<GCell>& m) { a.Set(5, Number(-1.0)); m[5] = Number(-1.0); },
+        [](GCellArray& a, std::vector<GCell>& m) { a.SetState(6, kCellStateStruckOut); m[6].state = kCellStateStruckOut; },
+        [](GCellArray& a, std::vector<GCell>& m) { a.Insert(2, Number(9.0)); m.insert(m.begin() + 2, Number(9.0)); },
+        [](GCellArray& a, std::vector<GCell>& m) { a.Erase(1, 4); m.erase(m.begin() + 1, m.begin() + 4); },
+        [](GCellArray& a, std::vector<GCell>& m) { a.Resize(m.size() + 3, Number(1.0)); m.resize(m.size() + 3, Number(1.0)); },
+        [](GCellArray& a, std::vector<GCell>& m) { a.Resize(10); m.resize(10); },
+        [](GCellArray& a, std::vector<GCell>& m) { a.reserve(1000); (void)m; },
+        [](GCellArray& a, std::vector<GCell>& m) { a.Reorder({2, 1, 0}); std::swap(m[0], m[2]); },
+        [](GCellArray& a, std::vector<GCell>& m) { a.Clear(); m.clear(); },
+    };
+    for (size_t e = 0; e < std::size(edits); ++e)
+        for (const bool editCopy : {false, true})
+        {
+            GCellArray original = array;
+            GCellArray copy = original;
+            EXPECT_TRUE(copy.SameCells(original)) << e;
+            std::vector<GCell> edited = model;
+            edits[e](editCopy ? copy : original, edited);
+            ExpectSameCells(editCopy ? copy : original, edited, int(e));
+            ExpectSameCells(editCopy ? original : copy, model, int(e));
+            // The array all copies came from is untouched too.
+            ExpectSameCells(array, model, int(e));
+        }
+    // A moved array takes the cells; the one it leaves is empty and usable.
+    GCellArray moved = std::move(array);
+    ExpectSameCells(moved, model, -1);
+    EXPECT_TRUE(array.empty());
+    array.PushNumber(1.0, kCellStateValid);
+    ExpectSameCells(array, {Number(1.0)}, -1);
+    ExpectSameCells(moved, model, -1);
+}
+
 namespace
 {
 class CellArrayColumn : public ColumnTest

@@ -10,23 +10,6 @@
 
 namespace
 {
-GCell Number(double value, int32_t state = kCellStateValid)
-{
-    GCell cell;
-    cell.value = value;
-    cell.state = state;
-    return cell;
-}
-
-GCell Text(const cppstring& text, int32_t state = kCellStateValid)
-{
-    GCell cell;
-    cell.text = text;
-    cell.kind = kCellKindText;
-    cell.state = state;
-    return cell;
-}
-
 GCell OtherKind(int32_t kind)
 {
     GCell cell;

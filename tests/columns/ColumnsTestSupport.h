@@ -28,6 +28,24 @@
 
 const double kInf = std::numeric_limits<double>::infinity();
 
+// A number cell and a text cell of that state.
+inline GCell Number(double value, int32_t state = kCellStateValid)
+{
+    GCell cell;
+    cell.value = value;
+    cell.state = state;
+    return cell;
+}
+
+inline GCell Text(const cppstring& text, int32_t state = kCellStateValid)
+{
+    GCell cell;
+    cell.text = text;
+    cell.kind = kCellKindText;
+    cell.state = state;
+    return cell;
+}
+
 // Records every message it is sent.
 class MessageRecorder : public GStdObject
 {

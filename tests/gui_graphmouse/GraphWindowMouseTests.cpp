@@ -92,7 +92,7 @@ protected:
     void Redraw()
     {
         graph->XInvalidate();
-        RunToolkitFor(250);
+        EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the graph was not redrawn";
         ClearPendingMessages();
     }
     // Analyze > Examine on the selected graph, its readout strip shown.
@@ -120,18 +120,19 @@ protected:
     {
         SendButton(*Canvas(), GDK_BUTTON_PRESS, at.x, at.y, 1, 0, Now());
         // Past the double-click window: the press is delivered.
-        RunToolkitFor(300);
+        EXPECT_TRUE(RunToolkitUntil([this] { return !Canvas()->GetMouseHandler().IsPressPending(); }))
+            << "the press was held past its double-click window";
     }
     void DragTo(const GXDevicePoint& at) { SendMotion(*Canvas(), at.x, at.y, GDK_BUTTON1_MASK, Now()); }
     void Release(const GXDevicePoint& at)
     {
         SendButton(*Canvas(), GDK_BUTTON_RELEASE, at.x, at.y, 1, GDK_BUTTON1_MASK, Now());
-        RunToolkitFor(30);
+        DrainEvents();
     }
     void Hover(const GXDevicePoint& at)
     {
         SendMotion(*Canvas(), at.x, at.y, 0, Now());
-        RunToolkitFor(30);
+        DrainEvents();
     }
     void DoubleClick(const GXDevicePoint& at)
     {
@@ -139,7 +140,8 @@ protected:
         SendButton(*Canvas(), GDK_BUTTON_RELEASE, at.x, at.y, 1, GDK_BUTTON1_MASK, Now());
         SendButton(*Canvas(), GDK_BUTTON_PRESS, at.x, at.y, 1, 0, Now());
         SendButton(*Canvas(), GDK_BUTTON_RELEASE, at.x, at.y, 1, GDK_BUTTON1_MASK, Now());
-        RunToolkitFor(300);
+        EXPECT_TRUE(RunToolkitUntil([this] { return !Canvas()->GetMouseHandler().IsPressPending(); }))
+            << "the press was held past its double-click window";
     }
     static GXDevicePoint Offset(const GXDevicePoint& at, float dx, float dy)
     {
@@ -201,7 +203,7 @@ protected:
         cppstring name;
         if (!document->OpenFile(&ref, false, name, false))
             return false;
-        RunToolkitFor(250);
+        EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the opened page was not redrawn";
         page = fBrain.Get()->GetActivePage();
         graph = nullptr;
         for (GStdObject* child : page->GetChildren())
@@ -235,7 +237,7 @@ protected:
         ASSERT_TRUE(action) << name;
         action->set_sensitive(true);
         action->activate();
-        RunToolkitFor(100);
+        DrainEvents();
     }
     // The rows of the column that are struck out.
     static std::vector<uint32_t> StruckRows(const GColumn* column)
@@ -258,7 +260,7 @@ protected:
                     if (text->get_text() == label)
                     {
                         item->activate();
-                        RunToolkitFor(100);
+                        DrainEvents();
                         return;
                     }
         FAIL() << "no item " << label;
@@ -299,7 +301,7 @@ TEST_F(GraphWindowTest, ASelectionFollowsTheMouseFromThePressAndTurnsOverBehindI
     Press(AtData(2.0, 10.0));
     EXPECT_FALSE(graph->hasSelection) << "no X extent yet";
     DragTo(AtData(4.0, 30.0));
-    RunToolkitFor(30);
+    DrainEvents();
     ASSERT_TRUE(graph->hasSelection);
     EXPECT_NEAR(graph->selectionRect.right, 4.0, 0.1);
     // Back past the press point: the rectangle is normalised.
@@ -600,14 +602,14 @@ TEST_F(GraphWindowTest, HoverMovesExamineAndRedrawsTheReadout)
     Redraw();
     // The readout strip runs along the bottom, under the X title.
     Hover(AtArea(kAreaGraph2DTitle));
-    RunToolkitFor(250);
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the graph was not redrawn";
     const int withoutReadout = InkIn(kAreaGraph2DMousePosition);
     EXPECT_EQ(graph->BuildMousePositionText(page->GetDrawingContext()), L"");
 
     Canvas()->ResetExposedAreas();
     Hover(AtData(3.0, 30.0));
     EXPECT_NEAR(graph->examinePoint.x, 3.0, 0.1);
-    RunToolkitFor(250);
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the graph was not redrawn";
     EXPECT_FALSE(Canvas()->GetExposedAreas().empty()) << "the hover redraws the graph";
     EXPECT_GT(InkIn(kAreaGraph2DMousePosition), withoutReadout + 20) << "the readout follows the mouse";
     EXPECT_NE(graph->BuildMousePositionText(page->GetDrawingContext()), L"");
@@ -615,7 +617,7 @@ TEST_F(GraphWindowTest, HoverMovesExamineAndRedrawsTheReadout)
     Hover(AtData(7.0, 30.0));
     EXPECT_NEAR(graph->examinePoint.x, 7.0, 0.1);
     Hover(AtArea(kAreaGraph2DTitle));
-    RunToolkitFor(250);
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the graph was not redrawn";
     EXPECT_EQ(InkIn(kAreaGraph2DMousePosition), withoutReadout) << "gone again outside the data area";
 }
 
@@ -689,7 +691,8 @@ TEST_F(GraphWindowTest, AQuickMoveRightAfterAClickLeavesTheExamineLineAndReadout
                 DrainEvents();
         }
         // Past the click window; the pointer stays where it is.
-        RunToolkitFor(400);
+        EXPECT_TRUE(RunToolkitUntil([this] { return !Canvas()->GetMouseHandler().IsPressPending(); }))
+            << "the press was held past its double-click window";
         DrainEvents();
 
         int pointerX = 0, pointerY = 0;

@@ -44,7 +44,7 @@ protected:
         fGraphID = graph->GetID();
         page->Show();
         graph->XInvalidate();
-        RunToolkitFor(250);
+        EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the graph was not redrawn";
     }
     ~LimitEditorKeys() override
     {
@@ -54,7 +54,7 @@ protected:
             graph->xAxis.DeactivateLocalEdit(false, min, max);
         }
         DeleteAllPendingMessages();
-        RunToolkitFor(50);
+        DrainEvents();
     }
 
     GPage* Page() const { return fBrain.Get()->GetActivePage(); }
@@ -83,7 +83,8 @@ protected:
         Page()->GetCanvas()->get_window()->get_origin(x, y);
         fInput.Click(x + int(pixel.x), y + int(pixel.y));
         // Past the double-click window.
-        RunToolkitFor(500);
+        EXPECT_TRUE(RunToolkitUntil([this] { return !Page()->GetCanvas()->GetMouseHandler().IsPressPending(); }))
+            << "the click was never delivered";
     }
 
     LXMenuManager fMenus;
@@ -116,8 +117,8 @@ TEST_F(LimitEditorKeys, EditingKeysWorkOnTheLimitTextNotOnTheSelectedGraph)
     };
     for (const Case& c : cases)
     {
-        fInput.Press(c.key, GDK_CONTROL_MASK);
-        RunToolkitFor(100);
+        fInput.Press(c.key, GDK_CONTROL_MASK, 0);
+        DrainEvents();
         ASSERT_EQ(GraphCount(), 1u) << c.name;
         ASSERT_TRUE(Graph()->xAxis.IsEditOpen()) << c.name;
         EXPECT_EQ(Editor()->get_text(), c.text) << c.name;
@@ -128,10 +129,10 @@ TEST_F(LimitEditorKeys, EditingKeysWorkOnTheLimitTextNotOnTheSelectedGraph)
 
     // The pasted text typed on and taken by Return.
     fInput.Type("5", 20);
-    fInput.Press(GDK_Return);
-    RunToolkitFor(200);
+    fInput.Press(GDK_Return, 0, 0);
+    DrainEvents();
     DeliverAllPendingMessages();
-    RunToolkitFor(100);
+    DrainEvents();
     ASSERT_NE(Graph(), nullptr);
     EXPECT_FALSE(Graph()->xAxis.IsEditOpen());
     EXPECT_DOUBLE_EQ(Graph()->GetXMax(), 10.005);

@@ -34,7 +34,7 @@ protected:
     ~LongTextDrawing() override
     {
         SetChosenPathHook(nullptr);
-        RunToolkitFor(100);
+        DrainEvents();
         DeleteAllPendingMessages();
         DrainEvents();
     }
@@ -97,7 +97,8 @@ TEST_F(LongTextDrawing, AHundredThousandUnbrokenCharactersOpenAndDrawWithFewLayo
 
     const uint64_t before = GXStTextPen::GetStyledLayoutCount();
     fBrain.Get()->GetActivePage()->Show();
-    RunToolkitFor(300);
+    ASSERT_TRUE(RunToolkitUntil([box] { return box->GetRenderCount() > 0; })) << "the box was not drawn";
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
     EXPECT_GT(box->GetRenderCount(), 0u) << "the box was drawn";
     // The fit halves the sizes from 24: a handful of layouts, one per size tried.
     const uint64_t firstDraw = GXStTextPen::GetStyledLayoutCount() - before;

@@ -40,13 +40,12 @@ protected:
         fPage = fBrain.Get()->GetActivePage();
         fPage->Show();
         DrainEvents();
-        RunToolkitFor(50);
         text = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, fPage));
         fPage->AppendChild(text);
         text->SetXBounds(GRealRect(0.5, 0.5, 3.0, 2.0));
         text->styledText.SetTextAndFont(L"Hello", TextFontOf(text, 14));
         text->XInvalidate();
-        RunToolkitFor(50);
+        DrainEvents();
     }
     ~TextBoxEditing() override
     {
@@ -79,9 +78,10 @@ protected:
         LXPage& canvas = *fPage->GetCanvas();
         SendButton(canvas, GDK_BUTTON_PRESS, x, y, 1, 0, Now());
         // Past the double-click window: the press is delivered.
-        RunToolkitFor(300);
+        EXPECT_TRUE(RunToolkitUntil([&canvas] { return !canvas.GetMouseHandler().IsPressPending(); }))
+            << "the press was held past its double-click window";
         SendButton(canvas, GDK_BUTTON_RELEASE, x, y, 1, GDK_BUTTON1_MASK, Now());
-        RunToolkitFor(50);
+        DrainEvents();
     }
     static guint32 Now() { return guint32(g_get_monotonic_time() / 1000); }
     // Keys typed into the open edit field, through its window.
@@ -89,7 +89,7 @@ protected:
     {
         for (char c : keys)
             PressKey(gdk_unicode_to_keyval(guint32(c)), 0, std::string(1, c));
-        RunToolkitFor(30);
+        DrainEvents();
     }
     void PressKey(guint keyValue, guint state = 0, const std::string& typed = std::string())
     {
@@ -178,14 +178,14 @@ TEST_F(TextBoxEditing, TypingAndAStyleCommandAreOneUndoStepEachAndTheCommitKeeps
     // Undo from the menu: first the bold goes, then the typing.
     ClearPendingMessages();
     menus.ActivateHandler("Undo");
-    RunToolkitFor(30);
+    DrainEvents();
     text = CurrentBox();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->styledText.m_text, L"Hello world");
     for (const GStyleRun& run : text->styledText.m_runs)
         EXPECT_FALSE(run.m_font.IsBold());
     menus.ActivateHandler("Undo");
-    RunToolkitFor(30);
+    DrainEvents();
     text = CurrentBox();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->styledText.m_text, L"Hello");
@@ -202,7 +202,7 @@ TEST_F(TextBoxEditing, EscapeDropsTheEditAndKeepsTheSelection)
     PressKey(GDK_Right);
     PressKey(GDK_Right, GDK_SHIFT_MASK);
     PressKey(GDK_Escape);
-    RunToolkitFor(50);
+    DrainEvents();
     EXPECT_FALSE(text->IsLocalEditActive());
     EXPECT_EQ(text->GetEdit().GetWidgets(), nullptr);
     EXPECT_EQ(text->styledText.m_text, L"Hello");
@@ -215,7 +215,7 @@ TEST_F(TextBoxEditing, APrintableKeyOnTheSelectedBoxOpensTheFieldWithIt)
     // A click opens the editor, Escape closes it; the box stays selected.
     Click(InText());
     PressKey(GDK_Escape);
-    RunToolkitFor(50);
+    DrainEvents();
     ASSERT_FALSE(text->IsLocalEditActive());
     ASSERT_TRUE(text->IsSelected());
     // 'Z' typed on the page window.
@@ -229,7 +229,7 @@ TEST_F(TextBoxEditing, APrintableKeyOnTheSelectedBoxOpensTheFieldWithIt)
     event->key.length = 1;
     gtk_main_do_event(event);
     gdk_event_free(event);
-    RunToolkitFor(30);
+    DrainEvents();
     ASSERT_TRUE(text->IsLocalEditActive());
     EXPECT_EQ(text->GetEdit().OSGetText(), L"ZHello");
     // A control character inserted by command never enters the text.
@@ -262,14 +262,14 @@ TEST_F(TextBoxEditing, ALockedBoxDoesNotOpenAndAnotherObjectsEditClosesThisOne)
 TEST_F(TextBoxEditing, PasteOnTheSelectedBoxOpensTheFieldWithOnlyTheClipboardText)
 {
     ASSERT_TRUE(OSTextDataToClipboard(L"Pasted text", true));
-    RunToolkitFor(30);
+    DrainEvents();
     text->SetSelected(true);
     const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
     EXPECT_TRUE(text->IsEnabledForMessage(kMsgEditPaste));
     EXPECT_TRUE(text->IsEnabledForMessage(kMsgEditCopy));
     EXPECT_FALSE(text->IsEnabledForMessage(kMsgTextBold));
     MessageToAppBrain(kMsgEditPaste, nullptr);
-    RunToolkitFor(30);
+    DrainEvents();
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 1);
     EXPECT_EQ(fBrain.Get()->GetUndoMenuText().find(S(L"IDSX_TEXT_ACTION_PASTE")) != cppstring::npos, true);
     ASSERT_TRUE(text->IsLocalEditActive());
@@ -312,7 +312,7 @@ TEST_F(TextBoxEditing, WhileEditingTheStoredFormHoldsTheFieldsTextAndAnAnnotatio
     ASSERT_NE(annotation, nullptr);
     // The insertion opens the annotation's editor once its message is delivered.
     DeliverAllPendingMessages();
-    RunToolkitFor(50);
+    DrainEvents();
     ASSERT_TRUE(annotation->IsLocalEditActive());
     EXPECT_FALSE(annotation->IsVisible());
     EXPECT_EQ(annotation->GetEdit().GetWidgets()->GetTextView()->get_wrap_mode(), Gtk::WRAP_NONE);
@@ -385,11 +385,11 @@ TEST_F(TextBoxEditing, AnAnnotationAnswersTheClipboardQuestionsByItsEditAndTheSe
     auto* annotation = dynamic_cast<GUITextAnnotation*>(owner->AddTextAnnotationWithOffset());
     ASSERT_NE(annotation, nullptr);
     DeliverAllPendingMessages();
-    RunToolkitFor(50);
+    DrainEvents();
     annotation->StopLocalEdit(true);
     annotation->styledText.SetTextAndFont(L"max speed", TextFontOf(annotation, 12));
     ASSERT_TRUE(OSTextDataToClipboard(L"clip", true));
-    RunToolkitFor(30);
+    DrainEvents();
 
     // Not editing: no copy (the page copies the object), cut and clear as
     // any page object, paste of the clipboard's text.
@@ -413,7 +413,7 @@ TEST_F(TextBoxEditing, AnAnnotationAnswersTheClipboardQuestionsByItsEditAndTheSe
 
     // Editing: copy and cut follow the edit field's selection.
     annotation->StartLocalEdit(L"");
-    RunToolkitFor(30);
+    DrainEvents();
     ASSERT_TRUE(annotation->IsLocalEditActive());
     annotation->GetEdit().OSSetSelection(2, 2);
     const Case emptySelection[] = {{kMsgEditCopy, false}, {kMsgEditCut, false}, {kMsgEditPaste, true},
@@ -425,7 +425,7 @@ TEST_F(TextBoxEditing, AnAnnotationAnswersTheClipboardQuestionsByItsEditAndTheSe
     EXPECT_TRUE(annotation->IsEnabledForMessage(kMsgEditCut));
     // Copy while editing puts the selected text on the clipboard.
     MessageToAppBrain(kMsgEditCopy, nullptr);
-    RunToolkitFor(30);
+    DrainEvents();
     cppstring clip;
     ASSERT_TRUE(OSGetTextClipData(clip));
     EXPECT_EQ(clip, L"max");

@@ -42,7 +42,7 @@ protected:
         SetChosenPathHook(nullptr);
         if (GUITextEdit* box = Box())
             box->StopLocalEdit(false);
-        RunToolkitFor(300);
+        EXPECT_TRUE(RunToolkitUntil([this] { return !ClickPending(); })) << "a click was left pending";
         DeleteAllPendingMessages();
         DrainEvents();
     }
@@ -86,7 +86,7 @@ protected:
         }
         SetChosenPathHook(nullptr);
         fBrain.Get()->GetActivePage()->Show();
-        RunToolkitFor(100);
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
     }
     // The only object of the type on the current page.
     template <class T>
@@ -101,7 +101,7 @@ protected:
         int x = 0, y = 0;
         ToScreen(point, &x, &y);
         fInput.Click(x, y);
-        RunToolkitFor(400);
+        ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
     }
     // The only text box of the current page.
     GUITextEdit* Box() const { return Only<GUITextEdit>(kStdTypePageText); }
@@ -127,6 +127,18 @@ protected:
         fInput.Click(x, y);
     }
     void ClickOnEmptyPage() { ClickAt(GRealPoint(6.0, 5.0)); }
+    // A press waits out its double-click window on the page.
+    bool ClickPending() const
+    {
+        GPage* page = fBrain.Get()->GetActivePage();
+        return page != nullptr && page->GetCanvas() != nullptr && page->GetCanvas()->GetMouseHandler().IsPressPending();
+    }
+    // The toolkit runs until the click's window has ended and the click,
+    // with the keys held back meanwhile, is delivered.
+    void UntilClickDelivered()
+    {
+        ASSERT_TRUE(RunToolkitUntil([this] { return !ClickPending(); })) << "the click was never delivered";
+    }
 
     ScopedAppBrain fBrain;
     LXMenuManager fMenus;
@@ -143,7 +155,7 @@ TEST_F(TextBoxTyping, KeysTypedRightAfterTheClickReachTheEditorInOrder)
     // double-click window, the next while the editor's window appears.
     const std::string typed = "the quick brown fox jumps over the lazy dog ";
     fInput.Type(typed, 10);
-    RunToolkitFor(400);
+    ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
     GUITextEdit* box = Box();
     ASSERT_TRUE(box->IsLocalEditActive());
     EXPECT_EQ(box->GetEdit().OSGetText(), ConvertUTF8ToWide(typed) + L"Caption");
@@ -160,7 +172,7 @@ TEST_F(TextBoxTyping, WhatIsTypedIntoANewBoxReplacesItsPromptAndAnEditedBoxKeeps
     ClickOnEmptyPage();
     fMenus.ActivateHandler("Text");
     DeliverAllPendingMessages();
-    RunToolkitFor(400);
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
     GUITextEdit* added = nullptr;
     for (uint32_t id : page->GetObjectIDsOfType(kStdTypePageText))
         if (std::find(before.begin(), before.end(), id) == before.end())
@@ -169,7 +181,7 @@ TEST_F(TextBoxTyping, WhatIsTypedIntoANewBoxReplacesItsPromptAndAnEditedBoxKeeps
     ASSERT_TRUE(added->IsLocalEditActive());
     EXPECT_EQ(added->GetEdit().OSGetText(), GetStringByKey(L"IDSX_DEFAULT_TEXT"));
     fInput.Type("pendulum", 10);
-    RunToolkitFor(200);
+    DrainEvents();
     ClickOnEmptyPage();
     ASSERT_FALSE(added->IsLocalEditActive());
     EXPECT_EQ(added->styledText.m_text, L"pendulum") << "the prompt was replaced";
@@ -186,14 +198,14 @@ TEST_F(TextBoxTyping, UndoWhileTheEditorIsOpenTakesBackTheTypingAndRedoBringsItB
     ASSERT_NO_FATAL_FAILURE(OpenSavedDocument());
     const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
     ClickInBox();
-    RunToolkitFor(400);
+    ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
     ASSERT_TRUE(Box()->IsLocalEditActive());
     fInput.Type("new ", 30);
-    RunToolkitFor(200);
+    DrainEvents();
     // Edit > Undo with the editor still open.
     fMenus.ActivateHandler("Undo");
     DeliverAllPendingMessages();
-    RunToolkitFor(200);
+    DrainEvents();
     ASSERT_NE(Box(), nullptr);
     EXPECT_FALSE(Box()->IsLocalEditActive());
     EXPECT_EQ(Box()->styledText.m_text, L"Caption");
@@ -201,7 +213,7 @@ TEST_F(TextBoxTyping, UndoWhileTheEditorIsOpenTakesBackTheTypingAndRedoBringsItB
     EXPECT_FALSE(fBrain.Get()->GetDocument()->IsModified());
     fMenus.ActivateHandler("Redo");
     DeliverAllPendingMessages();
-    RunToolkitFor(200);
+    DrainEvents();
     ASSERT_NE(Box(), nullptr);
     EXPECT_EQ(Box()->styledText.m_text, L"new Caption") << "the typing comes back";
 }
@@ -219,7 +231,7 @@ TEST_F(TextBoxTyping, ACommitThatChangesTheTextIsOneUndoStepAndMarksTheDocumentM
         ASSERT_NO_FATAL_FAILURE(OpenSavedDocument());
         const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
         ClickInBox();
-        RunToolkitFor(400);
+        ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
         ASSERT_TRUE(Box()->IsLocalEditActive()) << c.typed;
         fInput.Type(c.typed, 30);
         ClickOnEmptyPage();
@@ -239,7 +251,7 @@ TEST_F(TextBoxTyping, ACommitThatChangesTheTextIsOneUndoStepAndMarksTheDocumentM
         ASSERT_NE(Box(), nullptr);
         // Undo brings the old text back, and with it the unmodified state.
         fMenus.ActivateHandler("Undo");
-        RunToolkitFor(100);
+        DrainEvents();
         ASSERT_NE(Box(), nullptr);
         EXPECT_EQ(Box()->styledText.m_text, L"Caption");
         EXPECT_FALSE(fBrain.Get()->GetDocument()->IsModified());
@@ -257,7 +269,7 @@ TEST_F(TextBoxTyping, TheTextTypedIntoANewAnnotationIsItsOwnUndoStep)
     const uint32_t undoBefore = fBrain.Get()->GetUndoCount();
     fMenus.ActivateHandler("Anno");
     DeliverAllPendingMessages();
-    RunToolkitFor(400);
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
     auto* annotation = Only<GUITextAnnotation>(kStdTypePageTextAnnotation);
     ASSERT_NE(annotation, nullptr);
     ASSERT_TRUE(annotation->IsLocalEditActive());
@@ -279,12 +291,12 @@ TEST_F(TextBoxTyping, TheTextTypedIntoANewAnnotationIsItsOwnUndoStep)
 
     // Undo takes back the typing, then the insertion.
     fMenus.ActivateHandler("Undo");
-    RunToolkitFor(100);
+    DrainEvents();
     annotation = Only<GUITextAnnotation>(kStdTypePageTextAnnotation);
     ASSERT_NE(annotation, nullptr);
     EXPECT_EQ(annotation->styledText.m_text, first);
     fMenus.ActivateHandler("Undo");
-    RunToolkitFor(100);
+    DrainEvents();
     EXPECT_EQ(Only<GUITextAnnotation>(kStdTypePageTextAnnotation), nullptr);
 }
 TEST_F(TextBoxTyping, LineEndsOfTheStoredTextStayAsStoredSoTheRunsKeepTheirCharacters)
@@ -326,7 +338,7 @@ protected:
         }
         DeliverAllPendingMessages();
         fBrain.Get()->GetActivePage()->Show();
-        RunToolkitFor(200);
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
         ASSERT_NE(Box(), nullptr);
         ASSERT_TRUE(Box()->IsAutoCreated());
     }
@@ -334,13 +346,13 @@ protected:
     void TypeIntoTheBox()
     {
         ClickInBox();
-        RunToolkitFor(400);
+        ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
         ClickInBox();
-        RunToolkitFor(400);
+        ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
         ASSERT_TRUE(Box()->IsLocalEditActive());
         fInput.Press(GDK_h, GDK_SHIFT_MASK, 30);
         fInput.Type("ello class", 30);
-        RunToolkitFor(200);
+        DrainEvents();
     }
     // File > Save asks for the name; File > Open reads the file back.
     void SaveAndOpen(const std::string& path)
@@ -359,7 +371,7 @@ protected:
         }
         SetChosenPathHook(nullptr);
         fBrain.Get()->GetActivePage()->Show();
-        RunToolkitFor(200);
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
         DeliverAllPendingMessages();
         ASSERT_NE(Box(), nullptr);
     }
@@ -423,7 +435,7 @@ TEST_F(StartingTextBox, PrintingWhileTypingPrintsWhatWasTypedAndKeepsIt)
         ScriptedDialogs dialogs;
         fMenus.ActivateHandler("Prin");
         DeliverAllPendingMessages();
-        RunToolkitFor(20);
+        DrainEvents();
     }
     SetChosenPathHook(nullptr);
     const std::string printed = ToolOutput("pdftotext '" + sheet + "' - 2>/dev/null");
@@ -441,14 +453,15 @@ TEST_F(StartingTextBox, AStepTakenWhileTypingKeepsTheTypedTextThePersonsOwn)
     const cppstring typed = Box()->GetEdit().OSGetText();
     // The last letter selected and cut by Edit > Cut, then Edit > Undo: the
     // cut's step holds the editor's text as it was.
-    fInput.Press(GDK_Left, GDK_SHIFT_MASK, 100);
+    fInput.Press(GDK_Left, GDK_SHIFT_MASK, 0);
+    DrainEvents();
     fMenus.ActivateHandler("ECut");
     DeliverAllPendingMessages();
-    RunToolkitFor(200);
+    DrainEvents();
     ASSERT_EQ(Box()->GetEdit().OSGetText(), typed.substr(0, typed.size() - 1));
     fMenus.ActivateHandler("Undo");
     DeliverAllPendingMessages();
-    RunToolkitFor(200);
+    DrainEvents();
     ASSERT_NE(Box(), nullptr);
     ASSERT_EQ(Box()->styledText.m_text, typed);
     EXPECT_FALSE(Box()->IsAutoCreated());

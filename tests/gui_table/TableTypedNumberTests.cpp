@@ -63,7 +63,7 @@ protected:
         table->SetXBounds(GRealRect(0.5, 0.5, 4.0, 4.0));
         table->SetShownColumns({x->GetID(), z->GetID()}, true);
         table->XInvalidate();
-        RunToolkitFor(250);
+        EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the table was not redrawn";
         fBrain.Get()->ClearUndoHistory();
         fMoveDown = GetAppPrefs()->MoveTableSelectionDown;
         GetAppPrefs()->MoveTableSelectionDown = true;
@@ -99,7 +99,7 @@ protected:
     void Choose(const std::string& menu, const std::string& item)
     {
         ChooseMenuItem(fMenus, menu, item);
-        RunToolkitFor(300);
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn after " << item;
     }
     // File > Save As into the path, then File > Open of it.
     void SaveAsAndOpen(const std::string& path)
@@ -111,7 +111,7 @@ protected:
         ASSERT_NE(Table(), nullptr);
         Page()->Show();
         Table()->XInvalidate();
-        RunToolkitFor(300);
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the table was not redrawn";
     }
 
     // The cell on the screen: its corner and size in whole pixels.
@@ -140,14 +140,16 @@ protected:
         Page()->GetCanvas()->get_window()->get_origin(cx, cy);
         const int px = cx + left + width / 2, py = cy + top + height / 2;
         fInput.Click(px, py);
-        RunToolkitFor(400);
-        ASSERT_TRUE(Table()->GetCellEditor().IsOpen());
+        ASSERT_TRUE(RunToolkitUntil([this] { return Table()->GetCellEditor().IsOpen(); }))
+            << "the click opened no editor";
         fInput.MoveTo(px, py);
         fInput.Type(text, 30);
-        fInput.Press(GDK_Return, 0, 300);
-        fInput.Press(GDK_Escape, 0, 300);
+        fInput.Press(GDK_Return, 0, 0);
+        DrainEvents();
+        fInput.Press(GDK_Escape, 0, 0);
+        DrainEvents();
         Table()->XInvalidate();
-        RunToolkitFor(300);
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the table was not redrawn";
     }
     // The pixels of the cell's inside that differ from its background, each
     // as its place from the top right of the first of them, and its colour.
@@ -223,7 +225,7 @@ protected:
         Choose("EDIT", "Undo");
         ASSERT_EQ(fBrain.Get()->GetUndoCount(), 0u);
         Table()->XInvalidate();
-        RunToolkitFor(300);
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the table was not redrawn";
         expectWhole("after the undo");
     }
 
@@ -339,13 +341,15 @@ TEST_F(TableNumberText, ZerosOfAColumnCutByTheTableEdgeAreDrawnAtOpenAfterAnEdit
     auto* window = dynamic_cast<Gtk::Window*>(Page()->GetCanvas()->get_toplevel());
     ASSERT_NE(window, nullptr);
     window->resize(1050, 750);
-    RunToolkitFor(400);
+    ASSERT_TRUE(RunToolkitUntil([window] {
+        return window->get_allocation().get_width() == 1050 && window->get_allocation().get_height() == 750;
+    })) << "the window was not resized";
     const std::string path = TestSourceFolder() + "tests/gui_table/data/zeros-column.cmbl";
     SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
     ScriptedDialogs dialogs;
     ASSERT_NO_FATAL_FAILURE(Choose("FILE", "FOpN"));
     ASSERT_NE(Table(), nullptr);
-    RunToolkitFor(300);
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the opened page was not redrawn";
     fBrain.Get()->ClearUndoHistory();
 
     auto ink = [&](uint32_t row) {
@@ -368,11 +372,11 @@ TEST_F(TableNumberText, ZerosOfAColumnCutByTheTableEdgeAreDrawnAtOpenAfterAnEdit
     const uint32_t shownFirst = 0;
     Table()->SetFirstVisibleColumn(2);
     Table()->XInvalidate();
-    RunToolkitFor(300);
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the table was not redrawn";
     const int whole = ink(0);
     Table()->SetFirstVisibleColumn(shownFirst);
     Table()->XInvalidate();
-    RunToolkitFor(300);
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the table was not redrawn";
     ASSERT_GT(whole, 5);
 
     auto expectZeros = [&](const char* when) {
@@ -391,9 +395,10 @@ TEST_F(TableNumberText, ZerosOfAColumnCutByTheTableEdgeAreDrawnAtOpenAfterAnEdit
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(2, Column(L"Level"), "7"));
     ASSERT_EQ(fBrain.Get()->GetUndoCount(), 1u);
     expectZeros("after the edit");
-    fInput.Press(GDK_z, GDK_CONTROL_MASK, 300);
+    fInput.Press(GDK_z, GDK_CONTROL_MASK, 0);
+    DrainEvents();
     Table()->XInvalidate();
-    RunToolkitFor(300);
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the table was not redrawn";
     ASSERT_EQ(fBrain.Get()->GetUndoCount(), 0u);
     expectZeros("after the undo");
 }

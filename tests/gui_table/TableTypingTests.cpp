@@ -59,7 +59,7 @@ public:
         if (placement.border == 0 && placement.titleBar == 0)
         {
             window.move(placement.x, placement.y);
-            RunToolkitFor(200);
+            EXPECT_TRUE(OriginBecomes(placement.x, placement.y)) << "the window was not moved";
             return;
         }
         int width = 0, height = 0;
@@ -70,7 +70,8 @@ public:
         XReparentWindow(Server(), fClient, fFrame, placement.border, placement.border + placement.titleBar);
         XMapWindow(Server(), fFrame);
         XSync(Server(), False);
-        RunToolkitFor(200);
+        EXPECT_TRUE(OriginBecomes(placement.x + placement.border, placement.y + placement.border + placement.titleBar))
+            << "the window was not framed";
     }
     ~PlacedMainWindow()
     {
@@ -81,10 +82,19 @@ public:
             XSync(Server(), False);
         }
         GetMainWindow()->move(0, 0);
-        RunToolkitFor(200);
+        EXPECT_TRUE(OriginBecomes(0, 0)) << "the window was not moved back";
     }
 
 private:
+    // The toolkit runs until the main window's screen origin is there.
+    static bool OriginBecomes(int x, int y)
+    {
+        return RunToolkitUntil([x, y] {
+            int ox = -1, oy = -1;
+            GetMainWindow()->get_window()->get_origin(ox, oy);
+            return ox == x && oy == y;
+        });
+    }
     Window fClient = 0;
     Window fFrame = 0;
 };
@@ -121,7 +131,7 @@ protected:
         table->SetXBounds(GRealRect(0.5, 0.5, 4.0, 4.0));
         table->SetShownColumns({x->GetID(), y->GetID()}, true);
         table->XInvalidate();
-        RunToolkitFor(250);
+        EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the table was not redrawn";
         fBrain.Get()->ClearUndoHistory();
         fMoveDown = GetAppPrefs()->MoveTableSelectionDown;
         GetAppPrefs()->MoveTableSelectionDown = true;
@@ -209,14 +219,16 @@ protected:
         CellMiddle(row, column, &px, &py);
         fInput.MoveTo(px, py);
         fInput.Type(text, 30);
-        fInput.Press(GDK_Return, 0, 300);
+        fInput.Press(GDK_Return, 0, 0);
+        DrainEvents();
     }
     void ClickCell(uint32_t row, const GColumn* column)
     {
         int px = 0, py = 0;
         CellMiddle(row, column, &px, &py);
         fInput.Click(px, py);
-        RunToolkitFor(400);
+        EXPECT_TRUE(RunToolkitUntil([this] { return table->GetCellEditor().IsOpen(); }))
+            << "the click opened no editor";
     }
     double ValueAt(const GColumn* column, uint32_t row) const
     {
@@ -253,7 +265,7 @@ TEST_P(TableTyping, TheEditorStandsOverTheCellTheTypedValuesGoInto)
     // Return on the last whole row scrolls the table by a row: the editor
     // follows its row to where the table now shows it.
     table->StopLocalEdit(false);
-    RunToolkitFor(100);
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the table was not redrawn";
     const uint32_t last = table->GetStartIndex() + table->GetVisibleRowCount() - 1;
     ASSERT_GT(table->GetVisibleRowCount(), 3u);
     ClickCell(last, x);
@@ -280,7 +292,8 @@ TEST_P(TableTyping, KeysThatReachTheMainWindowWhileTheEditorIsOpenGoIntoIt)
                    CurrentTime);
     XSync(Server(), False);
     fInput.Type("55", 30);
-    fInput.Press(GDK_Return, 0, 300);
+    fInput.Press(GDK_Return, 0, 0);
+    DrainEvents();
     XSetInputFocus(Server(), PointerRoot, RevertToPointerRoot, CurrentTime);
     EXPECT_EQ(ValueAt(y, 1), 55.0);
     EXPECT_EQ(ValueAt(y, 2), 20.0) << "the row below is untouched";

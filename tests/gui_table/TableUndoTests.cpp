@@ -61,7 +61,7 @@ protected:
         table->SetShownColumns({fX, fY}, true);
         fTable = table->GetID();
         table->XInvalidate();
-        RunToolkitFor(250);
+        EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the table was not redrawn";
         fBrain.Get()->ClearUndoHistory();
         fMoveDown = GetAppPrefs()->MoveTableSelectionDown;
         GetAppPrefs()->MoveTableSelectionDown = true;
@@ -101,23 +101,22 @@ protected:
         int px = 0, py = 0;
         CellMiddle(row, column, &px, &py);
         fInput.Click(px, py);
-        RunToolkitFor(400);
-        ASSERT_TRUE(Table()->GetCellEditor().IsOpen()) << "a click opens the editor";
+        ASSERT_TRUE(RunToolkitUntil([this] { return Table()->GetCellEditor().IsOpen(); }))
+            << "a click opens the editor";
         fInput.Type(text, 30);
-        RunToolkitFor(100);
+        DrainEvents();
     }
     // Shift+Ctrl+Z, the Redo shortcut.
     void Redo()
     {
-        fInput.Press(GDK_z, GDK_CONTROL_MASK | GDK_SHIFT_MASK, 50);
-        RunToolkitFor(400);
+        fInput.Press(GDK_z, GDK_CONTROL_MASK | GDK_SHIFT_MASK, 0);
+        DrainEvents();
     }
-    // A shortcut with Control held, then the toolkit runs until the posted
-    // refresh is done.
+    // A shortcut with Control held, then the toolkit handles what it did.
     void Control(guint key)
     {
-        fInput.Press(key, GDK_CONTROL_MASK, 50);
-        RunToolkitFor(400);
+        fInput.Press(key, GDK_CONTROL_MASK, 0);
+        DrainEvents();
     }
     // The cell's text as the column holds it: "empty" for no value.
     std::string Cell(uint32_t column, uint32_t row) const
@@ -143,7 +142,8 @@ TEST_F(TableUndo, CtrlZWithTheEditorOpenTakesBackTheTypingThenTheStepBeforeAndRe
 {
     ASSERT_TRUE(fInput.Ready());
     ClickAndType(1, fY, "11");
-    fInput.Press(GDK_Return, 0, 300);
+    fInput.Press(GDK_Return, 0, 0);
+    DrainEvents();
     ASSERT_EQ(Cell(fY, 1), "11");
     ClickAndType(3, fX, "22");
     ASSERT_EQ(Cell(fX, 3), "3") << "not committed yet";
@@ -182,7 +182,8 @@ TEST_F(TableUndo, CtrlZOverAnEditorLeftUnchangedTakesBackTheStepBefore)
 {
     ASSERT_TRUE(fInput.Ready());
     ClickAndType(2, fY, "5");
-    fInput.Press(GDK_Return, 0, 300);
+    fInput.Press(GDK_Return, 0, 0);
+    DrainEvents();
     ASSERT_EQ(Cell(fY, 2), "5");
     // Return moved the editor to the row below, unchanged.
     ASSERT_TRUE(Table()->GetCellEditor().IsOpen());

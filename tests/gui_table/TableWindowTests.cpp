@@ -70,7 +70,7 @@ protected:
     void Redraw()
     {
         table->XInvalidate();
-        RunToolkitFor(250);
+        EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the table was not redrawn";
         ClearPendingMessages();
     }
     GXDevicePoint ToDevice(const GRealPoint& point) const
@@ -85,17 +85,19 @@ protected:
     void Press(const GXDevicePoint& at)
     {
         SendButton(*Canvas(), GDK_BUTTON_PRESS, at.x, at.y, 1, 0, Now());
-        RunToolkitFor(300);
+        // Past the double-click window: the press is delivered.
+        EXPECT_TRUE(RunToolkitUntil([this] { return !Canvas()->GetMouseHandler().IsPressPending(); }))
+            << "the press was held past its double-click window";
     }
     void DragTo(const GXDevicePoint& at)
     {
         SendMotion(*Canvas(), at.x, at.y, GDK_BUTTON1_MASK, Now());
-        RunToolkitFor(30);
+        DrainEvents();
     }
     void Release(const GXDevicePoint& at)
     {
         SendButton(*Canvas(), GDK_BUTTON_RELEASE, at.x, at.y, 1, GDK_BUTTON1_MASK, Now());
-        RunToolkitFor(60);
+        DrainEvents();
     }
     void Click(const GXDevicePoint& at)
     {
@@ -115,7 +117,7 @@ protected:
         event->key.time = Now();
         gtk_widget_event(GTK_WIDGET(entry->gobj()), event);
         gdk_event_free(event);
-        RunToolkitFor(60);
+        DrainEvents();
     }
     // The canvas pixel at a device point.
     uint32_t CanvasPixel(const GXDevicePoint& at)
@@ -194,7 +196,7 @@ TEST_F(TableWindowTest, TypingAPrintableKeyOnTheFocusedTableStartsTheEditorWithI
     event->key.string = g_strdup("7");
     gtk_widget_event(GTK_WIDGET(Canvas()->gobj()), event);
     gdk_event_free(event);
-    RunToolkitFor(60);
+    DrainEvents();
     ASSERT_TRUE(table->GetCellEditor().IsOpen());
     EXPECT_EQ(table->GetCellEditor().GetWidgets()->GetEntry()->get_text(), "7");
     // The typed text is compared with the cell's own text, so it commits.
@@ -327,7 +329,7 @@ protected:
         event->key.string = g_strdup("");
         gtk_widget_event(GTK_WIDGET(Canvas()->gobj()), event);
         gdk_event_free(event);
-        RunToolkitFor(60);
+        DrainEvents();
     }
     void Type(guint keyval)
     {
@@ -360,7 +362,7 @@ protected:
         ASSERT_TRUE(action) << command;
         action->set_sensitive(true);
         action->activate();
-        RunToolkitFor(60);
+        DrainEvents();
     }
 
     // A value typed into the cell through its editor, committed with Return.

@@ -206,6 +206,11 @@ bool RunToolkitUntil(const std::function<bool()>& done, int boundMilliseconds)
     }
 }
 
+bool RunToolkitUntilRedrawn(int boundMilliseconds)
+{
+    return RunToolkitUntil([] { return GetPendingInvalidationCount() == 0; }, boundMilliseconds);
+}
+
 GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint)
 {
     const Gtk::Allocation allocation = page->GetCanvas()->get_allocation();

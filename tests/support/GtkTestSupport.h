@@ -33,6 +33,9 @@ void RunToolkitFor(int milliseconds);
 // event (a window mapped, a dialog shown, an idle handler run) in place of a
 // fixed pause.
 bool RunToolkitUntil(const std::function<bool()>& done, int boundMilliseconds = 30000);
+// The same until the pages' pending invalidations were flushed by their
+// redraw timer and the redraw they ask for is done.
+bool RunToolkitUntilRedrawn(int boundMilliseconds = 30000);
 
 // Presses, drags and releases put to a widget as the toolkit delivers them
 // (device pixels of the widget's window; state: modifier and button masks;

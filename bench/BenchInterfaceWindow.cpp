@@ -19,7 +19,7 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
-#include "core/dialogs/GMBLWendleInterface.h"
+#include "core/windows/GMBLWendleInterface.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"

@@ -16,7 +16,7 @@
 
 #include "core/collection/GMBLBrain.h"
 #include "core/devices/GMBLWendleSource.h"
-#include "core/dialogs/GSensorDrop.h"
+#include "core/windows/GSensorDrop.h"
 #include "core/foundation/GHooks.h"
 #include "core/objects/GMessenger.h"
 #include "core/sensors/GMBLSensor.h"

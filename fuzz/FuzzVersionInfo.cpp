@@ -20,7 +20,7 @@
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GMBLTrivoxSource.h"
 #include "core/devices/GPortRef.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/foundation/GStringTable.h"
 #include "core/handheld/GMBLBrevantaSource.h"
 #include "core/interfacebox/GMBLTessoraSource.h"

@@ -10,7 +10,7 @@
 #include "core/app/GMainWindow.h"
 #include "core/collection/GMBLCommon.h"
 #include "core/collection/GMBLSource.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/devices/GDeviceIO.h"

@@ -12,7 +12,7 @@
 #include "core/app/GMainWindow.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessages.h"

@@ -1,6 +1,6 @@
 #include "gui/widgets/LXWidgetSensorList.h"
 
-#include "core/dialogs/GSensorDrop.h"
+#include "core/windows/GSensorDrop.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"

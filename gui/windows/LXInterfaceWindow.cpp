@@ -1,7 +1,7 @@
 #include "gui/windows/LXInterfaceWindow.h"
 
 #include "core/data/GColumn.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/sensors/GMBLSensor.h"
 
 LXInterfaceWindow::LXInterfaceWindow(GMBLInterface* owner) : fOwner(owner) {}

@@ -3,7 +3,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMBLBrevantaInterface.h"
+#include "core/windows/GMBLBrevantaInterface.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"

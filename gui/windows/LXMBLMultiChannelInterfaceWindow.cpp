@@ -7,7 +7,7 @@
 #include "core/collection/GMBLSource.h"
 #include "core/data/GColumn.h"
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessages.h"

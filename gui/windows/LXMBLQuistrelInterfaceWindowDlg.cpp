@@ -1,6 +1,6 @@
 #include "gui/windows/LXMBLQuistrelInterfaceWindowDlg.h"
 
-#include "core/dialogs/GMBLQuistrelInterface.h"
+#include "core/windows/GMBLQuistrelInterface.h"
 #include "core/foundation/GTextUtils.h"
 #include "gui/widgets/LXWidgets.h"
 

@@ -5,7 +5,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMBLTessoraInterface.h"
+#include "core/windows/GMBLTessoraInterface.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"

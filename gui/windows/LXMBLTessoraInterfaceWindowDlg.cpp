@@ -1,7 +1,7 @@
 #include "gui/windows/LXMBLTessoraInterfaceWindowDlg.h"
 
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMBLTessoraInterface.h"
+#include "core/windows/GMBLTessoraInterface.h"
 
 namespace
 {

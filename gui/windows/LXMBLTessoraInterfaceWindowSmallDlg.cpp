@@ -1,6 +1,6 @@
 #include "gui/windows/LXMBLTessoraInterfaceWindowSmallDlg.h"
 
-#include "core/dialogs/GMBLTessoraInterface.h"
+#include "core/windows/GMBLTessoraInterface.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "gui/widgets/LXWidgetSensorList.h"
 #include "gui/widgets/LXWidgetSensorSiteButton.h"
 

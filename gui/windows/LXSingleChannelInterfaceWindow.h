@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "gui/windows/LXInterfaceWindow.h"
 
 class LXSingleChannelInterfaceWindow : public LXInterfaceWindow

@@ -4,7 +4,7 @@
 #include "tests/collection/HarnessSupport.h"
 
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/foundation/GStringTable.h"
 
 namespace

@@ -10,7 +10,7 @@
 
 #include "core/dialogs/GCalibrateDropCounterDlg.h"
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"

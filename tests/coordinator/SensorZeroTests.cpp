@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessages.h"
 #include "core/pageobjects/GUIMeter.h"

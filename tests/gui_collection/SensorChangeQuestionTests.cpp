@@ -10,7 +10,7 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 

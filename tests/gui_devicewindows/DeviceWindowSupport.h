@@ -12,7 +12,7 @@
 
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/objects/GMessages.h"
 #include "core/sensors/GMBLSensor.h"
 #include "gui/menus/LXMenuManager.h"

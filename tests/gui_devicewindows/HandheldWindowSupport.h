@@ -12,7 +12,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GMainWindow.h"
-#include "core/dialogs/GMBLBrevantaInterface.h"
+#include "core/windows/GMBLBrevantaInterface.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/menus/GCommandDispatch.h"

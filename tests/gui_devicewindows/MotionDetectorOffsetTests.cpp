@@ -14,7 +14,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMBLPellquinInterface.h"
+#include "core/windows/GMBLPellquinInterface.h"
 #include "core/dialogs/GSetOffsetDlg.h"
 #include "core/foundation/GTextUtils.h"
 #include "gui/dialogs/LXDialog.h"

@@ -17,7 +17,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GMainWindow.h"
 #include "core/data/GColumn.h"
-#include "core/dialogs/GMBLTessoraInterface.h"
+#include "core/windows/GMBLTessoraInterface.h"
 #include "core/foundation/GHooks.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/windows/LXMBLTessoraInterfaceWindowDlg.h"

@@ -11,7 +11,7 @@
 #include "core/dialogs/GBurnSmartSensorDlg.h"
 #include "core/dialogs/GCalibrateDropCounterDlg.h"
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/foundation/GStringTable.h"
 #include "gui/dialogs/LXBurnSmartSensorDlg.h"
 #include "gui/dialogs/LXCalibrateDropCounterDlg.h"

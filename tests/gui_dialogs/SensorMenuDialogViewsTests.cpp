@@ -13,7 +13,7 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/dialogs/GSetDistanceLengthDlg.h"
 #include "core/dialogs/GSetRadiationIntervalDlg.h"
 #include "core/dialogs/GSetTemperatureDlg.h"

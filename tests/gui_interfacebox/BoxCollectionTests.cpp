@@ -32,7 +32,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/dialogs/GDataCollectionTimePanel.h"
 #include "core/dialogs/GCalibrateDropCounterDlg.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/foundation/GStringTable.h"
 #include "gui/dialogs/LXCalibrateDropCounterDlg.h"
 #include "tests/support/DialogViewActions.h"

@@ -26,7 +26,7 @@
 #include "core/graphs/GUIGraph2D.h"
 #include "core/pageobjects/GUIMeter.h"
 #include "core/pages/GPage.h"
-#include "core/dialogs/GSensorDrop.h"
+#include "core/windows/GSensorDrop.h"
 #include "core/sensors/SensorRecord.h"
 #include "gui/shell/LXUSBPolling.h"
 #include "gui/widgets/LXWidgetSensorSiteButton.h"

@@ -4,7 +4,7 @@
 
 #include <gtkmm.h>
 
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "gui/dialogs/LXUtilityWindow.h"
 #include "tests/mainwindow/MainWindowTestSupport.h"
 #include "tests/support/GtkTestSupport.h"

@@ -10,7 +10,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
-#include "core/dialogs/GSensorDrop.h"
+#include "core/windows/GSensorDrop.h"
 #include "gui/widgets/LXWidgetSensorList.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"

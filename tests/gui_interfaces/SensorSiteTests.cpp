@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/devices/GMBLWendleSource.h"
-#include "core/dialogs/GMBLInterface.h"
-#include "core/dialogs/GSensorDrop.h"
+#include "core/windows/GMBLInterface.h"
+#include "core/windows/GSensorDrop.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"

@@ -12,7 +12,7 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandlerWendle.h"
 #include "core/devices/GMBLWendleSource.h"
-#include "core/dialogs/GMBLWendleInterface.h"
+#include "core/windows/GMBLWendleInterface.h"
 #include "core/objects/GMessages.h"
 #include "core/sensors/GMBLSensor.h"
 #include "gui/menus/LXMenuManager.h"

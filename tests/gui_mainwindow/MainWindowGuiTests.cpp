@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "core/dialogs/GMBLBrevantaInterface.h"
-#include "core/dialogs/GMBLGPSGarminInterface.h"
-#include "core/dialogs/GMBLOhausScoutProInterface.h"
-#include "core/dialogs/GMBLPellquinInterface.h"
-#include "core/dialogs/GMBLQuistrelInterface.h"
-#include "core/dialogs/GMBLTrivoxInterface.h"
-#include "core/dialogs/GMBLUSBDirectTempInterface.h"
-#include "core/dialogs/GMBLWendleInterface.h"
+#include "core/windows/GMBLBrevantaInterface.h"
+#include "core/windows/GMBLGPSGarminInterface.h"
+#include "core/windows/GMBLOhausScoutProInterface.h"
+#include "core/windows/GMBLPellquinInterface.h"
+#include "core/windows/GMBLQuistrelInterface.h"
+#include "core/windows/GMBLTrivoxInterface.h"
+#include "core/windows/GMBLUSBDirectTempInterface.h"
+#include "core/windows/GMBLWendleInterface.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"

@@ -9,7 +9,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GMainWindow.h"
 #include "core/collection/GMBLBrain.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"

@@ -15,7 +15,7 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/data/GColumn.h"
 #include "core/devices/GMBLQuistrelSource.h"
-#include "core/dialogs/GMBLQuistrelInterface.h"
+#include "core/windows/GMBLQuistrelInterface.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/collection/GCollectionRecord.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/resources/GPreferences.h"
 #include "tests/coordinator/SensorConnectTestSupport.h"
 

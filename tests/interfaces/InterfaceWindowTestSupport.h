@@ -19,7 +19,7 @@ public:
 
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLSource.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "tests/support/DialogTestSupport.h"
 
 class RecordingInterface : public GMBLInterface

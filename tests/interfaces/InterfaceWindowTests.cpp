@@ -9,7 +9,7 @@
 
 #include "core/devices/GMBLWendleSource.h"
 #include "core/devices/GPortRef.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"

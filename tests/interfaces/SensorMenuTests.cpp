@@ -13,7 +13,7 @@
 #include "core/devices/GMBLWendleSource.h"
 #include "core/devices/GPortRef.h"
 #include "core/dialogs/GDialogs.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GUtils.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dialogs/GMBLTessoraInterface.h"
+#include "core/windows/GMBLTessoraInterface.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"

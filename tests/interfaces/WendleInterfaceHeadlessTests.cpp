@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/dialogs/GMBLWendleInterface.h"
+#include "core/windows/GMBLWendleInterface.h"
 #include "core/foundation/GHooks.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"

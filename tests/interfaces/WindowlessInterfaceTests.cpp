@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/dialogs/GMBLGPSGarminInterface.h"
-#include "core/dialogs/GMBLOhausScoutProInterface.h"
-#include "core/dialogs/GMBLTrivoxInterface.h"
+#include "core/windows/GMBLGPSGarminInterface.h"
+#include "core/windows/GMBLOhausScoutProInterface.h"
+#include "core/windows/GMBLTrivoxInterface.h"
 #include "core/foundation/GHooks.h"
 #include "core/gps/GMBLGPSCore.h"
 #include "core/gps/GMBLGPSGarminSource.h"

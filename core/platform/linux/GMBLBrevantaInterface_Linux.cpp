@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLBrevantaInterface.h"
+#include "core/windows/GMBLBrevantaInterface.h"
 
 #include "core/foundation/GStringTable.h"
 #include "core/objects/GStdTypes.h"

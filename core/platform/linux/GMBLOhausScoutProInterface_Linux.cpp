@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLOhausScoutProInterface.h"
+#include "core/windows/GMBLOhausScoutProInterface.h"
 
 #include "core/resources/GHelpPages.h"
 

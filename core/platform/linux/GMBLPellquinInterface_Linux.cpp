@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLPellquinInterface.h"
+#include "core/windows/GMBLPellquinInterface.h"
 
 #include "core/resources/GHelpPages.h"
 #include "gui/windows/LXMBLPellquinInterfaceWindowDlg.h"

@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLQuistrelInterface.h"
+#include "core/windows/GMBLQuistrelInterface.h"
 
 #include "core/dialogs/GDialogs.h"
 #include "gui/windows/LXMBLQuistrelInterfaceWindowDlg.h"

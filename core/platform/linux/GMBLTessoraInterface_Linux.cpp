@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLTessoraInterface.h"
+#include "core/windows/GMBLTessoraInterface.h"
 
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTrace.h"

@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLTrivoxInterface.h"
+#include "core/windows/GMBLTrivoxInterface.h"
 
 bool GMBLTrivoxInterface::OSInitialize() { return false; }
 

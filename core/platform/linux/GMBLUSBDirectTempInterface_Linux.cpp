@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLUSBDirectTempInterface.h"
+#include "core/windows/GMBLUSBDirectTempInterface.h"
 
 #include "core/resources/GHelpPages.h"
 #include "gui/windows/LXMBLUSBDirectTempInterfaceWindowDlg.h"

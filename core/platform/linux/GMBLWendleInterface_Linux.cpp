@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLWendleInterface.h"
+#include "core/windows/GMBLWendleInterface.h"
 
 #include "core/foundation/GStringTable.h"
 #include "core/objects/GStdTypes.h"

@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLOhausScoutProInterface.h"
+#include "core/windows/GMBLOhausScoutProInterface.h"
 
 GMBLOhausScoutProInterface::GMBLOhausScoutProInterface(GStdObject* mainWindow, uint32_t sourceID)
     : GMBLInterface(mainWindow, sourceID)

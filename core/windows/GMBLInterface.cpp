@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 
 #include <cmath>
 #include <optional>

@@ -1,17 +1,20 @@
-// The interface window of the USB temperature probe.
+// The interface window of the USB motion detector.
 #pragma once
 
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 
-class GMBLUSBDirectTempInterface : public GMBLInterface
+class GMBLPellquinInterface : public GMBLInterface
 {
 public:
     // Makes its toolkit window.
-    GMBLUSBDirectTempInterface(GStdObject* mainWindow, uint32_t sourceID);
-    // Deletes the toolkit window (GMBLUSBDirectTempInterface_Linux.cpp).
-    ~GMBLUSBDirectTempInterface() override;
+    GMBLPellquinInterface(GStdObject* mainWindow, uint32_t sourceID);
+    // Deletes the toolkit window (GMBLPellquinInterface_Linux.cpp).
+    ~GMBLPellquinInterface() override;
 
-    // --- Platform half (GMBLUSBDirectTempInterface_Linux.cpp) ---
+    // The window keeps "Zuv! Motion".
+    void UpdateTitle() override;
+
+    // --- Platform half (GMBLPellquinInterface_Linux.cpp) ---
     // The window, hidden, its controls refreshed.
     bool OSInitialize() override;
     // Refreshes, then shows.

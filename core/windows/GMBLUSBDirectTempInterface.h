@@ -1,20 +1,17 @@
-// The interface window of the USB motion detector.
+// The interface window of the USB temperature probe.
 #pragma once
 
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 
-class GMBLPellquinInterface : public GMBLInterface
+class GMBLUSBDirectTempInterface : public GMBLInterface
 {
 public:
     // Makes its toolkit window.
-    GMBLPellquinInterface(GStdObject* mainWindow, uint32_t sourceID);
-    // Deletes the toolkit window (GMBLPellquinInterface_Linux.cpp).
-    ~GMBLPellquinInterface() override;
+    GMBLUSBDirectTempInterface(GStdObject* mainWindow, uint32_t sourceID);
+    // Deletes the toolkit window (GMBLUSBDirectTempInterface_Linux.cpp).
+    ~GMBLUSBDirectTempInterface() override;
 
-    // The window keeps "Zuv! Motion".
-    void UpdateTitle() override;
-
-    // --- Platform half (GMBLPellquinInterface_Linux.cpp) ---
+    // --- Platform half (GMBLUSBDirectTempInterface_Linux.cpp) ---
     // The window, hidden, its controls refreshed.
     bool OSInitialize() override;
     // Refreshes, then shows.

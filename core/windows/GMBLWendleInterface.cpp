@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLWendleInterface.h"
+#include "core/windows/GMBLWendleInterface.h"
 
 GMBLWendleInterface::GMBLWendleInterface(GStdObject* mainWindow, uint32_t sourceID)
     : GMBLInterface(mainWindow, sourceID)

@@ -1,11 +1,11 @@
-#include "core/dialogs/GSensorDrop.h"
+#include "core/windows/GSensorDrop.h"
 
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/sensors/GMBLSensorMap.h"
 

@@ -1,5 +1,5 @@
 // The photogate's distance or length parameter.
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 // The interface window of a USB sensor interface.
 #pragma once
 
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 
 class GMBLWendleInterface : public GMBLInterface
 {

@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLTessoraInterface.h"
+#include "core/windows/GMBLTessoraInterface.h"
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"

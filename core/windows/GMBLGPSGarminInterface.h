@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 
 class GMBLGPSGarminInterface : public GMBLInterface
 {

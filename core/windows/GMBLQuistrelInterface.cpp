@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLQuistrelInterface.h"
+#include "core/windows/GMBLQuistrelInterface.h"
 
 #include <vector>
 

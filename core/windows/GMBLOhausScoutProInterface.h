@@ -2,7 +2,7 @@
 // its platform operations do nothing.
 #pragma once
 
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 
 class GMBLOhausScoutProInterface : public GMBLInterface
 {

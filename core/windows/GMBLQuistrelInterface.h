@@ -3,7 +3,7 @@
 // Manage Memory, Identify and Help.
 #pragma once
 
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 
 class GMBLQuistrelInterface : public GMBLInterface
 {

@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLGPSGarminInterface.h"
+#include "core/windows/GMBLGPSGarminInterface.h"
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"

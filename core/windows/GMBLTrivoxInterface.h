@@ -2,7 +2,7 @@
 // this platform: its platform operations do nothing.
 #pragma once
 
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 
 class GMBLTrivoxInterface : public GMBLInterface
 {

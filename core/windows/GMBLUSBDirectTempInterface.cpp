@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLUSBDirectTempInterface.h"
+#include "core/windows/GMBLUSBDirectTempInterface.h"
 
 GMBLUSBDirectTempInterface::GMBLUSBDirectTempInterface(GStdObject* mainWindow, uint32_t sourceID)
     : GMBLInterface(mainWindow, sourceID)

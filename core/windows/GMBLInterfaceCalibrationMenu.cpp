@@ -1,6 +1,6 @@
 // The sensor menu of a channel: its items with their flags, and the actions
 // chosen by the item's text.
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 
 #include <algorithm>
 #include <cmath>

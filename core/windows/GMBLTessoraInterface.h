@@ -2,7 +2,7 @@
 // catalogues and the box's own controls, in a normal or a small layout.
 #pragma once
 
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 
 class GMBLTessoraInterface : public GMBLInterface
 {

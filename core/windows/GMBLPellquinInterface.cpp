@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLPellquinInterface.h"
+#include "core/windows/GMBLPellquinInterface.h"
 
 GMBLPellquinInterface::GMBLPellquinInterface(GStdObject* mainWindow, uint32_t sourceID)
     : GMBLInterface(mainWindow, sourceID)

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/dialogs/GMBLInterface.h"
+#include "core/windows/GMBLInterface.h"
 
 class GMBLBrevantaSource;
 

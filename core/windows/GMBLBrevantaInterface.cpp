@@ -1,4 +1,4 @@
-#include "core/dialogs/GMBLBrevantaInterface.h"
+#include "core/windows/GMBLBrevantaInterface.h"
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"

@@ -19,6 +19,7 @@
 #include "core/foundation/GUtils.h"
 #include "core/drawing/GXEdit.h"
 #include "gui/shell/LXMainWindow.h"
+#include "gui/shell/LXStartup.h"
 
 namespace
 {
@@ -53,6 +54,17 @@ void PlaceInBox(Gtk::Widget& widget, int position)
 {
     if (auto* box = dynamic_cast<Gtk::Box*>(widget.get_parent()))
         box->reorder_child(widget, position);
+}
+// Merges the UI definition; a fault in it is printed.
+void AddUIFromString(Gtk::UIManager& manager, const std::string& ui)
+{
+    GError* error = nullptr;
+    if (gtk_ui_manager_add_ui_from_string(manager.gobj(), ui.c_str(), -1, &error) == 0 && error != nullptr)
+    {
+        std::printf("ge domain: 0x%x '%s'  code: %d\n", unsigned(error->domain), g_quark_to_string(error->domain),
+                    error->code);
+        g_error_free(error);
+    }
 }
 }   // namespace
 
@@ -129,20 +141,27 @@ void LXMenuManager::Initialize()
     AddIconFromFile(fIconFactory, GetToolbarIconPath(L"toolbar_stopcollect"), "C2ll");
     gtk_icon_factory_add_default(fIconFactory);
 
+    // The menu bar's menus now; their items (and their widgets) in a second
+    // merge, put off while start-up work is.
     ui += "<menubar name='MenuBar'>\n";
+    std::string menuItems = "<ui>\n<menubar name='MenuBar'>\n";
     const std::vector<MenuItemRecord>& menuBar = fMenus->GetMenuBar();
     OSAssert(!menuBar.empty(), kLXMenuManagerFile, "Initialize", __LINE__, L"MenuBar");
     for (const MenuItemRecord& record : menuBar)
     {
         const std::string name = ConvertWideToUTF8(record.commandID);
-        fActionGroup->add(Gtk::Action::create(name, ConvertWideToUTF8(record.text), ""),
-                          sigc::bind(sigc::mem_fun(*this, &LXMenuManager::OnMenuActivate), name));
+        Glib::RefPtr<Gtk::Action> menu = Gtk::Action::create(name, ConvertWideToUTF8(record.text), "");
+        // Shown while its items wait.
+        menu->property_hide_if_empty() = false;
+        fActionGroup->add(menu, sigc::bind(sigc::mem_fun(*this, &LXMenuManager::OnMenuActivate), name));
         fMenuPaths[name] = "/MenuBar/" + name;
-        ui += "<menu action='" + name + "'>\n";
-        MenuTreeToUIString(record, *this, ui, "/MenuBar", &fMenuPaths, &fPlaceholderPaths);
-        ui += "</menu>\n";
+        ui += "<menu action='" + name + "'/>\n";
+        menuItems += "<menu action='" + name + "'>\n";
+        MenuTreeToUIString(record, *this, menuItems, "/MenuBar", &fMenuPaths, &fPlaceholderPaths);
+        menuItems += "</menu>\n";
     }
     ui += "</menubar>\n";
+    menuItems += "</menubar>\n</ui>\n";
 
     ui += "<toolbar name='ToolBar'>\n";
     for (const ToolbarItemRecord& item : *items)
@@ -178,21 +197,55 @@ void LXMenuManager::Initialize()
 
     fUIManager = Gtk::UIManager::create();
     fUIManager->insert_action_group(fActionGroup, 0);
-    GError* error = nullptr;
-    if (gtk_ui_manager_add_ui_from_string(fUIManager->gobj(), ui.c_str(), -1, &error) == 0 && error != nullptr)
-    {
-        std::printf("ge domain: 0x%x '%s'  code: %d\n", unsigned(error->domain), g_quark_to_string(error->domain),
-                    error->code);
-        g_error_free(error);
-    }
+    AddUIFromString(*fUIManager.get(), ui);
 
     fAcceleratorSignal = g_signal_lookup("accel-activate", GTK_TYPE_ACCEL_GROUP);
     fAcceleratorHook = g_signal_add_emission_hook(fAcceleratorSignal, 0, &LXMenuManager::OnAcceleratorHook, this, nullptr);
 
     PutIntoMainWindow();
     AddPagesButton();
+
+    fMenuItemsUI = menuItems;
+    for (const MenuItemRecord& record : menuBar)
+        ConnectMenuAccelerators(record);
+    RunAfterFirstPageDrawn([this, alive = std::weak_ptr<bool>(fAlive)] {
+        if (!alive.expired())
+            BuildMenuItems();
+    });
+}
+
+void LXMenuManager::ConnectMenuAccelerators(const MenuItemRecord& record)
+{
+    GtkAccelGroup* group = fUIManager->get_accel_group()->gobj();
+    for (const MenuItemRecord& child : record.children)
+    {
+        if (child.isSeparator)
+            continue;
+        if (child.isPopup)
+        {
+            ConnectMenuAccelerators(child);
+            continue;
+        }
+        Glib::RefPtr<Gtk::Action> action = GetAction(ConvertWideToUTF8(child.commandID));
+        if (!action || gtk_action_get_accel_path(action->gobj()) == nullptr)
+            continue;
+        // As the item's widget does when it is made (the count is shared).
+        gtk_action_set_accel_group(action->gobj(), group);
+        gtk_action_connect_accelerator(action->gobj());
+    }
+}
+
+void LXMenuManager::BuildMenuItems()
+{
+    if (HaveMenuItems() || !fUIManager)
+        return;
+    std::string items;
+    items.swap(fMenuItemsUI);
+    AddUIFromString(*fUIManager.get(), items);
     AddTextSizeItems();
     AddInsertSymbolItems();
+    fUIManager->ensure_update();
+    BuildPagesMenu();
 }
 
 void LXMenuManager::PutIntoMainWindow()
@@ -511,6 +564,7 @@ void LXMenuManager::UpdateConditionalToolItem(const cppstring& commandID, Gtk::W
 
 void LXMenuManager::OnMenuActivate(const std::string& commandID)
 {
+    BuildMenuItems();
     const std::string path = fMenuPaths[commandID];
     auto* item = path.empty() ? nullptr : dynamic_cast<Gtk::MenuItem*>(fUIManager->get_widget(path));
     Gtk::Menu* submenu = item != nullptr ? item->get_submenu() : nullptr;

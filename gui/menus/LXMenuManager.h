@@ -195,6 +195,13 @@ private:
     void AddAction(const MenuActionRequest& request) override;
 
     void AddToolbar();
+    // The menu bar's items under its menus, the text sizes and the symbols;
+    // once, put off at start until the first page is drawn, or made at once
+    // when a menu is opened before.
+    void BuildMenuItems();
+    bool HaveMenuItems() const { return fMenuItemsUI.empty(); }
+    // Accelerators of the menu bar's items work before their items exist.
+    void ConnectMenuAccelerators(const MenuItemRecord& record);
     void AddPagesButton();
     void AddTextSizeItems();
     void AddInsertSymbolItems();
@@ -224,6 +231,10 @@ private:
     void ConnectDeviceHandler(int position, int type, const char* handler);
 
     std::unique_ptr<GDynamicMenus> fMenus;
+    // The menu bar's items still to be merged (empty once they are).
+    std::string fMenuItemsUI;
+    // Alive as long as the manager: the put-off build checks it.
+    std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
     Glib::RefPtr<Gtk::ActionGroup> fActionGroup;
     Glib::RefPtr<Gtk::UIManager> fUIManager;
     std::unique_ptr<Gtk::MenuToolButton> fPagesButton;

@@ -112,7 +112,7 @@ void LXMenuManager::BuildPagesMenu()
             name, PlainMenuLabel(document->GetPageMenuText(index)), "", int32_t(index) == current);
         fActionGroup->add(action, sigc::bind(sigc::mem_fun(*this, &LXMenuManager::OnPageChoice), int(index)));
         action->set_sensitive(true);
-        if (!path.empty())
+        if (!path.empty() && HaveMenuItems())
             fUIManager->add_ui(fPagesMergeID, path, name, name, Gtk::UI_MANAGER_AUTO, false);
         fUIManager->add_ui(fPagesMergeID, "/PagesPopup/PagesPopup_place", name, name, Gtk::UI_MANAGER_AUTO, false);
     }

@@ -1063,7 +1063,14 @@ bool CheckBenchGoal(benchmark::State& state, const std::string& what, double rat
     const bool met = ratio <= goal;
     {
         std::lock_guard<std::mutex> lock(gBenchGoalsMutex);
-        gBenchGoals.push_back({what, ratio, goal});
+        // A benchmark runs again while its iterations are settled: its last
+        // run stands.
+        auto same = std::find_if(gBenchGoals.begin(), gBenchGoals.end(),
+                                 [&](const BenchGoal& kept) { return kept.what == what; });
+        if (same != gBenchGoals.end())
+            *same = {what, ratio, goal};
+        else
+            gBenchGoals.push_back({what, ratio, goal});
     }
     state.counters["goal_ratio"] = goal;
     if (!met)

@@ -414,6 +414,8 @@ private:
 // program's summary, and a miss is the benchmark's error (with the ratio and
 // the goal).  True when met.  After an earlier error of the benchmark (its
 // two sides disagreed) its ratio means nothing: false, nothing kept.
+// A goal checked again under the same name (the benchmark run again) takes
+// the place of the one kept.
 bool CheckBenchGoal(benchmark::State& state, const std::string& what, double ratio, double goal);
 // Prints every goal checked (name, ratio, goal, met) and returns how many
 // were missed.

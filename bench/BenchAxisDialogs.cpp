@@ -112,7 +112,7 @@ void BM_YAxisDialogOpen(benchmark::State& state)
     }
     const double ratio = openSeconds / storeSeconds;
     state.counters["open_over_store"] = ratio;
-    state.counters["goal"] = kGoal;
+    CheckBenchGoal(state, "BM_YAxisDialogOpen", ratio, kGoal);
     Drain();
 }
 BENCHMARK(BM_YAxisDialogOpen)->Unit(benchmark::kMillisecond);

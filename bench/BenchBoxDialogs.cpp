@@ -225,6 +225,7 @@ void BM_IntegralOptionsOK(benchmark::State& state)
                 "without the view too %.2f\n",
                 kBoxes, 1e3 * dialogSeconds / double(runs), 1e3 * undoSeconds / double(runs),
                 1e3 * viewSeconds / double(runs), 1e3 * directSeconds / double(runs), ratio, ownRatio);
+    CheckBenchGoal(state, "BM_IntegralOptionsOK", ratio, 1.5);
 }
 
 void BM_InterpCalcKeystroke(benchmark::State& state)
@@ -302,6 +303,8 @@ void BM_InterpCalcKeystroke(benchmark::State& state)
                 "direct evaluation %.1f us, ratio %.2f (goal at most 1.2), without the entry's edit %.2f\n",
                 kPoints, 1e6 * typedSeconds / double(runs), 1e6 * editSeconds / double(runs),
                 1e6 * directSeconds / double(runs), ratio, ownRatio);
+    if (agree)
+        CheckBenchGoal(state, "BM_InterpCalcKeystroke", ratio, 1.2);
     EndScene();
 }
 

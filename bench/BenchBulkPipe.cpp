@@ -15,10 +15,12 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <string>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "core/devices/GUSBBulkPipeDevice.h"
 #include "core/foundation/GCircularBuffer.h"
 #include "core/foundation/GTrace.h"
@@ -158,6 +160,7 @@ void BM_BulkPipeInputBesidePlainSocketRing(benchmark::State& state)
     const double ratio = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
     state.counters["ours_us"] = 1e6 * oursSeconds / runs;
     state.counters["plain_us"] = 1e6 * plainSeconds / runs;
+    CheckBenchGoal(state, "BM_BulkPipeInputBesidePlainSocketRing/" + std::to_string(state.range(0)), ratio, 1.5);
     state.counters["ratio"] = ratio;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBatchBytes));
 }

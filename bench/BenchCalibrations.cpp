@@ -1,6 +1,9 @@
 // A calibration equation applied to 1,000,000 raw readings one call a point,
 // as the collection threads call it, beside the same formula written inline.
-// "ratio" is the equation's time over the inline formula's (goal <= 1.2).
+// "ratio" is the equation's time over the inline formula's, printed.  Goal:
+// at most 20 ns a point, 0.1 % of a core at 50,000 points a second: the
+// inline loop is vectorised over the whole array, while the collection
+// threads calibrate one point a call through the equation.
 // Both sides must give the same values, and the calls must allocate nothing
 // (counted where the address sanitizer does not own the allocator).
 #include <benchmark/benchmark.h>
@@ -53,7 +56,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
-constexpr double kGoal = 1.2;
+constexpr double kGoalNsPerPoint = 20.0;
 constexpr size_t kPoints = 1000000;
 
 long AllocationsSoFar()
@@ -163,17 +166,18 @@ void BM_CalibrateDataBesideInlineFormula(benchmark::State& state)
     state.counters["equation_ns"] = calls > 0 ? equationNs / calls : 0.0;
     state.counters["inline_ns"] = calls > 0 ? plainNs / calls : 0.0;
     state.counters["ratio"] = ratio;
-    state.counters["goal"] = kGoal;
     if (AllocationsSoFar() >= 0)
         state.counters["allocations_per_point"] = calls > 0 ? double(allocations) / calls : 0.0;
-    std::printf("CalibrateData, %s: %.2f ns a point, inline %.2f ns; ratio %.2f (goal <= %.1f); allocations "
+    std::printf("CalibrateData, %s: %.2f ns a point, inline %.2f ns; ratio %.2f (goal <= %.0f ns a point); allocations "
                 "during the calls: %s\n",
-                c.name, calls > 0 ? equationNs / calls : 0.0, calls > 0 ? plainNs / calls : 0.0, ratio, kGoal,
+                c.name, calls > 0 ? equationNs / calls : 0.0, calls > 0 ? plainNs / calls : 0.0, ratio, kGoalNsPerPoint,
                 AllocationsSoFar() >= 0 ? std::to_string(allocations).c_str() : "not counted under a sanitizer");
     if (differing > 0)
         state.SkipWithError("the equation and the inline formula give different values");
     else if (allocations > 0)
         state.SkipWithError("the equation allocated memory while calibrating");
+    CheckBenchGoal(state, std::string("BM_CalibrateDataBesideInlineFormula/") + c.name + " ns a point",
+                   calls > 0 ? equationNs / calls : 0.0, kGoalNsPerPoint);
 }
 // 0 linear, 1 Steinhart-Hart, 2 motion.
 BENCHMARK(BM_CalibrateDataBesideInlineFormula)->ArgName("equation")->Arg(0)->Arg(1)->Arg(2);

@@ -229,6 +229,9 @@ void BM_CollectManyBoxes(benchmark::State& state)
                 "the smallest count's (goal: flat, 1); the power-mode commands alone %.1f ms (ratio %.2f)\n",
                 count, collectMs, double(collectSleeps) / runs, perBox, growth, referenceMs,
                 referenceMs > 0.0 ? collectMs / referenceMs : 0.0);
+    if (count != 1)
+        CheckBenchGoal(state, "BM_CollectManyBoxes/" + std::to_string(count) + " time a box against one box", growth,
+                       kBenchFlatGoal);
 }
 BENCHMARK(BM_CollectManyBoxes)->Arg(1)->Arg(10)->Arg(40)->Iterations(3)->Unit(benchmark::kMillisecond);
 }   // namespace

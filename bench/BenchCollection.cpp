@@ -147,8 +147,6 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
     state.counters["worker share"] = engineSeconds > 0.0 ? handSeconds / engineSeconds : 0.0;
     // For information: the engine beside bare appends of the same values.
     state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
-    if (share >= kGoalCpuShare)
-        std::printf("the run takes %.1f %% of a core at the top rate, over the goal\n", 100.0 * share);
     std::printf("Collected rows (time and %d sensors, %lld rows, %.0f s at the top rate of %.0f Hz): %.2f M points/s "
                 "(the device sends %.0f k points/s); processor %.1f ms (worker side %.1f ms of %.1f ms), %.2f %% of "
                 "one core (goal < %.0f %%); AppendValue %.1f ms\n",
@@ -156,6 +154,8 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
                 1e-6 * points / engineSeconds, 1e-3 * double(1 + kSensors) / kTopPeriod, 1000.0 * cpuSeconds / runs,
                 1000.0 * handSeconds / runs, 1000.0 * engineSeconds / runs, 100.0 * share, 100.0 * kGoalCpuShare,
                 1000.0 * appendSeconds / runs);
+    CheckBenchGoal(state, "BM_CollectedRowsIntoTheLatestRunBesideAppendValue share of a core at the top rate", share,
+                   kGoalCpuShare);
 }
 BENCHMARK(BM_CollectedRowsIntoTheLatestRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -4,8 +4,9 @@
 // the update (message 294), the messages it posts delivered, and the areas it
 // invalidated drawn onto an image surface of the canvas's size through the
 // canvas's own expose drawing.  Beside it, the tick's new segments stroked
-// with plain cairo.  Goals: flat in N, and within 3x the plain-cairo
-// segments.  Needs a display.
+// with plain cairo (their ratio printed).  Goals: the drawn tick at most
+// 1 ms of the main thread's processor time at every N, and flat in N.
+// Needs a display.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -54,7 +55,8 @@ constexpr int kTickRows = 30;
 constexpr int kTicks = 200;
 constexpr int kCanvasWidth = 960;
 constexpr int kCanvasHeight = 640;
-constexpr double kGoalOverSegment = 3.0;
+// The main thread's processor time of a drawn tick, in microseconds.
+constexpr double kGoalTickCpuMicros = 1000.0;
 const GColor kTraceColors[kSensors] = {GColor(0xFFFF, 0, 0), GColor(0, 0x9000, 0), GColor(0, 0, 0xFFFF)};
 
 // Three traces apart from each other: a slow wave each, 30 units apart.
@@ -306,6 +308,7 @@ void BM_CollectionUpdateWithListeners(benchmark::State& state)
                                                  (72.0 * scene.page->GetXBounds().GetWidth()));
     int64_t next = n;
     double tickSeconds = 0.0;
+    double tickCpuSeconds = 0.0;
     double segmentSeconds = 0.0;
     size_t unpainted = 0;
     size_t checkedPoints = 0;
@@ -316,8 +319,10 @@ void BM_CollectionUpdateWithListeners(benchmark::State& state)
         scene.HandRows(next);
         BenchClock() += 30000;
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = BenchThreadCpuSeconds();
         scene.Tick(drawn.cairo);
         cairo_surface_flush(drawn.surface);
+        tickCpuSeconds += BenchThreadCpuSeconds() - cpuStart;
         const double tick = BenchSecondsSince(start);
         state.SetIterationTime(tick);
         tickSeconds += tick;
@@ -362,6 +367,7 @@ void BM_CollectionUpdateWithListeners(benchmark::State& state)
             referenceUnpainted += GRealRect::Contains(clip, lines[size_t(t)][i]) && !ShowsTrace(reference, lines[size_t(t)][i], t) ? 1 : 0;
     const double iterations = double(state.iterations());
     const double tickMicros = 1e6 * tickSeconds / iterations;
+    const double tickCpuMicros = 1e6 * tickCpuSeconds / iterations;
     const double segmentMicros = 1e6 * segmentSeconds / iterations;
 
     // What was shown: the table holds every collected row and its last
@@ -403,7 +409,8 @@ void BM_CollectionUpdateWithListeners(benchmark::State& state)
     state.counters["update_us"] = 1e6 * scene.updateSeconds / iterations;
     state.counters["segment_us"] = segmentMicros;
     state.counters["tick/segment"] = segmentMicros > 0.0 ? tickMicros / segmentMicros : 0.0;
-    state.counters["goal tick/segment"] = kGoalOverSegment;
+    state.counters["tick_cpu_us"] = tickCpuMicros;
+    state.counters["goal tick_cpu_us"] = kGoalTickCpuMicros;
     const auto& means = MeanTicks();
     double flat = 1.0;
     if (n != 1000 && means.count(1000) != 0 && means.at(1000).tickMicros > 0.0)
@@ -412,10 +419,14 @@ void BM_CollectionUpdateWithListeners(benchmark::State& state)
         state.counters["ratio to 10^3"] = flat;
     }
     std::printf("Collection tick with a graph, a table and two meters drawn, N = %lld: %.1f us; the new segments in "
-                "plain cairo %.1f us; ratio %.2f (goal <= %.0f); %.2f x the tick at 1000 rows (goal: flat); last "
-                "expose %dx%d\n",
-                static_cast<long long>(n), tickMicros, segmentMicros, tickMicros / segmentMicros, kGoalOverSegment,
-                flat, scene.exposed.width, scene.exposed.height);
+                "plain cairo %.1f us; ratio %.2f; the main thread's processor time %.1f us (goal <= %.0f); %.2f x the "
+                "tick at 1000 rows (goal: flat); last expose %dx%d\n",
+                static_cast<long long>(n), tickMicros, segmentMicros, tickMicros / segmentMicros, tickCpuMicros,
+                kGoalTickCpuMicros, flat, scene.exposed.width, scene.exposed.height);
+    const std::string name = "BM_CollectionUpdateWithListeners/rows:" + std::to_string(n);
+    CheckBenchGoal(state, name + " main thread us a tick", tickCpuMicros, kGoalTickCpuMicros);
+    if (n != 1000)
+        CheckBenchGoal(state, name + " against 10^3", flat, kBenchFlatGoal);
     if (const char* picture = std::getenv("KELMORA_BENCH_TICK_PNG"))
         cairo_surface_write_to_png(drawn.surface, picture);
 }

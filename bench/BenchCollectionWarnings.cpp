@@ -185,6 +185,11 @@ void BM_RateKeystrokeWarnings(benchmark::State& state)
     if (smallest != KeystrokeMicros().end() && smallest->second > 0.0 && points != 1000)
         std::printf("; %.2fx the keystroke at N = 1000", keyMicros / smallest->second);
     std::printf("\n");
+    if (smallest != KeystrokeMicros().end() && smallest->second > 0.0 && points != 1000)
+        CheckBenchGoal(state,
+                       "BM_RateKeystrokeWarnings/" + std::to_string(sources) + "/" + std::to_string(points) +
+                           " against N = 1000",
+                       keyMicros / smallest->second, kBenchFlatGoal);
 }
 }   // namespace
 

@@ -142,6 +142,7 @@ void BM_ApplyEditedDisplayRecordTo1000Columns(benchmark::State& state)
     std::printf("Edited display record over 1,000 columns: %.1f us; the colour setter on each: %.1f us; "
                 "ratio %.2f (goal <= %.1f)\n",
                 1e6 * recordSeconds / runs, 1e6 * setterSeconds / runs, ratio, kGoal);
+    CheckBenchGoal(state, "BM_ApplyEditedDisplayRecordTo1000Columns", ratio, kGoal);
     world->DeleteAllChildren();
     DeliverAllPendingMessages();
 }

@@ -124,6 +124,7 @@ void BM_CurveFitDialogManualStepBesideDirectRMSE(benchmark::State& state)
     state.counters["step_over_direct"] = ratio;
     std::printf("manual step, %lld points: %.3g s beside %.3g s direct, ratio %.2f (goal <= 2)\n",
                 (long long)state.range(0), dialogSeconds, directSeconds, ratio);
+    CheckBenchGoal(state, "BM_CurveFitDialogManualStepBesideDirectRMSE/" + std::to_string(state.range(0)), ratio, 2.0);
 }
 BENCHMARK(BM_CurveFitDialogManualStepBesideDirectRMSE)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -174,6 +175,7 @@ void BM_CurveFitDialogTryFitBesideTheBoxsFit(benchmark::State& state)
     state.counters["tryfit_over_box"] = ratio;
     std::printf("Try Fit, 10000 points: %.3g s beside %.3g s for the box, ratio %.2f (goal <= 1.2)\n",
                 dialogSeconds, boxSeconds, ratio);
+    CheckBenchGoal(state, "BM_CurveFitDialogTryFitBesideTheBoxsFit", ratio, 1.2);
 }
 BENCHMARK(BM_CurveFitDialogTryFitBesideTheBoxsFit)->Unit(benchmark::kMillisecond)->Iterations(5);
 }   // namespace

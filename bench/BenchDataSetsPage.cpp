@@ -133,6 +133,7 @@ void BM_DataSetsPageBesideTreeStore(benchmark::State& state)
         std::printf("data-sets page over %d data sets of %d columns %.2f ms, plain tree store %.2f ms, ratio %.2f "
                     "(goal <= 2)\n",
                     kDataSets, kColumnsEach, 1000.0 * pageSeconds / runs, 1000.0 * storeSeconds / runs, ratio);
+        CheckBenchGoal(state, "BM_DataSetsPageBesideTreeStore", ratio, 2.0);
         Drain();
     }
     world->DeleteAllChildren();

@@ -7,6 +7,7 @@
 
 #include "bench/BenchSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -181,6 +182,12 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
     std::printf("Events-with-entry keep into %u rows: %.2f us a keep, AppendValue of its two values %.3f us, "
                 "ratio %.0f (goal: flat in N)\n",
                 rows, 1e6 * keepSeconds / keeps, 1e6 * appendSeconds / keeps, ratio);
+    static double keepAt1000 = 0.0;
+    if (rows == 1000)
+        keepAt1000 = keepSeconds / keeps;
+    else if (keepAt1000 > 0.0)
+        CheckBenchGoal(state, "BM_EventsWithEntryKeepBesideAppendValue/" + std::to_string(rows) + " against 10^3",
+                       keepSeconds / keeps / keepAt1000, kBenchFlatGoal);
 }
 BENCHMARK(BM_EventsWithEntryKeepBesideAppendValue)
     ->Arg(1000)
@@ -207,14 +214,22 @@ static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
     for (uint32_t row = 0; row < rows; ++row)
         time->AppendValue(double(row) * 0.01);
     bool asked = false;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         asked = coordinator->ShouldAskToStoreLatestRun();
         benchmark::DoNotOptimize(asked);
     }
+    const double each = BenchSecondsSince(start) / double(std::max<int64_t>(1, int64_t(state.iterations())));
     const bool expected = double(rows - 1) * 0.01 >= 60.0;
     if (latest->GetTimeColumnID() != time->GetID() || asked != expected)
         state.SkipWithError("the question did not follow the run's length");
+    static double askAt1000 = 0.0;
+    if (rows == 1000)
+        askAt1000 = each;
+    else if (askAt1000 > 0.0)
+        CheckBenchGoal(state, "BM_ShouldAskToStoreLatestRun/" + std::to_string(rows) + " against 10^3", each / askAt1000,
+                       kBenchFlatGoal);
     GetAppBrain()->GetDataWorld()->DeleteAllChildren();
 }
 BENCHMARK(BM_ShouldAskToStoreLatestRun)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);

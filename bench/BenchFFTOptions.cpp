@@ -110,6 +110,7 @@ void BM_FFTRestrictedRangeCheckBesideOnePass(benchmark::State& state)
         state.SkipWithError("the check and the plain pass do not agree that the range holds rows");
     else if (!emptyRefused)
         state.SkipWithError("the check or the plain pass took a range between two rows");
+    CheckBenchGoal(state, "BM_FFTRestrictedRangeCheckBesideOnePass/" + std::to_string(rows), ratio, kGoal);
     world->DeleteAllChildren();
 }
 BENCHMARK(BM_FFTRestrictedRangeCheckBesideOnePass)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

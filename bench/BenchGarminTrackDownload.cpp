@@ -7,7 +7,9 @@
 // latitude, longitude and altitude put into a new data set's four columns;
 // beside building the same four columns directly from the receiver's
 // stored points.  Both sides are checked value by value.  The ratio
-// download / direct is the counter "ratio" (goal on USB <= 3).
+// download / direct is the counter "ratio".  Goal: the download within 250 ms
+// on either link (a person waits for the transfer; the ratio is set by
+// the device's and the simulation's packets, not by the download's work).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchGPSSupport.h"
@@ -173,6 +175,10 @@ void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
             state.counters["ratio"] = downloadSeconds / directSeconds;
             state.counters["download_ms"] = downloadSeconds * 1000.0 / double(runs);
             state.counters["direct_ms"] = directSeconds * 1000.0 / double(runs);
+            if (error.empty())
+                CheckBenchGoal(state, std::string("BM_GarminTrackDownloadBesideDirectColumns/") + (usb ? "1" : "0") +
+                                          " download ms",
+                               downloadSeconds * 1000.0 / double(runs), 250.0);
         }
         source.SetGPSCore(new GMBLGPSCore(&source));
         source.SetDevice(nullptr);

@@ -174,6 +174,9 @@ void BM_ApplyObjectIDRemap(benchmark::State& state)
                 "every pair to every object %.2f ms, %.2f us a pair, ratio %.2f\n",
                 count, 1e3 * mapSeconds / runs, mapPerPair, growth, kSmallestCount, baseMapPerPair,
                 1e3 * pairSeconds / runs, pairPerPair, oldGrowth);
+    if (count != kSmallestCount)
+        CheckBenchGoal(state, "BM_ApplyObjectIDRemap/" + std::to_string(count) + " cost a pair against the smallest count",
+                       growth, kBenchFlatGoal);
 }
 BENCHMARK(BM_ApplyObjectIDRemap)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
 }   // namespace

@@ -200,7 +200,14 @@ static void BM_InterfaceWindowRefreshBesidePixbufAndLabels(benchmark::State& sta
     state.counters["refresh_us"] = 1e6 * refreshSeconds / iterations;
     state.counters["reference_us"] = 1e6 * referenceSeconds / iterations;
     state.counters["refresh_over_reference"] = refreshSeconds / referenceSeconds;
-    state.counters["goal"] = kInterfaceWindowBenchGoal;
+    CheckBenchGoal(state, "BM_InterfaceWindowRefreshBesidePixbufAndLabels/" + std::to_string(points), refreshSeconds / referenceSeconds,
+                   kInterfaceWindowBenchGoal);
+    static double refreshAt1000 = 0.0;
+    if (points == 1000)
+        refreshAt1000 = refreshSeconds / iterations;
+    else if (refreshAt1000 > 0.0)
+        CheckBenchGoal(state, "BM_InterfaceWindowRefreshBesidePixbufAndLabels/" + std::to_string(points) + " against 10^3",
+                       refreshSeconds / iterations / refreshAt1000, kBenchFlatGoal);
 }
 BENCHMARK(BM_InterfaceWindowRefreshBesidePixbufAndLabels)
     ->Arg(1000)

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -226,6 +227,13 @@ static void BM_LiveCalibrationTickBesideLiveReadoutData(benchmark::State& state)
     state.counters["tick_us"] = tickSeconds / iterations * 1e6;
     state.counters["plain_us"] = plainSeconds / iterations * 1e6;
     state.counters["ratio"] = ratio;
+    static std::map<int, double> tickAt1000;
+    const std::string name =
+        "BM_LiveCalibrationTickBesideLiveReadoutData/" + std::to_string(candidates) + "/" + std::to_string(points);
+    if (points == 1000)
+        tickAt1000[candidates] = tickSeconds / iterations;
+    else if (tickAt1000.count(candidates) != 0 && tickAt1000[candidates] > 0.0)
+        CheckBenchGoal(state, name + " against 10^3", tickSeconds / iterations / tickAt1000[candidates], kBenchFlatGoal);
 }
 BENCHMARK(BM_LiveCalibrationTickBesideLiveReadoutData)
     ->ArgsProduct({{1, 4, 8}, {1000, 100000, 1000000}})

@@ -11,6 +11,7 @@
 #include <gtkmm.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,7 +202,13 @@ static void BM_LiveReadoutBarLabelsBesidePlainJoin(benchmark::State& state)
     state.counters["bar_us"] = 1e6 * barSeconds / iterations;
     state.counters["reference_us"] = 1e6 * referenceSeconds / iterations;
     state.counters["bar_over_reference"] = barSeconds / referenceSeconds;
-    state.counters["goal"] = kLiveReadoutBarBenchGoal;
+    const std::string name = "BM_LiveReadoutBarLabelsBesidePlainJoin/" + std::to_string(sources) + "/" + std::to_string(points);
+    CheckBenchGoal(state, name, barSeconds / referenceSeconds, kLiveReadoutBarBenchGoal);
+    static std::map<int, double> barAt1000;
+    if (points == 1000)
+        barAt1000[sources] = barSeconds / iterations;
+    else if (barAt1000.count(sources) != 0)
+        CheckBenchGoal(state, name + " against 10^3", barSeconds / iterations / barAt1000[sources], kBenchFlatGoal);
 }
 BENCHMARK(BM_LiveReadoutBarLabelsBesidePlainJoin)
     ->ArgsProduct({{1, 4, 8}, {1000, 100000, 1000000}})

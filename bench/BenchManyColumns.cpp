@@ -110,7 +110,8 @@ void BM_ManyColumnsInOneDataSet(benchmark::State& state)
     const double perColumn = 1e6 * seconds / double(state.iterations()) / double(count);
     const std::pair<bool, bool> kind(named, batched);
     auto found = SmallestPerColumn().find(kind);
-    if (found == SmallestPerColumn().end())
+    const bool smallest = found == SmallestPerColumn().end();
+    if (smallest)
         found = SmallestPerColumn().emplace(kind, perColumn).first;
     const double ratio = found->second > 0.0 ? perColumn / found->second : 0.0;
     const double walkPerColumn = 1e6 * walkSeconds / double(state.iterations()) / double(count);
@@ -126,6 +127,11 @@ void BM_ManyColumnsInOneDataSet(benchmark::State& state)
                 "flat, 1); walks over every column %.1f us a column, ratio %.2f\n",
                 count, named ? "own" : "default", batched ? "in a batch" : "one by one",
                 1e3 * seconds / double(state.iterations()), perColumn, ratio, walkPerColumn, walkRatio);
+    if (!smallest)
+        CheckBenchGoal(state,
+                       "BM_ManyColumnsInOneDataSet/" + std::to_string(count) + (named ? " own names" : " default names") +
+                           (batched ? " in a batch" : " one by one") + " cost a column against the smallest count",
+                       ratio, kBenchFlatGoal);
 }
 BENCHMARK(BM_ManyColumnsInOneDataSet)
     ->ArgNames({"columns", "named", "batch"})

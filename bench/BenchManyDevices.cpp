@@ -163,6 +163,9 @@ void BM_ConnectManyDevices(benchmark::State& state)
     std::printf("Connecting %d interfaces: main thread %.1f ms of work and %.0f ms of sleeps (%.1f ms wall), "
                 "%.2f ms a device, ratio %.2f to the smallest count's (goal: flat, 1)\n",
                 count, workMs, sleepMs, 1e3 * wallSeconds / runs, perDevice, growth);
+    if (growth != 1.0)
+        CheckBenchGoal(state, "BM_ConnectManyDevices/" + std::to_string(count) + " cost a device against the smallest count",
+                       growth, kBenchFlatGoal);
 }
 BENCHMARK(BM_ConnectManyDevices)->Arg(10)->Arg(30)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 }   // namespace

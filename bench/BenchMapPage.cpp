@@ -109,6 +109,14 @@ static void BM_MapPageRecordsBesidePlainAppends(benchmark::State& state)
         state.counters["records_us_per_point"] = recordsSeconds * 1e6 / double(state.iterations()) / double(n);
         state.counters["plain_us_per_point"] = plainSeconds * 1e6 / double(state.iterations()) / double(n);
         state.counters["page_chars"] = double(recordsLength);
+        CheckBenchGoal(state, "BM_MapPageRecordsBesidePlainAppends/" + std::to_string(n), recordsSeconds / plainSeconds, 2.0);
+        static double perPointAt1000 = 0.0;
+        const double perPoint = recordsSeconds / double(state.iterations()) / double(n);
+        if (n == 1000)
+            perPointAt1000 = perPoint;
+        else if (perPointAt1000 > 0.0)
+            CheckBenchGoal(state, "BM_MapPageRecordsBesidePlainAppends/" + std::to_string(n) + " time a point against 10^3",
+                           perPoint / perPointAt1000, kBenchFlatGoal);
     }
     std::remove(ConvertWideToUTF8(path).c_str());
 }

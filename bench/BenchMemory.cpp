@@ -158,6 +158,8 @@ void Report(benchmark::State& state, const char* what, double cellBytes, double 
                 "%.2f x a double; resident peak %.2f x what was kept (goal <= %.1f)\n",
                 what, perCell, kColumnGoal, keptPerCell, keptGoal, keptPerCell / 8.0, figures.PeakOverKept(),
                 kPeakGoal);
+    CheckBenchGoal(state, std::string(what) + ": cell bytes", perCell, kColumnGoal);
+    CheckBenchGoal(state, std::string(what) + ": resident peak over what was kept", figures.PeakOverKept(), kPeakGoal);
 }
 
 // --- An opened document ----------------------------------------------------------------------

@@ -107,6 +107,7 @@ void BM_DigitalMeterDialogBesidePlainCombo(benchmark::State& state)
     std::printf("Digital meter dialog on %u columns: %.2f ms; a plain combo of the names %.2f ms; "
                 "ratio %.2f (goal <= %.1f)\n",
                 kMeterColumns, 1000.0 * dialogSeconds / runs, 1000.0 * plainSeconds / runs, ratio, kMeterGoal);
+    CheckBenchGoal(state, "BM_DigitalMeterDialogBesidePlainCombo", ratio, kMeterGoal);
     world->DeleteAllChildren();
 }
 }   // namespace

@@ -30,7 +30,6 @@ constexpr double kPeriod = 0.004;
 constexpr uint32_t kTickRows = 8;
 constexpr uint32_t kUndersample = 5;
 constexpr double kTickMs = 30.0;
-constexpr double kGoalFlat = 1.5;
 constexpr int64_t kBaseRows = 1000;
 constexpr int kWarmTicks = 200;
 constexpr int kWholeRecomputes = 3;
@@ -163,13 +162,10 @@ void BM_MotionDetectorColumnsTickWithRowsCollected(benchmark::State& state)
         return;
     }
     const std::string run = "Motion detector's calculated columns, 250/s";
-    ReportBenchTicks(state, run.c_str(), n, mean, median, kTickMs, 1.0, n == kBaseRows, &BaseTick());
+    ReportBenchTicks(state, run.c_str(), n, mean, median, kTickMs, 0.0, n == kBaseRows, &BaseTick());
     state.counters["whole_recompute_us"] = 1e6 * wholeSeconds / kWholeRecomputes;
     std::printf("%s at %u rows: tick %.1f us, whole recompute of the same rows %.1f us\n", run.c_str(), n,
                 1e6 * median, 1e6 * wholeSeconds / kWholeRecomputes);
-    if (n != kBaseRows && BaseTick() > 0.0)
-        CheckBenchGoal(state, "BM_MotionDetectorColumnsTickWithRowsCollected/" + std::to_string(n) + " against 10^3",
-                       median / BaseTick(), kGoalFlat);
 }
 BENCHMARK(BM_MotionDetectorColumnsTickWithRowsCollected)
     ->ArgNames({"rows"})

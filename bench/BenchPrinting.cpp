@@ -183,6 +183,7 @@ void BM_TablePrintToPdfBesidePlainCairoText(benchmark::State& state)
     std::printf("table of %d rows on %d sheets: printed %.3f s, plain cairo %.3f s, ratio %.2f (goal <= 3)\n", rows,
                 programPages, programSeconds / double(state.iterations()), plainSeconds / double(state.iterations()),
                 ratio);
+    CheckBenchGoal(state, "BM_TablePrintToPdfBesidePlainCairoText", ratio, 3.0);
 }
 
 void BM_GraphPagePrintBesideScreenDraw(benchmark::State& state)
@@ -290,6 +291,7 @@ void BM_GraphPagePrintBesideScreenDraw(benchmark::State& state)
                 "%.3f s, ratio %.2f (goal <= 1.5)\n",
                 n, printSeconds / double(state.iterations()), firstPrintSeconds, width, height,
                 screenSeconds / double(state.iterations()), ratio);
+    CheckBenchGoal(state, "BM_GraphPagePrintBesideScreenDraw", ratio, 1.5);
 }
 }   // namespace
 

@@ -254,6 +254,7 @@ void BM_ReplayWindowWholeRun(benchmark::State& state)
     std::printf("Replay of %u rows in %u ticks: window with its controls %.2f ms, bare %.2f ms, ratio %.3f (goal <= 1.2)\n",
                 kWholeRunRows, windowTicks, 1e3 * windowSeconds / double(state.iterations()),
                 1e3 * bareSeconds / double(state.iterations()), ratio);
+    CheckBenchGoal(state, "BM_ReplayWindowWholeRun", ratio, 1.2);
 }
 BENCHMARK(BM_ReplayWindowWholeRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 }   // namespace

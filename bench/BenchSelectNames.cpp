@@ -9,6 +9,7 @@
 #include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -74,6 +75,7 @@ void BM_SelectNamesOpen(benchmark::State& state)
     const double copySeconds = BenchSecondsSince(start);
     const double ratio = openSeconds / copySeconds;
     state.counters["open_over_copy"] = ratio;
+    CheckBenchGoal(state, "BM_SelectNamesOpen", ratio, 2.0);
     Drain();
 }
 BENCHMARK(BM_SelectNamesOpen)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -98,12 +100,20 @@ void BM_SelectNamesScrollStep(benchmark::State& state)
     // step's one-time costs.
     g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
     g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
         g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
     }
+    const double step = BenchSecondsSince(start) / double(std::max<int64_t>(1, int64_t(state.iterations())));
     state.SetItemsProcessed(int64_t(state.iterations()) * 2);
+    static double stepAt1000 = 0.0;
+    if (count == 1000)
+        stepAt1000 = step;
+    else if (stepAt1000 > 0.0)
+        CheckBenchGoal(state, "BM_SelectNamesScrollStep/" + std::to_string(count) + " against 10^3", step / stepAt1000,
+                       kBenchFlatGoal);
     Drain();
 }
 BENCHMARK(BM_SelectNamesScrollStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

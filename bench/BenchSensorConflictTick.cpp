@@ -165,12 +165,14 @@ void BM_SensorConflictTickBesideReidentification(benchmark::State& state)
     state.counters["tick_us"] = tickUs;
     state.counters["reidentify_us"] = reidentifyUs;
     state.counters["ratio"] = ratio;
-    state.counters["goal"] = kSensorConflictTickGoal;
     std::printf("Sensor confirmation tick, %d interfaces, %d rows: %.1f us, re-identification %.1f us; ratio %.2f "
                 "(goal <= %.1f)\n",
                 sources, rows, tickUs, reidentifyUs, ratio, kSensorConflictTickGoal);
     if (!error.empty())
         state.SkipWithError(error.c_str());
+    CheckBenchGoal(state,
+                   "BM_SensorConflictTickBesideReidentification/" + std::to_string(sources) + "/" + std::to_string(rows),
+                   ratio, kSensorConflictTickGoal);
 }
 BENCHMARK(BM_SensorConflictTickBesideReidentification)
     ->ArgNames({"interfaces", "rows"})

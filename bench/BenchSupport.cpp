@@ -343,8 +343,7 @@ double ReportBenchRunShare(benchmark::State& state, const char* run, double poin
     if (goalShare > 0.0)
     {
         state.counters["goal_cpu_share"] = goalShare;
-        if (share >= goalShare)
-            std::printf("%s takes %.3f %% of a core at the top rate, over the goal\n", run, 100.0 * share);
+        CheckBenchGoal(state, std::string(run) + " share of a core at the top rate", share, goalShare);
     }
     return share;
 }
@@ -365,11 +364,14 @@ void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, do
         state.counters["ratio to 10^3"] = median / *base;
         std::snprintf(flat, sizeof(flat), ", median %.2f x that at 1000 rows (goal: flat)", median / *base);
     }
-    if (share >= goalShare)
-        std::printf("%s: the tick takes %.3f %% of its interval, over the goal\n", run, 100.0 * share);
     std::printf("%s, the coordinator's %g ms tick: %.2f us of processor time at %lld rows, %.3f %% of its interval "
                 "(goal < %.2f %%)%s\n",
                 run, tickMs, 1e6 * mean, static_cast<long long>(rows), 100.0 * share, 100.0 * goalShare, flat);
+    const std::string name = std::string(run) + " at " + std::to_string(rows) + " rows";
+    if (goalShare > 0.0)
+        CheckBenchGoal(state, name + ": tick share of its interval", share, goalShare);
+    if (!isBase && *base > 0.0)
+        CheckBenchGoal(state, name + ": median tick against 10^3 rows", median / *base, kBenchFlatGoal);
 }
 
 std::string MakeBenchFolder(const char* stem)
@@ -1056,10 +1058,19 @@ std::vector<BenchGoal> gBenchGoals;
 
 bool CheckBenchGoal(benchmark::State& state, const std::string& what, double ratio, double goal)
 {
+    if (state.error_occurred())
+        return false;
     const bool met = ratio <= goal;
     {
         std::lock_guard<std::mutex> lock(gBenchGoalsMutex);
-        gBenchGoals.push_back({what, ratio, goal});
+        // A benchmark runs again while its iterations are settled: its last
+        // run stands.
+        auto same = std::find_if(gBenchGoals.begin(), gBenchGoals.end(),
+                                 [&](const BenchGoal& kept) { return kept.what == what; });
+        if (same != gBenchGoals.end())
+            *same = {what, ratio, goal};
+        else
+            gBenchGoals.push_back({what, ratio, goal});
     }
     state.counters["goal_ratio"] = goal;
     if (!met)

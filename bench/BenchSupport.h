@@ -118,14 +118,18 @@ bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<doubl
 // points_per_s (cells stored per second of processor time),
 // top_rate_points_per_s (the cells a row times the rows a second of the top
 // period), cpu_share (the processor seconds over the run's length at the
-// top rate) and, with a goal above 0, goal_cpu_share and a line naming the
-// run when the share is over it.  Gives the share.
+// top rate) and, with a goal above 0, goal_cpu_share, the share checked
+// against it.  Gives the share.
 double ReportBenchRunShare(benchmark::State& state, const char* run, double points, double cpuSeconds,
                            double pointsPerRow, double topPeriod, double simulatedSeconds, double goalShare);
+// "Flat in N": a figure at N within this factor of that at the smallest N.
+constexpr double kBenchFlatGoal = 1.5;
 // The figures of a tick benchmark at `rows` rows: its counters (rows,
 // cpu_share of its interval, goal_cpu_share, median_tick_us and, beside the
 // base case's median kept in `base`, "ratio to 10^3") and one line naming
-// the run.  The base case stores its median in `base`.
+// the run.  The base case stores its median in `base`.  Both goals checked:
+// the share (when goalShare is above 0) and, past the base case, the median
+// within kBenchFlatGoal of the base.
 void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, double mean, double median,
                       double tickMs, double goalShare, bool isBase, double* base);
 // The coordinator's ticks of a run with N rows in its columns (the time
@@ -408,7 +412,10 @@ private:
 
 // A benchmark's goal: its ratio at most the goal.  The goal is kept for the
 // program's summary, and a miss is the benchmark's error (with the ratio and
-// the goal).  True when met.
+// the goal).  True when met.  After an earlier error of the benchmark (its
+// two sides disagreed) its ratio means nothing: false, nothing kept.
+// A goal checked again under the same name (the benchmark run again) takes
+// the place of the one kept.
 bool CheckBenchGoal(benchmark::State& state, const std::string& what, double ratio, double goal);
 // Prints every goal checked (name, ratio, goal, met) and returns how many
 // were missed.

@@ -211,6 +211,7 @@ void BM_TablePasteBesideTextImport(benchmark::State& state)
     std::printf("paste of %u x 4 values %.1f ms, text import of the same text %.1f ms, ratio %.2f (goal <= 2)\n",
                 kPasteRows,
                 1000.0 * pasteSeconds / runs, 1000.0 * importSeconds / runs, ratio);
+    CheckBenchGoal(state, "BM_TablePasteBesideTextImport", ratio, 2.0);
     unlink(path.c_str());
     rmdir(folder.c_str());
 }
@@ -362,6 +363,9 @@ void BM_TablePastePastTheLastColumn(benchmark::State& state)
     std::printf("paste of %u rows x %u fields past the last column: %.1f ms, %.1f us per column, ratio %.2f to the "
                 "smallest count's (goal: flat, 1); walks over every column %.1f us per column, ratio %.2f\n",
                 kWideRows, fields, 1000.0 * seconds / runs, perColumn, ratio, walkPerColumn, walkRatio);
+    if (perColumn != gSmallestPastePerColumn[0])
+        CheckBenchGoal(state, "BM_TablePastePastTheLastColumn/" + std::to_string(fields) + " cost a column against the smallest",
+                       ratio, kBenchFlatGoal);
 }
 BENCHMARK(BM_TablePastePastTheLastColumn)
     ->Arg(250)

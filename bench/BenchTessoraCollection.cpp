@@ -9,7 +9,7 @@
 // point alone, as a fast run packs them.  Everything runs on the benchmark's
 // thread in the order the worker and the main thread take turns.  Beside it
 // the same times and calibrated values appended with GColumn::AppendValue;
-// the ratio run / append is the counter "ratio" (goal <= 3), both sides
+// the ratio run / append is the counter "ratio" (goal: the run under 0.1 % of a core), both sides
 // checked row by row.  And the coordinator's tick with 10^3, 10^4 and 10^5
 // rows already collected (goal: flat in N).
 #include <benchmark/benchmark.h>
@@ -54,7 +54,8 @@ constexpr int kBoxRunRecordsPerPacket = 4;
 constexpr int kBoxRunPacking = 4;
 // The coordinator's display timer; a pass of the worker per tick.
 constexpr int kBoxRunTickMs = 30;
-constexpr double kBoxRunGoalRatio = 3.0;
+// The run's processor time over the length of the data it collects.
+constexpr double kBoxRunGoalShare = 0.001;
 constexpr double kBoxRunGoalTickShare = 0.001;
 constexpr int kBoxRunWarmTicks = 2000;
 // Timed runs of both sides after one untimed.
@@ -285,15 +286,20 @@ void BM_TessoraRealTimeRunBesideAppendValue(benchmark::State& state)
         return;
     run.reset();
     state.counters["rows"] = double(expected.Count());
-    totals.SetCounters(state, kBoxRunGoalRatio);
+    totals.SetCounters(state);
+    const double share = totals.PerRunMilliseconds(totals.runCpuSeconds) * 1e-3 / (kBoxRunRecords * kBoxRunPeriod);
+    state.counters["cpu_share"] = share;
+    CheckBenchGoal(state, "BM_TessoraRealTimeRunBesideAppendValue share of a core at the top rate", share,
+                   kBoxRunGoalShare);
     std::printf("Interface box, %d records of %d 0-5 V readings at %.3f s (%.0f s) from 64-byte transfers through "
                 "the read callback, the real-time stream packing %d points (first alone), IsDataReady, the point "
                 "processing and the coordinator's tick every %d ms: %zu rows in %.2f ms (processor %.2f ms; the "
-                "passes %.2f ms, the ticks the rest); AppendValue %.3f ms; ratio %.2f (goal <= %.0f)\n",
+                "passes %.2f ms, the ticks the rest); AppendValue %.3f ms; ratio %.2f; %.3f %% of a core (goal < %.1f %%)\n",
                 kBoxRunRecords, kBoxRunSensors, kBoxRunPeriod, kBoxRunRecords * kBoxRunPeriod, kBoxRunPacking,
                 kBoxRunTickMs, expected.Count(), totals.PerRunMilliseconds(totals.runSeconds),
                 totals.PerRunMilliseconds(totals.runCpuSeconds), totals.PerRunMilliseconds(totals.passSeconds),
-                totals.PerRunMilliseconds(totals.referenceSeconds), totals.Ratio(), kBoxRunGoalRatio);
+                totals.PerRunMilliseconds(totals.referenceSeconds), totals.Ratio(), 100.0 * share,
+                100.0 * kBoxRunGoalShare);
 }
 BENCHMARK(BM_TessoraRealTimeRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

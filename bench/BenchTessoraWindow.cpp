@@ -187,6 +187,7 @@ static void BM_TessoraWindowRefreshBesideSixOneChannelRefreshes(benchmark::State
     state.counters["refresh_us"] = 1e6 * boxSeconds / iterations;
     state.counters["six_one_channel_us"] = 1e6 * singleSeconds / iterations;
     state.counters["refresh_over_reference"] = boxSeconds / singleSeconds;
-    state.counters["goal"] = kTessoraWindowBenchGoal;
+    CheckBenchGoal(state, "BM_TessoraWindowRefreshBesideSixOneChannelRefreshes", boxSeconds / singleSeconds,
+                   kTessoraWindowBenchGoal);
 }
 BENCHMARK(BM_TessoraWindowRefreshBesideSixOneChannelRefreshes)->Unit(benchmark::kMicrosecond);

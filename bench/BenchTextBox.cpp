@@ -301,6 +301,8 @@ void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
                 "layout %.3f s, ratio %.2f\n",
                 length, openSeconds / runs, goal, pangoSeconds / runs,
                 pangoSeconds > 0.0 ? openSeconds / pangoSeconds : 0.0);
+    CheckBenchGoal(state, "BM_TextBoxOpenedWithUnbrokenText/" + std::to_string(length) + " seconds against its bound",
+                   openSeconds / runs / goal, 1.0);
 }
 }   // namespace
 

@@ -14,9 +14,9 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 
 # Line tables only (-g1): the sanitizers' reports name files and lines, and
 # the build is quicker than with full debugging information.
-# The benchmarks are built on their own (see bench/README.md): they measure
-# an optimized build, and the test run would only compile them.
+# The benchmarks are compiled too, never run here (they measure an optimized
+# build, see bench/README.md), so that they never stop compiling.
 # The library's files are compiled in batches (KELMORA_UNITY): headers are read once per batch.
-cmake -G Ninja -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKELMORA_SANITIZE=ON -DKELMORA_BENCH=OFF \
+cmake -G Ninja -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DKELMORA_SANITIZE=ON -DKELMORA_BENCH=ON \
   -DKELMORA_OPTIMIZED_COPY=ON -DKELMORA_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 cmake --build build-test -j"$(nproc)"

@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         bool wait = (calls & 1) != 0;
         // Every call takes at least one step or ends by its time-out; past
-        // the steps, a call that still finds a packet is impossible.
+        // the steps, a call finds a packet only in the bytes read ahead.
         for (int call = 0; call < 100000; ++call)
         {
             const bool stepsLeft = !device->steps.empty();
@@ -146,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 timeOuts.pop_front();
             }
             const int64_t start = gNowMicros.load();
+            // Bytes the reader took ahead of a packet may still hold one.
+            const bool readAhead = core->GetReadAheadCount() > 0;
             GarminCorePacket packet;
             const bool got = wait ? core->WaitForNextGarminData(timeOut, &packet) == 0
                                   : core->ReadSerialPacket(timeOut, &packet);
@@ -158,13 +160,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!stepsLeft)
             {
                 const int64_t waited = (gNowMicros.load() - start) / 1000;
-                if (got || waited > int64_t(timeOut) + 3)
+                if ((got && !readAhead) || waited > int64_t(timeOut) + 3)
                 {
                     std::fprintf(stderr, "a call past the stream: %d after %lld ms\n", int(got),
                                  static_cast<long long>(waited));
                     std::abort();
                 }
-                break;
+                if (!got)
+                    break;
+                continue;
             }
             if ((calls & 2) != 0)
                 wait = !wait;

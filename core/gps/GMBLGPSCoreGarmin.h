@@ -189,6 +189,9 @@ public:
     const cppstring& GetOpenPathName() const { return fOpenPathName; }
     const std::vector<GPSPoint>& GetOpenPathPoints() const { return fOpenPathPoints; }
 
+    // Bytes read from the serial device and not yet taken into a frame.
+    int32_t GetReadAheadCount() const { return fReadAheadCount - fReadAheadAt; }
+
 protected:
     enum DownloadKind
     {

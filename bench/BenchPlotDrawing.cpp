@@ -179,12 +179,14 @@ void BM_MillionPointTraceBesidePlainCairo(benchmark::State& state)
                                                                           int32_t(plot.y->GetID())))
         {
             image.Clear();
+            std::vector<GRealPoint> line;
+            entry->fPositions.CopyTo(0, entry->fPositions.size(), &line);
             const auto start = std::chrono::steady_clock::now();
             {
                 GXStClip clip(&image.context, kDataArea);
                 GXStPen pen(&image.context, GColor(0xFFFF, 0, 0, 0xFFFF, -1), 1.0 / 72.0, 1,
                             GColor(0xFFFF, 0, 0, 0xFFFF, -1), 1);
-                pen.OSPolyline(entry->fPositions.data(), entry->fPositions.size());
+                pen.OSPolyline(line.data(), line.size());
             }
             cairo_surface_flush(image.surface);
             penSeconds += BenchSecondsSince(start);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/foundation/GRect.h"
+#include "core/drawing/GXTracePoints.h"
 
 // What a cache entry needs at the next draw.
 enum
@@ -43,7 +43,7 @@ public:
     void ClearPoints();
 
     int32_t fLastIndex = 0;                 // point count - 1; -1 without points
-    std::vector<GRealPoint> fPositions;     // page position of each point
+    GXTracePoints fPositions;               // page position of each point
     // Only where rows are skipped: point i is row i before the first jump.
     std::vector<RowJump> fRowJumps;
     int32_t fState = kTraceCacheRebuild;

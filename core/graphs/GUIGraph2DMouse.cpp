@@ -331,9 +331,12 @@ int GUIGraph2D::HandleDoubleClick(const GXMouseEvent& event)
     if (!GRealRect::Contains(GetDataAreaRect(), event.point))
         return GUIGraph::HandleDoubleClick(event);
     auto hits = [&event](const GXTraceCache& cache, double size) {
-        for (const GRealPoint& at : cache.fPositions)
+        for (size_t i = 0; i < cache.fPositions.size(); ++i)
+        {
+            const GRealPoint at = cache.fPositions[i];
             if (std::fabs(event.point.x - at.x) < size / 2.0 && std::fabs(event.point.y - at.y) < size / 2.0)
                 return true;
+        }
         return false;
     };
     const std::vector<uint32_t> ids = GetPlottedYIDs(false);

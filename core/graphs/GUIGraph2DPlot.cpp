@@ -195,7 +195,7 @@ std::vector<PlotTilePart> PolylinePartsInTiles(const std::vector<float>& xs, dou
     return parts;
 }
 
-void ExtendPlotStroke(GUIGraph2D::PlotStroke& stroke, const std::vector<GRealPoint>& positions, size_t count,
+void ExtendPlotStroke(GUIGraph2D::PlotStroke& stroke, const GXTracePoints& positions, size_t count,
                       const GXDrawingContext& context)
 {
     const GRealRect mapping(context.LogicalRect.left, context.DeviceRect.left, context.LogicalOffset.x, 0.0);
@@ -216,9 +216,9 @@ void ExtendPlotStroke(GUIGraph2D::PlotStroke& stroke, const std::vector<GRealPoi
     size_t i = stroke.runStart;
     // The open run goes on from where its scan stopped.
     bool resume = stroke.runOpen && stroke.reduced > i;
+    const GXTracePoints& p = positions;
     while (i < count)
     {
-        const GRealPoint* p = positions.data();
         const double here = column(p[i]);
         // For a finite here, here <= d < here + 1 means floor(d) == here.
         const double next = here + 1.0;
@@ -627,6 +627,7 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
     // Lines of the cached picture on screen are stroked in tiles.
     const bool tiled = context->OnScreen && HasOffscreenBitmap();
     std::vector<float> tileXs;
+    std::vector<GRealPoint> widePositions;
 
     // Bars: widths and baseline once for the whole pass.
     plotBarPass.active = true;
@@ -718,21 +719,20 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
         // mapping worked out once.
         const GAxisMapping mapX = xAxis.GetMapping();
         const GAxisMapping mapY = (right ? rightYAxis : yAxis).GetMapping();
-        auto convert = [&](const GRealPoint* from, size_t n, GRealPoint* to) {
-            for (size_t i = 0; i < n; ++i)
-                to[i] = GRealPoint(mapX.Map(from[i].x, SafeLog10), mapY.Map(from[i].y, SafeLog10));
+        auto convert = [&](const GRealPoint& from) {
+            return GRealPoint(mapX.Map(from.x, SafeLog10), mapY.Map(from.y, SafeLog10));
         };
         if (entry->fState == kTraceCacheAppend)
         {
             const size_t added = count - cached;
-            entry->fPositions.resize(count);
-            convert(gathered.data(), added, entry->fPositions.data() + cached);
+            for (size_t i = 0; i < added; ++i)
+                entry->fPositions.push_back(convert(gathered[i]));
             entry->AppendRows(gatheredRows.data(), added, cached);
         }
         entry->fState = kTraceCacheCurrent;
         entry->fLastIndex = int32_t(count) - 1;
 
-        const std::vector<GRealPoint>& positions = entry->fPositions;
+        const GXTracePoints& positions = entry->fPositions;
         if (count == 0)
             continue;
 
@@ -742,7 +742,7 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
         // through its reduced line.
         if (connectLines)
         {
-            const GRealPoint* line = positions.data();
+            const GRealPoint* line = positions.WideData();
             size_t lineCount = count;
             if (double(count) > kPlotReduceAbovePointsPerPixel * data.GetWidth() / onePixel)
             {
@@ -752,7 +752,15 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
                 lineCount = stroke.points.size();
             }
             else
+            {
                 plotStrokes.erase(trace);
+                // Points kept in floats are stroked from doubles made for the pass.
+                if (line == nullptr)
+                {
+                    positions.CopyTo(0, count, &widePositions);
+                    line = widePositions.data();
+                }
+            }
             if (shadows && lineCount > 1)
             {
                 std::vector<GRealPoint> shifted(line, line + lineCount);
@@ -819,7 +827,7 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
             GXStPen plus(context, color, 0.0, kPlotSolidLine, color, 1);
             for (size_t i = 0; i < count; ++i)
             {
-                const GRealPoint& p = positions[i];
+                const GRealPoint p = positions[i];
                 bool plusMark = !connectLines;
                 if (symbols)
                 {
@@ -988,7 +996,7 @@ bool GUIGraph2D::GetAppendedRowsArea(const AppendedRowsRecord& record, GRealRect
         // the run of points before it in that column may change their line.
         if (reducedAfter && !entry->fPositions.empty())
         {
-            const std::vector<GRealPoint>& cached = entry->fPositions;
+            const GXTracePoints& cached = entry->fPositions;
             const auto stroke = plotStrokes.find(trace);
             if (stroke != plotStrokes.end() && stroke->second.runOpen && stroke->second.reduced == cached.size() &&
                 stroke->second.runStart < cached.size())

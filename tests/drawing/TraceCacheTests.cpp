@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/data/GColumn.h"
@@ -228,4 +230,58 @@ TEST(TraceCache, RowsOfThePointsComeBackAcrossBlocksAndCuts)
     plain.AppendRows(rows.data(), 600, 0);
     plain.AppendRows(rows.data() + 600, 400, 600);
     EXPECT_TRUE(plain.fRowJumps.empty());
+}
+
+// Positions on the page are kept in floats, within a float's step of their
+// value; one beyond the reach (or past a float's range) turns the store into
+// doubles, which keep every later point exactly, until it is cleared.
+TEST(TracePoints, KeepsFloatsNearThePageAndDoublesFarFromIt)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        GRealPoint far;   // the third point
+        bool wide;
+    };
+    const Case cases[] = {
+        {"on the page", GRealPoint(11.9, 0.3), false},
+        {"at the reach", GRealPoint(-GXTracePoints::kNarrowReach, 2.0), false},
+        {"an infinity", GRealPoint(inf, -inf), false},
+        {"past the reach across", GRealPoint(256.5 + 1e-9, 1.0), true},
+        {"past the reach down", GRealPoint(3.0, -4.0e4 - 1e-7), true},
+        {"past a float's range", GRealPoint(1.0, 1e300), true},
+    };
+    for (const Case& c : cases)
+    {
+        GXTracePoints points;
+        const std::vector<GRealPoint> given{GRealPoint(1.0 / 3.0, 2.0 / 3.0), GRealPoint(5.1, 7.7), c.far,
+                                            GRealPoint(0.1, 0.2)};
+        for (const GRealPoint& p : given)
+            points.push_back(p);
+        ASSERT_EQ(points.size(), given.size()) << c.what;
+        EXPECT_EQ(points.IsWide(), c.wide) << c.what;
+        EXPECT_EQ(points.WideData() != nullptr, c.wide) << c.what;
+        for (size_t i = 0; i < given.size(); ++i)
+        {
+            const bool exact = c.wide && i >= 2;
+            const double step = exact ? 0.0 : 256.0 * 0x1p-24;
+            if (std::isfinite(given[i].x) && std::isfinite(given[i].y))
+            {
+                EXPECT_NEAR(points[i].x, given[i].x, step) << c.what << " point " << i;
+                EXPECT_NEAR(points[i].y, given[i].y, step) << c.what << " point " << i;
+            }
+            else
+            {
+                EXPECT_EQ(points[i], given[i]) << c.what << " point " << i;
+            }
+        }
+        std::vector<GRealPoint> copy;
+        points.CopyTo(1, 3, &copy);
+        ASSERT_EQ(copy.size(), 3u) << c.what;
+        EXPECT_EQ(copy[1], points[2]) << c.what;
+        points.clear();
+        EXPECT_TRUE(points.empty()) << c.what;
+        EXPECT_FALSE(points.IsWide()) << c.what << ": cleared, the points to come are floats again";
+    }
 }

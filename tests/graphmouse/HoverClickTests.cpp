@@ -16,7 +16,7 @@ protected:
         graph->traceCache.SyncWithTraces(pairs);
         GXTraceCache* cache = graph->traceCache.FindCache(int32_t(time->GetID()), int32_t(column->GetID()));
         ASSERT_NE(cache, nullptr);
-        cache->fPositions = positions;
+        cache->fPositions.Assign(positions);
     }
     std::vector<cppstring> ShownKinds() const
     {
@@ -79,7 +79,10 @@ TEST_F(HoverClick, ADoubleClickBesideThePointsOrOnAHiddenColumnOpensNoColumn)
 {
     CachePositions(position, {At(3.0, 30.0)});
     const double half = GetPointProtectorSize(position->ppSize) / 2.0;
-    DoubleClick(GRealPoint(At(3.0, 30.0).x + half, At(3.0, 30.0).y));   // on the edge: outside
+    // A hair past the edge of the point as the cache keeps it (in floats).
+    const GRealPoint kept =
+        graph->traceCache.FindCache(int32_t(time->GetID()), int32_t(position->GetID()))->fPositions[0];
+    DoubleClick(GRealPoint(kept.x + half * (1.0 + 1e-9), kept.y));
     DoubleClick(At(8.0, 10.0));
     position->SetVisible(false);
     DoubleClick(At(3.0, 30.0));

@@ -14,7 +14,9 @@ namespace
 {
 // A page position no conversion gives: it stays only where nothing was
 // converted again.
-const GRealPoint kUntouched(-777.0, -777.0);
+const GRealPoint kUntouched(-77.0, -77.0);
+// A cached page position is kept in a float.
+constexpr double kFloatStep = 1e-6;
 
 class CachePaint : public PlotTest
 {
@@ -43,14 +45,14 @@ protected:
     // Marks every cached position; Converted counts those converted since.
     static void Mark(GXTraceCache* entry)
     {
-        for (GRealPoint& p : entry->fPositions)
-            p = kUntouched;
+        for (size_t i = 0; i < entry->fPositions.size(); ++i)
+            entry->fPositions.Set(i, kUntouched);
     }
     static size_t Converted(const GXTraceCache* entry)
     {
         size_t n = 0;
-        for (const GRealPoint& p : entry->fPositions)
-            n += (p.x == kUntouched.x && p.y == kUntouched.y) ? 0 : 1;
+        for (size_t i = 0; i < entry->fPositions.size(); ++i)
+            n += entry->fPositions[i] == kUntouched ? 0 : 1;
         return n;
     }
     static std::vector<double> Ramp(size_t n, double from = 0.0, double step = 0.01)
@@ -89,7 +91,7 @@ TEST_F(CachePaint, AppendedRowsConvertOnlyTheNewPoints)
         EXPECT_EQ(Converted(entry), 10u) << batch;
         for (size_t i = before; i < before + 10; ++i)
         {
-            EXPECT_NEAR(entry->fPositions[i].x, 1.0 + 0.4 * xs[i - before], 1e-9);
+            EXPECT_NEAR(entry->fPositions[i].x, 1.0 + 0.4 * xs[i - before], kFloatStep);
             EXPECT_EQ(entry->GetRow(i), i);
         }
         EXPECT_EQ(entry->GetEndRow(), entry->fPositions.size());
@@ -140,7 +142,7 @@ TEST_F(CachePaint, GeometryRangesAndCellChangesRebuild)
     }
     // The changed cell is drawn where it now is.
     EXPECT_NEAR(Cache(trace.first, trace.second)->fPositions[3].y,
-                graph->DataPointToPixel(GRealPoint(0.03, 99.0), false).y, 1e-9);
+                graph->DataPointToPixel(GRealPoint(0.03, 99.0), false).y, kFloatStep);
 }
 
 TEST_F(CachePaint, AChangeRecordThatIsNoAppendRebuilds)

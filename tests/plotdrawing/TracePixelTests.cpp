@@ -616,7 +616,8 @@ TEST_F(LongTrace, TheReductionSplitsRunsWhereTheFloorOfTheDeviceXChanges)
         graph->XDrawPlotData(&image.context);
         const GXTraceCache* entry = Cache(trace.first, trace.second);
         ASSERT_NE(entry, nullptr);
-        const std::vector<GRealPoint>& p = entry->fPositions;
+        std::vector<GRealPoint> p;
+        entry->fPositions.CopyTo(0, entry->fPositions.size(), &p);
         std::vector<GRealPoint> expected;
         for (size_t i = 0; i < p.size();)
         {
@@ -651,6 +652,20 @@ namespace
 class StraightTrace : public LongTrace
 {
 };
+
+// The whole polyline through the graph's own pens, with the dot at its first
+// point, clipped to the data area.
+void StrokeWholeLine(GraphImage& image, const GRealRect& data, const std::vector<GRealPoint>& line,
+                     const GColor& color)
+{
+    GXStClip clip(&image.context, data);
+    {
+        GXStPen dot(&image.context, GColor(0, 0, 0, 0, kColorIndexCustom), 0.0, 1, color, 0);
+        dot.OSSetPixel(line[0]);
+    }
+    GXStPen pen(&image.context, color, GUIGraph2D::GetBaseTraceWidth(), 1, color, 1);
+    pen.OSPolyline(line.data(), line.size());
+}
 
 // Within each pixel column the points of a straight line run from the
 // first to the last: the reduced line is every segment's path, so its
@@ -688,16 +703,10 @@ TEST_F(StraightTrace, AReducedStraightLineInksExactlyThePixelsOfEverySegment)
         ASSERT_NE(entry, nullptr);
         ASSERT_EQ(entry->fPositions.size(), c.points);
 
+        std::vector<GRealPoint> line;
+        entry->fPositions.CopyTo(0, entry->fPositions.size(), &line);
         GraphImage whole(432, 288);
-        {
-            GXStClip clip(&whole.context, graph->GetDataAreaRect());
-            {
-                GXStPen dot(&whole.context, GColor(0, 0, 0, 0, kColorIndexCustom), 0.0, 1, red, 0);
-                dot.OSSetPixel(entry->fPositions[0]);
-            }
-            GXStPen pen(&whole.context, red, GUIGraph2D::GetBaseTraceWidth(), 1, red, 1);
-            pen.OSPolyline(entry->fPositions.data(), entry->fPositions.size());
-        }
+        StrokeWholeLine(whole, graph->GetDataAreaRect(), line, red);
         int differing = 0, most = 0;
         for (int y = 0; y < 288; ++y)
             for (int x = 0; x < 432; ++x)
@@ -715,6 +724,56 @@ TEST_F(StraightTrace, AReducedStraightLineInksExactlyThePixelsOfEverySegment)
             EXPECT_EQ(differing, 0) << c.name;
         }
         graph->RemoveTrace(trace.second->GetID());
+    }
+}
+}   // namespace
+
+namespace
+{
+class FarTrace : public PlotTest
+{
+};
+
+// Times of 10^6 s, zoomed in until the ends of a line lie tens of thousands
+// of inches off the page, and the same line unzoomed: the graph inks the
+// pixels of the line through its points' exact positions.
+TEST_F(FarTrace, ALineInksThePixelsOfItsExactPositionsAtAnyZoom)
+{
+    const GColor red(0xFFFF, 0, 0, 0xFFFF, kStandardColorRed);
+    struct Case
+    {
+        const char* name;
+        double xMin, xMax, yMin, yMax;
+    };
+    // A straight line through three points, the middle one 0.4 ms after the first.
+    const double t = 1.0e6, x0 = t + 0.0123457, x1 = t + 0.9876543, y0 = 3.21, y1 = 96.87;
+    auto at = [&](double x) { return y0 + (y1 - y0) * (x - x0) / (x1 - x0); };
+    const std::vector<double> xs{x0, x0 + 0.0004, x1}, ys{y0, at(x0 + 0.0004), y1};
+    const double middle = t + 0.5;
+    for (const Case& c : {Case{"unzoomed", t - 0.25, t + 1.25, -10.0, 110.0},
+                          Case{"zoomed far in", middle - 2e-5, middle + 2e-5, at(middle) - 1.5e-3,
+                               at(middle) + 1.5e-3}})
+    {
+        for (const GTracePair& pair : graph->GetTraceIDPairs())
+            graph->RemoveTrace(pair.second);
+        graph->baseColumnID = 0;
+        SetLimits(c.xMin, c.xMax, c.yMin, c.yMax);
+        AddTrace(xs, ys, red);
+        GraphImage drawn(432, 288);
+        graph->XDrawPlotData(&drawn.context);
+
+        const GAxisMapping mapX = graph->xAxis.GetMapping(), mapY = graph->yAxis.GetMapping();
+        std::vector<GRealPoint> exact;
+        for (size_t i = 0; i < xs.size(); ++i)
+            exact.emplace_back(mapX.Map(xs[i]), mapY.Map(ys[i]));
+        GraphImage whole(432, 288);
+        StrokeWholeLine(whole, graph->GetDataAreaRect(), exact, red);
+        int differing = 0;
+        for (int y = 0; y < 288; ++y)
+            for (int x = 0; x < 432; ++x)
+                differing += drawn.RGB(x, y) != whole.RGB(x, y) ? 1 : 0;
+        EXPECT_GT(whole.Ink(72, 36, 360, 252), 0) << c.name << ": the line crosses the data area";
+        EXPECT_EQ(differing, 0) << c.name;
     }
 }
 }   // namespace

@@ -5,8 +5,11 @@
 #include "core/app/GApplicationBrain.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <sstream>
+
+#include <zlib.h>
 
 #include "core/foundation/GAssert.h"
 #include "core/app/GDocument.h"
@@ -29,9 +32,39 @@ namespace
 void BlankRecord(GUndoRecord& record)
 {
     cppstring(GetStringByKey(L"IDSX_BLANK")).swap(record.snapshot);
-    std::string().swap(record.snapshotUTF8);
+    std::string().swap(record.snapshotPacked);
     GCellCopies().swap(record.cellCopies);
     record.sensors.reset();
+}
+
+// The bytes deflated after their length; empty when zlib fails.
+std::string PackBytes(const std::string& bytes)
+{
+    const uint64_t length = bytes.size();
+    uLongf size = compressBound(uLong(length));
+    std::string packed(sizeof length + size_t(size), '\0');
+    std::memcpy(&packed[0], &length, sizeof length);
+    if (compress2(reinterpret_cast<Bytef*>(&packed[sizeof length]), &size,
+                  reinterpret_cast<const Bytef*>(bytes.data()), uLong(length), Z_BEST_SPEED) != Z_OK)
+        return std::string();
+    packed.resize(sizeof length + size_t(size));
+    packed.shrink_to_fit();
+    return packed;
+}
+
+// What PackBytes packed; false when the bytes are damaged.
+bool UnpackBytes(const std::string& packed, std::string* bytes)
+{
+    uint64_t length = 0;
+    if (packed.size() < sizeof length)
+        return false;
+    std::memcpy(&length, packed.data(), sizeof length);
+    bytes->assign(size_t(length), '\0');
+    uLongf size = uLongf(length);
+    return uncompress(reinterpret_cast<Bytef*>(&(*bytes)[0]), &size,
+                      reinterpret_cast<const Bytef*>(packed.data() + sizeof length),
+                      uLong(packed.size() - sizeof length)) == Z_OK &&
+           size == length;
 }
 
 // The document as it is now, into the record's snapshot (and cell copies).
@@ -42,16 +75,18 @@ void TakeSnapshot(GDocument* document, GUndoRecord& record, bool includeData, bo
     std::wstringstream stream(std::ios_base::in | std::ios_base::out);
     document->CreateUndo(&stream, &record.cellCopies, includeData, handleEdits);
     cppstring text = stream.str();
-    // Kept in UTF-8 when it converts back to the same text.
+    // Kept in UTF-8, deflated, when it converts back to the same text.
     std::string utf8 = text.find(L'\0') == cppstring::npos ? ConvertWideToUTF8(text) : std::string();
-    if (!text.empty() && !utf8.empty() && ConvertUTF8ToWide(utf8) == text)
+    std::string packed =
+        !text.empty() && !utf8.empty() && ConvertUTF8ToWide(utf8) == text ? PackBytes(utf8) : std::string();
+    if (!packed.empty())
     {
         cppstring().swap(record.snapshot);
-        record.snapshotUTF8.swap(utf8);
+        record.snapshotPacked.swap(packed);
     }
     else
     {
-        std::string().swap(record.snapshotUTF8);
+        std::string().swap(record.snapshotPacked);
         record.snapshot.swap(text);
     }
 }
@@ -59,7 +94,12 @@ void TakeSnapshot(GDocument* document, GUndoRecord& record, bool includeData, bo
 // The record's snapshot text.
 cppstring SnapshotText(const GUndoRecord& record)
 {
-    return record.snapshotUTF8.empty() ? record.snapshot : ConvertUTF8ToWide(record.snapshotUTF8);
+    if (record.snapshotPacked.empty())
+        return record.snapshot;
+    std::string utf8;
+    const bool unpacked = UnpackBytes(record.snapshotPacked, &utf8);
+    OSAssert(unpacked, "GApplicationBrain", "SnapshotText", __LINE__);
+    return unpacked ? ConvertUTF8ToWide(utf8) : cppstring();
 }
 
 // The present sensors of the channels a step changes, for the other ring.

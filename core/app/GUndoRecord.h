@@ -16,11 +16,11 @@ struct GUndoRecord
 {
     // Shown in the Undo or Redo menu item.
     cppstring label;
-    // The snapshot text; empty while snapshotUTF8 holds it.
+    // The snapshot text; empty while snapshotPacked holds it.
     cppstring snapshot;
-    // The snapshot text in UTF-8 (a quarter of the bytes), when it converts
-    // back exactly.
-    std::string snapshotUTF8;
+    // The snapshot text in UTF-8, deflated, after its length in bytes (a
+    // uint64_t), when it converts back exactly.
+    std::string snapshotPacked;
     // One copy of every column's cells, in the data world's column order;
     // only with includeData.  Steps share the copy of a column whose cells
     // did not change between them.

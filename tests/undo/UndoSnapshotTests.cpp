@@ -222,7 +222,7 @@ TEST_F(UndoSnapshot, AStepGivesBackNamesBeyondASCIIWhicheverFormItsTextIsKeptIn)
             if (Brain()->GetUndoRecordForTesting(false, slot).label == label)
                 step = &Brain()->GetUndoRecordForTesting(false, slot);
         ASSERT_NE(step, nullptr);
-        EXPECT_EQ(step->snapshotUTF8.empty(), name != names[0]) << "the form the text is kept in";
+        EXPECT_EQ(step->snapshotPacked.empty(), name != names[0]) << "the form the text is kept in";
         EXPECT_EQ(step->snapshot.empty(), name == names[0]);
         fPos->SetName(L"Plain", false);
         Brain()->DoAppUndo();

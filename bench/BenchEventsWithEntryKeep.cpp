@@ -210,26 +210,73 @@ static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
     time->matchTag = L"Time";
     time->userCreated = false;
     time->SetUnits(L"s");
-    time->ReserveCells(rows);
-    for (uint32_t row = 0; row < rows; ++row)
-        time->AppendValue(double(row) * 0.01);
+    const auto fill = [time](uint32_t count) {
+        time->ClearData();
+        time->ReserveCells(count);
+        for (uint32_t row = 0; row < count; ++row)
+            time->AppendValue(double(row) * 0.01);
+    };
     bool asked = false;
-    const auto start = std::chrono::steady_clock::now();
+    // The quickest of a few fixed batches in the thread's processor time:
+    // each call of the benchmark measures the same work, whatever the
+    // iterations the library chose for it, and a core shared with other work
+    // does not count.
+    const auto quickest = [&asked, coordinator] {
+        constexpr int kBatches = 5;
+        constexpr int kCallsABatch = 2000;
+        double each = 0.0;
+        for (int batch = 0; batch < kBatches; ++batch)
+        {
+            const double start = BenchThreadCpuSeconds();
+            for (int call = 0; call < kCallsABatch; ++call)
+            {
+                asked = coordinator->ShouldAskToStoreLatestRun();
+                benchmark::DoNotOptimize(asked);
+            }
+            const double seconds = (BenchThreadCpuSeconds() - start) / kCallsABatch;
+            each = batch == 0 ? seconds : std::min(each, seconds);
+        }
+        return each;
+    };
+    // N rows and 10^3 rows in turn, three times, in this call: both meet the
+    // same load.  The first question after the run was filled is shown apart.
+    double each = 0.0, atThousand = 0.0, first = 0.0;
+    for (int round = 0; round < 3; ++round)
+    {
+        fill(rows);
+        const double start = BenchThreadCpuSeconds();
+        asked = coordinator->ShouldAskToStoreLatestRun();
+        first = BenchThreadCpuSeconds() - start;
+        const double atRows = quickest();
+        each = round == 0 ? atRows : std::min(each, atRows);
+        if (rows == 1000)
+            continue;
+        fill(1000);
+        const double small = quickest();
+        atThousand = round == 0 ? small : std::min(atThousand, small);
+    }
+    fill(rows);
     for (auto _ : state)
     {
         asked = coordinator->ShouldAskToStoreLatestRun();
         benchmark::DoNotOptimize(asked);
     }
-    const double each = BenchSecondsSince(start) / double(std::max<int64_t>(1, int64_t(state.iterations())));
     const bool expected = double(rows - 1) * 0.01 >= 60.0;
     if (latest->GetTimeColumnID() != time->GetID() || asked != expected)
         state.SkipWithError("the question did not follow the run's length");
-    static double askAt1000 = 0.0;
-    if (rows == 1000)
-        askAt1000 = each;
-    else if (askAt1000 > 0.0)
-        CheckBenchGoal(state, "BM_ShouldAskToStoreLatestRun/" + std::to_string(rows) + " against 10^3", each / askAt1000,
-                       kBenchFlatGoal);
+    state.counters["call_ns"] = each * 1e9;
+    state.counters["first_call_ns"] = first * 1e9;
+    if (rows != 1000)
+    {
+        state.counters["call_ns_at_10^3"] = atThousand * 1e9;
+        CheckBenchGoal(state, "BM_ShouldAskToStoreLatestRun/" + std::to_string(rows) + " against 10^3",
+                       each / atThousand, kBenchFlatGoal);
+    }
     GetAppBrain()->GetDataWorld()->DeleteAllChildren();
 }
-BENCHMARK(BM_ShouldAskToStoreLatestRun)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_ShouldAskToStoreLatestRun)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(200000)
+    ->Unit(benchmark::kNanosecond);

@@ -200,7 +200,9 @@ void BM_GPSWalkRunBesideAppendValue(benchmark::State& state)
         }
         const int64_t startMs = DravioSim_GetClockMicroseconds() / 1000;
         const auto start = std::chrono::steady_clock::now();
-        const int ticks = int(double(kGPSBenchRows) * kGPSBenchPeriod * 1000.0 / kGPSBenchTickMs) + 10;
+        // The first row waits for the receiver's next fix (up to a period):
+        // the hour's rows end up to a period later.
+        const int ticks = int(double(kGPSBenchRows + 2) * kGPSBenchPeriod * 1000.0 / kGPSBenchTickMs) + 10;
         for (int t = 0; t < ticks && run.columns[0]->GetCellCount() < uint32_t(kGPSBenchRows); ++t)
             run.Tick();
         runSeconds += BenchSecondsSince(start);
@@ -216,7 +218,7 @@ void BM_GPSWalkRunBesideAppendValue(benchmark::State& state)
                                     .c_str());
             return;
         }
-        // Row k was polled within a pass after k s of the run.
+        // Row k took the fix after k s of the run, or the one after it.
         for (size_t k = 0; k < size_t(kGPSBenchRows); ++k)
         {
             double latitude = 0.0, longitude = 0.0, altitude = 0.0;

@@ -5,8 +5,8 @@
 // real-time handler's passes (DoRetrieveData: the stream, IsDataReady's
 // calibration, the point processing) and the coordinator's 30 ms tick into
 // the latest run's columns, at the program's cadence: a pass and a tick
-// every 30 ms of data.  The stream packs four points a block with the first
-// point alone, as a fast run packs them.  Everything runs on the benchmark's
+// every 30 ms of data.  At that period the box takes one reading a record
+// (no oversampling): a record is a row.  Everything runs on the benchmark's
 // thread in the order the worker and the main thread take turns.  Beside it
 // the same times and calibrated values appended with GColumn::AppendValue;
 // the ratio run / append is the counter "ratio" (goal: the run under 0.1 % of a core), both sides
@@ -50,8 +50,6 @@ constexpr int kBoxRunRecords = 25000;
 constexpr size_t kBoxRunPacketBytes = 64;
 constexpr size_t kBoxRunSubPacketBytes = 16;
 constexpr int kBoxRunRecordsPerPacket = 4;
-// The stream's packing: four points a block, the first point alone.
-constexpr int kBoxRunPacking = 4;
 // The coordinator's display timer; a pass of the worker per tick.
 constexpr int kBoxRunTickMs = 30;
 // The run's processor time over the length of the data it collects.
@@ -132,9 +130,6 @@ public:
         if (!Fail(source->MBLPrepareForStart() == 0, "the box's real-time run was not prepared"))
             return;
         stream = static_cast<GMBLTessoraRTBinaryInputStream*>(handler->GetBinaryInputStream());
-        stream->SetPacking(kBoxRunPacking, true);
-        // As the preparation does after its packing: the lone first point.
-        stream->PrepareForCollect();
         Fail(source->MBLStartCollection() == 0 && stream->GetRecordSize() == 12,
              "the box's real-time run was not started");
         fCoordinator->SetCollectingFlag(true);
@@ -209,9 +204,9 @@ private:
     const int64_t fPacketCycle = 1024;
 };
 
-// What the run stores: the first record alone, then blocks of four records,
-// each channel the mean of its converted readings calibrated; the time the
-// sum of the time steps (the first record's zero step taken as the period).
+// What the run stores: a row a record, each channel its converted reading
+// calibrated, the time the sum of the time steps (the first record's zero
+// step taken as the run's start).
 BenchRows BoxRunExpectedRows(const BoxRun& run)
 {
     BenchRows expected;
@@ -219,29 +214,16 @@ BenchRows BoxRunExpectedRows(const BoxRun& run)
     std::vector<std::unique_ptr<GMBLInputStreamBinaryConverter>> converters;
     for (GMBLSensor* sensor : run.sensors)
         converters.emplace_back(MakeInputStreamBinaryConverter(sensor->GetSensorType()));
-    double t = 0.0;
-    int64_t record = 0;
-    bool first = true;
-    while (true)
+    for (int64_t record = 0; record < kBoxRunRecords; ++record)
     {
-        const int points = first ? 1 : kBoxRunPacking;
-        if (record + points > kBoxRunRecords)
-            break;
         for (int c = 0; c < kBoxRunSensors; ++c)
         {
-            double sum = 0.0;
-            for (int p = 0; p < points; ++p)
-            {
-                const uint16_t field = uint16_t(BoxRunReading(c, (record + p) % 4096) << 4);
-                const uint8_t bytes[2] = {uint8_t(field >> 8), uint8_t(field & 0xff)};
-                sum += converters[size_t(c)]->Convert(bytes);
-            }
-            expected.values[size_t(c)].push_back(run.sensors[size_t(c)]->CalibrateValue(sum / double(points)));
+            const uint16_t field = uint16_t(BoxRunReading(c, record % 4096) << 4);
+            const uint8_t bytes[2] = {uint8_t(field >> 8), uint8_t(field & 0xff)};
+            expected.values[size_t(c)].push_back(
+                run.sensors[size_t(c)]->CalibrateValue(converters[size_t(c)]->Convert(bytes)));
         }
-        expected.times.push_back(t);
-        t += kBoxRunPeriod * kBoxRunPacking;
-        record += points;
-        first = false;
+        expected.times.push_back(double(record) * kBoxRunPeriod);
     }
     return expected;
 }
@@ -292,10 +274,10 @@ void BM_TessoraRealTimeRunBesideAppendValue(benchmark::State& state)
     CheckBenchGoal(state, "BM_TessoraRealTimeRunBesideAppendValue share of a core at the top rate", share,
                    kBoxRunGoalShare);
     std::printf("Interface box, %d records of %d 0-5 V readings at %.3f s (%.0f s) from 64-byte transfers through "
-                "the read callback, the real-time stream packing %d points (first alone), IsDataReady, the point "
+                "the read callback, the real-time stream (a row a record), IsDataReady, the point "
                 "processing and the coordinator's tick every %d ms: %zu rows in %.2f ms (processor %.2f ms; the "
                 "passes %.2f ms, the ticks the rest); AppendValue %.3f ms; ratio %.2f; %.3f %% of a core (goal < %.1f %%)\n",
-                kBoxRunRecords, kBoxRunSensors, kBoxRunPeriod, kBoxRunRecords * kBoxRunPeriod, kBoxRunPacking,
+                kBoxRunRecords, kBoxRunSensors, kBoxRunPeriod, kBoxRunRecords * kBoxRunPeriod,
                 kBoxRunTickMs, expected.Count(), totals.PerRunMilliseconds(totals.runSeconds),
                 totals.PerRunMilliseconds(totals.runCpuSeconds), totals.PerRunMilliseconds(totals.passSeconds),
                 totals.PerRunMilliseconds(totals.referenceSeconds), totals.Ratio(), 100.0 * share,

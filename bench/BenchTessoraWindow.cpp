@@ -11,7 +11,6 @@
 #include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "core/resources/GPreferences.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sensors/GMBLSensorMap.h"
 #include "core/sources/GSourceServer.h"
@@ -59,6 +59,9 @@ public:
         GApplicationBrain* brain = GetAppBrain();
         fCoordinator = brain->GetMBLBrain();
         fCoordinator->SetLiveReadoutsEnabled(true);
+        // The motion detector reads live too: every channel shows a reading.
+        fMotionLive = GetAppPrefs()->EnableMDLiveReadouts;
+        GetAppPrefs()->EnableMDLiveReadouts = true;
         GStdObject* mainWindow = brain->GetMainWindowObject();
         if (mainWindow == nullptr)
         {
@@ -96,6 +99,7 @@ public:
         GetAppBrain()->GetDataWorld()->DeleteAllChildren();
         DeleteAllPendingMessages();
         SetCanUpdateUIHook(nullptr);
+        GetAppPrefs()->EnableMDLiveReadouts = fMotionLive;
         DrainTessoraWindowBench();
     }
     static Glib::ustring Label(const LXUtilityWindow* window, int controlID)
@@ -134,6 +138,7 @@ private:
     }
 
     GMBLBrain* fCoordinator = nullptr;
+    bool fMotionLive = false;
 };
 }   // namespace
 
@@ -153,13 +158,24 @@ static void BM_TessoraWindowRefreshBesideSixOneChannelRefreshes(benchmark::State
     // Untimed, so that neither side pays its first refresh's one-time costs.
     setUp.boxFace->OSUpdateControls();
     setUp.singleFace->OSUpdateControls();
+    // The goal's figure from a fixed number of turns, both sides in turn, in
+    // the thread's processor time: the same work in every call of the
+    // benchmark whatever its iterations, and load weighs on both alike.
+    constexpr int kTurns = 300;
     double boxSeconds = 0.0;
-    for (auto _ : state)
+    double singleSeconds = 0.0;
+    for (int turn = 0; turn < kTurns; ++turn)
     {
-        const auto start = std::chrono::steady_clock::now();
+        double start = BenchThreadCpuSeconds();
         setUp.boxFace->OSUpdateControls();
-        boxSeconds += BenchSecondsSince(start);
+        boxSeconds += BenchThreadCpuSeconds() - start;
+        start = BenchThreadCpuSeconds();
+        for (int channel = 0; channel < kTessoraWindowBenchChannels; ++channel)
+            setUp.singleFace->OSUpdateControls();
+        singleSeconds += BenchThreadCpuSeconds() - start;
     }
+    for (auto _ : state)
+        setUp.boxFace->OSUpdateControls();
     for (int channel = 1; channel <= kTessoraWindowBenchChannels; ++channel)
         if (TessoraWindowBenchSetUp::Label(setUp.boxWindow, LXMBLTessoraInterfaceWindow::kSensorNameBaseID + channel)
                 .empty() ||
@@ -169,23 +185,13 @@ static void BM_TessoraWindowRefreshBesideSixOneChannelRefreshes(benchmark::State
             state.SkipWithError("the box's refresh left a channel's name or reading empty");
             return;
         }
-
-    double singleSeconds = 0.0;
-    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        for (int channel = 0; channel < kTessoraWindowBenchChannels; ++channel)
-            setUp.singleFace->OSUpdateControls();
-        singleSeconds += BenchSecondsSince(start);
-    }
     if (TessoraWindowBenchSetUp::Label(setUp.singleWindow, LXMBLWendleInterfaceWindowDlg::kLiveReadingID).empty())
     {
         state.SkipWithError("the one-channel refresh left its reading empty");
         return;
     }
-    const double iterations = double(state.iterations());
-    state.counters["refresh_us"] = 1e6 * boxSeconds / iterations;
-    state.counters["six_one_channel_us"] = 1e6 * singleSeconds / iterations;
+    state.counters["refresh_us"] = 1e6 * boxSeconds / kTurns;
+    state.counters["six_one_channel_us"] = 1e6 * singleSeconds / kTurns;
     state.counters["refresh_over_reference"] = boxSeconds / singleSeconds;
     CheckBenchGoal(state, "BM_TessoraWindowRefreshBesideSixOneChannelRefreshes", boxSeconds / singleSeconds,
                    kTessoraWindowBenchGoal);

@@ -118,14 +118,22 @@ bool GUSBGarminDevice::ReadBulkPacket()
 
 bool GUSBGarminDevice::ReadAllBulkPackets()
 {
-    for (int32_t read = 0; read < kMaximumBulkReads && ReadBulkPacket(); ++read)
-    {
-    }
+    bool more = true;
+    for (int32_t read = 0; read < kMaximumBulkReads && more; ++read)
+        more = ReadBulkPacket();
+    // Stopped by the bound: the pipe's other packets come with no new notice.
+    fBulkUndrained = more;
     return OSPacketsAvailable();
 }
 
 std::vector<uint8_t> GUSBGarminDevice::ReadAsyncPacket()
 {
+    if (fBulkUndrained)
+    {
+        ReadAllBulkPackets();
+        if (!fPacketList.empty())
+            return {};
+    }
     std::vector<uint8_t> block;
     uint8_t area[kAsyncAreaSize];
     const int32_t asked = std::max(1, std::min(OSGetAsyncPacketSize(), kAsyncAreaSize));

@@ -61,14 +61,16 @@ public:
     // At most min(announced, read - 12, 256) data bytes are kept.
     bool ReadBulkPacket();
     // ReadBulkPacket until it returns false (at most kMaximumBulkReads
-    // times: a device that keeps answering is read again at the next call),
-    // then OSPacketsAvailable.
+    // times: a device that keeps answering is read again at the next
+    // ReadAsyncPacket, before any notice), then OSPacketsAvailable.
     bool ReadAllBulkPackets();
     // One notice of the interrupt pipe, header and data (at most
     // kMaximumNoticeReads full reads); empty after kMaximumEmptyReads empty
     // reads or a failed read.  A
     // data-available notice runs ReadAllBulkPackets first, a session-started
-    // notice marks the session started.
+    // notice marks the session started.  While the bulk reads last stopped
+    // at their bound, the bulk pipe is read first, and no notice when that
+    // lists packets.
     std::vector<uint8_t> ReadAsyncPacket();
     // ReadAsyncPacket, its result released, then OSPacketsAvailable.
     bool CheckForPackets();
@@ -111,6 +113,7 @@ private:
     GPriorityLock* fBufferLock = nullptr;
     bool fSessionStarted = false;
     bool fPulling = false;   // the pipes are being read: no second read
+    bool fBulkUndrained = false;   // the last bulk reads stopped at their bound
     int32_t fAsyncPacketSize = kAsyncAreaSize;
     uint8_t fBulkArea[kBulkAreaSize] = {};
 };

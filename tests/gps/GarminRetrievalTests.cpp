@@ -89,6 +89,19 @@ protected:
         ConnectSource();
     }
     ~GarminRetrieval() override { EndSources(); }
+    // The retrieval of the chosen items of one kind.
+    std::vector<RemoteRunData> RetrieveChosen(int32_t dataType, const std::vector<uint32_t>& indices)
+    {
+        cppstring status;
+        GPSRemoteDataChoice offered;
+        std::vector<GShownDialog> shown;
+        return Retrieve(
+            [dataType, indices](GPSRemoteDataChoice* choice) {
+                choice->dataType = dataType;
+                choice->selectedIndices = indices;
+            },
+            &status, &offered, &shown);
+    }
     SimulatedGarminUSBDriver fUSB;
 };
 
@@ -144,20 +157,33 @@ TEST_F(GarminRetrieval, TheReceiverOffersItsStoredDataAndAChosenTimedTrackBecome
 TEST_F(GarminRetrieval, ChosenWaypointsBecomeARunNumberedByTheirPlaces)
 {
     Connect(Stocked());
-    cppstring status;
-    GPSRemoteDataChoice offered;
-    std::vector<GShownDialog> shown;
-    const std::vector<RemoteRunData> runs = Retrieve(
-        [](GPSRemoteDataChoice* choice) {
-            choice->dataType = 0;
-            choice->selectedIndices = {0, 4, 11};
-        },
-        &status, &offered, &shown);
+    const std::vector<RemoteRunData> runs = RetrieveChosen(0, {0, 4, 11});
     ASSERT_EQ(runs.size(), 1u);
     ASSERT_EQ(runs[0].values.size(), 4u);
     EXPECT_EQ(runs[0].values[0], (std::vector<double>{1, 5, 12}));
     EXPECT_NEAR(runs[0].values[1][1], 47.05, 1e-7);
     EXPECT_EQ(runs[0].startTime, 0);
+}
+
+// A track longer than one call's bulk reads: the receiver queues all its
+// packets after one notice, and every point comes.
+TEST_F(GarminRetrieval, ALongTrackComesWholeOverTheUSBPipes)
+{
+    constexpr int kPoints = 300;
+    SimulatedGarminReceiver::Settings settings;
+    SimulatedGarminReceiver::StoredPath track;
+    track.name = "LONG";
+    for (int i = 0; i < kPoints; ++i)
+        track.points.push_back(At("", 47.0 + i * 1e-4, 8.0, 400.0 + i, 1000000000 + uint32_t(i)));
+    settings.tracks = {track};
+    Connect(settings);
+    const std::vector<RemoteRunData> runs = RetrieveChosen(2, {0});
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].values.size(), 4u);
+    ASSERT_EQ(runs[0].values[0].size(), size_t(kPoints));
+    EXPECT_EQ(runs[0].values[0].back(), double(kPoints - 1));
+    EXPECT_NEAR(runs[0].values[1].back(), 47.0 + (kPoints - 1) * 1e-4, 1e-7);
+    EXPECT_DOUBLE_EQ(runs[0].values[3].back(), 400.0 + (kPoints - 1));
 }
 
 TEST_F(GarminRetrieval, AReceiverStoringNothingIsNotOffered)

@@ -308,10 +308,10 @@ TEST_F(USBGarminTest, PipesThatNeverRunDryAreReadABoundedNumberOfTimesACall)
 {
     Plug();
     device->endless = true;
-    EXPECT_TRUE(device->ReadAllBulkPackets());
-    EXPECT_EQ(device->bulkReads, GUSBGarminDevice::kMaximumBulkReads);
     EXPECT_EQ(device->ReadAsyncPacket().size(), size_t(GUSBGarminDevice::kMaximumNoticeReads) *
                                                       size_t(GUSBGarminDevice::kAsyncAreaSize));
+    EXPECT_TRUE(device->ReadAllBulkPackets());
+    EXPECT_EQ(device->bulkReads, GUSBGarminDevice::kMaximumBulkReads);
     device->ClearPacketList();
 }
 

@@ -9,16 +9,26 @@
 
 namespace
 {
-// The console's report, counting the runs that ended with an error.
+// The console's report, counting the runs that ended with an error; a run
+// that missed a goal is reported as its error.
 class CountingReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& reports) override
     {
-        for (const Run& run : reports)
+        std::vector<Run> shown = reports;
+        for (Run& run : shown)
+        {
+            std::string miss;
+            if (TakeBenchGoalMiss(&run.counters, &miss) && !run.error_occurred)
+            {
+                run.error_occurred = true;
+                run.error_message = miss;
+            }
             if (run.error_occurred)
                 ++fErrors;
-        ConsoleReporter::ReportRuns(reports);
+        }
+        ConsoleReporter::ReportRuns(shown);
     }
     int Errors() const { return fErrors; }
 

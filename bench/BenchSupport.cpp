@@ -1053,6 +1053,7 @@ struct BenchGoal
     double goal = 0.0;
 };
 std::mutex gBenchGoalsMutex;
+std::vector<std::string> gBenchGoalMisses;
 std::vector<BenchGoal> gBenchGoals;
 }   // namespace
 
@@ -1061,25 +1062,46 @@ bool CheckBenchGoal(benchmark::State& state, const std::string& what, double rat
     if (state.error_occurred())
         return false;
     const bool met = ratio <= goal;
-    {
-        std::lock_guard<std::mutex> lock(gBenchGoalsMutex);
-        // A benchmark runs again while its iterations are settled: its last
-        // run stands.
-        auto same = std::find_if(gBenchGoals.begin(), gBenchGoals.end(),
-                                 [&](const BenchGoal& kept) { return kept.what == what; });
-        if (same != gBenchGoals.end())
-            *same = {what, ratio, goal};
-        else
-            gBenchGoals.push_back({what, ratio, goal});
-    }
+    std::lock_guard<std::mutex> lock(gBenchGoalsMutex);
+    // A benchmark runs again while its iterations are settled: its last
+    // run stands.
+    auto same = std::find_if(gBenchGoals.begin(), gBenchGoals.end(),
+                             [&](const BenchGoal& kept) { return kept.what == what; });
+    if (same != gBenchGoals.end())
+        *same = {what, ratio, goal};
+    else
+        gBenchGoals.push_back({what, ratio, goal});
     state.counters["goal_ratio"] = goal;
     if (!met)
     {
+        // The run goes on: an early run that only settles the number of
+        // iterations is not reported, and the run that is reported names
+        // its first miss as its error (`TakeBenchGoalMiss`).
         char text[256];
         std::snprintf(text, sizeof text, "%s: ratio %.2f misses its goal of %.2f", what.c_str(), ratio, goal);
-        state.SkipWithError(text);
+        if (state.counters.find(kBenchGoalMissCounter) == state.counters.end())
+        {
+            gBenchGoalMisses.push_back(text);
+            state.counters[kBenchGoalMissCounter] = double(gBenchGoalMisses.size());
+        }
     }
     return met;
+}
+
+bool TakeBenchGoalMiss(benchmark::UserCounters* counters, std::string* message)
+{
+    const auto miss = counters->find(kBenchGoalMissCounter);
+    if (miss == counters->end())
+        return false;
+    // An aggregate of repetitions holds a figure made of their indices.
+    const double value = miss->second.value;
+    const size_t index = size_t(value);
+    counters->erase(miss);
+    std::lock_guard<std::mutex> lock(gBenchGoalsMutex);
+    *message = double(index) == value && index >= 1 && index <= gBenchGoalMisses.size()
+                   ? gBenchGoalMisses[index - 1]
+                   : "a repetition missed a goal";
+    return true;
 }
 
 int PrintBenchGoalSummary()

@@ -412,11 +412,17 @@ private:
 
 // A benchmark's goal: its ratio at most the goal.  The goal is kept for the
 // program's summary, and a miss is the benchmark's error (with the ratio and
-// the goal).  True when met.  After an earlier error of the benchmark (its
+// the goal) in the run that is reported: the program's reporter makes it so
+// (`TakeBenchGoalMiss`); the benchmark's own code goes on.  True when met.  After an earlier error of the benchmark (its
 // two sides disagreed) its ratio means nothing: false, nothing kept.
 // A goal checked again under the same name (the benchmark run again) takes
 // the place of the one kept.
 bool CheckBenchGoal(benchmark::State& state, const std::string& what, double ratio, double goal);
+// The counter by which a run names its first missed goal.
+constexpr const char* kBenchGoalMissCounter = "goal_missed";
+// For the reporter: true, with the text of the first goal the run missed,
+// when its counters name one (the counter is taken out).
+bool TakeBenchGoalMiss(benchmark::UserCounters* counters, std::string* message);
 // Prints every goal checked (name, ratio, goal, met) and returns how many
 // were missed.
 int PrintBenchGoalSummary();

@@ -1,5 +1,8 @@
 #include "core/foundation/GTrace.h"
 
+#include <atomic>
+#include <cstdint>
+
 #include <exception>
 #include <ios>
 #include <memory>
@@ -31,8 +34,16 @@ thread_local bool tWritingLog = false;
 cppstring NameOrEmpty(const char* name) { return name ? ConvertUTF8ToWide(name) : cppstring(); }
 }
 
+namespace
+{
+std::atomic<uint64_t> gTraceLines{0};
+}
+
+uint64_t TraceLineCount() { return gTraceLines.load(); }
+
 void Trace(const cppstring& text, const char* file, const char* function, int line)
 {
+    gTraceLines.fetch_add(1);
     cppstring out;
     if (file != nullptr && function != nullptr && line > 0)
     {

@@ -2,6 +2,7 @@
 // trace lines into the state dump of the assertion handler.
 #pragma once
 
+#include <cstdint>
 #include <sstream>
 
 #include "core/foundation/cppstring.h"
@@ -11,6 +12,8 @@ class GTLXStream;
 // With a file, a function and a line above 0 the text is written as
 // "file function(line) : text\n"; otherwise the text alone, as it is.
 void Trace(const cppstring& text, const char* file = nullptr, const char* function = nullptr, int line = 0);
+// The number of trace lines written so far by this process.
+uint64_t TraceLineCount();
 // Writes the text to standard output (platform half).
 void OSTrace(const cppstring& text);
 

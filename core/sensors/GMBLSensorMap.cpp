@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <fstream>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <locale.h>
 #include <string>
@@ -559,14 +562,42 @@ bool EndsWithClosedElement(const cppstring& text, const std::vector<GXMLElement*
     return document.back()->GetChildren().empty() && text[end - 1] == L'/';
 }
 
-// Opens and parses the file; true when it was read whole.  Opened tells
-// whether it could be opened.
-bool ReadMapFile(GFileRef& ref, std::vector<GXMLElement*>* document, bool* opened)
+// A map file as parsed: the document, whether it was read whole, and the
+// bytes it was parsed from.
+struct ParsedMapFile
 {
+    std::string bytes;
+    bool opened = false;
+    bool whole = false;
+    std::vector<GXMLElement*> document;
+    ParsedMapFile() = default;
+    ParsedMapFile(const ParsedMapFile&) = delete;
+    ParsedMapFile& operator=(const ParsedMapFile&) = delete;
+    ~ParsedMapFile() { DeleteXMLElements(document); }
+};
+
+// The file's bytes, false when it cannot be read.
+bool ReadFileBytes(const cppstring& path, std::string* bytes)
+{
+    std::ifstream file(ConvertWideToUTF8(path), std::ios_base::in | std::ios_base::binary);
+    if (!file)
+        return false;
+    std::ostringstream whole;
+    whole << file.rdbuf();
+    if (file.bad())
+        return false;
+    *bytes = whole.str();
+    return true;
+}
+
+// Opens and parses the file.
+std::shared_ptr<ParsedMapFile> ParseMapFile(GFileRef& ref)
+{
+    auto parsed = std::make_shared<ParsedMapFile>();
     ref.SetEncoding(kFileEncodingUTF8);
     cppstring text;
-    *opened = ref.OSOpenFStream(std::ios_base::in | std::ios_base::binary, false) && ref.GetStream() != nullptr;
-    if (*opened)
+    parsed->opened = ref.OSOpenFStream(std::ios_base::in | std::ios_base::binary, false) && ref.GetStream() != nullptr;
+    if (parsed->opened)
     {
         // Bounded as the XML reader bounds a document (one character more
         // tells it that the limit was passed).
@@ -575,11 +606,41 @@ bool ReadMapFile(GFileRef& ref, std::vector<GXMLElement*>* document, bool* opene
             text.push_back(wchar_t(c));
     }
     ref.OSCloseFStream();
-    if (!*opened)
-        return false;
+    if (!parsed->opened)
+        return parsed;
     std::wistringstream source(text);
-    const bool parsed = GXMLUtils::ReadDocument(&source, document);
-    return parsed && EndsWithClosedElement(text, *document);
+    const bool read = GXMLUtils::ReadDocument(&source, &parsed->document);
+    parsed->whole = read && EndsWithClosedElement(text, parsed->document);
+    return parsed;
+}
+
+// The parsed file: the one parsed last from this path when the file's bytes
+// are the same, else parsed now.  A brain made again (the test suites make
+// thousands) reads the map's bytes but parses them once.
+std::shared_ptr<const ParsedMapFile> ReadMapFile(GFileRef& ref)
+{
+    static std::mutex guard;
+    static std::unordered_map<cppstring, std::shared_ptr<const ParsedMapFile>> parsedFiles;
+    std::string bytes;
+    const bool readable = ReadFileBytes(ref.GetPath(), &bytes);
+    std::lock_guard<std::mutex> lock(guard);
+    if (readable)
+    {
+        const auto known = parsedFiles.find(ref.GetPath());
+        if (known != parsedFiles.end() && known->second->bytes == bytes)
+            return known->second;
+    }
+    const uint64_t traced = TraceLineCount();
+    std::shared_ptr<ParsedMapFile> parsed = ParseMapFile(ref);
+    // Kept only when parsing it said nothing: what it says is said again.
+    if (readable && parsed->opened && TraceLineCount() == traced)
+    {
+        parsed->bytes = std::move(bytes);
+        parsedFiles[ref.GetPath()] = parsed;
+    }
+    else
+        parsedFiles.erase(ref.GetPath());
+    return parsed;
 }
 
 void ReadMainEntries(const GXMLElement* root)
@@ -694,10 +755,8 @@ bool InitMap(bool* damaged)
 {
     SensorCatalogue::Get().Clear();
     BurnRecordCatalogue::Get().Clear();
-    std::vector<GXMLElement*> mainDocument;
-    std::vector<GXMLElement*> extensionDocument;
-    bool parsed = false;
-    bool opened = false;
+    std::shared_ptr<const ParsedMapFile> main;
+    std::shared_ptr<const ParsedMapFile> extension;
     {
         // Both files are parsed under the classic number locale; the guard
         // puts the preferences' locale back on every way out.
@@ -705,24 +764,23 @@ bool InitMap(bool* damaged)
         GFileRef mainRef;
         const bool exists = LocateSensorMapFile(&mainRef);
         OSAssert(exists, kMBLSensorMapFile, "InitMap", __LINE__, L"The sensor map is missing: " + mainRef.GetPath());
-        parsed = ReadMapFile(mainRef, &mainDocument, &opened);
+        main = ReadMapFile(mainRef);
 
         // An extension file that was not read whole adds nothing.
         GFileRef extensionRef;
-        bool extensionOpened = false;
-        if (LocateSensorMapExtensionsFile(&extensionRef) &&
-            !ReadMapFile(extensionRef, &extensionDocument, &extensionOpened))
-            DeleteXMLElements(extensionDocument);
+        if (LocateSensorMapExtensionsFile(&extensionRef))
+            extension = ReadMapFile(extensionRef);
+        if (extension != nullptr && !extension->whole)
+            extension.reset();
     }
-    const bool usable = parsed && mainDocument.size() == 2;
+    const bool parsed = main->whole;
+    const bool usable = parsed && main->document.size() == 2;
     if (usable)
     {
-        ReadMainEntries(mainDocument[1]);
-        if (extensionDocument.size() == 2)
-            ApplyExtensions(extensionDocument[1]);
+        ReadMainEntries(main->document[1]);
+        if (extension != nullptr && extension->document.size() == 2)
+            ApplyExtensions(extension->document[1]);
     }
-    DeleteXMLElements(mainDocument);
-    DeleteXMLElements(extensionDocument);
 
     RunPostPasses();
     AttachUnitConversions();

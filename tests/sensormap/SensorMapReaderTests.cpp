@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,45 @@ TEST_F(SensorMapReader, ADamagedMapLeavesTheCatalogueEmptyAndSaysSo)
     EXPECT_TRUE(ReadSensors(""));
     EXPECT_FALSE(fDamaged) << "an empty map is no damaged one";
     EXPECT_FALSE(coordinator->autoSetupOnConnect);
+}
+
+// The map is read again from the bytes its files hold now, whatever was
+// read from the same paths before: changed, the same, or back as they were;
+// a map that gives trace lines gives them at each reading.
+TEST_F(SensorMapReader, EachReadingTakesTheFilesAsTheyAreNow)
+{
+    const std::string first = MapText(One(kBase));
+    // The same length, one letter changed: "S" becomes "T".
+    std::string second = first;
+    second.replace(second.find("ID_Name=\"S\""), 12, "ID_Name=\"T\"");
+    const std::string extension = MapText(SensorText("ID_Name=\"EXT\" " + kBase));
+    struct Step
+    {
+        const std::string* main;
+        const std::string* extension;
+        std::vector<std::string> names;
+    };
+    const std::string none;
+    const Step steps[] = {
+        {&first, &none, {"S"}},    {&first, &none, {"S"}},      {&second, &none, {"T"}}, {&first, &none, {"S"}},
+        {&first, &extension, {"S", "EXT"}}, {&first, &extension, {"S", "EXT"}}, {&first, &none, {"S"}},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        EXPECT_TRUE(Read(*steps[i].main, *steps[i].extension)) << "step " << i;
+        EXPECT_FALSE(fDamaged) << "step " << i;
+        EXPECT_EQ(steps[i].names, EntryNames()) << "step " << i;
+    }
+
+    const std::string damaged = "<?xml version=\"1.0\"?>\n<SensorMap Version=\"1.0\">\n</Sensor>\n" + One(kBase) +
+                                "</SensorMap>\n";
+    Read(damaged);
+    const std::string said = fTrace;
+    const std::vector<std::string> names = EntryNames();
+    EXPECT_NE(std::string::npos, said.find("GXMLUtils")) << said;
+    Read(damaged);
+    EXPECT_EQ(said, fTrace) << "the second reading says what the first said";
+    EXPECT_EQ(names, EntryNames());
 }
 
 TEST_F(SensorMapReader, AMissingMapEndsTheProgramWithTheLocaleRestored)

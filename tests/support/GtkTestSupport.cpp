@@ -163,13 +163,48 @@ void GtkShownWindowEnvironment::SetUp()
     DrainEvents();
 }
 
+namespace
+{
+void HandlePendingEvents()
+{
+    while (Gtk::Main::events_pending())
+        Gtk::Main::iteration(false);
+}
+
+gboolean NoteTimerFired(gpointer fired)
+{
+    *static_cast<bool*>(fired) = true;
+    return FALSE;
+}
+
+// Sends what the toolkit asked of the X server, then sleeps in the main loop
+// until an event, a timer or at most `milliseconds` wakes it, and handles
+// what is ready: no CPU spent while nothing happens.
+void RunOneRound(int milliseconds)
+{
+    Gdk::Display::get_default()->flush();
+    bool fired = false;
+    const guint timer = g_timeout_add(unsigned(std::max(milliseconds, 1)), NoteTimerFired, &fired);
+    Gtk::Main::iteration(true);
+    if (!fired)
+        g_source_remove(timer);
+    HandlePendingEvents();
+}
+
+// The X server has handled every request so far, and its events are handled.
+void KeepServerInStep()
+{
+    Gdk::Display::get_default()->sync();
+    HandlePendingEvents();
+}
+}
+
 void RunToolkitFor(int milliseconds)
 {
     // Events already queued are handled first, and the run lasts until a
     // timer started after them has fired: timers they start with a shorter
     // interval have fired too, however late a loaded machine handled them.
-    while (Gtk::Main::events_pending())
-        Gtk::Main::iteration(false);
+    HandlePendingEvents();
     bool fired = false;
     sigc::connection canary = Glib::signal_timeout().connect(
         [&fired] {
@@ -178,31 +213,36 @@ void RunToolkitFor(int milliseconds)
         },
         unsigned(std::max(milliseconds, 0)));
     const gint64 end = g_get_monotonic_time() + gint64(milliseconds) * 1000;
-    while (!fired || g_get_monotonic_time() < end)
-    {
-        while (Gtk::Main::events_pending())
-            Gtk::Main::iteration(false);
-        Gdk::Display::get_default()->sync();
-        g_usleep(2000);
-    }
+    for (gint64 now = g_get_monotonic_time(); !fired || now < end; now = g_get_monotonic_time())
+        RunOneRound(int(std::clamp<gint64>((end - now) / 1000, 1, 50)));
     canary.disconnect();
+    KeepServerInStep();
 }
 
 bool RunToolkitUntil(const std::function<bool()>& done, int boundMilliseconds)
 {
     const gint64 end = g_get_monotonic_time() + gint64(std::max(boundMilliseconds, 0)) * 1000;
+    // Looked at every 2 ms at most, and at once after each event; the
+    // server is brought in step at the start, every 20 ms and at the bound.
+    KeepServerInStep();
+    gint64 inStep = g_get_monotonic_time();
     for (;;)
     {
-        while (Gtk::Main::events_pending())
-            Gtk::Main::iteration(false);
-        Gdk::Display::get_default()->sync();
-        while (Gtk::Main::events_pending())
-            Gtk::Main::iteration(false);
         if (done())
             return true;
-        if (g_get_monotonic_time() >= end)
-            return false;
-        g_usleep(1000);
+        const gint64 now = g_get_monotonic_time();
+        if (now >= end)
+        {
+            KeepServerInStep();
+            return done();
+        }
+        if (now - inStep >= 20000)
+        {
+            KeepServerInStep();
+            inStep = now;
+            continue;
+        }
+        RunOneRound(2);
     }
 }
 

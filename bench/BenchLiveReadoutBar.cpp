@@ -153,19 +153,16 @@ static void BM_LiveReadoutBarLabelsBesidePlainJoin(benchmark::State& state)
     setUp.NewValues(++tick);
     setUp.bar->UpdateButtonLabels();
     reference();
+    // The two sides by turns, so that both meet the same load of the machine.
+    double referenceSeconds = 0.0;
     for (auto _ : state)
     {
         setUp.NewValues(++tick);
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         setUp.bar->UpdateButtonLabels();
         barSeconds += BenchSecondsSince(start);
-    }
-
-    double referenceSeconds = 0.0;
-    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
-    {
         setUp.NewValues(++tick);
-        const auto start = std::chrono::steady_clock::now();
+        start = std::chrono::steady_clock::now();
         reference();
         referenceSeconds += BenchSecondsSince(start);
     }
@@ -204,11 +201,15 @@ static void BM_LiveReadoutBarLabelsBesidePlainJoin(benchmark::State& state)
     state.counters["bar_over_reference"] = barSeconds / referenceSeconds;
     const std::string name = "BM_LiveReadoutBarLabelsBesidePlainJoin/" + std::to_string(sources) + "/" + std::to_string(points);
     CheckBenchGoal(state, name, barSeconds / referenceSeconds, kLiveReadoutBarBenchGoal);
-    static std::map<int, double> barAt1000;
+    // Flat in N: the bar's time over the reference's (which reads the latest
+    // values alone, whatever N) at N against at 10^3, so that a machine
+    // slower at one N than at another moves both sides alike.
+    static std::map<int, double> ratioAt1000;
+    const double ratio = barSeconds / referenceSeconds;
     if (points == 1000)
-        barAt1000[sources] = barSeconds / iterations;
-    else if (barAt1000.count(sources) != 0)
-        CheckBenchGoal(state, name + " against 10^3", barSeconds / iterations / barAt1000[sources], kBenchFlatGoal);
+        ratioAt1000[sources] = ratio;
+    else if (ratioAt1000.count(sources) != 0)
+        CheckBenchGoal(state, name + " against 10^3", ratio / ratioAt1000[sources], kBenchFlatGoal);
 }
 BENCHMARK(BM_LiveReadoutBarLabelsBesidePlainJoin)
     ->ArgsProduct({{1, 4, 8}, {1000, 100000, 1000000}})

@@ -126,7 +126,6 @@ static void BM_LiveReadoutBarLabelsBesidePlainJoin(benchmark::State& state)
         state.SkipWithError("the sources or their columns were not made");
         return;
     }
-    double barSeconds = 0.0;
     int64_t tick = 0;
     // The reference: the same latest values formatted, joined and set.
     const cppstring space = GetStringByKey(L"IDSX_SPACE");
@@ -153,22 +152,22 @@ static void BM_LiveReadoutBarLabelsBesidePlainJoin(benchmark::State& state)
     setUp.NewValues(++tick);
     setUp.bar->UpdateButtonLabels();
     reference();
+    // The two sides by turns, so that both meet the same load of the
+    // machine; each side's median refresh is compared.
+    std::vector<double> barTimes, referenceTimes;
     for (auto _ : state)
     {
         setUp.NewValues(++tick);
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         setUp.bar->UpdateButtonLabels();
-        barSeconds += BenchSecondsSince(start);
-    }
-
-    double referenceSeconds = 0.0;
-    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
-    {
+        barTimes.push_back(BenchSecondsSince(start));
         setUp.NewValues(++tick);
-        const auto start = std::chrono::steady_clock::now();
+        start = std::chrono::steady_clock::now();
         reference();
-        referenceSeconds += BenchSecondsSince(start);
+        referenceTimes.push_back(BenchSecondsSince(start));
     }
+    const double barSeconds = BenchMedian(barTimes);
+    const double referenceSeconds = BenchMedian(referenceTimes);
     // Both show the last values the same way.
     setUp.NewValues(++tick);
     setUp.bar->UpdateButtonLabels();
@@ -196,20 +195,26 @@ static void BM_LiveReadoutBarLabelsBesidePlainJoin(benchmark::State& state)
             return;
         }
     }
-    const double iterations = double(state.iterations());
     state.counters["sources"] = double(sources);
     state.counters["points"] = double(points);
-    state.counters["bar_us"] = 1e6 * barSeconds / iterations;
-    state.counters["reference_us"] = 1e6 * referenceSeconds / iterations;
+    state.counters["bar_us"] = 1e6 * barSeconds;
+    state.counters["reference_us"] = 1e6 * referenceSeconds;
     state.counters["bar_over_reference"] = barSeconds / referenceSeconds;
     const std::string name = "BM_LiveReadoutBarLabelsBesidePlainJoin/" + std::to_string(sources) + "/" + std::to_string(points);
     CheckBenchGoal(state, name, barSeconds / referenceSeconds, kLiveReadoutBarBenchGoal);
-    static std::map<int, double> barAt1000;
+    // Flat in N: the bar's time over the reference's (which reads the latest
+    // values alone, whatever N) at N against at 10^3, so that a machine
+    // slower at one N than at another moves both sides alike.
+    static std::map<int, double> ratioAt1000;
+    const double ratio = barSeconds / referenceSeconds;
     if (points == 1000)
-        barAt1000[sources] = barSeconds / iterations;
-    else if (barAt1000.count(sources) != 0)
-        CheckBenchGoal(state, name + " against 10^3", barSeconds / iterations / barAt1000[sources], kBenchFlatGoal);
+        ratioAt1000[sources] = ratio;
+    else if (ratioAt1000.count(sources) != 0)
+        CheckBenchGoal(state, name + " against 10^3", ratio / ratioAt1000[sources], kBenchFlatGoal);
 }
+// A fixed count of refreshes: a machine that stalls the first probe for
+// long would otherwise leave one refresh to measure.
 BENCHMARK(BM_LiveReadoutBarLabelsBesidePlainJoin)
     ->ArgsProduct({{1, 4, 8}, {1000, 100000, 1000000}})
+    ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);

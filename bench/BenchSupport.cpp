@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <zlib.h>
 
@@ -323,14 +324,17 @@ bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<doubl
         ticks.push_back(cpu);
     }
     *mean = state.iterations() > 0 ? seconds / double(state.iterations()) : 0.0;
-    *median = 0.0;
-    if (!ticks.empty())
-    {
-        const auto middle = ticks.begin() + std::ptrdiff_t(ticks.size() / 2);
-        std::nth_element(ticks.begin(), middle, ticks.end());
-        *median = *middle;
-    }
+    *median = BenchMedian(std::move(ticks));
     return true;
+}
+
+double BenchMedian(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
 double ReportBenchRunShare(benchmark::State& state, const char* run, double points, double cpuSeconds,

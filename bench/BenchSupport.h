@@ -106,6 +106,10 @@ struct BenchRunBesideReference
 bool TimeRunsBesideReference(benchmark::State& state, int runs, const BenchRunBesideReference& steps,
                              BenchRunTotals* totals);
 
+// The median of the values (the upper one of an even count), 0 for none: a
+// few iterations disturbed by the machine leave it alone.
+double BenchMedian(std::vector<double> values);
+
 // The processor time of a tick benchmark: `warm` untimed ticks, then one
 // tick a state iteration, its processor seconds as the iteration's time.  A
 // tick gives its seconds, or a negative number when it did not add its rows

@@ -159,6 +159,10 @@ public:
     // The names of this source's sensors of the latest run none of whose
     // columns has a live-readout text among those above.
     std::vector<cppstring> GetSensorNamesWithoutLiveReadout();
+    // The live bar's texts: the name texts above, then the names of the
+    // sensors without one; liveShown is the coordinator's
+    // AreLiveReadingsShown, asked once for every source of a refresh.
+    std::vector<cppstring> GetLiveReadoutButtonTexts(bool liveShown);
     // The channel value a live pass leaves out (the independent column's).
     virtual int32_t GetLiveReadoutOmitChannel();
     // 0 analog, 1 digital, 2 other.
@@ -378,6 +382,11 @@ public:
     bool IsTroubleReported() const { return fTroubleReported.load(); }
 
 private:
+    // The two live-readout look-ups with liveShown given; shortNameTexts
+    // may be null.
+    void AppendLiveReadoutStrings(bool liveShown, std::vector<cppstring>* nameTexts,
+                                  std::vector<cppstring>* shortNameTexts);
+    void AppendSensorNamesWithoutLiveReadout(bool liveShown, std::vector<cppstring>* names);
     // Analog output following the document constants (message 613).
     void FollowAnalogOutConstants();
     // A column's name change for the events-with-entry headers (message 84).

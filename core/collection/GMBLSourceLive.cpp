@@ -167,8 +167,32 @@ int32_t GMBLSource::MBLProcessLiveReadoutData(bool* sensorsChanged)
 void GMBLSource::GetLiveReadoutStrings(std::vector<cppstring>& nameTexts, std::vector<cppstring>& shortNameTexts)
 {
     GMBLBrain* coordinator = GetMBLBrain(false);
+    AppendLiveReadoutStrings(coordinator != nullptr && coordinator->AreLiveReadingsShown(), &nameTexts,
+                             &shortNameTexts);
+}
+
+std::vector<cppstring> GMBLSource::GetSensorNamesWithoutLiveReadout()
+{
+    std::vector<cppstring> names;
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    AppendSensorNamesWithoutLiveReadout(coordinator != nullptr && coordinator->AreLiveReadingsShown(), &names);
+    return names;
+}
+
+std::vector<cppstring> GMBLSource::GetLiveReadoutButtonTexts(bool liveShown)
+{
+    std::vector<cppstring> texts;
+    AppendLiveReadoutStrings(liveShown, &texts, nullptr);
+    AppendSensorNamesWithoutLiveReadout(liveShown, &texts);
+    return texts;
+}
+
+void GMBLSource::AppendLiveReadoutStrings(bool liveShown, std::vector<cppstring>* nameTexts,
+                                          std::vector<cppstring>* shortNameTexts)
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
     GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-    if (coordinator == nullptr || latest == nullptr || !coordinator->AreLiveReadingsShown())
+    if (coordinator == nullptr || latest == nullptr || !liveShown)
         return;
     std::vector<uint32_t> sensorColumnIDs;
     for (const GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID()))
@@ -185,19 +209,18 @@ void GMBLSource::GetLiveReadoutStrings(std::vector<cppstring>& nameTexts, std::v
         // looks the column's sensor up among all the sensors.
         if (!column->DependsOnAny(sensorColumnIDs) || !column->LoadSensorPreferenceFlag())
             continue;
-        nameTexts.push_back(column->GetReadoutLine());
-        shortNameTexts.push_back(column->GetShortReadoutLine());
+        nameTexts->push_back(column->GetReadoutLine());
+        if (shortNameTexts != nullptr)
+            shortNameTexts->push_back(column->GetShortReadoutLine());
     }
 }
 
-std::vector<cppstring> GMBLSource::GetSensorNamesWithoutLiveReadout()
+void GMBLSource::AppendSensorNamesWithoutLiveReadout(bool liveShown, std::vector<cppstring>* names)
 {
-    std::vector<cppstring> names;
     GMBLBrain* coordinator = GetMBLBrain(false);
     GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
     if (coordinator == nullptr || latest == nullptr)
-        return names;
-    const bool liveReadouts = coordinator->AreLiveReadingsShown();
+        return;
     for (const GMBLSensor* sensor : coordinator->GetSensorPtrVector(GMBLBrain::kSensorsAll, GetID()))
     {
         GColumn* own = sensor->columns.empty() ? nullptr : latest->GetColumn(sensor->columns.front().columnID);
@@ -206,16 +229,15 @@ std::vector<cppstring> GMBLSource::GetSensorNamesWithoutLiveReadout()
         const std::vector<uint32_t> primary(1, own->GetID());
         // The sensor's own column first: it shows the reading in most cases,
         // and then the run's other columns need no walk.
-        bool shown = liveReadouts && own->LoadSensorPreferenceFlag();
-        for (size_t i = 0; liveReadouts && !shown && i < latest->GetChildren().size(); ++i)
+        bool shown = liveShown && own->LoadSensorPreferenceFlag();
+        for (size_t i = 0; liveShown && !shown && i < latest->GetChildren().size(); ++i)
         {
             auto* column = dynamic_cast<GColumn*>(latest->GetChildren()[i]);
             shown = column != nullptr && column->DependsOnAny(primary) && column->LoadSensorPreferenceFlag();
         }
         if (!shown)
-            names.push_back(sensor->sensorRecord.LocalName);
+            names->push_back(sensor->sensorRecord.LocalName);
     }
-    return names;
 }
 
 int32_t GMBLSource::GetLiveReadoutOmitChannel() { return 0; }

@@ -402,6 +402,11 @@ private:
     bool showLiveReadout = false;
     cppstring readoutText;
     cppstring shortReadoutText;
+    // A change not yet built into each readout line.
+    bool readoutLineStale = false;
+    bool shortReadoutLineStale = false;
+    // A change of the column marks both readout lines stale.
+    void TakeReadoutChange();
     uint32_t readoutWidth = 0;
     int32_t dataType = kColumnDataNumeric;
     bool checkSorted = true;

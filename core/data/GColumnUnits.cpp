@@ -195,24 +195,35 @@ void GColumn::BuildShortReadoutLine()
     shortReadoutText = line;
 }
 
+void GColumn::TakeReadoutChange()
+{
+    if (!IsChanged())
+        return;
+    readoutLineStale = true;
+    shortReadoutLineStale = true;
+    ClearChanged();
+}
+
+// Each line is built when it is asked for: the live bar asks for the long
+// one alone.
 cppstring GColumn::GetReadoutLine()
 {
-    if (IsChanged())
+    TakeReadoutChange();
+    if (readoutLineStale)
     {
         BuildReadoutLine();
-        BuildShortReadoutLine();
-        ClearChanged();
+        readoutLineStale = false;
     }
     return readoutText;
 }
 
 cppstring GColumn::GetShortReadoutLine()
 {
-    if (IsChanged())
+    TakeReadoutChange();
+    if (shortReadoutLineStale)
     {
-        BuildReadoutLine();
         BuildShortReadoutLine();
-        ClearChanged();
+        shortReadoutLineStale = false;
     }
     return shortReadoutText;
 }

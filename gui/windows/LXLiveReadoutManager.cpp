@@ -5,6 +5,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GMainWindow.h"
+#include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
 #include "core/windows/GMBLInterface.h"
 #include "core/foundation/GStringTable.h"
@@ -185,6 +186,9 @@ void LXLiveReadoutManager::RemoveButtonForSource(int32_t sourceID)
 void LXLiveReadoutManager::UpdateButtonLabels()
 {
     ++fLabelUpdates;
+    // Asked once for every button: it walks the connected sources.
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    const bool liveShown = coordinator != nullptr && coordinator->AreLiveReadingsShown();
     for (auto& entry : fButtonMap)
     {
         auto* button = entry.first != 0 ? dynamic_cast<Gtk::Button*>(entry.second) : nullptr;
@@ -196,14 +200,9 @@ void LXLiveReadoutManager::UpdateButtonLabels()
         Gtk::Label* label = GetButtonLabel(button);
         if (label == nullptr)
             continue;
-        std::vector<cppstring> names;
-        std::vector<cppstring> shortNames;
-        source->GetLiveReadoutStrings(names, shortNames);
         // A sensor whose readings are not shown is named, so that no button
         // stands without a word for what is plugged in.
-        for (const cppstring& name : source->GetSensorNamesWithoutLiveReadout())
-            names.push_back(name);
-        label->set_text(ConvertWideToUTF8(JoinReadings(names)));
+        label->set_text(ConvertWideToUTF8(JoinReadings(source->GetLiveReadoutButtonTexts(liveShown))));
     }
 }
 

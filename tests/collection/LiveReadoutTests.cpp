@@ -436,6 +436,23 @@ TEST_F(LiveReadoutTest, ReadoutTextsFollowTheColumnOrderOfTheLatestRun)
     EXPECT_TRUE(noneShort.empty());
 }
 
+// The bar asks for the long line alone; the short line asked for after it
+// still shows the latest value, and so does each line after the other.
+TEST_F(LiveReadoutTest, EachReadoutLineShowsTheLatestValueWhicheverIsAskedFirst)
+{
+    fForce->SetShortName(L"F");
+    fForce->SetCachedValue(7.0);
+    EXPECT_NE(fForce->GetReadoutLine().find(L"7 N"), cppstring::npos);
+    fForce->SetCachedValue(8.0);
+    const cppstring shortLine = fForce->GetShortReadoutLine();
+    EXPECT_EQ(shortLine.find(L"F"), 0u) << ConvertWideToUTF8(shortLine);
+    EXPECT_NE(shortLine.find(L"8 N"), cppstring::npos) << ConvertWideToUTF8(shortLine);
+    EXPECT_NE(fForce->GetReadoutLine().find(L"8 N"), cppstring::npos);
+    fForce->SetCachedValue(9.0);
+    EXPECT_NE(fForce->GetReadoutLine().find(L"9 N"), cppstring::npos);
+    EXPECT_NE(fForce->GetShortReadoutLine().find(L"9 N"), cppstring::npos);
+}
+
 // A sensor is named on the button when neither its own column nor a column
 // calculated from it shows a reading.
 TEST_F(LiveReadoutTest, ASensorIsNamedOnlyWhenNoColumnOfItShowsItsReading)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include <cstdio>
 #include <vector>
@@ -24,7 +25,7 @@ namespace
 // Ink extents of a plain text; on a failure the fallback size for both, with
 // the two report lines.
 void GetTextExtents(cairo_t* cairo, const cppstring& text, const std::string& utf8, const char* where,
-                    double fallback, double* width, double* height)
+                    double fallback, double* width, double* height, cairo_text_extents_t* all = nullptr)
 {
     if (cairo != nullptr && cairo_status(cairo) == CAIRO_STATUS_SUCCESS)
     {
@@ -34,6 +35,8 @@ void GetTextExtents(cairo_t* cairo, const cppstring& text, const std::string& ut
         {
             *width = extents.width;
             *height = extents.height;
+            if (all != nullptr)
+                *all = extents;
             return;
         }
     }
@@ -392,11 +395,12 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
     const std::string utf8 = ConvertWideToUTF8(text);
     double width = 0.0;
     double height = 0.0;
-    GetTextExtents(fCairo, text, utf8, "get_text_extents3", 14.0, &width, &height);
+    cairo_text_extents_t ink = {};
+    GetTextExtents(fCairo, text, utf8, "get_text_extents3", 14.0, &width, &height, &ink);
+    const bool measured = fCairo != nullptr && cairo_status(fCairo) == CAIRO_STATUS_SUCCESS;
     // A text that fits may give up the right margin, never its start.
     if (onlyWhenItFits && width + 1.0 > d.width)
         return false;
-    GXStClip clip(fContext, clipRect, 0);
     double x = d.x;
     if (fFont.Justification == kJustifyCenter)
         x = d.x + (d.width - width) * 0.5;
@@ -411,6 +415,18 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
         baseline = d.y + d.height;
     if (fCairo == nullptr)
         return true;
+    // The clip only where the ink, a unit around it, reaches past it: inside
+    // it cuts nothing, and a table's cells each spare a clip.
+    const GXDeviceRect c = fContext->LogicalToDeviceRect(Offset(clipRect, fContext));
+    const bool inside = measured && x + ink.x_bearing - 1.0 >= c.x &&
+                        x + ink.x_bearing + ink.width + 1.0 <= c.x + c.width &&
+                        baseline + ink.y_bearing - 1.0 >= c.y &&
+                        baseline + ink.y_bearing + ink.height + 1.0 <= c.y + c.height;
+    std::optional<GXStClip> clip;
+    if (inside)
+        cairo_stroke(fCairo);   // as the clip does first
+    else
+        clip.emplace(fContext, clipRect, 0);
     cairo_move_to(fCairo, x, baseline);
     cairo_show_text(fCairo, utf8.c_str());
     return true;

@@ -54,3 +54,14 @@ inline bool RunUntilClockTimersHaveRun(int boundMilliseconds = 30000)
     canary.disconnect();
     return done;
 }
+
+// Runs the toolkit until the window has taken that size (after a resize),
+// then handles what the new size queued; false at the bound.
+inline bool WaitUntilSized(Gtk::Window& window, int width, int height, int boundMilliseconds = 30000)
+{
+    const bool sized = RunToolkitUntil(
+        [&] { return window.get_allocation().get_width() == width && window.get_allocation().get_height() == height; },
+        boundMilliseconds);
+    DrainEvents();
+    return sized;
+}

@@ -83,9 +83,8 @@ protected:
         const GRealRect title = fGraph->Area(area).rect;
         ASSERT_FALSE(title.IsEmpty()) << ConvertWideToUTF8(area);
         fPressedAt = PagePointToCanvasPixel(page, fGraph->PointToPage(title.GetCenter()));
-        LXMouseHandler& mouse = page->GetCanvas()->GetMouseHandler();
         SendButton(*page->GetCanvas(), GDK_BUTTON_PRESS, fPressedAt.x, fPressedAt.y, 1, 0, Now());
-        ASSERT_TRUE(RunToolkitUntil([&mouse] { return !mouse.IsPressPending(); }))
+        ASSERT_TRUE(RunToolkitUntil([page] { return !IsClickPending(page); }))
             << "the press was held past its double-click window";
     }
     // The release of that press, once the menu has gone.

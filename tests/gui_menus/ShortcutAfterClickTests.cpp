@@ -111,11 +111,7 @@ protected:
         fInput.Click(x, y, 0);
     }
     // A press waits out its double-click window on the page.
-    bool ClickPending() const
-    {
-        GPage* page = Brain()->GetActivePage();
-        return page != nullptr && page->GetCanvas() != nullptr && page->GetCanvas()->GetMouseHandler().IsPressPending();
-    }
+    bool ClickPending() const { return IsClickPending(Brain()->GetActivePage()); }
     // The toolkit runs until the click's window has ended and the click,
     // with the keys held back meanwhile, is delivered with what they posted.
     void UntilClickDelivered()

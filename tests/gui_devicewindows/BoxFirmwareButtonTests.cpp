@@ -44,8 +44,9 @@ protected:
         XServerInput input;
         ASSERT_TRUE(input.Ready());
         ASSERT_NE(control, nullptr) << id;
+        ASSERT_TRUE(WaitUntilDrawn(*control)) << "control " << id << " was not shown";
         input.Click(*control);
-        RunToolkitFor(50);
+        DrainEvents();
     }
     // The installation's system file, newer than 6.0626.
     void WriteNewerSystemFile()
@@ -64,7 +65,8 @@ protected:
                                                           box->GetSourceDescription(false));
         return WaitForWork([&] {
             *fNow += 400 * 1000;
-            RunToolkitFor(5);
+            if (!RunUntilClockTimersHaveRun())
+                return false;
             DeliverAllPendingMessages();
             OSGetControlText(progress->GetPlatformWindow(), 2071, headline);
             return *headline == success && !box->IsUpdatingFirmware() && progress->GetOKButton().get_sensitive();
@@ -196,7 +198,7 @@ protected:
             return nullptr;
         cppstring headline;
         EXPECT_TRUE(WaitForTheSuccess(box, progress, &headline)) << ConvertWideToUTF8(headline);
-        RunToolkitFor(5);
+        EXPECT_TRUE(RunUntilClockTimersHaveRun()) << "the clock's timers did not run";
         return progress;
     }
     // The fraction of the first shown bar; -1 without one.

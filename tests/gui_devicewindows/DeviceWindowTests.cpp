@@ -25,6 +25,7 @@
 #include "gui/windows/LXMBLPellquinInterfaceWindowDlg.h"
 #include "gui/windows/LXMBLUSBDirectTempInterfaceWindowDlg.h"
 #include "gui/windows/LXMBLWendleInterfaceWindowDlg.h"
+#include "tests/support/ToolkitWindowWaits.h"
 #include "tests/support/XServerInput.h"
 
 namespace device_window_tests
@@ -85,8 +86,9 @@ protected:
         ASSERT_TRUE(input.Ready());
         Gtk::Widget* control = Control(controlID);
         ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(WaitUntilDrawn(*control)) << "the control was not shown";
         input.Click(*control);
-        RunToolkitFor(50);
+        DrainEvents();
     }
     // The pages that Help clicks open.
     std::vector<cppstring> ClickHelp()
@@ -173,7 +175,7 @@ TEST_P(DeviceWindow, ShowAllInterfacesShowsTheControlsAtTheirPlaces)
     ASSERT_NE(Window(), nullptr);
     ShowAll();
     ASSERT_TRUE(Toolkit()->get_visible());
-    RunToolkitFor(50);
+    ASSERT_TRUE(WaitUntilDrawn(*Toolkit())) << "the window was not shown";
 
     Gtk::Widget* fixed = Control(kDeviceWindowFrameID)->get_parent();
     ASSERT_NE(fixed, nullptr);
@@ -359,9 +361,9 @@ TEST_P(DeviceWindow, AClickOnTheSiteOpensTheSensorMenu)
     StartUp();
     ASSERT_NE(Window(), nullptr);
     ShowAll();
-    RunToolkitFor(100);
     Click(Dlg::kSensorSiteID);
-    RunToolkitFor(100);
+    EXPECT_TRUE(RunToolkitUntil([this] { return fMenus.GetSensorMenu() != nullptr && fMenus.GetSensorMenu()->get_visible(); }))
+        << "the sensor menu did not open";
     Gtk::Menu* menu = fMenus.GetSensorMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->get_visible());
@@ -387,7 +389,8 @@ TEST_P(DeviceWindow, ASensorDraggedFromACatalogueOntoTheSiteIsRefused)
     // Side by side, so that neither hides the other.
     interfaceWindow->GetToolkitWindow()->move(20, 40);
     Toolkit()->move(560, 40);
-    RunToolkitFor(300);
+    ASSERT_TRUE(WaitUntilPlaced(*interfaceWindow->GetToolkitWindow(), 20, 40)) << "the interface's window did not move";
+    ASSERT_TRUE(WaitUntilPlaced(*Toolkit(), 560, 40)) << "the device's window did not move";
 
     auto* list = dynamic_cast<LXWidgetSensorList*>(interfaceWindow->GetView()->GetControl(Dlg::kAnalogCatalogueID));
     auto* interfaceSite =

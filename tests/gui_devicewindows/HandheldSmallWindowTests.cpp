@@ -137,7 +137,7 @@ TEST_F(HandheldWindowChild, DISABLED_ReportsWhatTheSettingsGive)
         ResetNumberCacheForTesting();
         LXMBLBrevantaInterfaceWindowSmallDlg second(Interface());
         second.ShowWindow();
-        RunToolkitFor(100);
+        EXPECT_TRUE(WaitUntilDrawn(*second.GetToolkitWindow())) << "the second window was not shown";
         Report("second-name-font", FontSize(second.GetView()->GetControl(2311)));
         second.Hide();
         // "Temperature" clicked in the small layout.

@@ -21,6 +21,7 @@
 #include "tests/gui_handheld/HandheldConnectionSupport.h"
 #include "tests/support/CollectionRunSupport.h"
 #include "tests/support/ToolWindowTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 #include "tests/support/XServerInput.h"
 
 namespace handheld_window
@@ -98,7 +99,15 @@ protected:
         DeliverAllPendingMessages();
         DrainEvents();
         Coordinator()->StopAllLiveReadouts();
-        RunToolkitFor(50);
+        Window* window = HandheldWindowOf();
+        if (window != nullptr && window->IsVisible())
+        {
+            ASSERT_TRUE(WaitUntilDrawn(*window->GetToolkitWindow())) << "the window was not shown";
+        }
+        else
+        {
+            DrainEvents();
+        }
     }
     // The person's click on the control of the shown window; the messages
     // it posts are delivered.
@@ -108,8 +117,9 @@ protected:
         ASSERT_TRUE(input.Ready());
         Gtk::Widget* control = Control(id);
         ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(WaitUntilDrawn(*control)) << "the control was not shown";
         input.Click(*control);
-        RunToolkitFor(50);
+        DrainEvents();
         DeliverAllPendingMessages();
         DrainEvents();
         Coordinator()->StopAllLiveReadouts();

@@ -321,7 +321,7 @@ TEST_F(HandheldWindowTest, ConfigurePopsUpTheBuiltInSensorsMenu)
     XServerInput input;
     ASSERT_TRUE(input.Ready());
     input.Click(*shown[kelvins]);
-    RunToolkitFor(100);
+    EXPECT_TRUE(RunToolkitUntil([menu] { return !menu->get_visible(); })) << "the menu stayed open";
     DeliverAllPendingMessages();
     DrainEvents();
     EXPECT_EQ(SensorOnChannel(7)->GetUnits(), L"K");
@@ -339,8 +339,12 @@ protected:
                                               GetStringByKey(L"IDSX_MENU_SEPARATOR"),
                                               GetStringByKey(L"IDSX_SENSOR_MENU_REVERSE")},
                                              {enabled}, {checked});
-        RunToolkitFor(100);
-        return HandheldWindowOf()->GetConfigPopup();
+        Gtk::Menu* menu = HandheldWindowOf()->GetConfigPopup();
+        if (menu != nullptr)
+        {
+            EXPECT_TRUE(WaitUntilDrawn(*menu)) << "the popup was not shown";
+        }
+        return menu;
     }
     static std::vector<Gtk::Widget*> Items(Gtk::Menu* menu)
     {
@@ -354,7 +358,7 @@ protected:
         XServerInput input;
         ASSERT_TRUE(input.Ready());
         input.Click(*item);
-        RunToolkitFor(100);
+        DrainEvents();
         DeliverAllPendingMessages();
         DrainEvents();
     }
@@ -522,14 +526,14 @@ TEST_F(HandheldMotionReading, AfterARunTheMotionDetectorNotReadLiveShowsNoOldVal
     // The live readouts that follow: the temperature reads, the detector's
     // old distance does not stand as a reading.
     ASSERT_TRUE(LiveValuesIn(Coordinator(), {temperature}));
-    RunToolkitFor(50);
+    DrainEvents();
     EXPECT_NE(LabelText(kTemperatureReading), "");
     EXPECT_EQ(LabelText(kMotionReading), "");
 
     // With the preference on the detector reads live again.
     SetMotionReadoutsInPreferences(true);
     ASSERT_TRUE(LiveValuesIn(Coordinator(), {temperature, motion}));
-    RunToolkitFor(50);
+    DrainEvents();
     EXPECT_NE(LabelText(kMotionReading).find(" m"), std::string::npos) << LabelText(kMotionReading);
     SetMotionReadoutsInPreferences(false);
 }

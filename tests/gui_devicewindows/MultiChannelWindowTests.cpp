@@ -238,8 +238,11 @@ TEST_F(TessoraWindow, SuppressedHandlersIgnoreTheSitesButNotTheUpdateOSButton)
     };
     {
         StSuppressHandlers quiet(window->GetView());
+        bool clicked = false;
+        sigc::connection seen = site1->signal_clicked().connect([&clicked] { clicked = true; });
         input.Click(*site1);
-        RunToolkitFor(100);
+        EXPECT_TRUE(RunToolkitUntil([&clicked] { return clicked; })) << "the click did not reach the site";
+        seen.disconnect();
         Gtk::Menu* menu = fMenus.GetSensorMenu();
         EXPECT_TRUE(menu == nullptr || !menu->get_visible()) << "no menu while suppressed";
         dragToSite3();
@@ -255,7 +258,8 @@ TEST_F(TessoraWindow, SuppressedHandlersIgnoreTheSitesButNotTheUpdateOSButton)
         EXPECT_NE(dialogs.Shown()[0].text.find(L"base-qv*.hex"), cppstring::npos) << dialogs.Shown()[0].text;
     }
     input.Click(*site1);
-    RunToolkitFor(100);
+    EXPECT_TRUE(RunToolkitUntil([this] { return fMenus.GetSensorMenu() != nullptr && fMenus.GetSensorMenu()->get_visible(); }))
+        << "the sensor menu did not open";
     ASSERT_NE(fMenus.GetSensorMenu(), nullptr);
     EXPECT_TRUE(fMenus.GetSensorMenu()->get_visible());
     EXPECT_FALSE(site1->menuTexts.empty());
@@ -306,7 +310,8 @@ TEST_F(TessoraWindow, MinimizingOnlyTraces)
             toolkit->get_window() ? toolkit->get_window()->get_state() : Gdk::WindowState(0);
         TraceCapture trace;
         Notify(kMsgToggleUtilityMinimized);
-        RunToolkitFor(50);
+        // A round trip: whatever the message asked of the server has been handled.
+        DrainEvents();
         EXPECT_EQ(CountSubstring(ConvertWideToUTF8(trace.Text()), "Trying to minimize"), 1) << trace.Text();
         EXPECT_NE(trace.Text().find(L"GMBLTessoraInterface_Linux"), cppstring::npos);
         EXPECT_EQ(toolkit->get_visible(), visible);
@@ -322,7 +327,7 @@ TEST_F(TessoraWindow, MinimizingOnlyTraces)
     minimize("hidden");
     Show();
     toolkit->iconify();
-    RunToolkitFor(50);
+    DrainEvents();
     minimize("iconified");
 }
 
@@ -369,7 +374,7 @@ TEST_F(TessoraWindow, TheCataloguesOfAWindowNeverShownAreFilled)
     EXPECT_EQ(digital->GetListStore()->children().size(), digitalRecords.size());
     EXPECT_GE(CatalogueRow(*digital, digitalRecords.back().IDName), 0);
     Show();
-    RunToolkitFor(50);
+    EXPECT_TRUE(WaitUntilDrawn(*analog)) << "the catalogue was not shown";
     EXPECT_TRUE(analog->get_visible() && analog->is_drawable());
     EXPECT_TRUE(digital->get_visible() && digital->is_drawable());
 }

@@ -170,7 +170,7 @@ TEST_F(TessoraLayout, TheNormalLayoutHoldsEveryControlAtItsPlace)
     LXMBLTessoraInterfaceWindow* window = Window();
     ASSERT_NE(dynamic_cast<LXMBLTessoraInterfaceWindowDlg*>(window), nullptr) << "a big screen, small not forced";
     Show();
-    RunToolkitFor(100);
+    ASSERT_TRUE(WaitUntilDrawn(*window->GetToolkitWindow())) << "the window was not shown";
     EXPECT_EQ(window->GetToolkitWindow()->get_title().raw(), "Tessora");
     ExpectPlaces(window, kNormalPlaces, 890, 388, true, 684);
     // Every channel's name shows whole, in a smaller type where it is long.
@@ -269,7 +269,7 @@ TEST_F(TessoraLayout, TickingEnhancedTimingSetsThisBoxsFlagOnly)
     EXPECT_TRUE(check->get_active());
 
     input.Click(*check);
-    RunToolkitFor(50);
+    DrainEvents();
     EXPECT_FALSE(boxes[0]->GetEnhancedTiming());
     EXPECT_TRUE(boxes[1]->GetEnhancedTiming()) << "the other box keeps its flag";
     face->Message(kMsgMainWindowNotice, nullptr);
@@ -281,7 +281,7 @@ TEST_F(TessoraLayout, TickingEnhancedTimingSetsThisBoxsFlagOnly)
     face->Message(kMsgMainWindowNotice, nullptr);
     EXPECT_TRUE(check->get_active());
     input.Click(*check);
-    RunToolkitFor(50);
+    DrainEvents();
     ASSERT_FALSE(boxes[0]->GetEnhancedTiming());
 
     TempFolder folder;

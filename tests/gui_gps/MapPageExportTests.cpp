@@ -369,11 +369,8 @@ TEST_F(MapPageExport, TheBrowserGetsThePageAsItsOneArgument)
     SetOpenURLHook(nullptr);
     Export(nullptr);
     // The recorder is a real process: wait for its file, within a bound.
-    for (int i = 0; i < 4000 && !std::filesystem::exists(recorded); ++i)
-    {
-        DrainEvents();
-        g_usleep(5000);
-    }
+    EXPECT_TRUE(RunToolkitUntil([&recorded] { return std::filesystem::exists(recorded); }, 20000))
+        << "the browser was not started";
     EXPECT_EQ("1\nfile://" + fPage + "\n", ReadBytes(recorded));
     EXPECT_TRUE(Messages().empty());
 }

@@ -30,7 +30,7 @@ protected:
             script(view);
         });
         fMenus.GetAction("fset")->activate();
-        RunToolkitFor(50);
+        EXPECT_TRUE(RunToolkitUntil([this] { return fOpened; })) << "the file settings dialog did not open";
     }
     static void ClickControl(LXDialog& view, int id)
     {

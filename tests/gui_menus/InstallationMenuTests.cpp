@@ -268,7 +268,7 @@ TEST_F(ChooserFolders, PrintToFileOffersTheDocumentsFolderAndWritesABareNameTher
         gtk_print_settings_set(kept, GTK_PRINT_SETTINGS_OUTPUT_URI, nullptr);
     ScriptedDialogs dialogs({kOK});
     ChooseMenuItem(fMenus, "FILE", "Prin");
-    RunToolkitFor(20);
+    DrainEvents();
     std::filesystem::current_path(former);
 
     const std::vector<GShownDialog> shown = dialogs.Shown();

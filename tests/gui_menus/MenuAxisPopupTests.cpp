@@ -30,6 +30,7 @@
 #include "gui/shell/LXPage.h"
 #include "gui/widgets/LXWidgetGraph.h"
 #include "tests/support/GtkTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace
 {
@@ -78,12 +79,13 @@ protected:
         GPage* page = Brain()->GetActivePage();
         page->Show();
         fGraph->XInvalidate();
-        RunToolkitFor(250);
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the graph was not redrawn";
         const GRealRect title = fGraph->Area(area).rect;
         ASSERT_FALSE(title.IsEmpty()) << ConvertWideToUTF8(area);
         fPressedAt = PagePointToCanvasPixel(page, fGraph->PointToPage(title.GetCenter()));
         SendButton(*page->GetCanvas(), GDK_BUTTON_PRESS, fPressedAt.x, fPressedAt.y, 1, 0, Now());
-        RunToolkitFor(300);
+        ASSERT_TRUE(RunToolkitUntil([page] { return !IsClickPending(page); }))
+            << "the press was held past its double-click window";
     }
     // The release of that press, once the menu has gone.
     void ReleaseTitle()
@@ -180,14 +182,15 @@ TEST_F(AxisMenuTest, AGraphInADialogOffersNoMenu)
     view.get_vbox()->pack_start(fixed);
     view.show_all();
     widget->AttachPreviewGraph(&logic, fGraph->GetID(), 0, false);
-    RunToolkitFor(200);
+    ASSERT_TRUE(WaitUntilDrawn(*widget)) << "the preview was not shown";
     GUIGraph2D* preview = widget->GetGraph();
     ASSERT_NE(preview, nullptr);
     const GRealRect title = preview->Area(kAreaGraph2DYAxisTitle).rect;
     ASSERT_FALSE(title.IsEmpty());
     const GRealPoint at = title.GetCenter();
     SendButton(*widget, GDK_BUTTON_PRESS, at.x * 72.0, at.y * 72.0, 1, 0, Now());
-    RunToolkitFor(300);
+    ASSERT_TRUE(RunToolkitUntil([widget] { return !widget->GetMouseHandler().IsPressPending(); }))
+        << "the press was held past its double-click window";
     EXPECT_TRUE(ShownItems().empty());
     SendButton(*widget, GDK_BUTTON_RELEASE, at.x * 72.0, at.y * 72.0, 1, GDK_BUTTON1_MASK, Now());
     DrainEvents();

@@ -17,6 +17,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/drawing/GXEdit.h"
 #include "tests/support/GtkTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/usb/SimulatedInterfaceRun.h"
 
@@ -57,11 +58,12 @@ class MenuWindowTest : public MenuManagerTest
 TEST_F(MenuWindowTest, TheWindowShowsTheMenuBarAndTheToolbarOfTheShippedFile)
 {
     LXMainWindow* window = GetMainWindow();
-    RunToolkitFor(300);
     auto* menuBar = dynamic_cast<Gtk::MenuBar*>(fMenus.GetUIManager()->get_widget("/MenuBar"));
     Gtk::Toolbar* toolBar = ToolBar();
     ASSERT_NE(menuBar, nullptr);
     ASSERT_NE(toolBar, nullptr);
+    ASSERT_TRUE(WaitUntilDrawn(*menuBar)) << "the menu bar was not shown";
+    ASSERT_TRUE(WaitUntilDrawn(*toolBar)) << "the toolbar was not shown";
     EXPECT_EQ(menuBar->get_children().size(), fMenus.GetMenus()->GetMenuBar().size());
     EXPECT_EQ(toolBar->get_toolbar_style(), Gtk::TOOLBAR_ICONS);
     // Menu bar on top, the toolbar under it, the page below both.

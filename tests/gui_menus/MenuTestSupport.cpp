@@ -122,9 +122,5 @@ FailingBrowsers::FailingBrowsers(const std::vector<std::pair<std::string, bool>>
 
 void DrainUntilADialog(const ScriptedDialogs& dialogs)
 {
-    for (int i = 0; i < 4000 && dialogs.Shown().empty(); ++i)
-    {
-        DrainEvents();
-        g_usleep(5000);
-    }
+    RunToolkitUntil([&dialogs] { return !dialogs.Shown().empty(); }, 20000);
 }

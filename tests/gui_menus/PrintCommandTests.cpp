@@ -39,6 +39,7 @@
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/PrintingTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace
 {
@@ -98,6 +99,9 @@ struct Sheet
     }
 };
 
+// How often a script looks whether the toolkit's dialog is ready to be worked.
+constexpr guint kDialogLookMs = 5;
+
 bool IsInk(int r, int g, int b) { return r + g + b < 600; }
 bool IsBlue(int r, int g, int b) { return b > 180 && r < 80 && g < 80; }
 
@@ -127,7 +131,7 @@ protected:
         if (fWindowWidth > 0)
         {
             GetMainWindow()->resize(fWindowWidth, fWindowHeight);
-            RunToolkitFor(100);
+            EXPECT_TRUE(WaitUntilSized(*GetMainWindow(), fWindowWidth, fWindowHeight)) << "the window kept its size";
         }
     }
     // The window at that size, as a person makes it; the page follows it.
@@ -136,7 +140,16 @@ protected:
         if (fWindowWidth == 0)
             GetMainWindow()->get_size(fWindowWidth, fWindowHeight);
         GetMainWindow()->resize(width, height);
-        RunToolkitFor(300);
+        ASSERT_TRUE(WaitUntilSized(*GetMainWindow(), width, height)) << "the window kept its size";
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    }
+    // The window drawn anew as the screen shows it (its exposures handled
+    // by the drain), the page's own invalidations flushed.
+    void DrawAsOnScreen()
+    {
+        GetMainWindow()->queue_draw();
+        DrainEvents();
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
     }
     int fWindowWidth = 0;
     int fWindowHeight = 0;
@@ -188,7 +201,7 @@ protected:
         std::filesystem::remove(Output());
         ScriptedDialogs dialogs(answers);
         fMenus.GetAction(command)->activate();
-        RunToolkitFor(20);
+        DrainEvents();
         fShown = dialogs.Shown();
     }
     bool PrintDialogShown() const
@@ -324,15 +337,13 @@ TEST_F(PrintCommands, AGraphPrintsWithItsVisibleBoxesScaledTogether)
     const std::vector<GUIObject*> fits = graph->GetSubordinateObjects(kStdTypePageHelperDataCurveFit);
     ASSERT_EQ(1u, fits.size());
     // The page as the screen shows it, the boxes sized to their text.
-    GetMainWindow()->queue_draw();
-    RunToolkitFor(100);
+    ASSERT_NO_FATAL_FAILURE(DrawAsOnScreen());
     // The fit's box put beside the graph, as a person drags it there.
     const GRealRect g = graph->GetXBounds();
     const GRealRect b = fits[0]->GetXBounds();
     fits[0]->SetXBounds(GRealRect(g.right + 0.1, g.top, g.right + 0.1 + b.GetWidth(), g.top + b.GetHeight()));
     fits[0]->SetSubordinateOffsetPoint(GRealPoint(g.GetWidth() + 0.1, 0.0));
-    GetMainWindow()->queue_draw();
-    RunToolkitFor(100);
+    ASSERT_NO_FATAL_FAILURE(DrawAsOnScreen());
     // The height of the graph's axis title on the sheet.
     const auto titleHeight = [this]() {
         for (const WordBox& word : PrintedWords(Output(), 1))
@@ -436,8 +447,7 @@ TEST_F(PrintCommands, PrintedTextScalesWithTheSheetAgainstTheScreen)
     text->SetMakeAllTextVisible(false);
     text->styledText.SetTextAndFont(L"HHHH", font);
     // The page as the screen shows it.
-    GetMainWindow()->queue_draw();
-    RunToolkitFor(100);
+    ASSERT_NO_FATAL_FAILURE(DrawAsOnScreen());
     const double screen = GetMainWindow()->GetScreenPageHeight();
     ASSERT_GT(screen, 0.0);
     Choose("Prin");
@@ -642,7 +652,7 @@ TEST_F(PrintCommands, CancellingThePrintDialogKeepsNoSettingsAndConfirmingKeepsT
     {
         ScriptedDialogs dialogs({int(Gtk::RESPONSE_CANCEL)});
         fMenus.GetAction("Prin")->activate();
-        RunToolkitFor(20);
+        DrainEvents();
     }
     EXPECT_EQ(nullptr, *holder);
     EXPECT_FALSE(std::filesystem::exists(Output()));
@@ -700,9 +710,9 @@ TEST_F(PrintCommands, TheOrientationChosenInPageSetupAppliesToThePrint)
     FilledRect(Page(), GRealRect(0.0, 0.0, 8.0, 4.0), GColor(0, 0, 0xFFFF));
     bool done = false;
     ScopedRealDialogRuns real;
-    const guint source = g_timeout_add(100, ChoosePortrait, &done);
+    const guint source = g_timeout_add(kDialogLookMs, ChoosePortrait, &done);
     fMenus.GetAction("PgSe")->activate();
-    RunToolkitFor(20);
+    EXPECT_TRUE(RunToolkitUntil([&done] { return done; })) << "the page setup dialog was not worked";
     if (!done)
         g_source_remove(source);
     ASSERT_TRUE(done);
@@ -741,7 +751,7 @@ TEST_F(PrintCommands, AStandardPagePrintsLandscapeFilledCentredAndReadable)
             ScriptedDialogs dialogs({int(Gtk::RESPONSE_NO)});
             fMenus.GetAction("FNew")->activate();
             DeliverAllPendingMessages();
-            RunToolkitFor(300);
+            ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the new page was not drawn";
         }
         const GRealRect page = Page()->GetXBounds();
         ASSERT_GT(page.GetWidth(), page.GetHeight());
@@ -773,8 +783,7 @@ TEST_F(PrintCommands, AStandardPagePrintsLandscapeFilledCentredAndReadable)
         }
         SetSelectNamesDialogEditor(nullptr);
         DeliverAllPendingMessages();
-        GetMainWindow()->queue_draw();
-        RunToolkitFor(200);
+        ASSERT_NO_FATAL_FAILURE(DrawAsOnScreen());
 
         Choose("Prin");
         ASSERT_EQ(1, Pages());
@@ -1042,9 +1051,9 @@ TEST_F(PrintCommands, TwoCopiesConfirmedInThePrintDialogOpenItNextWithTwoCopies)
     ScopedRealDialogRuns real;
     PrintDialogWork first;
     first.file = name;
-    guint source = g_timeout_add(100, WorkPrintDialog, &first);
+    guint source = g_timeout_add(kDialogLookMs, WorkPrintDialog, &first);
     fMenus.GetAction("Prin")->activate();
-    RunToolkitFor(200);
+    EXPECT_TRUE(RunToolkitUntil([&first] { return first.done; })) << "the print dialog was not worked";
     if (!first.done)
         g_source_remove(source);
     ASSERT_TRUE(first.done);
@@ -1056,9 +1065,9 @@ TEST_F(PrintCommands, TwoCopiesConfirmedInThePrintDialogOpenItNextWithTwoCopies)
     std::filesystem::remove(file);
 
     PrintDialogWork second;
-    source = g_timeout_add(100, WorkPrintDialog, &second);
+    source = g_timeout_add(kDialogLookMs, WorkPrintDialog, &second);
     fMenus.GetAction("Prin")->activate();
-    RunToolkitFor(50);
+    EXPECT_TRUE(RunToolkitUntil([&second] { return second.done; })) << "the print dialog was not worked";
     if (!second.done)
         g_source_remove(source);
     ASSERT_TRUE(second.done);
@@ -1101,9 +1110,9 @@ TEST_F(PrintCommands, EveryCopyOfATablePrintHoldsAllItsCellsInWhateverOrderTheSh
         PrintDialogWork work;
         work.file = Output();
         ScopedRealDialogRuns real;
-        guint source = g_timeout_add(100, WorkPrintDialog, &work);
+        guint source = g_timeout_add(kDialogLookMs, WorkPrintDialog, &work);
         fMenus.GetAction("PrDt")->activate();
-        RunToolkitFor(200);
+        EXPECT_TRUE(RunToolkitUntil([&work] { return work.done; })) << "the print dialog was not worked";
         if (!work.done)
             g_source_remove(source);
         ASSERT_TRUE(work.done);

@@ -24,6 +24,7 @@
 #include "gui/shell/LXPage.h"
 #include "tests/gui_menus/MenuTestSupport.h"
 #include "tests/support/GtkTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 #include "tests/support/XServerInput.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
@@ -43,7 +44,7 @@ protected:
     ~ShortcutAfterClickTest() override
     {
         SetChosenPathHook(nullptr);
-        RunToolkitFor(300);
+        EXPECT_TRUE(RunToolkitUntil([this] { return !ClickPending(); })) << "a click was left pending";
         GetClipboard()->SetPageObjects(cppstring());
     }
 
@@ -71,7 +72,8 @@ protected:
         }
         SetChosenPathHook(nullptr);
         Brain()->GetActivePage()->Show();
-        RunToolkitFor(200);
+        ASSERT_TRUE(WaitUntilDrawn(*Brain()->GetActivePage()->GetCanvas())) << "the page was not shown";
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
         ASSERT_EQ(Rectangles().size(), 2u);
         fA = Rectangles()[0];
         fB = Rectangles()[1];
@@ -101,14 +103,28 @@ protected:
         *x = cx + int(std::lround(device.x));
         *y = cy + int(std::lround(device.y));
     }
-    // A click at the page point; the toolkit then runs that long (0: not at all).
-    void ClickAt(const GRealPoint& point, int runMilliseconds)
+    // A click at the page point, still on its way.
+    void ClickAt(const GRealPoint& point)
     {
         int x = 0, y = 0;
         ToScreen(point, &x, &y);
-        fInput.Click(x, y, runMilliseconds);
+        fInput.Click(x, y, 0);
     }
-    void ClickAndSettle(const GRealPoint& point) { ClickAt(point, 400); }
+    // A press waits out its double-click window on the page.
+    bool ClickPending() const { return IsClickPending(Brain()->GetActivePage()); }
+    // The toolkit runs until the click's window has ended and the click,
+    // with the keys held back meanwhile, is delivered with what they posted.
+    void UntilClickDelivered()
+    {
+        ASSERT_TRUE(RunToolkitUntil([this] { return !ClickPending(); })) << "the click was never delivered";
+        DeliverAllPendingMessages();
+        DrainEvents();
+    }
+    void ClickAndSettle(const GRealPoint& point)
+    {
+        ClickAt(point);
+        ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
+    }
     // The refresh the Edit menu's item runs as the menu opens.
     void LookAtEditMenu() { fMenus.OnMenuActivate("EDIT"); }
     bool Sensitive(const char* name) const { return fMenus.GetAction(name)->is_sensitive(); }
@@ -157,10 +173,10 @@ TEST_F(ShortcutAfterClickTest, CopyAndPasteTypedAtOnceAfterAClickActOnTheObjectC
         }
 
         // B clicked, Control+C and Control+V typed with no pause.
-        ClickAt(fBoundsB.GetCenter(), 0);
+        ClickAt(fBoundsB.GetCenter());
         fInput.Press(GDK_c, GDK_CONTROL_MASK, 0);
         fInput.Press(GDK_v, GDK_CONTROL_MASK, 0);
-        RunToolkitFor(500);
+        ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
 
         std::vector<GUIObject*> pasted;
         for (GUIObject* rect : Rectangles())
@@ -185,9 +201,9 @@ TEST_F(ShortcutAfterClickTest, CutTypedAtOnceAfterAClickOnThePaperCutsNothing)
     ASSERT_TRUE(Sensitive("ECut"));
 
     // A click on the empty paper deselects A; Control+X at once.
-    ClickAt(GRealPoint(5.0, 5.0), 0);
+    ClickAt(GRealPoint(5.0, 5.0));
     fInput.Press(GDK_x, GDK_CONTROL_MASK, 0);
-    RunToolkitFor(500);
+    ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
     EXPECT_EQ(Rectangles().size(), 2u) << "A is still there";
     EXPECT_FALSE(GetClipboard()->HasPageObjects());
     EXPECT_TRUE(Brain()->GetActivePage()->GetSelectedIDs().empty());
@@ -207,9 +223,9 @@ TEST_F(ShortcutAfterClickTest, TheEditMenuOpenedAtOnceAfterAClickOffersWhatTheCl
     int ox = 0, oy = 0;
     item->get_window()->get_origin(ox, oy);
     const Gtk::Allocation at = item->get_allocation();
-    ClickAt(fBoundsB.GetCenter(), 0);
+    ClickAt(fBoundsB.GetCenter());
     fInput.Click(ox + at.get_x() + at.get_width() / 2, oy + at.get_y() + at.get_height() / 2, 0);
-    RunToolkitFor(500);
+    ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
     Gtk::Menu* menu = item->get_submenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->get_visible()) << "the Edit menu is open";
@@ -218,5 +234,5 @@ TEST_F(ShortcutAfterClickTest, TheEditMenuOpenedAtOnceAfterAClickOffersWhatTheCl
     EXPECT_TRUE(Sensitive("ECut"));
     if (auto* bar = dynamic_cast<Gtk::MenuShell*>(item->get_parent()))
         bar->deactivate();
-    RunToolkitFor(100);
+    EXPECT_TRUE(RunToolkitUntil([menu] { return !menu->get_visible(); })) << "the Edit menu stayed open";
 }

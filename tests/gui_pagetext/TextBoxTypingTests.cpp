@@ -128,11 +128,7 @@ protected:
     }
     void ClickOnEmptyPage() { ClickAt(GRealPoint(6.0, 5.0)); }
     // A press waits out its double-click window on the page.
-    bool ClickPending() const
-    {
-        GPage* page = fBrain.Get()->GetActivePage();
-        return page != nullptr && page->GetCanvas() != nullptr && page->GetCanvas()->GetMouseHandler().IsPressPending();
-    }
+    bool ClickPending() const { return IsClickPending(fBrain.Get()->GetActivePage()); }
     // The toolkit runs until the click's window has ended and the click,
     // with the keys held back meanwhile, is delivered.
     void UntilClickDelivered()

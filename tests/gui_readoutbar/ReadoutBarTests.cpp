@@ -3,6 +3,7 @@
 // readings, and a click shows or hides the device's window.
 #include "tests/gui_interfaces/WendleInterfaceWindowSupport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,10 @@
 #include "gui/windows/LXLiveReadoutManager.h"
 #include "gui/windows/LXSingleChannelInterfaceWindow.h"
 #include "tests/support/ScriptedDeviceSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace readout_bar_tests
 {
-// While waiting for the devices' readings the test ticks the live data every
-// step (the program does every 500 ms).  Steps of 50 ms leave the devices'
-// threads the processor on a loaded machine; 30 s at most.
-constexpr int kReadoutBarWaitSteps = 600;
-constexpr int kReadoutBarStepMs = 50;
 
 const uint32_t kReadoutBarProbe = 2;
 const uint32_t kReadoutBarDetector = 4;
@@ -95,6 +92,16 @@ protected:
         ASSERT_TRUE(ran);
     }
 
+    // Live-data ticks of the coordinator, as the program's timer sends them,
+    // until the look holds; false when it did not within WaitForWork's bound.
+    bool TickLiveDataUntil(const std::function<bool()>& look)
+    {
+        return WaitForWork([&] {
+            Coordinator()->Message(kMsgLiveDataTick, nullptr);
+            DeliverAllPendingMessages();
+            return look();
+        });
+    }
     // The text a source's button shows.
     std::string Text(int32_t sourceID) const
     {
@@ -121,18 +128,13 @@ protected:
     // Live-data ticks of the coordinator until every button shows a value.
     bool WaitForTexts()
     {
-        for (int i = 0; i < kReadoutBarWaitSteps; ++i)
-        {
-            Coordinator()->Message(kMsgLiveDataTick, nullptr);
-            DeliverAllPendingMessages();
-            bool all = !fBar.GetButtonSourceIDs().empty();
-            for (uint32_t id : fBar.GetButtonSourceIDs())
-                all = all && Text(int32_t(id)).find_first_of("0123456789") !=
-                                 std::string::npos;
-            if (all)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(kReadoutBarStepMs));
-        }
+        if (TickLiveDataUntil([this] {
+                bool all = !fBar.GetButtonSourceIDs().empty();
+                for (uint32_t id : fBar.GetButtonSourceIDs())
+                    all = all && Text(int32_t(id)).find_first_of("0123456789") != std::string::npos;
+                return all;
+            }))
+            return true;
         for (uint32_t id : fBar.GetButtonSourceIDs())
             ADD_FAILURE() << GetStdTypeOfID(id) << ": \"" << Text(int32_t(id)) << "\"";
         return false;
@@ -205,8 +207,9 @@ TEST_F(ReadoutBarTest, ButtonsWiderThanTheWindowScrollAndNeverWidenIt)
     const int buttons = fBar.GetButtonBox()->size_request().width;
     ASSERT_GT(buttons, 200);
     window->resize(buttons / 2, 400);
+    EXPECT_TRUE(RunToolkitUntil([window, buttons] { return window->get_allocation().get_width() < buttons; }))
+        << "the window stayed as wide as the buttons";
     DrainEvents();
-    RunToolkitFor(200);
     EXPECT_LT(window->get_allocation().get_width(), buttons) << "the buttons set the window's least width";
     // The bar scrolls over the whole row of buttons, which keep their height.
     Gtk::ScrolledWindow* scroller = BarScroller();
@@ -284,13 +287,10 @@ TEST_F(ReadoutBarTest, TextsFollowTheLiveReadingsJoinedByBullets)
     const uint32_t toolbar = fMenus.GetToolBarUpdateCount();
     const uint32_t labels = fBar.GetLabelUpdateCount();
     std::string later = first;
-    for (int i = 0; i < kReadoutBarWaitSteps && later == first; ++i)
-    {
-        Coordinator()->Message(kMsgLiveDataTick, nullptr);
-        DeliverAllPendingMessages();
+    TickLiveDataUntil([&] {
         later = Text(int32_t(detector->GetID()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(kReadoutBarStepMs));
-    }
+        return later != first;
+    });
     EXPECT_NE(later, first) << "the readings change";
     EXPECT_EQ(later, ExpectedText(detector));
     EXPECT_GT(fBar.GetLabelUpdateCount(), labels);
@@ -503,15 +503,8 @@ TEST_F(ReadoutBarTest, TheDetectorsButtonAndWindowSayItsReadingsAreOffUntilThePr
     ASSERT_FALSE(name.empty());
     // The interface's reading shows that the live readouts run.
     const int32_t interfaceID = int32_t(Source()->GetID());
-    bool reading = false;
-    for (int i = 0; i < kReadoutBarWaitSteps && !reading; ++i)
-    {
-        Coordinator()->Message(kMsgLiveDataTick, nullptr);
-        DeliverAllPendingMessages();
-        reading = Text(interfaceID).find_first_of("0123456789") != std::string::npos;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kReadoutBarStepMs));
-    }
-    ASSERT_TRUE(reading);
+    ASSERT_TRUE(TickLiveDataUntil([&] { return Text(interfaceID).find_first_of("0123456789") != std::string::npos; }))
+        << "the interface's button shows no reading";
     EXPECT_EQ(Text(id), name);
 
     fBar.GetButton(id)->clicked();
@@ -525,7 +518,7 @@ TEST_F(ReadoutBarTest, TheDetectorsButtonAndWindowSayItsReadingsAreOffUntilThePr
     const std::string off = Utf8(GetStringByKey(L"IDSX_MD_LIVE_READOUTS_OFF"));
     EXPECT_EQ(line->get_text().raw(), off);
     // The whole line stands inside the channel's frame.
-    RunToolkitFor(50);
+    ASSERT_TRUE(WaitUntilDrawn(*line)) << "the window was not shown";
     const Gtk::Allocation frame = view->GetControl(LXSingleChannelInterfaceWindow::kChannelFrameID)->get_allocation();
     const Gtk::Allocation label = line->get_allocation();
     EXPECT_LE(line->size_request().height, label.get_height());
@@ -544,12 +537,7 @@ TEST_F(ReadoutBarTest, TheDetectorsButtonAndWindowSayItsReadingsAreOffUntilThePr
     DrainEvents();
     EXPECT_NE(line->get_text().raw(), off) << "the window follows the preference at once";
     const std::string expected = "Position =0.857 m ";
-    for (int i = 0; i < kReadoutBarWaitSteps && Text(id) != expected; ++i)
-    {
-        Coordinator()->Message(kMsgLiveDataTick, nullptr);
-        DeliverAllPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kReadoutBarStepMs));
-    }
+    TickLiveDataUntil([&] { return Text(id) == expected; });
     EXPECT_EQ(Text(id), expected);
     EXPECT_EQ(line->get_text().raw(), "0.857 m");
     EXPECT_EQ(line->size_request().height, 16) << "a reading takes its own place again";

@@ -251,6 +251,11 @@ bool RunToolkitUntilRedrawn(int boundMilliseconds)
     return RunToolkitUntil([] { return GetPendingInvalidationCount() == 0; }, boundMilliseconds);
 }
 
+bool IsClickPending(GPage* page)
+{
+    return page != nullptr && page->GetCanvas() != nullptr && page->GetCanvas()->GetMouseHandler().IsPressPending();
+}
+
 GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint)
 {
     const Gtk::Allocation allocation = page->GetCanvas()->get_allocation();

@@ -56,6 +56,10 @@ void PressTreeViewRow(Gtk::TreeView& view, const Gtk::TreeModel::Path& path, int
 void SendKeyEvent(GdkWindow* window, GdkEventType type, guint keyValue, guint state = 0,
                   const std::string& typed = std::string());
 
+// True while the page's canvas holds a press back for its double-click
+// window (false without a page or a canvas).
+bool IsClickPending(GPage* page);
+
 // The pixel of the page's canvas at a page point, in whole pixels as the
 // canvas reports motions.
 GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint);

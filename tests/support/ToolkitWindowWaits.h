@@ -19,3 +19,49 @@ inline bool WaitUntilDrawn(Gtk::Widget& widget, int boundMilliseconds = 30000)
     DrainEvents();
     return mapped;
 }
+
+// Runs the toolkit until the window's origin on the X server is that
+// screen point (after a move), then handles what the move queued; false at
+// the bound.
+inline bool WaitUntilPlaced(Gtk::Window& window, int x, int y, int boundMilliseconds = 30000)
+{
+    const bool placed = RunToolkitUntil(
+        [&] {
+            int ox = 0, oy = 0;
+            return window.get_window() && (window.get_window()->get_origin(ox, oy), ox == x && oy == y);
+        },
+        boundMilliseconds);
+    DrainEvents();
+    return placed;
+}
+
+// Runs the toolkit until the timers on the test clock (they look at it
+// every 5 ms: the page's redraw, the message delivery, the replay) have
+// each looked at it since the call, and what they queued (idle work, the
+// drawing) is handled; false at the bound.  The wait for a clock the test
+// moved, in place of a pause.
+inline bool RunUntilClockTimersHaveRun(int boundMilliseconds = 30000)
+{
+    int polls = 0;
+    sigc::connection canary = Glib::signal_timeout().connect(
+        [&polls] {
+            ++polls;
+            return true;
+        },
+        5);
+    const bool done =
+        RunToolkitUntil([&polls] { return polls >= 2; }, boundMilliseconds);
+    canary.disconnect();
+    return done;
+}
+
+// Runs the toolkit until the window has taken that size (after a resize),
+// then handles what the new size queued; false at the bound.
+inline bool WaitUntilSized(Gtk::Window& window, int width, int height, int boundMilliseconds = 30000)
+{
+    const bool sized = RunToolkitUntil(
+        [&] { return window.get_allocation().get_width() == width && window.get_allocation().get_height() == height; },
+        boundMilliseconds);
+    DrainEvents();
+    return sized;
+}

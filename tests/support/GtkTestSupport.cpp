@@ -211,6 +211,22 @@ bool RunToolkitUntilRedrawn(int boundMilliseconds)
     return RunToolkitUntil([] { return GetPendingInvalidationCount() == 0; }, boundMilliseconds);
 }
 
+bool RunToolkitUntilPressDelivered(LXMouseHandler& handler, int boundMilliseconds)
+{
+    return RunToolkitUntil([&handler] { return !handler.IsPressPending(); }, boundMilliseconds);
+}
+
+bool RunToolkitUntilClickDelivered(GPage* page, int boundMilliseconds)
+{
+    return RunToolkitUntil(
+        [page] {
+            LXPage* canvas = page->GetCanvas();
+            return (canvas == nullptr || !canvas->GetMouseHandler().IsPressPending()) &&
+                   GetPendingInvalidationCount() == 0;
+        },
+        boundMilliseconds);
+}
+
 GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint)
 {
     const Gtk::Allocation allocation = page->GetCanvas()->get_allocation();

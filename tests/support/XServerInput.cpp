@@ -101,25 +101,20 @@ void XServerInput::Drag(Gtk::Widget& source, int fromX, int fromY, int toX, int 
     });
     sigc::connection end =
         source.signal_drag_end().connect([&](const Glib::RefPtr<Gdk::DragContext>&) { ended = true; });
+    // Each event handled, with what it queued, before the next.
     fMotion(Server(), -1, fromX, fromY, 0);
-    Flush();
-    RunToolkitFor(20);
+    DrainEvents();
     fButton(Server(), 1, 1, 0);
-    Flush();
-    RunToolkitFor(20);
+    DrainEvents();
     const int steps = 12;
     for (int i = 1; i <= steps; ++i)
     {
         fMotion(Server(), -1, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps, 0);
-        Flush();
-        RunToolkitFor(20);
+        DrainEvents();
     }
     fButton(Server(), 1, 0, 0);
     Flush();
-    // A bound for a drag that never ends, not a pace.
-    const gint64 limit = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
-    while (!ended && g_get_monotonic_time() < limit)
-        RunToolkitFor(10);
+    RunToolkitUntil([&ended] { return ended; });
     begin.disconnect();
     end.disconnect();
     EXPECT_TRUE(began) << "the press and the motion started no drag";
@@ -127,7 +122,7 @@ void XServerInput::Drag(Gtk::Widget& source, int fromX, int fromY, int toX, int 
     DrainEvents();
 }
 
-void XServerInput::Type(const std::string& text, int millisecondsPerKey)
+void XServerInput::Type(const std::string& text)
 {
     for (char c : text)
     {
@@ -135,8 +130,7 @@ void XServerInput::Type(const std::string& text, int millisecondsPerKey)
         ASSERT_NE(code, 0u) << c;
         fKey(Server(), code, 1, 0);
         fKey(Server(), code, 0, 0);
-        Flush();
-        RunToolkitFor(millisecondsPerKey);
+        DrainEvents();
     }
 }
 

@@ -30,7 +30,7 @@ protected:
     void FitALineAndACurve()
     {
         ClickAt(GRealPoint(4.0, 3.0));
-        Run(700);
+        UntilClickDelivered();
         ASSERT_TRUE(graph->IsSelected());
         ChooseFromMenu("ANLZ", "LnFt");
         NextCurveFitView([](LXCurveFitView& view) {

@@ -69,7 +69,7 @@ protected:
         if (opened != nullptr)
         {
             ClickAt(GRealPoint(4.0, 3.0));
-            Run(300);
+            UntilClickDelivered();
             EXPECT_TRUE(opened->IsSelected());
         }
         return opened;

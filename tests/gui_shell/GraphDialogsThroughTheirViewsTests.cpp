@@ -64,7 +64,7 @@ protected:
     {
         const GRealRect b = graph->GetXBounds();
         ClickAt(GRealPoint(b.left + 0.5 * b.GetWidth(), b.top + 0.1 * b.GetHeight()), state);
-        Run(700);
+        UntilClickDelivered();
     }
     uint32_t Undos() const { return fBrain.Get()->GetUndoCount(); }
 

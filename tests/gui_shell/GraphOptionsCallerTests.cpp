@@ -135,7 +135,7 @@ TEST_F(GraphOptionsCallers, GraphOptionsOverThreeGraphsKeepsWhatIsUntouchedAndSe
     {
         const GRealRect b = g->GetXBounds();
         ClickAt(GRealPoint(b.left + 0.5 * b.GetWidth(), b.top + 0.1 * b.GetHeight()), g == fGraphs[0] ? 0 : GDK_SHIFT_MASK);
-        Run(300);
+        UntilClickDelivered();
     }
     ASSERT_EQ(3u, Page()->GetSelectedIDsOfType(kStdTypePageGraphCartesian).size());
     struct Step
@@ -209,7 +209,7 @@ TEST_F(GraphOptionsCallers, CancelAndTheWindowManagersCloseReportCancelAndRecord
         });
         const GRealRect b = fGraphs[0]->GetXBounds();
         ClickAt(GRealPoint(b.left + 0.5 * b.GetWidth(), b.top + 0.1 * b.GetHeight()));
-        Run(300);
+        UntilClickDelivered();
         ASSERT_TRUE(fGraphs[0]->IsSelected());
         ScriptedDialogs dialogs;
         ASSERT_TRUE(DispatchMenuCommand(L"GrOp", false));

@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "graph.cmbl"));
         ASSERT_NE(Graph(), nullptr);
         ClickAt(GRealPoint(4.0, 3.0));
-        Run(300);
+        UntilClickDelivered();
         ASSERT_TRUE(Graph()->IsSelected());
     }
     // The Analyze command through the menu dispatch on the selected graph;

@@ -256,7 +256,7 @@ TEST_F(ManualColumnCallers, EachNewColumnGetsAShortNameOfItsOwnAndAFitNamesBoth)
     graph->AddTrace(made[1]->GetID(), made[0]->GetID());
     ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "fit.cmbl"));
     ClickAt(GRealPoint(4.0, 3.0));
-    Run(300);
+    UntilClickDelivered();
     SetNextDialogViewScript([&](LXDialog& view) { Click(view, kDialogOKControl); });
     ASSERT_TRUE(DispatchMenuCommand(L"LnFt", false));
     DeliverAllPendingMessages();

@@ -276,7 +276,7 @@ TEST_F(ManualFitCallers, CancelAfterChangingEveryControlLeavesTheSavedFileAsItWa
     ASSERT_EQ(boxes.size(), 2u);
     Select({});
     ClickAt(Middle(boxes[0]));
-    Run(300);
+    UntilClickDelivered();
     const std::string before = SavedDocumentBytes(fFiles.Path() + "before.cmbl");
     bool ran = false;
     SetNextDialogViewScript([&](LXDialog& view) {

@@ -85,7 +85,7 @@ protected:
     void Select(GUIObject* object)
     {
         ClickAt(Middle(object));
-        Run(700);
+        UntilClickDelivered();
         ASSERT_TRUE(object->IsSelected());
     }
     static void Pick(LXDialog& view, int id, const char* text)

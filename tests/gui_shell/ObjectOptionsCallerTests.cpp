@@ -70,14 +70,14 @@ protected:
     }
     void DoubleClick(const GRealPoint& point)
     {
-        DoubleClickAt(point, 300);
+        DoubleClickAt(point);
         DeliverAllPendingMessages();
     }
     // Selects the object with a click on its edge area.
     void Select(GUIObject* object)
     {
         ClickAt(Centre(object));
-        Run(300);
+        UntilClickDelivered();
     }
     void Command(const wchar_t* command)
     {
@@ -149,7 +149,7 @@ TEST_F(ObjectOptionsCallers, TwoTextBoxesWithMixedJustificationsKeepEachOnAnUnto
     ASSERT_NE(2, firstJustification);
     Select(first);
     ClickAt(Centre(second), GDK_SHIFT_MASK);
-    Run(300);
+    UntilClickDelivered();
     ASSERT_TRUE(first->IsSelected() && second->IsSelected());
     std::vector<bool> checked;
     SetNextDialogViewScript([&](LXDialog& view) {

@@ -147,7 +147,7 @@ TEST_F(OptionsCancel, EveryOptionsDialogCancelledChangesNothingAndRecordsNoUndoS
         // The person clicks the object where it shows (or the paper, for the page).
         const GRealRect shown = object != nullptr ? object->GetXBounds() : GRealRect(4.0, 5.0, 5.0, 6.0);
         ClickAt(GRealPoint((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2));
-        Run(400);
+        UntilClickDelivered();
         LeaveTextEditor(object);
         if (object != nullptr)
         {
@@ -184,7 +184,7 @@ TEST_F(OptionsCancel, TheCurveFitCommandCancelledAddsNoBoxNoModelAndNoUndoStep)
     Document()->CustomCurveFitDescription = {L"Cube"};
     Run(100);
     ClickAt(GRealPoint(3.5, 2.75));
-    Run(400);
+    UntilClickDelivered();
     ASSERT_TRUE(graph->IsSelected());
 
     const std::string before = SavedBytes("before.cmbl");

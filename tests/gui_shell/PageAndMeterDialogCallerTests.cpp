@@ -81,7 +81,7 @@ protected:
     void ClickOn(const GUIObject* object, guint state = 0)
     {
         ClickAt(Middle(object), state);
-        Run(700);
+        UntilClickDelivered();
     }
     void Choose(const wchar_t* command)
     {
@@ -288,7 +288,7 @@ TEST_F(PageAndMeterCallers, ACopiedPageShowsTheSameColumnsAndDeletingItsTableKee
     // On its frame, where a press takes the table and no cell.
     const GRealRect edge = copiedTable->GetXBounds();
     ClickAt(GRealPoint(edge.left + copiedTable->GetFrameWidth() / 4.0, edge.top + edge.GetHeight() / 4.0));
-    Run(700);
+    UntilClickDelivered();
     ASSERT_TRUE(copiedTable->IsSelected());
     Choose(L"Dele");
     EXPECT_TRUE(copy->GetDescendantIDsOfType(kStdTypePageTable).empty());

@@ -75,7 +75,7 @@ protected:
 TEST_F(SetDeltaThroughItsView, TheStepKeptByOKIsWhatTheUpButtonAddsAndCancelKeepsTheFormerStep)
 {
     ClickAt(Middle(fGraph));
-    Run(400);
+    UntilClickDelivered();
     ASSERT_TRUE(fGraph->IsSelected()) << "the click selects the graph";
 
     std::string coefficient, afterOK, afterCancel;

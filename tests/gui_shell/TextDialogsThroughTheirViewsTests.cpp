@@ -46,7 +46,7 @@ protected:
     void Select(GUIText* text)
     {
         ClickAt(Middle(text));
-        Run(700);
+        UntilClickDelivered();
         if (text->IsLocalEditActive())
         {
             auto* editor = text->GetEdit().GetWidgets()->dialog;
@@ -111,7 +111,7 @@ TEST_F(TextDialogViews, ADoubleClickOnTheAnnotationSetsItsJustificationAndEdge)
         Click(view, GTextAnnotationOptionsDlg::kShowEdgeCheckID);
         Click(view, kDialogOKControl);
     });
-    DoubleClickAt(Middle(note), 300);
+    DoubleClickAt(Middle(note));
     DeliverAllPendingMessages();
     EXPECT_EQ("Text Annotation Options", title);
     const SGUITextAnnotationDlgOptions after = note->GetSGUITextAnnotationDlgOptions();

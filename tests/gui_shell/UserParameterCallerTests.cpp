@@ -266,7 +266,7 @@ TEST_F(UserParameterCallers, CancelOfTheControlOptionsLeavesTheSavedFileAsItWas)
 {
     TempFolder files;
     ClickAt(GRealPoint(fControl->GetXBounds().left + 0.3, Middle(fControl).y));
-    Run(300);
+    UntilClickDelivered();
     const std::string before = SavedDocumentBytes(files.Path() + "before.cmbl");
     bool ran = false;
     SetNextDialogViewScript([&](LXDialog& view) {

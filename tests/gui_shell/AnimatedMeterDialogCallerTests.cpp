@@ -45,7 +45,7 @@ protected:
             meter->ComputeScaling();
         }
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "animated.cmbl"));
     }
 

@@ -52,7 +52,7 @@ protected:
             DeliverAllPendingMessages();
         }
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "spectrum.cmbl"));
     }
     ~BinGraphOptionsCallers() override { SetNextDialogViewScript(nullptr); }

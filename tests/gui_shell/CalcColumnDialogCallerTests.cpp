@@ -80,7 +80,7 @@ protected:
         graph->AddTrace(twice1, x1);
         graph->showPointProtectors = true;
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "two runs.cmbl"));
         fBoxes.reset(new ScriptedDialogs);
     }

@@ -29,8 +29,7 @@ CanvasTest::CanvasTest()
 {
     fPage = fBrain.Get()->GetActivePage();
     fPage->Show();
-    EXPECT_TRUE(WaitUntilDrawn(*Canvas())) << "the page's canvas was not shown";
-    EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    UntilShown();
 }
 
 CanvasTest::~CanvasTest()
@@ -87,6 +86,14 @@ void CanvasTest::ClickAt(const GRealPoint& point, guint state)
     Release(device.x, device.y, 1, state);
 }
 
+void CanvasTest::UntilRedrawn() { EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn"; }
+
+void CanvasTest::UntilShown()
+{
+    EXPECT_TRUE(WaitUntilDrawn(*Canvas())) << "the page's canvas was not shown";
+    UntilRedrawn();
+}
+
 void CanvasTest::UntilClickDelivered()
 {
     ASSERT_TRUE(RunToolkitUntilClickDelivered(Page())) << "the click was never delivered";
@@ -101,8 +108,7 @@ bool CanvasTest::ReopenFromFile(const std::string& path)
     }
     fPage = fBrain.Get()->GetActivePage();
     fPage->Show();
-    EXPECT_TRUE(WaitUntilDrawn(*Canvas())) << "the opened page's canvas was not shown";
-    EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the opened page was not redrawn";
+    UntilShown();
     return reopened;
 }
 

@@ -87,6 +87,10 @@ public:
     GXDevicePoint ToDevice(const GRealPoint& point) const;
     // A click (press and release) at the page point.
     void ClickAt(const GRealPoint& point, guint state = 0);
+    // The toolkit runs until the page is redrawn; or until the page just
+    // shown is drawn in its canvas; each fails the test at its bound.
+    void UntilRedrawn();
+    void UntilShown();
     // The toolkit runs until the click held for its double-click window is
     // delivered and the page redrawn; a click never delivered fails the test.
     void UntilClickDelivered();

@@ -55,7 +55,7 @@ protected:
         graph->showLegend = true;
         graph->SyncLegendHelper();
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "two runs.cmbl"));
     }
 

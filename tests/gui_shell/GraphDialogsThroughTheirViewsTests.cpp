@@ -42,7 +42,7 @@ protected:
         graph->Message(kMsgSetUpNewObject, nullptr);
         DeliverAllPendingMessages();
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "spectrum.cmbl"));
         fBrain.Get()->ClearUndoHistory();
         ClearShownDialogLog();
@@ -140,7 +140,7 @@ TEST_F(GraphDialogViews, OverTwoGraphsThatDifferTheClickedCheckAloneIsSetOnBoth)
     second->highPassFilter = !first->highPassFilter;
     second->window = !first->window;
     Page()->XInvalidateAllObjects();
-    Run(100);
+    UntilRedrawn();
     ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "two spectra.cmbl"));
     std::vector<GUIGraphFFT*> graphs = Graphs();
     ASSERT_EQ(2u, graphs.size());

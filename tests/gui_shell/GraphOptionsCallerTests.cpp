@@ -47,7 +47,7 @@ protected:
             graph->showLegend = legend++ == 1;   // only the second one's
         }
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "graphs.cmbl"));
         for (uint32_t id : Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian))
             fGraphs.push_back(dynamic_cast<GUIGraphCartesian*>(FindObjectByID(id)));

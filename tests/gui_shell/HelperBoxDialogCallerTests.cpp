@@ -47,7 +47,7 @@ protected:
         graph->SetXBounds(GRealRect(0.5, 0.5, 9.0, 6.5));
         graph->AddTrace(position->GetID(), time->GetID());
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "run.cmbl"));
     }
     GApplicationBrain* Brain() const { return fBrain.Get(); }

@@ -81,7 +81,7 @@ protected:
         table->SetXBounds(GRealRect(0.2, 0.2, 6.8, 4.0));
         table->SetShownColumns(shown, true);
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "two runs.cmbl"));
     }
     GUITable* Table() const
@@ -372,7 +372,7 @@ TEST_F(ManualColumnCallers, ACellShownInTheTableTakesTheDecimalPlacesChosenOnThe
     table->SetXBounds(GRealRect(0.2, 0.2, 6.8, 4.0));
     table->SetShownColumns({time->GetID(), value->GetID()}, true);
     Page()->XInvalidateAllObjects();
-    Run(100);
+    UntilRedrawn();
     ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "large value.cmbl"));
     Run(100);
     GColumn* count = Column(L"Run 1", L"Count");

@@ -43,7 +43,7 @@ protected:
         AddModelBox(graph, position, GRealRect(1.5, 1.0, 4.0, 2.2), true);
         AddModelBox(graph, position, GRealRect(5.0, 1.0, 7.5, 2.2), false);
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "models.cmbl"));
         Brain()->ClearUndoHistory();
     }

@@ -61,7 +61,7 @@ protected:
             }
         }
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "meters.cmbl"));
         fBrain.Get()->ClearUndoHistory();
         ClearShownDialogLog();

@@ -55,7 +55,7 @@ protected:
                 table->SetShownColumns({time->GetID(), position->GetID()}, true);
         }
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "shapes.cmbl"));
     }
     template <class T> T* Only(int type) const

@@ -182,7 +182,7 @@ TEST_F(OptionsCancel, TheCurveFitCommandCancelledAddsNoBoxNoModelAndNoUndoStep)
     graph->AddTrace(position->GetID(), time->GetID());
     Document()->CustomCurveFit = {L"A*x^3"};
     Document()->CustomCurveFitDescription = {L"Cube"};
-    Run(100);
+    UntilRedrawn();
     ClickAt(GRealPoint(3.5, 2.75));
     UntilClickDelivered();
     ASSERT_TRUE(graph->IsSelected());

@@ -50,7 +50,7 @@ protected:
         AddMeter(kStdTypePageDigitalMeter, GRealRect(3.0, 0.5, 5.0, 1.5), pressure);
         AddMeter(kStdTypePageGauge, GRealRect(0.5, 2.0, 2.5, 4.0), pressure);
         AddMeter(kStdTypePageThermometer, GRealRect(3.0, 2.0, 4.0, 5.0), temperature);
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "meters.cmbl"));
         // A dialog no script works is cancelled rather than left waiting.
         fUnscripted = std::make_unique<ScriptedDialogs>(std::vector<int>{}, -6);

@@ -31,7 +31,7 @@ protected:
             object->SetXBounds(bounds);
         }
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "notes.cmbl"));
         fBrain.Get()->ClearUndoHistory();
         ClearShownDialogLog();

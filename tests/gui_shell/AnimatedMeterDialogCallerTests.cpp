@@ -65,7 +65,7 @@ protected:
     {
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
-        Run(200);
+        UntilRedrawn();
     }
     static std::string Text(LXDialog& view, int id)
     {

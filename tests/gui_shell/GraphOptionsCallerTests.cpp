@@ -166,7 +166,7 @@ TEST_F(GraphOptionsCallers, GraphOptionsOverThreeGraphsKeepsWhatIsUntouchedAndSe
         });
         ASSERT_TRUE(DispatchMenuCommand(L"GrOp", false));
         DeliverAllPendingMessages();
-        Run(100);
+        UntilRedrawn();
         if (std::string(step.what) == "untouched")
         {
             EXPECT_TRUE(mixed) << "different legends open mixed";

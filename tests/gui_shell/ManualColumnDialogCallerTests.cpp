@@ -119,7 +119,7 @@ protected:
         ASSERT_TRUE(bool(action)) << name;
         action->activate();
         DeliverAllPendingMessages();
-        Run(200);
+        UntilRedrawn();
     }
     // Data > Column Options > the column's name.
     void ChooseColumnOptions(LXMenuManager& menus, const cppstring& columnName)
@@ -261,7 +261,7 @@ TEST_F(ManualColumnCallers, EachNewColumnGetsAShortNameOfItsOwnAndAFitNamesBoth)
     ASSERT_TRUE(DispatchMenuCommand(L"LnFt", false));
     DeliverAllPendingMessages();
     SetNextDialogViewScript(nullptr);
-    Run(300);
+    UntilRedrawn();
     const std::vector<uint32_t> graphs = Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian);
     ASSERT_EQ(1u, graphs.size());
     auto* opened = dynamic_cast<GUIGraph*>(FindObjectByID(graphs[0]));
@@ -374,7 +374,7 @@ TEST_F(ManualColumnCallers, ACellShownInTheTableTakesTheDecimalPlacesChosenOnThe
     Page()->XInvalidateAllObjects();
     UntilRedrawn();
     ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "large value.cmbl"));
-    Run(100);
+    UntilRedrawn();
     GColumn* count = Column(L"Run 1", L"Count");
     ASSERT_NE(nullptr, count);
     EXPECT_EQ(L"-1E+08", count->GetCellDisplayText(0)) << "automatic places before";
@@ -394,7 +394,7 @@ TEST_F(ManualColumnCallers, ACellShownInTheTableTakesTheDecimalPlacesChosenOnThe
     });
     DoubleClickHeader(count);
     ASSERT_TRUE(picked);
-    Run(100);
+    UntilRedrawn();
     EXPECT_EQ(L"-1.23E+08", count->GetCellDisplayText(0));
     EXPECT_EQ(L"5.00", count->GetCellDisplayText(1));
 }

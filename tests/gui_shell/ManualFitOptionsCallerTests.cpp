@@ -92,7 +92,7 @@ protected:
     {
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
-        Run(100);
+        UntilRedrawn();
     }
     static bool Checked(LXDialog& view, int id)
     {

@@ -83,7 +83,7 @@ protected:
     {
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
-        Run(100);
+        UntilRedrawn();
     }
     static void ChooseRow(LXDialog& view, int id, int row)
     {
@@ -144,7 +144,7 @@ TEST_F(ObjectOptionsCallers, TwoTextBoxesWithMixedJustificationsKeepEachOnAnUnto
     right.backgroundTransparent = false;
     second->SetSGUITextDlgOptions(right);
     Page()->XInvalidateAllObjects();
-    Run(200);
+    UntilRedrawn();
     const int32_t firstJustification = first->GetSGUITextDlgOptions().justification;
     ASSERT_NE(2, firstJustification);
     Select(first);

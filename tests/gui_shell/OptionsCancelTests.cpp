@@ -54,7 +54,8 @@ protected:
         event->key.string = g_strdup("");
         gtk_main_do_event(event);
         gdk_event_free(event);
-        Run(100);
+        DrainEvents();
+        UntilRedrawn();
         EXPECT_FALSE(text->IsLocalEditActive());
     }
     // A graph of position against time filling most of the page.
@@ -143,7 +144,7 @@ TEST_F(OptionsCancel, EveryOptionsDialogCancelledChangesNothingAndRecordsNoUndoS
         }
         else if (c.type != 0)
             object = AddKind(c.type, bounds);
-        Run(100);
+        UntilRedrawn();
         // The person clicks the object where it shows (or the paper, for the page).
         const GRealRect shown = object != nullptr ? object->GetXBounds() : GRealRect(4.0, 5.0, 5.0, 6.0);
         ClickAt(GRealPoint((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2));

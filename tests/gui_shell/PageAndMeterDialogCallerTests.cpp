@@ -87,7 +87,7 @@ protected:
     {
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
-        Run(200);
+        UntilRedrawn();
     }
     template <class Widget> static Widget* Control(LXDialog& view, int id)
     {
@@ -361,7 +361,7 @@ TEST_F(PageAndMeterCallers, APagesInformationShowsOnceWhenItIsFirstTurnedTo)
     Document()->GetPageAt(1)->SetPageOptions(info);
     Choose(L"PrPg");
     ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "informed.cmbl"));
-    Run(200);
+    UntilRedrawn();
     ASSERT_EQ(2u, Document()->GetPageCount());
     ASSERT_EQ(0, Document()->GetCurrentPageIndex());
 

@@ -51,7 +51,8 @@ protected:
         {
             auto* editor = text->GetEdit().GetWidgets()->dialog;
             SendKeyEvent(editor->get_window()->gobj(), GDK_KEY_PRESS, GDK_Escape);
-            Run(100);
+            DrainEvents();
+            UntilRedrawn();
         }
         ASSERT_FALSE(text->IsLocalEditActive());
         ASSERT_TRUE(text->IsSelected());

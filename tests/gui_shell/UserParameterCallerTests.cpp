@@ -58,7 +58,7 @@ protected:
         fControl->m_constantName = L"k";
         fWatcher = Add(GRealRect(6.0, 6.0, 6.5, 6.5));
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         fBrain.Get()->ClearUndoHistory();
         Document()->SetModified(false);
     }

@@ -71,7 +71,7 @@ protected:
             DeliverAllPendingMessages();
         }
         SetNextDialogViewScript(GDialogViewScript());
-        Run(100);
+        UntilRedrawn();
     }
     // How often the page's objects have been drawn into their pictures.
     uint64_t Renders() const
@@ -179,7 +179,7 @@ TEST_F(IdleAnalysisBoxes, ATangentBoxShowsItsValuesAfterAnUndoThatBringsTheColum
     DeliverAllPendingMessages();
     fPage = Brain()->GetActivePage();
     fPage->Show();
-    Run(300);
+    UntilShown();
     ASSERT_NE(Graph(), nullptr);
     EXPECT_EQ(shown, boxLines()) << "the box reads as before the step";
 

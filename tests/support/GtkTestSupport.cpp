@@ -211,6 +211,20 @@ bool RunToolkitUntilRedrawn(int boundMilliseconds)
     return RunToolkitUntil([] { return GetPendingInvalidationCount() == 0; }, boundMilliseconds);
 }
 
+bool RunUntilClockTimersHaveRun(int boundMilliseconds)
+{
+    int polls = 0;
+    sigc::connection canary = Glib::signal_timeout().connect(
+        [&polls] {
+            ++polls;
+            return true;
+        },
+        5);
+    const bool done = RunToolkitUntil([&polls] { return polls >= 2; }, boundMilliseconds);
+    canary.disconnect();
+    return done;
+}
+
 bool RunToolkitUntilPressDelivered(LXMouseHandler& handler, int boundMilliseconds)
 {
     return RunToolkitUntil([&handler] { return !handler.IsPressPending(); }, boundMilliseconds);

@@ -28,6 +28,7 @@ public:
     // dialog and its invalidations this widget.
     void AttachPreviewGraph(GXPlatformDlg* dialog, uint32_t sourceGraphID, uint32_t columnID, bool rightAxis);
     GUIGraph2D* GetGraph() const { return fGraph; }
+    LXMouseHandler& GetMouseHandler() { return fMouseHandler; }
 
     // A record of the mouse handler: to the graph element, then a redraw.
     void HandleMouseEvent(GXMouseEvent& record);

@@ -128,7 +128,7 @@ TEST_F(LimitEditorKeys, EditingKeysWorkOnTheLimitTextNotOnTheSelectedGraph)
     EXPECT_EQ(Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)->wait_for_text(), "10.00");
 
     // The pasted text typed on and taken by Return.
-    fInput.Type("5", 20);
+    fInput.Type("5");
     fInput.Press(GDK_Return, 0, 0);
     DrainEvents();
     DeliverAllPendingMessages();

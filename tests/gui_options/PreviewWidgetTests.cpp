@@ -18,7 +18,9 @@
 #include "core/dialogs/GXPlatformDlg.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 #include "gui/dialogs/LXDialog.h"
+#include "gui/shell/LXMouseHandler.h"
 #include "gui/widgets/LXWidgetGraph.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
@@ -111,7 +113,8 @@ struct PreviewDialog
         view.get_vbox()->pack_start(fixed);
         view.show_all();
         widget->AttachPreviewGraph(logic, source->GetID(), 0, false);
-        RunToolkitFor(200);
+        EXPECT_TRUE(WaitUntilDrawn(*widget)) << "the dialog was not shown";
+        EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the preview was not redrawn";
     }
     ~PreviewDialog() { delete widget; }
     LXDialog view;
@@ -146,7 +149,7 @@ TEST_F(PreviewWidgetTest, TheGraphIsDrawnIntoTheWidgetAtItsRequestedSize)
         Gtk::Allocation larger(0, 0, 680, 290);
         dialog.widget->size_allocate(larger);
         dialog.widget->queue_draw();
-        RunToolkitFor(150);
+        DrainEvents();
         EXPECT_EQ(PixelAt(*dialog.widget, 3, 3), 0x00FF00ul);
         EXPECT_NE(PixelAt(*dialog.widget, 620, 270), 0x00FF00ul) << "nothing drawn past the requested size";
     }
@@ -164,11 +167,11 @@ TEST_F(PreviewWidgetTest, TheMouseReachesTheGraphAndTheDialogWithoutTouchingTheP
     const GRealPoint to = preview->DataPointToPixel(GRealPoint(6.0, 50.0), false);
     testing::internal::CaptureStdout();
     SendButton(*dialog.widget, GDK_BUTTON_PRESS, from.x * 72.0, from.y * 72.0, 1, 0, Now());
-    RunToolkitFor(300);
+    EXPECT_TRUE(RunToolkitUntilPressDelivered(dialog.widget->GetMouseHandler())) << "the press was held";
     SendMotion(*dialog.widget, to.x * 72.0, to.y * 72.0, GDK_BUTTON1_MASK, Now());
-    RunToolkitFor(30);
+    DrainEvents();
     SendButton(*dialog.widget, GDK_BUTTON_RELEASE, to.x * 72.0, to.y * 72.0, 1, GDK_BUTTON1_MASK, Now());
-    RunToolkitFor(100);
+    EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the preview was not redrawn";
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Mouse bMouseDown 1 nClickCount 1 eEventType 1\n"), std::string::npos) << out;
     ASSERT_GE(logic.records.size(), 3u);
@@ -190,7 +193,8 @@ TEST_F(PreviewWidgetTest, TheMouseReachesTheGraphAndTheDialogWithoutTouchingTheP
     SendButton(*dialog.widget, GDK_BUTTON_RELEASE, corner.x * 72.0, corner.y * 72.0, 1, GDK_BUTTON1_MASK, Now());
     SendButton(*dialog.widget, GDK_BUTTON_PRESS, corner.x * 72.0, corner.y * 72.0, 1, 0, Now());
     SendButton(*dialog.widget, GDK_BUTTON_RELEASE, corner.x * 72.0, corner.y * 72.0, 1, GDK_BUTTON1_MASK, Now());
-    RunToolkitFor(300);
+    EXPECT_TRUE(RunToolkitUntilPressDelivered(dialog.widget->GetMouseHandler())) << "the press was held";
+    DrainEvents();
     std::string counts;
     for (const GXMouseEvent& r : logic.records)
         counts += std::to_string(r.clickCount) + (r.buttonDown ? "d " : "u ");
@@ -231,13 +235,13 @@ TEST_F(PreviewWidgetTest, DragsOnThePreviewsFrameTitleHandlesOrWithControlLeaveT
         const double x = c.at.x * 72.0;
         const double y = c.at.y * 72.0;
         SendButton(*dialog.widget, GDK_BUTTON_PRESS, x, y, 1, c.state, Now());
-        RunToolkitFor(300);
+        EXPECT_TRUE(RunToolkitUntilPressDelivered(dialog.widget->GetMouseHandler())) << c.name << ": the press was held";
         SendMotion(*dialog.widget, x - 40.0, y + 30.0, c.state | GDK_BUTTON1_MASK, Now());
-        RunToolkitFor(30);
+        DrainEvents();
         EXPECT_FALSE(page->IsMousePressed()) << c.name << ": no page press";
         SendMotion(*dialog.widget, x - 60.0, y + 35.0, c.state | GDK_BUTTON1_MASK, Now());
         SendButton(*dialog.widget, GDK_BUTTON_RELEASE, x - 60.0, y + 35.0, 1, c.state | GDK_BUTTON1_MASK, Now());
-        RunToolkitFor(30);
+        DrainEvents();
         EXPECT_EQ(source->GetXBounds(), sourceBounds) << c.name << ": the page's selected graph stays";
         EXPECT_TRUE(source->IsSelected()) << c.name;
         EXPECT_EQ(page->GetSelectedIDs(), (std::vector<uint32_t>{source->GetID()})) << c.name;

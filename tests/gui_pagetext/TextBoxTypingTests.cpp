@@ -150,7 +150,7 @@ TEST_F(TextBoxTyping, KeysTypedRightAfterTheClickReachTheEditorInOrder)
     // No pause: the first keys come while the click waits out its
     // double-click window, the next while the editor's window appears.
     const std::string typed = "the quick brown fox jumps over the lazy dog ";
-    fInput.Type(typed, 10);
+    fInput.Type(typed);
     ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
     GUITextEdit* box = Box();
     ASSERT_TRUE(box->IsLocalEditActive());
@@ -176,7 +176,7 @@ TEST_F(TextBoxTyping, WhatIsTypedIntoANewBoxReplacesItsPromptAndAnEditedBoxKeeps
     ASSERT_NE(added, nullptr);
     ASSERT_TRUE(added->IsLocalEditActive());
     EXPECT_EQ(added->GetEdit().OSGetText(), GetStringByKey(L"IDSX_DEFAULT_TEXT"));
-    fInput.Type("pendulum", 10);
+    fInput.Type("pendulum");
     DrainEvents();
     ClickOnEmptyPage();
     ASSERT_FALSE(added->IsLocalEditActive());
@@ -196,7 +196,7 @@ TEST_F(TextBoxTyping, UndoWhileTheEditorIsOpenTakesBackTheTypingAndRedoBringsItB
     ClickInBox();
     ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
     ASSERT_TRUE(Box()->IsLocalEditActive());
-    fInput.Type("new ", 30);
+    fInput.Type("new ");
     DrainEvents();
     // Edit > Undo with the editor still open.
     fMenus.ActivateHandler("Undo");
@@ -229,7 +229,7 @@ TEST_F(TextBoxTyping, ACommitThatChangesTheTextIsOneUndoStepAndMarksTheDocumentM
         ClickInBox();
         ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
         ASSERT_TRUE(Box()->IsLocalEditActive()) << c.typed;
-        fInput.Type(c.typed, 30);
+        fInput.Type(c.typed);
         ClickOnEmptyPage();
         ASSERT_FALSE(Box()->IsLocalEditActive()) << c.typed;
         EXPECT_EQ(Box()->styledText.m_text, c.changes ? L"new Caption" : L"Caption");
@@ -272,7 +272,7 @@ TEST_F(TextBoxTyping, TheTextTypedIntoANewAnnotationIsItsOwnUndoStep)
     const cppstring first = annotation->styledText.m_text;
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), undoBefore + 1);
 
-    fInput.Type("max", 30);
+    fInput.Type("max");
     // Quit commits the edit, then asks about the changes; Cancel stays.
     {
         ScriptedDialogs cancel({-6});
@@ -347,7 +347,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
         ASSERT_TRUE(Box()->IsLocalEditActive());
         fInput.Press(GDK_h, GDK_SHIFT_MASK, 30);
-        fInput.Type("ello class", 30);
+        fInput.Type("ello class");
         DrainEvents();
     }
     // File > Save asks for the name; File > Open reads the file back.

@@ -37,9 +37,7 @@ std::string Key(const wchar_t* key) { return ConvertWideToUTF8(GetStringByKey(ke
 std::vector<PixelBox> ValueRows(const ProgramWindow& window)
 {
     std::vector<PixelBox> rows;
-    for (int i = 0; i < 100 && rows.size() < size_t(kRows); ++i)
-    {
-        PauseMilliseconds(100);
+    PollUntil([&] {
         const Screenshot shot = TakeScreenshot(window);
         PixelBox leftHalf = FindPixels(shot, kPageRGB, 0, shot.width, 0, shot.height, 0);
         leftHalf.right = (leftHalf.left + leftHalf.right) / 2;
@@ -50,20 +48,17 @@ std::vector<PixelBox> ValueRows(const ProgramWindow& window)
              ++l)
             rows.push_back(FindPixels(shot, kValueRGB, leftHalf.left, leftHalf.right + 1, lines[l].first,
                                       lines[l].second + 1, 64));
-    }
+        return rows.size() >= size_t(kRows);
+    });
     return rows;
 }
 
 // Waits for the window's title to end in the changed mark.
 bool WaitForChangedTitle(ProgramRun& run, ProgramWindow* window)
 {
-    for (int i = 0; i < 600; ++i)
-    {
-        if (run.WaitForWindow("Kelmora - ", 1, window) && !window->title.empty() && window->title.back() == '*')
-            return true;
-        PauseMilliseconds(100);
-    }
-    return false;
+    return PollUntil([&] {
+        return run.WaitForWindow("Kelmora - ", 1, window) && !window->title.empty() && window->title.back() == '*';
+    });
 }
 
 class EndingSignalProgram : public ProgramTest, public ::testing::WithParamInterface<int>
@@ -85,7 +80,9 @@ TEST_P(EndingSignalProgram, UnsavedTypingIsAutoSavedAndOfferedAtTheNextStart)
     ProgramInput keys;
     ASSERT_TRUE(keys.Ready()) << "the X server's test extension";
     const PixelBox& typed = rows[kTypedRow];
-    keys.Click(window, typed.right - 1, (typed.top + typed.bottom) / 2);
+    const int x = typed.right - 1, y = (typed.top + typed.bottom) / 2;
+    keys.Click(window, x, y);
+    ASSERT_TRUE(keys.WaitForWindowOver(window.id, x, y)) << "the editor over the cell" << fRun.Report();
     keys.Type("123456");
     keys.Press(XK_Return);
     ASSERT_TRUE(WaitForChangedTitle(fRun, &window)) << fRun.Report();

@@ -21,6 +21,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -100,11 +101,19 @@ long PropertyCardinal(Display* display, Window window, const char* name)
     return value;
 }
 
+// The suite's own connection for its whole run: an X server whose last
+// client leaves starts over, and refuses connections meanwhile.
+Display* SharedDisplay()
+{
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
+
 // The mapped top-level windows of the process.
 std::vector<ProgramWindow> WindowsOf(pid_t pid)
 {
     std::vector<ProgramWindow> found;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = SharedDisplay();
     if (display == nullptr)
         return found;
     Window root = 0, parent = 0;
@@ -130,43 +139,32 @@ std::vector<ProgramWindow> WindowsOf(pid_t pid)
         }
         XFree(children);
     }
-    XCloseDisplay(display);
     return found;
 }
 
-// The suite holds a connection of its own for its whole run: an X server
-// whose last client leaves starts over, and refuses connections meanwhile.
 class HeldDisplay : public testing::Environment
 {
 public:
-    void SetUp() override { fDisplay = XOpenDisplay(nullptr); }
-    void TearDown() override
-    {
-        if (fDisplay != nullptr)
-            XCloseDisplay(fDisplay);
-        fDisplay = nullptr;
-    }
-
-private:
-    Display* fDisplay = nullptr;
+    void SetUp() override { SharedDisplay(); }
 };
 
 testing::Environment* const gHeldDisplay = testing::AddGlobalTestEnvironment(new HeldDisplay);
 
-template <class Ready> bool WaitUntil(int seconds, Ready ready)
+}   // namespace
+
+void PauseMilliseconds(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+bool PollUntil(const std::function<bool()>& ready, int seconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end)
     {
         if (ready())
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return ready();
 }
-}   // namespace
-
-void PauseMilliseconds(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 ProgramRun::ProgramRun()
 {
@@ -343,10 +341,10 @@ bool ProgramRun::WaitForEnd(int seconds, int* status)
     if (fPid <= 0)
         return false;
     pid_t done = 0;
-    WaitUntil(seconds, [&] {
+    PollUntil([&] {
         done = waitpid(fPid, status, WNOHANG);
         return done != 0;
-    });
+    }, seconds);
     if (done == 0)
     {
         kill(fPid, SIGKILL);
@@ -368,7 +366,7 @@ std::string ProgramRun::Report() const
 
 bool ProgramRun::WaitForOutput(const std::string& text, int seconds) const
 {
-    return WaitUntil(seconds, [&] { return Output().find(text) != std::string::npos; });
+    return PollUntil([&] { return Output().find(text) != std::string::npos; }, seconds);
 }
 
 std::vector<ShownInProgram> ProgramRun::Dialogs() const
@@ -390,13 +388,13 @@ std::vector<ShownInProgram> ProgramRun::Dialogs() const
 
 bool ProgramRun::WaitForDialogs(size_t count, int seconds) const
 {
-    return WaitUntil(seconds, [&] { return Dialogs().size() >= count; });
+    return PollUntil([&] { return Dialogs().size() >= count; }, seconds);
 }
 
 bool ProgramRun::WaitForWindow(const std::string& titlePrefix, int seconds, ProgramWindow* window) const
 {
     const pid_t pid = fPid;
-    return WaitUntil(seconds, [&] {
+    return PollUntil([&] {
         for (const ProgramWindow& w : WindowsOf(pid))
             if (w.title.rfind(titlePrefix, 0) == 0)
             {
@@ -404,7 +402,7 @@ bool ProgramRun::WaitForWindow(const std::string& titlePrefix, int seconds, Prog
                 return true;
             }
         return false;
-    });
+    }, seconds);
 }
 
 std::vector<ProgramWindow> ProgramRun::Windows() const { return WindowsOf(fPid); }
@@ -412,7 +410,7 @@ std::vector<ProgramWindow> ProgramRun::Windows() const { return WindowsOf(fPid);
 bool ProgramRun::WaitForNewWindow(const std::vector<ProgramWindow>& before, int seconds, ProgramWindow* found) const
 {
     const pid_t pid = fPid;
-    return WaitUntil(seconds, [&] {
+    return PollUntil([&] {
         for (const ProgramWindow& w : WindowsOf(pid))
             if (std::none_of(before.begin(), before.end(), [&](const ProgramWindow& b) { return b.id == w.id; }))
             {
@@ -420,7 +418,7 @@ bool ProgramRun::WaitForNewWindow(const std::vector<ProgramWindow>& before, int 
                 return true;
             }
         return false;
-    });
+    }, seconds);
 }
 
 size_t ProgramRun::CountPixels(const ProgramWindow& window, unsigned long rgb) const
@@ -455,6 +453,20 @@ struct ProgramInput::Parts
     FakeKey key = nullptr;
     FakeButton button = nullptr;
     FakeMotion motion = nullptr;
+    // The top-level window input was last aimed at, which answers the pings
+    // after keys.
+    unsigned long target = 0;
+    long pings = 0;
+    bool watchingRoot = false;
+
+    // Waits until the window has handled the input, a failure of the test
+    // when it does not.
+    void Handled(unsigned long window, ProgramInput& input, const char* what)
+    {
+        if (window == 0)
+            return;
+        EXPECT_TRUE(input.WaitUntilHandled(window)) << "the program did not handle " << what;
+    }
 
     // The deepest window under the point, and the point in it.
     Window Innermost(Window from, int x, int y, int* ix, int* iy) const
@@ -512,8 +524,8 @@ void ProgramInput::MoveTo(const ProgramWindow& window, int x, int y)
     XTranslateCoordinates(display, Window(window.id), DefaultRootWindow(display), x, y, &rx, &ry, &child);
     fParts->motion(display, -1, rx, ry, 0);
     XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XFlush(display);
-    PauseMilliseconds(100);
+    fParts->target = window.id;
+    fParts->Handled(window.id, *this, "the motion");
 }
 
 void ProgramInput::Click(const ProgramWindow& window, int x, int y)
@@ -521,8 +533,7 @@ void ProgramInput::Click(const ProgramWindow& window, int x, int y)
     MoveTo(window, x, y);
     fParts->button(fParts->display, 1, 1, 0);
     fParts->button(fParts->display, 1, 0, 0);
-    XFlush(fParts->display);
-    PauseMilliseconds(500);
+    fParts->Handled(window.id, *this, "the click");
 }
 
 void ProgramInput::SendClick(unsigned long topLevel, int x, int y)
@@ -547,18 +558,19 @@ void ProgramInput::SendClick(unsigned long topLevel, int x, int y)
         event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
         // No mask: the event goes to the client that made the window.
         XSendEvent(display, target, False, NoEventMask, &event);
-        XFlush(display);
-        PauseMilliseconds(150);
+        fParts->Handled(topLevel, *this, type == ButtonPress ? "the press" : "the release");
     }
+    fParts->target = topLevel;
 }
 
 void ProgramInput::Focus(unsigned long window)
 {
     XSetInputFocus(fParts->display, Window(window), RevertToParent, CurrentTime);
-    XSync(fParts->display, False);
+    fParts->target = window;
+    fParts->Handled(window, *this, "the focus");
 }
 
-void ProgramInput::Press(unsigned long symbol, bool control, bool shift, int pauseMilliseconds)
+void ProgramInput::Press(unsigned long symbol, bool control, bool shift, bool waitUntilHandled)
 {
     Display* display = fParts->display;
     const unsigned int controlCode = XKeysymToKeycode(display, XK_Control_L);
@@ -575,8 +587,8 @@ void ProgramInput::Press(unsigned long symbol, bool control, bool shift, int pau
     if (control)
         fParts->key(display, controlCode, 0, 0);
     XSync(display, False);
-    if (pauseMilliseconds > 0)
-        PauseMilliseconds(pauseMilliseconds);
+    if (waitUntilHandled)
+        fParts->Handled(fParts->target, *this, "the key");
 }
 
 void ProgramInput::PressWithAlt(unsigned long symbol)
@@ -589,6 +601,7 @@ void ProgramInput::PressWithAlt(unsigned long symbol)
     fParts->key(display, code, 0, 0);
     fParts->key(display, altCode, 0, 0);
     XSync(display, False);
+    fParts->Handled(fParts->target, *this, "the key");
 }
 
 void ProgramInput::Type(const std::string& digits)
@@ -614,14 +627,58 @@ bool ProgramInput::Key(unsigned long topLevel, int x, int y, unsigned long symbo
     int ay = 0;
     XTranslateCoordinates(display, root, root, rx, ry, &ax, &ay, &above);
     XSetInputFocus(display, above != 0 ? above : Window(topLevel), RevertToParent, CurrentTime);
-    XFlush(display);
-    PauseMilliseconds(100);
+    fParts->target = topLevel;
+    fParts->Handled(topLevel, *this, "the focus");
     const unsigned int code = XKeysymToKeycode(display, KeySym(symbol));
     fParts->key(display, code, 1, 0);
     fParts->key(display, code, 0, 0);
-    XFlush(display);
-    PauseMilliseconds(150);
+    fParts->Handled(topLevel, *this, "the key");
     return true;
+}
+
+bool ProgramInput::WaitUntilHandled(unsigned long topLevel, int seconds)
+{
+    Display* display = fParts->display;
+    if (display == nullptr)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    // The toolkit sends its answer to the root window for the clients
+    // that watch its children.
+    if (!fParts->watchingRoot)
+    {
+        XSelectInput(display, root, SubstructureNotifyMask);
+        fParts->watchingRoot = true;
+    }
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    const long token = ++fParts->pings;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(topLevel);
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(ping);
+    event.xclient.data.l[1] = token;
+    event.xclient.data.l[2] = long(topLevel);
+    XSendEvent(display, Window(topLevel), False, NoEventMask, &event);
+    XFlush(display);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;)
+    {
+        while (XPending(display) > 0)
+        {
+            XEvent got;
+            XNextEvent(display, &got);
+            if (got.type == ClientMessage && got.xclient.message_type == protocols &&
+                got.xclient.data.l[0] == long(ping) && got.xclient.data.l[1] == token)
+                return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, int(std::min<long long>(left.count(), 100)));
+    }
 }
 
 bool ProgramInput::WaitForWindowOver(unsigned long topLevel, int x, int y, int seconds)
@@ -630,25 +687,22 @@ bool ProgramInput::WaitForWindowOver(unsigned long topLevel, int x, int y, int s
     if (display == nullptr)
         return false;
     const Window root = DefaultRootWindow(display);
-    for (int i = 0;; ++i)
-    {
-        int rx = 0, ry = 0, ax = 0, ay = 0;
-        Window child = 0;
-        Window above = 0;
-        XTranslateCoordinates(display, Window(topLevel), root, x, y, &rx, &ry, &child);
-        XTranslateCoordinates(display, root, root, rx, ry, &ax, &ay, &above);
-        if (above != 0 && above != Window(topLevel))
-            return true;
-        if (i >= seconds * 20)
-            return false;
-        PauseMilliseconds(50);
-    }
+    return PollUntil(
+        [&] {
+            int rx = 0, ry = 0, ax = 0, ay = 0;
+            Window child = 0;
+            Window above = 0;
+            XTranslateCoordinates(display, Window(topLevel), root, x, y, &rx, &ry, &child);
+            XTranslateCoordinates(display, root, root, rx, ry, &ax, &ay, &above);
+            return above != 0 && above != Window(topLevel);
+        },
+        seconds);
 }
 
 Screenshot TakeScreenshot(const ProgramWindow& window)
 {
     Screenshot shot;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = SharedDisplay();
     if (display == nullptr)
         return shot;
     XWindowAttributes attributes;
@@ -664,7 +718,6 @@ Screenshot TakeScreenshot(const ProgramWindow& window)
                     shot.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
             XDestroyImage(image);
         }
-    XCloseDisplay(display);
     return shot;
 }
 

@@ -143,8 +143,11 @@ private:
     std::vector<std::string> fVariables;
 };
 
-// Runs the main loop's share of the test process and sleeps a little.
+// Sleeps that long: only where a test shows that something does not happen.
 void PauseMilliseconds(int milliseconds);
+// Looks until ready() holds, first at once, then every few milliseconds;
+// false when the seconds passed first.
+bool PollUntil(const std::function<bool()>& ready, int seconds = 60);
 
 // A test of the running program: the strings of the top-level folder and
 // the program's run.
@@ -169,6 +172,9 @@ public:
 
     // The display and the test extension's key, button and motion events.
     bool Ready() const;
+    // Each of the following waits until the program has handled what it
+    // sent (WaitUntilHandled), on the top-level window it names or, for the
+    // keys, the one input was last aimed at.
     // The pointer onto the window's point; the focus follows the pointer.
     void MoveTo(const ProgramWindow& window, int x, int y);
     // Button 1 pressed and released at the window's point, as a mouse does.
@@ -176,17 +182,22 @@ public:
     // Button 1 pressed and released as events sent to the innermost window
     // at the point of the top-level window.
     void SendClick(unsigned long topLevel, int x, int y);
-    // The keyboard focus to the window, at once.
+    // The keyboard focus to the window.
     void Focus(unsigned long window);
-    // The key pressed and released with the modifiers held; the events
-    // reach the server before the pause.
-    void Press(unsigned long symbol, bool control = false, bool shift = false, int pauseMilliseconds = 200);
+    // The key pressed and released with the modifiers held; not waited on
+    // when told so (the events still reach the server).
+    void Press(unsigned long symbol, bool control = false, bool shift = false, bool waitUntilHandled = true);
     // The key pressed and released with Alt held (a menu's mnemonic).
     void PressWithAlt(unsigned long symbol);
     void Type(const std::string& digits);
     // The focus to the top-level window under the point of the window,
     // then the key; false without the test extension.
     bool Key(unsigned long topLevel, int x, int y, unsigned long symbol);
+    // Waits until the program has dispatched every event the X server sent
+    // it before the call: the top-level window answers a ping, which the
+    // toolkit reads only after the events queued before it; false after the
+    // seconds.
+    bool WaitUntilHandled(unsigned long topLevel, int seconds = 60);
     // Waits until another top-level window shows at the point of the
     // window (a cell editor over its cell); false after the seconds (0:
     // looks once).

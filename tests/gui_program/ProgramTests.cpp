@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,11 +104,10 @@ TEST_F(Program, ADocumentGivenOnTheCommandLineOpensAndItsPageDrawsInTheWindow)
     // The page fills the canvas below the menu and tool bars: most of the
     // window shows the page colour once it is drawn.
     size_t coloured = 0;
-    for (int i = 0; i < 100 && coloured * 2 < size_t(window.width) * size_t(window.height); ++i)
-    {
-        PauseMilliseconds(100);
+    PollUntil([&] {
         coloured = fRun.CountPixels(window, kPageRGB);
-    }
+        return coloured * 2 > size_t(window.width) * size_t(window.height);
+    });
     EXPECT_GT(coloured * 2, size_t(window.width) * size_t(window.height))
         << coloured << " of " << window.width << " x " << window.height;
     fRun.Close(window);
@@ -141,7 +141,6 @@ void PressF1(const ProgramWindow& window)
     ProgramInput keys;
     ASSERT_TRUE(keys.Ready()) << "the X server's test extension";
     keys.Focus(window.id);
-    PauseMilliseconds(300);
     keys.Press(XK_F1);
 }
 
@@ -162,8 +161,7 @@ TEST_F(Program, StartedFromAFolderHoldingSupportFilesItTakesItsOwnInstallationAn
     PressF1(window);
     const std::string page = "file://" + fRun.TopFolder() + "Linux/Support/help/HelpIntro.html";
     const std::string log = fRun.ToolsFolder() + "xdg-open.log";
-    for (int i = 0; i < 200 && ReadFileBytes(log).empty(); ++i)
-        PauseMilliseconds(100);
+    PollUntil([&] { return !ReadFileBytes(log).empty(); });
     EXPECT_EQ(ReadFileBytes(log), page + "\n") << fRun.Report();
     EXPECT_FALSE(std::filesystem::exists(planted + ".ran")) << "the working folder's script ran";
     EXPECT_EQ(fRun.Dialogs().size(), 1u) << fRun.Report();
@@ -200,22 +198,18 @@ bool DebugMenuOpens(ProgramRun& run, const ProgramWindow& window)
     ProgramInput keys;
     EXPECT_TRUE(keys.Ready()) << "the X server's test extension";
     keys.Focus(window.id);
-    PauseMilliseconds(300);
-    std::vector<ProgramWindow> before = run.Windows();
+    const std::vector<ProgramWindow> before = run.Windows();
     keys.PressWithAlt(XK_b);
-    // A menu drops from the menu bar: a window of some size over the main
-    // window whose top is just under the bar (the program's small hidden
-    // helper windows lie elsewhere, and a pop-up shown meanwhile over the
-    // page is no menu of the bar).
-    ProgramWindow menu;
+    // The menu is mapped while the key is handled: once it was, the windows
+    // tell.  A menu drops from the menu bar: a window of some size over the
+    // main window whose top is just under the bar (the program's small
+    // hidden helper windows lie elsewhere, and a pop-up shown meanwhile over
+    // the page is no menu of the bar).
     bool opened = false;
-    for (int i = 0; i < 10 && !opened; ++i)
-        if (run.WaitForNewWindow(before, 1, &menu))
-        {
-            opened = menu.width > 20 && menu.height > 20 && menu.x >= window.x && menu.y >= window.y &&
-                     menu.x < window.x + window.width && menu.y < window.y + 60;
-            before.push_back(menu);
-        }
+    for (const ProgramWindow& menu : run.Windows())
+        if (std::none_of(before.begin(), before.end(), [&](const ProgramWindow& b) { return b.id == menu.id; }))
+            opened = opened || (menu.width > 20 && menu.height > 20 && menu.x >= window.x && menu.y >= window.y &&
+                                menu.x < window.x + window.width && menu.y < window.y + 60);
     keys.Press(XK_Escape);
     return opened;
 }
@@ -295,8 +289,7 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
               static_cast<char*>(nullptr));
         _exit(4);
     }
-    for (int i = 0; i < 600 && ReadFileBytes(report).find("saved\n") == std::string::npos; ++i)
-        PauseMilliseconds(100);
+    PollUntil([&] { return ReadFileBytes(report).find("saved\n") != std::string::npos; });
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -323,13 +316,11 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
     // cells were taken (no incomplete-recovery message), so the files went.
     ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &window));
     size_t coloured = 0;
-    for (int i = 0; i < 100 && coloured * 2 < size_t(window.width) * size_t(window.height); ++i)
-    {
-        PauseMilliseconds(100);
+    PollUntil([&] {
         coloured = fRun.CountPixels(window, kPageRGB);
-        if (!fRun.WaitForWindow("Kelmora - ", 1, &window))
-            break;
-    }
+        return coloured * 2 > size_t(window.width) * size_t(window.height) ||
+               !fRun.WaitForWindow("Kelmora - ", 1, &window);
+    });
     EXPECT_GT(coloured * 2, size_t(window.width) * size_t(window.height));
     EXPECT_EQ(window.title.back(), '*') << window.title;
     EXPECT_FALSE(std::filesystem::exists(recovery));
@@ -339,7 +330,8 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
     fRun.Close(window);
     ASSERT_TRUE(fRun.WaitForDialogs(3, 60));
     EXPECT_EQ(fRun.Dialogs()[2].kind, "AskSaveChanges");
-    PauseMilliseconds(1000);
+    ProgramInput input;
+    EXPECT_TRUE(input.WaitUntilHandled(window.id)) << "the close was not handled\n" << fRun.Report();
     EXPECT_TRUE(fRun.IsRunning()) << "a refused close keeps the program running";
     fRun.Close(window);
     EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();

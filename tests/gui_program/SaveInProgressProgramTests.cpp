@@ -76,32 +76,30 @@ TEST(SaveInProgressProgram, ShortcutsAndTheCloseDuringASaveRunNothingAndTheFileI
     ProgramInput keys;
     ASSERT_TRUE(keys.Ready()) << "the X server's test extension";
     keys.Focus(window.id);
-    PauseMilliseconds(500);
 
     // Select all and cut: the table goes, an undo step and a changed document.
-    keys.Press(XK_a, true, false, 0);
-    PauseMilliseconds(500);
-    keys.Press(XK_x, true, false, 0);
-    for (int i = 0; i < 100 && window.title.back() != '*'; ++i)
-    {
-        PauseMilliseconds(100);
-        run.WaitForWindow("Kelmora - Large run", 1, &window);
-    }
+    keys.Press(XK_a, true);
+    keys.Press(XK_x, true);
+    PollUntil([&] { return run.WaitForWindow("Kelmora - Large run", 1, &window) && window.title.back() == '*'; });
     ASSERT_EQ(window.title.back(), '*') << "the cut changed the document\n" << run.Report();
 
     // Save, and while it runs: quit, the window's close and undo.
-    keys.Press(XK_s, true, false, 0);
-    keys.Press(XK_q, true, false, 0);
+    keys.Press(XK_s, true, false, false);
+    keys.Press(XK_q, true, false, false);
     run.Close(window);
-    keys.Press(XK_z, true, false, 0);
+    keys.Press(XK_z, true, false, false);
     // The saved document is no longer changed.
-    for (int i = 0; i < 1200 && run.IsRunning() && window.title.back() == '*'; ++i)
-    {
-        PauseMilliseconds(100);
-        run.WaitForWindow("Kelmora - Large run", 1, &window);
-    }
+    PollUntil(
+        [&] {
+            return !run.IsRunning() ||
+                   (run.WaitForWindow("Kelmora - Large run", 1, &window) && window.title.back() != '*');
+        },
+        120);
     ASSERT_TRUE(run.IsRunning()) << "the program lives\n" << run.Report();
     EXPECT_NE(window.title.back(), '*') << "the save ended and nothing changed the document after it";
+    // Everything sent during the save was handled; then a pause on purpose:
+    // a quit or close the save held back must not run later.
+    EXPECT_TRUE(keys.WaitUntilHandled(window.id)) << run.Report();
     PauseMilliseconds(1000);
     ASSERT_TRUE(run.IsRunning()) << "neither the quit nor the close ran later\n" << run.Report();
     const std::vector<ShownInProgram> shown = run.Dialogs();

@@ -68,14 +68,11 @@ Screenshot ShotOfPage(const ProgramWindow& window, PixelBox* page,
                       const std::function<bool(const Screenshot&, const PixelBox&)>& ready)
 {
     Screenshot shot;
-    for (int i = 0; i < 100; ++i)
-    {
-        PauseMilliseconds(100);
+    PollUntil([&] {
         shot = TakeScreenshot(window);
         *page = FindPixels(shot, kPageRGB, 0, shot.width, 0, shot.height, 0);
-        if (page->count > 0 && ready(shot, *page))
-            break;
-    }
+        return page->count > 0 && ready(shot, *page);
+    });
     return shot;
 }
 
@@ -126,14 +123,11 @@ TEST_F(TableGraphProgram, TheWindowShowsTheTableAndTheTraceAndATypedValueMovesTh
     ASSERT_TRUE(input.Key(window.id, x, y, XK_9)) << "the X server's test extension";
     ASSERT_TRUE(input.Key(window.id, x, y, XK_Return));
     PixelBox moved;
-    for (int i = 0; i < 50; ++i)
-    {
-        PauseMilliseconds(100);
+    PollUntil([&] {
         shot = TakeScreenshot(window);
         moved = FindPixels(shot, kValueRGB, graphMiddle, graph.right + 1, page.top, page.bottom + 1);
-        if (moved.bottom - moved.top > flat.bottom - flat.top + 20)
-            break;
-    }
+        return moved.bottom - moved.top > flat.bottom - flat.top + 20;
+    });
     EXPECT_GT(moved.bottom - moved.top, flat.bottom - flat.top + 20)
         << "the last point rose: " << flat.top << ".." << flat.bottom << " then " << moved.top << ".." << moved.bottom
         << "\n" << fRun.Report();
@@ -182,18 +176,14 @@ TEST_F(TableGraphProgram, AColumnOfZerosShowsItsZerosAtOpenAndAfterAnEdit)
     ASSERT_TRUE(input.Key(window.id, x, y, XK_Return));
     ASSERT_TRUE(input.Key(window.id, x, y, XK_Escape));
     // Escape closes the editor: the table is drawn again under it.
-    for (int i = 0; i < 1200 && input.WaitForWindowOver(window.id, x, y, 0); ++i)
-        PauseMilliseconds(50);
+    PollUntil([&] { return !input.WaitForWindowOver(window.id, x, y, 0); });
     PixelBox after;
-    for (int i = 0; i < 50; ++i)
-    {
-        PauseMilliseconds(100);
+    PollUntil([&] {
         shot = TakeScreenshot(window);
         after = FindPixels(shot, kValueRGB, page.left, (page.left + page.right) / 2, page.top, page.bottom + 1,
                            kTableTextTolerance);
-        if (TableLines(shot, after).size() == atOpen.size() && zerosInk(shot) == openInk)
-            break;
-    }
+        return TableLines(shot, after).size() == atOpen.size() && zerosInk(shot) == openInk;
+    });
     EXPECT_EQ(TableLines(shot, after).size(), atOpen.size());
     EXPECT_EQ(zerosInk(shot), openInk) << "the same zeros drawn";
 

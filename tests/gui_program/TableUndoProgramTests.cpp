@@ -71,11 +71,10 @@ TEST_F(TableUndoProgram, UndoWithACellBeingTypedTakesBackTheTypingAndTheProgramL
     // The value column's lines of text: its name and units, then the values.
     std::vector<std::pair<int, int>> lines;
     int right = 0;
-    for (int i = 0; i < 100 && lines.size() < size_t(kRows); ++i)
-    {
-        PauseMilliseconds(100);
+    PollUntil([&] {
         lines = ColouredLines(window, kValueRGB, &right);
-    }
+        return lines.size() >= size_t(kRows);
+    });
     ASSERT_GE(lines.size(), size_t(kRows)) << fRun.Report();
     auto rowY = [&](int row) {
         const auto& line = lines[lines.size() - size_t(kRows) + size_t(row)];
@@ -95,14 +94,12 @@ TEST_F(TableUndoProgram, UndoWithACellBeingTypedTakesBackTheTypingAndTheProgramL
     ASSERT_TRUE(keys.WaitForWindowOver(window.id, x, rowY(3))) << "the editor over row 4" << fRun.Report();
     keys.Type("22");
     // The editor stays open on 22; Ctrl+Z, Ctrl+Z, then Shift+Ctrl+Z.
+    // Each key handled by the program before the next.
     keys.Press(XK_z, true);
-    PauseMilliseconds(500);
     ASSERT_TRUE(fRun.IsRunning()) << fRun.Report();
     keys.Press(XK_z, true);
-    PauseMilliseconds(500);
     ASSERT_TRUE(fRun.IsRunning()) << "the second undo" << fRun.Report();
     keys.Press(XK_z, true, true);
-    PauseMilliseconds(500);
     ASSERT_TRUE(fRun.IsRunning()) << "the redo" << fRun.Report();
 
     fRun.Close(window);

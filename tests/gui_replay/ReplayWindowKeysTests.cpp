@@ -133,7 +133,7 @@ TEST_F(ReplayWindowKeys, EditingKeysInTheSpeedEntryWorkOnItsTextAndTheButtonsLea
     ASSERT_TRUE(SpeedEntry().has_focus());
     fInput.Press(GDK_End);
     fInput.Press(GDK_Home, GDK_SHIFT_MASK);
-    fInput.Type("2.5", 20);
+    fInput.Type("2.5");
     RunToolkitFor(50);
     ASSERT_EQ(SpeedEntry().get_text(), "2.5");
     EXPECT_DOUBLE_EQ(window->GetSpeed(), 2.5);

@@ -24,13 +24,13 @@ protected:
     {
         UseMenuManager();
         graph->SetXBounds(GRealRect(0.3, 0.3, 7.6, 4.6));
-        Run(200);
+        UntilRedrawn();
     }
     // The linear fit, then a quadratic curve fit worked through its view.
     void FitALineAndACurve()
     {
         ClickAt(GRealPoint(4.0, 3.0));
-        Run(700);
+        UntilClickDelivered();
         ASSERT_TRUE(graph->IsSelected());
         ChooseFromMenu("ANLZ", "LnFt");
         NextCurveFitView([](LXCurveFitView& view) {
@@ -40,7 +40,7 @@ protected:
         });
         ChooseFromMenu("ANLZ", "CvFt");
         SetNextDialogViewScript(GDialogViewScript());
-        Run(300);
+        UntilRedrawn();
         ASSERT_EQ(Boxes().size(), 2u);
     }
     std::vector<GUIObject*> Boxes() const
@@ -97,12 +97,13 @@ TEST_F(AnalysisBoxPlacement, AutoArrangeKeepsTheBoxesInsideTheShrunkenGraphAndAp
     ASSERT_TRUE(table->AddColumns({time->GetID(), position->GetID()}));
     auto* second = AddGraph(GRealRect(0.3, 4.7, 7.6, 5.7), position);
     ASSERT_NE(second, nullptr);
-    Run(300);
+    UntilRedrawn();
     FitALineAndACurve();
     const GRealRect before = graph->GetXBounds();
 
     ChooseFromMenu("PAGE", "Auto");
-    Run(300);
+
+    UntilRedrawn();
     const GRealRect after = graph->GetXBounds();
     ASSERT_GT(after.left, before.left + 0.5) << "the graph moved";
     ASSERT_LT(after.GetHeight(), before.GetHeight() - 1.0) << "the graph shrank";

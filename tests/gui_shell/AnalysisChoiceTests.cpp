@@ -62,14 +62,14 @@ protected:
         }
         fPage = Brain()->GetActivePage();
         fPage->Show();
-        Run(200);
+        UntilShown();
         const std::vector<uint32_t> graphs = fPage->GetDescendantIDsOfType(kStdTypePageGraphCartesian);
         EXPECT_EQ(graphs.size(), 1u);
         auto* opened = graphs.empty() ? nullptr : dynamic_cast<GUIGraph*>(FindObjectByID(graphs[0]));
         if (opened != nullptr)
         {
             ClickAt(GRealPoint(4.0, 3.0));
-            Run(300);
+            UntilClickDelivered();
             EXPECT_TRUE(opened->IsSelected());
         }
         return opened;
@@ -105,7 +105,7 @@ protected:
         EXPECT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
         SetNextDialogViewScript(GDialogViewScript());
-        Run(100);
+        UntilRedrawn();
         return run;
     }
     std::vector<uint32_t> BoxColumns(GUIGraph* graph, int type) const
@@ -164,7 +164,7 @@ void AnalysisChoice::Check(const CommandCase& c)
     EXPECT_EQ(Brain()->GetUndoMenuText(), undoText);
     ASSERT_TRUE(DispatchMenuCommand(L"Undo", false));
     DeliverAllPendingMessages();
-    Run(100);
+    UntilRedrawn();
     // The undo puts back the page as it was.
     fPage = Brain()->GetActivePage();
     const std::vector<uint32_t> graphs = Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian);
@@ -206,7 +206,7 @@ TEST_F(AnalysisChoice, ACancelledCommandKeepsTheOldestStepOfAFullRingAndTheRedoS
     auto Menu = [&](const wchar_t* command) {
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
-        Run(100);
+        UntilRedrawn();
         // An undone page is read again: the graph is clicked once more.
         fPage = Brain()->GetActivePage();
         ClickAt(GRealPoint(4.0, 3.0));

@@ -45,7 +45,7 @@ protected:
             meter->ComputeScaling();
         }
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "animated.cmbl"));
     }
 
@@ -65,7 +65,7 @@ protected:
     {
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
-        Run(200);
+        UntilRedrawn();
     }
     static std::string Text(LXDialog& view, int id)
     {
@@ -89,7 +89,7 @@ TEST_F(AnimatedMeterCallers, TheOptionsMenuItemAppliesTheDialogWithOneUndoStep)
     GUIAnimatedMeter* meter = meters[0]->GetXBounds().left < 4.0 ? meters[0] : meters[1];
     GUIAnimatedMeter* other = meter == meters[0] ? meters[1] : meters[0];
     ClickAt(Middle(meter));
-    Run(400);
+    UntilClickDelivered();
     ASSERT_TRUE(meter->IsSelected());
     const uint32_t undo = fBrain.Get()->GetUndoCount();
     std::string title, shownMin;
@@ -178,9 +178,9 @@ TEST_F(AnimatedMeterCallers, TwoDisplaysThatDifferShowAnEmptyRangeAndKeepEachThe
     const std::vector<GUIAnimatedMeter*> meters = Meters();
     ASSERT_EQ(2u, meters.size());
     ClickAt(Middle(meters[0]));
-    Run(400);
+    UntilClickDelivered();
     ClickAt(Middle(meters[1]), GDK_SHIFT_MASK);
-    Run(400);
+    UntilClickDelivered();
     ASSERT_TRUE(meters[0]->IsSelected() && meters[1]->IsSelected());
     const uint32_t undo = fBrain.Get()->GetUndoCount();
     std::string shownMin, shownMax;

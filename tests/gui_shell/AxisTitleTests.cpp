@@ -55,7 +55,7 @@ TEST_F(AxisTitle, TheTitlesOfTwoColumnsStandApartOnTheYAxis)
     graph->AddTrace(velocity->GetID(), time->GetID());
     ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "two-columns.cmbl"));
     ASSERT_NE(Graph(), nullptr);
-    Run(500);
+    UntilRedrawn();
 
     GRealRect strip = Graph()->Area(L"GXE_Graph2DYAxisTitle").rect;
     strip.Offset(Graph()->GetXBounds().left, Graph()->GetXBounds().top);
@@ -140,7 +140,7 @@ TEST_F(AxisTitle, EveryGraphShowsTheSameTickLabelsAfterTheDocumentIsOpenedAgain)
         }
     }
     Page()->XInvalidateAllObjects();
-    Run(500);
+    UntilRedrawn();
     // Each graph's Y labels, a bar, its X labels; graphs in the order of
     // their left then top edges.
     auto labels = [this]() {
@@ -160,7 +160,7 @@ TEST_F(AxisTitle, EveryGraphShowsTheSameTickLabelsAfterTheDocumentIsOpenedAgain)
     const auto before = labels();
     ASSERT_EQ(before.size(), cases.size());
     ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "tick labels.cmbl"));
-    Run(500);
+    UntilRedrawn();
     const auto after = labels();
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)

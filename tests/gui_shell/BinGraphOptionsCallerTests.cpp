@@ -52,7 +52,7 @@ protected:
             DeliverAllPendingMessages();
         }
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "spectrum.cmbl"));
     }
     ~BinGraphOptionsCallers() override { SetNextDialogViewScript(nullptr); }
@@ -114,7 +114,7 @@ TEST_F(BinGraphOptionsCallers, TheFFTOptionsCommandRestrictsTheTransformToARange
     });
     ASSERT_TRUE(DispatchMenuCommand(L"FFOp", false));
     DeliverAllPendingMessages();
-    Run(200);
+    UntilRedrawn();
     EXPECT_EQ("FFT Graph Options", title);
     EXPECT_TRUE(fft->selectedRegion);
     EXPECT_EQ(0.8, fft->selectedRegionFrom);
@@ -157,7 +157,7 @@ TEST_F(BinGraphOptionsCallers, ARestrictedFFTAutoscalesItsFrequencyAxisFromZero)
     });
     ASSERT_TRUE(DispatchMenuCommand(L"FFOp", false));
     DeliverAllPendingMessages();
-    Run(200);
+    UntilRedrawn();
     ASSERT_TRUE(fft->selectedRegion);
     ASSERT_EQ(0, fft->xAutoscaleMode);
     ASSERT_FALSE(fft->GetTraceIDPairs().empty());
@@ -254,7 +254,7 @@ protected:
         graph->Message(kMsgSetUpNewObject, nullptr);
         DeliverAllPendingMessages();
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
     }
     GUIGraphHistogram* Histogram() const
     {
@@ -296,7 +296,7 @@ TEST_F(HistogramOfThreeValues, AReopenedHistogramShowsTheRangeItWasSavedWith)
     SetChosenPathHook(nullptr);
     fPage = fBrain.Get()->GetActivePage();
     fPage->Show();
-    Run(300);
+    UntilShown();
     DeliverAllPendingMessages();
     GUIGraphHistogram* histogram = Histogram();
     ASSERT_NE(nullptr, histogram);

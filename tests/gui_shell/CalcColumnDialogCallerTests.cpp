@@ -80,7 +80,7 @@ protected:
         graph->AddTrace(twice1, x1);
         graph->showPointProtectors = true;
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "two runs.cmbl"));
         fBoxes.reset(new ScriptedDialogs);
     }
@@ -128,7 +128,7 @@ protected:
                 ASSERT_TRUE(bool(action));
                 action->activate();
                 DeliverAllPendingMessages();
-                Run(200);
+                UntilRedrawn();
                 return;
             }
         ADD_FAILURE() << "no Column Options item " << ConvertWideToUTF8(name);
@@ -140,7 +140,7 @@ protected:
         ASSERT_TRUE(bool(action));
         action->activate();
         DeliverAllPendingMessages();
-        Run(200);
+        UntilRedrawn();
     }
     static Gtk::Entry* Entry(LXDialog& view, int id) { return dynamic_cast<Gtk::Entry*>(view.GetControl(id)); }
     // OK, which must close the dialog: a refusal (told in a box) is
@@ -305,7 +305,7 @@ TEST_F(CalcColumnDialogCallers, ADoubleClickOnACalculatedColumnsHeaderEditsItsEq
     EXPECT_EQ("Twice", shownName);
     EXPECT_EQ("2*\"x\"", shownEquation);
     DeliverAllPendingMessages();
-    Run(100);
+    UntilRedrawn();
     EXPECT_EQ((std::vector<double>{3, 6, 9}), CellValues(Column(L"Run 1", L"Twice")));
     EXPECT_EQ((std::vector<double>{8, 10, 12}), CellValues(Column(L"Run 2", L"Twice")));
     EXPECT_EQ(undo + 1, Undos());

@@ -3,12 +3,14 @@
 #include <sstream>
 
 #include "core/app/GDocument.h"
+#include "core/foundation/GHooks.h"
 #include "core/objects/GFileRef.h"
 #include "core/objects/GMessenger.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/DialogViewActions.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace
 {
@@ -27,15 +29,17 @@ CanvasTest::CanvasTest()
 {
     fPage = fBrain.Get()->GetActivePage();
     fPage->Show();
-    DrainEvents();
-    Run(50);
+    UntilShown();
 }
 
 CanvasTest::~CanvasTest()
 {
     SetNextDialogViewScript(nullptr);
     // Nothing of this test stays in the click window.
-    Run(300);
+    if (GPage* page = fBrain.Get()->GetActivePage())
+    {
+        EXPECT_TRUE(RunToolkitUntilClickDelivered(page)) << "a click of the test was left pending";
+    }
     DeleteAllPendingMessages();
     DrainEvents();
 }
@@ -82,6 +86,19 @@ void CanvasTest::ClickAt(const GRealPoint& point, guint state)
     Release(device.x, device.y, 1, state);
 }
 
+void CanvasTest::UntilRedrawn() { EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn"; }
+
+void CanvasTest::UntilShown()
+{
+    EXPECT_TRUE(WaitUntilDrawn(*Canvas())) << "the page's canvas was not shown";
+    UntilRedrawn();
+}
+
+void CanvasTest::UntilClickDelivered()
+{
+    ASSERT_TRUE(RunToolkitUntilClickDelivered(Page())) << "the click was never delivered";
+}
+
 bool CanvasTest::ReopenFromFile(const std::string& path)
 {
     bool reopened = false;
@@ -91,7 +108,7 @@ bool CanvasTest::ReopenFromFile(const std::string& path)
     }
     fPage = fBrain.Get()->GetActivePage();
     fPage->Show();
-    Run(300);
+    UntilShown();
     return reopened;
 }
 
@@ -118,7 +135,7 @@ GRealPoint CanvasTest::Middle(const GUIObject* object)
     return GRealPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-void CanvasTest::DoubleClickAt(const GRealPoint& point, int settleMilliseconds)
+void CanvasTest::DoubleClickAt(const GRealPoint& point)
 {
     const GXDevicePoint at = ToDevice(point);
     Press(at.x, at.y);
@@ -126,7 +143,12 @@ void CanvasTest::DoubleClickAt(const GRealPoint& point, int settleMilliseconds)
     Press(at.x, at.y);
     Press(at.x, at.y, 1, 0, GDK_2BUTTON_PRESS);
     Release(at.x, at.y);
-    Run(settleMilliseconds);
+    DrainEvents();
+    // The redraw timer follows a test clock the test itself advances.
+    if (!HasClockHook())
+    {
+        EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn after the double click";
+    }
 }
 
 void CanvasTest::Click(LXDialog& view, int id) { ::Click(view, id); }
@@ -157,12 +179,14 @@ void CanvasTest::UseMenuManager()
     if (GetMenuManager() != nullptr)
         return;
     fMenuManager = std::make_unique<LXMenuManager>();
-    Run(100);
+    DrainEvents();
+    EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn under the menu bar";
 }
 
 void CanvasTest::ChooseFromMenu(const std::string& menu, const std::string& item)
 {
     UseMenuManager();
     ChooseMenuItem(*GetMenuManager(), menu, item);
-    Run(200);
+    DrainEvents();
+    EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn after " << item;
 }

@@ -87,6 +87,13 @@ public:
     GXDevicePoint ToDevice(const GRealPoint& point) const;
     // A click (press and release) at the page point.
     void ClickAt(const GRealPoint& point, guint state = 0);
+    // The toolkit runs until the page is redrawn; or until the page just
+    // shown is drawn in its canvas; each fails the test at its bound.
+    void UntilRedrawn();
+    void UntilShown();
+    // The toolkit runs until the click held for its double-click window is
+    // delivered and the page redrawn; a click never delivered fails the test.
+    void UntilClickDelivered();
     // The person works on the document as it comes from its file: saved to
     // the path and opened again (with no questions answered), its current
     // page shown.  True when it was saved and read.
@@ -97,9 +104,9 @@ public:
     // The middle of the object's bounds.
     static GRealPoint Middle(const GUIObject* object);
     // A double click at the page point as the toolkit reports one (press,
-    // release, press, double press, release), then the main loop for that
-    // long.
-    void DoubleClickAt(const GRealPoint& point, int settleMilliseconds = 200);
+    // release, press, double press, release), then the toolkit until what
+    // it queued is handled and, by the real clock, the page redrawn.
+    void DoubleClickAt(const GRealPoint& point);
     // The person's click on a button of a live dialog view and typing into
     // its entry; a control of the ID that is none fails the test.
     static void Click(LXDialog& view, int id);
@@ -113,7 +120,7 @@ public:
     // the page: a fixture that compares saved files makes it first.
     void UseMenuManager();
     // The menu opened and its item chosen as the person does it, through
-    // the menu manager, then the main loop for a while.
+    // the menu manager, then the toolkit until the page is redrawn.
     void ChooseFromMenu(const std::string& menu, const std::string& item);
 
 protected:

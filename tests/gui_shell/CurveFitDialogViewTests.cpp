@@ -27,6 +27,7 @@
 #include "core/sources/GFunctionModel.h"
 #include "gui/dialogs/LXCurveFitDlg.h"
 #include "gui/shell/LXToolkitUtils.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace
 {
@@ -224,7 +225,6 @@ TEST_F(CurveFitViews, NoEquationRunsIntoItsDescriptionAndTheStepButtonsDiffer)
         for (uint32_t first = 0; first + L::kRows <= forms.size(); ++first)
         {
             Scroll(view, GTK_SCROLL_JUMP, double(first));
-            RunToolkitFor(30);
             ASSERT_EQ(logic.GetFirstRow(), first);
             for (int row = 0; row < int(L::kRows); ++row)
             {
@@ -256,7 +256,11 @@ TEST_F(CurveFitViews, NoEquationRunsIntoItsDescriptionAndTheStepButtonsDiffer)
         EXPECT_TRUE(someCut) << "the normal distribution's equation is longer than its place";
 
         // Up, down and delta of the first row, as drawn.
-        RunToolkitFor(50);
+        for (int id : {int(L::kCoefUp0ID), int(L::kCoefDown0ID), int(L::kCoefDelta0ID)})
+            if (Gtk::Widget* button = Control(view, id))
+            {
+                ASSERT_TRUE(WaitUntilDrawn(*button)) << id << " was not shown";
+            }
         std::vector<std::string> drawn;
         for (int id : {int(L::kCoefUp0ID), int(L::kCoefDown0ID), int(L::kCoefDelta0ID)})
         {
@@ -322,14 +326,14 @@ TEST_F(CurveFitViews, EnterInAnEntryPressesOKAndTheCloseBoxCancels)
         Click(view, L::kManualID);
         ASSERT_TRUE(Control(view, L::kOKID)->is_sensitive());
         PressReturnIn(*Control(view, L::kCoefValue0ID));
-        RunToolkitFor(100);
+        DrainEvents();
     }));
     const std::vector<uint32_t> models = FitModels();
     EXPECT_FALSE(RunView<LXCurveFitDlg>([](LXCurveFitView& view) {
         ChooseEquation(view, kModelTypeQuadratic);
         Click(view, L::kTryFitID);
         CloseByWindowManager(view);
-        RunToolkitFor(50);
+        DrainEvents();
     }));
     EXPECT_EQ(FitModels(), models) << "the closed dialog's model went";
 }
@@ -344,7 +348,7 @@ TEST_F(CurveFitViews, ClosingTheViewDestroysThePreviewWhileTheLogicLives)
     {
         LXCurveFitDlg view(&info, true);
         ASSERT_NE(view.GetLogic().GetPreviewGraph(), nullptr);
-        RunToolkitFor(100);
+        DrainEvents();
         view.GetLogic().OnCancel();
     }
     EXPECT_TRUE(Brain()->GetTemporaryObjects()->GetChildren().empty()) << "preview and box went with the view";
@@ -379,12 +383,12 @@ TEST_F(CurveFitViews, DragsOnThePreviewLeaveThePageItsSelectionAndItsUndoListAlo
         for (const Drag& d : drags)
         {
             SendButton(widget, GDK_BUTTON_PRESS, d.x0, d.y0, 1, d.state, Now());
-            RunToolkitFor(250);
+            EXPECT_TRUE(RunToolkitUntilPressDelivered(widget.GetMouseHandler())) << d.where << ": the press was held";
             SendMotion(widget, (d.x0 + d.x1) / 2, (d.y0 + d.y1) / 2, GDK_BUTTON1_MASK | d.state, Now());
             SendMotion(widget, d.x1, d.y1, GDK_BUTTON1_MASK | d.state, Now());
-            RunToolkitFor(30);
+            DrainEvents();
             SendButton(widget, GDK_BUTTON_RELEASE, d.x1, d.y1, 1, GDK_BUTTON1_MASK | d.state, Now());
-            RunToolkitFor(250);
+            EXPECT_TRUE(RunToolkitUntilRedrawn()) << d.where << ": the page was not redrawn";
             EXPECT_EQ(graph->GetXBounds(), graphBounds) << d.where;
             EXPECT_EQ(other->GetXBounds(), otherBounds) << d.where;
             EXPECT_TRUE(graph->IsSelected()) << d.where;

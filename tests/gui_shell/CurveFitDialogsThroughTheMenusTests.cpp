@@ -31,7 +31,8 @@ protected:
     void ChooseCurveFit()
     {
         ChooseMenuItem(fMenus, "ANLZ", "CvFt");
-        Run(100);
+        DrainEvents();
+        UntilRedrawn();
     }
     GUIHelperDataCurveFit* OnlyFit(GUIGraph2D* on) const
     {

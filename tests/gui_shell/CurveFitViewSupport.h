@@ -23,18 +23,18 @@ namespace curve_fit_views
 {
 inline Gtk::Widget* Control(LXDialog& view, int id) { return view.GetControl(id); }
 
-// A click on the button, then the main loop a moment.
+// A click on the button, then what it queued handled.
 inline void ClickAndSettle(LXDialog& view, int id)
 {
     ::Click(view, id);
-    RunToolkitFor(30);
+    DrainEvents();
 }
 
-// Typed into the entry as the person does, then the main loop a moment.
+// Typed into the entry as the person does, then what it queued handled.
 inline void TypeInto(LXDialog& view, int id, const std::string& text)
 {
     ::Type(view, id, text);
-    RunToolkitFor(30);
+    DrainEvents();
 }
 
 inline std::string TextOf(LXDialog& view, int id)
@@ -56,7 +56,7 @@ inline void Scroll(LXDialog& view, GtkScrollType type, double value)
     ASSERT_NE(bar, nullptr);
     gboolean handled = FALSE;
     g_signal_emit_by_name(bar->gobj(), "change-value", type, value, &handled);
-    RunToolkitFor(20);
+    DrainEvents();
 }
 
 // Scrolls the equation into the list's rows and clicks its radio.

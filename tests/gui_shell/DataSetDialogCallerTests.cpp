@@ -55,7 +55,7 @@ protected:
         graph->showLegend = true;
         graph->SyncLegendHelper();
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "two runs.cmbl"));
     }
 
@@ -102,7 +102,7 @@ protected:
                 ASSERT_TRUE(bool(action));
                 action->activate();
                 DeliverAllPendingMessages();
-                Run(200);
+                UntilRedrawn();
                 return;
             }
         ADD_FAILURE() << "no Data menu item for " << ConvertWideToUTF8(dataSetName);
@@ -146,7 +146,7 @@ TEST_F(DataSetDialogCallers, ADoubleClickOnTheDataSetBandRenamesThroughTheOption
 
     // The table draws the data set's name; the legend names its line by it.
     Page()->XInvalidateAllObjects();
-    Run(300);
+    UntilRedrawn();
     bool named = false;
     for (const cppstring& line : legend->lines)
         named = named || line.find(L"Trial") != cppstring::npos;

@@ -42,7 +42,7 @@ protected:
         graph->Message(kMsgSetUpNewObject, nullptr);
         DeliverAllPendingMessages();
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "spectrum.cmbl"));
         fBrain.Get()->ClearUndoHistory();
         ClearShownDialogLog();
@@ -64,7 +64,7 @@ protected:
     {
         const GRealRect b = graph->GetXBounds();
         ClickAt(GRealPoint(b.left + 0.5 * b.GetWidth(), b.top + 0.1 * b.GetHeight()), state);
-        Run(700);
+        UntilClickDelivered();
     }
     uint32_t Undos() const { return fBrain.Get()->GetUndoCount(); }
 
@@ -140,7 +140,7 @@ TEST_F(GraphDialogViews, OverTwoGraphsThatDifferTheClickedCheckAloneIsSetOnBoth)
     second->highPassFilter = !first->highPassFilter;
     second->window = !first->window;
     Page()->XInvalidateAllObjects();
-    Run(100);
+    UntilRedrawn();
     ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "two spectra.cmbl"));
     std::vector<GUIGraphFFT*> graphs = Graphs();
     ASSERT_EQ(2u, graphs.size());

@@ -47,7 +47,7 @@ protected:
             graph->showLegend = legend++ == 1;   // only the second one's
         }
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "graphs.cmbl"));
         for (uint32_t id : Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian))
             fGraphs.push_back(dynamic_cast<GUIGraphCartesian*>(FindObjectByID(id)));
@@ -135,7 +135,7 @@ TEST_F(GraphOptionsCallers, GraphOptionsOverThreeGraphsKeepsWhatIsUntouchedAndSe
     {
         const GRealRect b = g->GetXBounds();
         ClickAt(GRealPoint(b.left + 0.5 * b.GetWidth(), b.top + 0.1 * b.GetHeight()), g == fGraphs[0] ? 0 : GDK_SHIFT_MASK);
-        Run(300);
+        UntilClickDelivered();
     }
     ASSERT_EQ(3u, Page()->GetSelectedIDsOfType(kStdTypePageGraphCartesian).size());
     struct Step
@@ -166,7 +166,7 @@ TEST_F(GraphOptionsCallers, GraphOptionsOverThreeGraphsKeepsWhatIsUntouchedAndSe
         });
         ASSERT_TRUE(DispatchMenuCommand(L"GrOp", false));
         DeliverAllPendingMessages();
-        Run(100);
+        UntilRedrawn();
         if (std::string(step.what) == "untouched")
         {
             EXPECT_TRUE(mixed) << "different legends open mixed";
@@ -209,7 +209,7 @@ TEST_F(GraphOptionsCallers, CancelAndTheWindowManagersCloseReportCancelAndRecord
         });
         const GRealRect b = fGraphs[0]->GetXBounds();
         ClickAt(GRealPoint(b.left + 0.5 * b.GetWidth(), b.top + 0.1 * b.GetHeight()));
-        Run(300);
+        UntilClickDelivered();
         ASSERT_TRUE(fGraphs[0]->IsSelected());
         ScriptedDialogs dialogs;
         ASSERT_TRUE(DispatchMenuCommand(L"GrOp", false));

@@ -47,7 +47,7 @@ protected:
         graph->SetXBounds(GRealRect(0.5, 0.5, 9.0, 6.5));
         graph->AddTrace(position->GetID(), time->GetID());
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "run.cmbl"));
     }
     GApplicationBrain* Brain() const { return fBrain.Get(); }
@@ -71,13 +71,13 @@ protected:
         ScriptedDialogs made({}, -5);
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
-        Run(100);
+        UntilRedrawn();
     }
     void Command(const wchar_t* command)
     {
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
-        Run(100);
+        UntilRedrawn();
     }
     // Only these boxes selected, as the person's clicks leave them.
     void Select(const std::vector<GUIObject*>& objects)
@@ -125,10 +125,10 @@ protected:
         ASSERT_TRUE(found) << "some of the box shows";
         const GXDevicePoint at = ToDevice(point);
         Move(at.x, at.y);
-        Run(50);
+        DrainEvents();
         // Held past the double-click window, the press reaches the page.
         Press(at.x, at.y, 3);
-        Run(300);
+        UntilClickDelivered();
         GtkWidget* grab = gtk_grab_get_current();
         ASSERT_TRUE(grab != nullptr && GTK_IS_MENU(grab)) << "the box's menu is up";
         EXPECT_EQ(GTK_MENU(grab), box->OSGetRMBMenu()) << "the box's own menu";
@@ -156,7 +156,7 @@ protected:
         gtk_menu_shell_activate_item(GTK_MENU_SHELL(grab), entry, TRUE);
         Release(at.x, at.y, 3, GDK_BUTTON3_MASK);
         DeliverAllPendingMessages();
-        Run(100);
+        UntilRedrawn();
     }
     static void ClickControl(LXDialog& view, int id)
     {

@@ -42,7 +42,7 @@ protected:
         fGraph->SetXBounds(GRealRect(0.5, 0.5, 9.0, 6.5));
         fGraph->AddTrace(fPosition->GetID(), fTime->GetID());
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
     }
     // The boxes the commands make (their questions answered with OK), the
     // document then saved and opened again.
@@ -56,7 +56,7 @@ protected:
                 DeliverAllPendingMessages();
             }
         }
-        Run(100);
+        UntilRedrawn();
         Reopen();
     }
     void Reopen()
@@ -83,7 +83,7 @@ protected:
         box->SetTraceAndRange(0.0, 4.0, fPosition->GetID());
         box->SetXBounds(GRealRect(2.0, 1.5, 5.0, 2.7));
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
     }
     template <class T> T* Only(int type) const
     {

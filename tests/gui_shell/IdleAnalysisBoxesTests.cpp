@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "graph.cmbl"));
         ASSERT_NE(Graph(), nullptr);
         ClickAt(GRealPoint(4.0, 3.0));
-        Run(300);
+        UntilClickDelivered();
         ASSERT_TRUE(Graph()->IsSelected());
     }
     // The Analyze command through the menu dispatch on the selected graph;
@@ -71,7 +71,7 @@ protected:
             DeliverAllPendingMessages();
         }
         SetNextDialogViewScript(GDialogViewScript());
-        Run(100);
+        UntilRedrawn();
     }
     // How often the page's objects have been drawn into their pictures.
     uint64_t Renders() const
@@ -179,7 +179,7 @@ TEST_F(IdleAnalysisBoxes, ATangentBoxShowsItsValuesAfterAnUndoThatBringsTheColum
     DeliverAllPendingMessages();
     fPage = Brain()->GetActivePage();
     fPage->Show();
-    Run(300);
+    UntilShown();
     ASSERT_NE(Graph(), nullptr);
     EXPECT_EQ(shown, boxLines()) << "the box reads as before the step";
 

@@ -30,13 +30,13 @@ protected:
         DeliverAllPendingMessages();
         fPage = fBrain.Get()->GetActivePage();
         fPage->Show();
-        Run(300);
+        UntilShown();
         // Readings to show, as a sensor gives them.
         GDataSet* run = fBrain.Get()->GetDataWorld()->NewDataSet(L"Run 1");
         AddNamedColumn(run, GetStringByKey(L"IDSX_TIME"), {0.0, 0.5, 1.0})->SetUnits(L"s");
         AddNamedColumn(run, L"Level", {1.0, 2.0, 3.0})->SetUnits(L"cm");
         DeliverAllPendingMessages();
-        Run(100);
+        UntilRedrawn();
     }
     GUIObject* TextBox() const
     {
@@ -65,7 +65,7 @@ protected:
     std::vector<guchar> TextPixels()
     {
         Page()->XInvalidateAllObjects();
-        Run(300);
+        UntilRedrawn();
         return CanvasPixelsOver(Page(), TextBox()->GetXBounds());
     }
 };
@@ -81,7 +81,7 @@ TEST_F(InsertPlacement, ATableThenAGraphCoverNothingAndTheStartingTextStaysDrawn
     ChooseFromMenu("INST", "Tabl");
     ChooseFromMenu("INST", "Graf");
     DeliverAllPendingMessages();
-    Run(300);
+    UntilRedrawn();
 
     const std::vector<GUIObject*> objects = TopObjects();
     ASSERT_EQ(objects.size(), 3u);
@@ -111,7 +111,7 @@ TEST_F(InsertPlacement, OnAFullPageTheTextBoxItCoversStaysInFront)
     for (int i = 0; i < 6; ++i)
         ChooseFromMenu("INST", "Graf");
     DeliverAllPendingMessages();
-    Run(300);
+    UntilRedrawn();
     const std::vector<GUIObject*> objects = TopObjects();
     ASSERT_EQ(objects.size(), 7u);
     const size_t textAt = size_t(std::find(objects.begin(), objects.end(), text) - objects.begin());
@@ -137,7 +137,7 @@ TEST_F(InsertPlacement, AGraphOnAnEmptyPageIsMadeAtItsFullSize)
 
     ChooseFromMenu("INST", "Graf");
     DeliverAllPendingMessages();
-    Run(300);
+    UntilRedrawn();
     const std::vector<GUIObject*> objects = TopObjects();
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_NEAR(objects[0]->GetXBounds().GetWidth(), 6.0, 1e-9) << Describe(objects[0]);

@@ -35,7 +35,7 @@ protected:
         EXPECT_TRUE(SaveAndReopen(fFiles.Path() + "levels.cmbl"));
         fPage = fBrain.Get()->GetActivePage();
         fPage->Show();
-        Run(300);
+        UntilShown();
     }
     // The graph the command put on the page.
     GUIGraph2D* Insert(const wchar_t* command)
@@ -43,7 +43,7 @@ protected:
         const std::vector<uint32_t> before = Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian);
         EXPECT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
-        Run(300);
+        UntilRedrawn();
         for (uint32_t id : Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian))
             if (std::find(before.begin(), before.end(), id) == before.end())
                 return dynamic_cast<GUIGraph2D*>(FindObjectByID(id));

@@ -1,6 +1,6 @@
 // The main window's timers drive the core from the main loop: posted
-// messages are delivered every 500 ms, also inside a modal dialog, while the
-// tool-bar refresh waits for the dialog to end.
+// messages are delivered every 500 ms of the clock, also inside a modal
+// dialog, while the tool-bar refresh waits for the dialog to end.
 #include "tests/gui_shell/CanvasTestSupport.h"
 
 #include "core/objects/GMessenger.h"
@@ -15,6 +15,15 @@ protected:
     MainWindowTimers() { GetMainWindow()->StartTimers(); }
     ~MainWindowTimers() override { GetMainWindow()->StopTimers(); }
 
+    // The test clock moves past the timers' intervals; the main loop runs
+    // until they have looked at it since.
+    void Advance()
+    {
+        fNow += 700000;
+        fClock.SetMicroseconds(fNow);
+        EXPECT_TRUE(RunUntilClockTimersHaveRun()) << "the timers did not look at the clock";
+    }
+
     // A message to the recording object, posted as worker threads post.
     static void Post(RecordingObject* object)
     {
@@ -24,6 +33,10 @@ protected:
         message.Data = nullptr;
         message.PostAsyncMessage("test", "Post", __LINE__);
     }
+
+    // The timers are started on it.
+    int64_t fNow = int64_t(1798000000) * 1000000;
+    ScopedClock fClock{1798000000};
 };
 
 TEST_F(MainWindowTimers, PostedMessagesAreDeliveredByTheMainLoopAlone)
@@ -31,7 +44,7 @@ TEST_F(MainWindowTimers, PostedMessagesAreDeliveredByTheMainLoopAlone)
     RecordingObject* object = Add(GRealRect(1.0, 1.0, 2.0, 2.0));
     Post(object);
     EXPECT_EQ(object->Count(kMsgPageKey), 0u) << "posted, not sent";
-    Run(700);
+    Advance();
     EXPECT_EQ(object->Count(kMsgPageKey), 1u);
 }
 
@@ -39,7 +52,7 @@ TEST_F(MainWindowTimers, InsideAModalDialogMessagesStillArriveButTheToolBarWaits
 {
     LXMenuManager menus;
     LXMainWindow* window = GetMainWindow();
-    Run(700);
+    Advance();
     const uint32_t refreshesBefore = menus.GetToolBarUpdateCount();
     EXPECT_GT(refreshesBefore, 0u) << "the refresh runs while no dialog is open";
 
@@ -49,7 +62,7 @@ TEST_F(MainWindowTimers, InsideAModalDialogMessagesStillArriveButTheToolBarWaits
     SetDialogAnswerHook([&](const GShownDialog&) {
         const uint32_t atStart = menus.GetToolBarUpdateCount();
         Post(object);
-        Run(700);
+        Advance();
         pendingAtEnd = object->Count(kMsgPageKey) == 1 ? 0 : 1;
         refreshesInside = menus.GetToolBarUpdateCount() - atStart;
         return -5;
@@ -61,7 +74,7 @@ TEST_F(MainWindowTimers, InsideAModalDialogMessagesStillArriveButTheToolBarWaits
     SetDialogAnswerHook(nullptr);
     EXPECT_EQ(pendingAtEnd, 0u) << "delivered inside the dialog";
     EXPECT_EQ(refreshesInside, 0u);
-    Run(700);
+    Advance();
     EXPECT_GT(menus.GetToolBarUpdateCount(), refreshesBefore) << "and again afterwards";
 }
 

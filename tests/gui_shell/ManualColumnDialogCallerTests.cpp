@@ -81,7 +81,7 @@ protected:
         table->SetXBounds(GRealRect(0.2, 0.2, 6.8, 4.0));
         table->SetShownColumns(shown, true);
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "two runs.cmbl"));
     }
     GUITable* Table() const
@@ -119,7 +119,7 @@ protected:
         ASSERT_TRUE(bool(action)) << name;
         action->activate();
         DeliverAllPendingMessages();
-        Run(200);
+        UntilRedrawn();
     }
     // Data > Column Options > the column's name.
     void ChooseColumnOptions(LXMenuManager& menus, const cppstring& columnName)
@@ -256,12 +256,12 @@ TEST_F(ManualColumnCallers, EachNewColumnGetsAShortNameOfItsOwnAndAFitNamesBoth)
     graph->AddTrace(made[1]->GetID(), made[0]->GetID());
     ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "fit.cmbl"));
     ClickAt(GRealPoint(4.0, 3.0));
-    Run(300);
+    UntilClickDelivered();
     SetNextDialogViewScript([&](LXDialog& view) { Click(view, kDialogOKControl); });
     ASSERT_TRUE(DispatchMenuCommand(L"LnFt", false));
     DeliverAllPendingMessages();
     SetNextDialogViewScript(nullptr);
-    Run(300);
+    UntilRedrawn();
     const std::vector<uint32_t> graphs = Page()->GetDescendantIDsOfType(kStdTypePageGraphCartesian);
     ASSERT_EQ(1u, graphs.size());
     auto* opened = dynamic_cast<GUIGraph*>(FindObjectByID(graphs[0]));
@@ -372,9 +372,9 @@ TEST_F(ManualColumnCallers, ACellShownInTheTableTakesTheDecimalPlacesChosenOnThe
     table->SetXBounds(GRealRect(0.2, 0.2, 6.8, 4.0));
     table->SetShownColumns({time->GetID(), value->GetID()}, true);
     Page()->XInvalidateAllObjects();
-    Run(100);
+    UntilRedrawn();
     ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "large value.cmbl"));
-    Run(100);
+    UntilRedrawn();
     GColumn* count = Column(L"Run 1", L"Count");
     ASSERT_NE(nullptr, count);
     EXPECT_EQ(L"-1E+08", count->GetCellDisplayText(0)) << "automatic places before";
@@ -394,7 +394,7 @@ TEST_F(ManualColumnCallers, ACellShownInTheTableTakesTheDecimalPlacesChosenOnThe
     });
     DoubleClickHeader(count);
     ASSERT_TRUE(picked);
-    Run(100);
+    UntilRedrawn();
     EXPECT_EQ(L"-1.23E+08", count->GetCellDisplayText(0));
     EXPECT_EQ(L"5.00", count->GetCellDisplayText(1));
 }

@@ -43,7 +43,7 @@ protected:
         AddModelBox(graph, position, GRealRect(1.5, 1.0, 4.0, 2.2), true);
         AddModelBox(graph, position, GRealRect(5.0, 1.0, 7.5, 2.2), false);
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "models.cmbl"));
         Brain()->ClearUndoHistory();
     }
@@ -92,7 +92,7 @@ protected:
     {
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
-        Run(100);
+        UntilRedrawn();
     }
     static bool Checked(LXDialog& view, int id)
     {
@@ -276,7 +276,7 @@ TEST_F(ManualFitCallers, CancelAfterChangingEveryControlLeavesTheSavedFileAsItWa
     ASSERT_EQ(boxes.size(), 2u);
     Select({});
     ClickAt(Middle(boxes[0]));
-    Run(300);
+    UntilClickDelivered();
     const std::string before = SavedDocumentBytes(fFiles.Path() + "before.cmbl");
     bool ran = false;
     SetNextDialogViewScript([&](LXDialog& view) {

@@ -61,7 +61,7 @@ protected:
             }
         }
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "meters.cmbl"));
         fBrain.Get()->ClearUndoHistory();
         ClearShownDialogLog();
@@ -85,7 +85,7 @@ protected:
     void Select(GUIObject* object)
     {
         ClickAt(Middle(object));
-        Run(700);
+        UntilClickDelivered();
         ASSERT_TRUE(object->IsSelected());
     }
     static void Pick(LXDialog& view, int id, const char* text)

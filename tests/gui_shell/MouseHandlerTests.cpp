@@ -86,7 +86,7 @@ TEST_F(MouseHandler, ClicksDragsAndOtherButtonsComeAsTheClickWindowSays)
              t.Press(40, 30);
              t.Move(50, 35);
              t.Move(60.7, 40.2);
-             Run(300);
+             t.UntilClickDelivered();
              t.Move(70, 45);
              t.Release(70, 45);
          },
@@ -104,7 +104,7 @@ TEST_F(MouseHandler, ClicksDragsAndOtherButtonsComeAsTheClickWindowSays)
         {"a press held past the window, its release later on its own",
          [](MouseHandler& t) {
              t.Press(40, 30, 3);
-             Run(300);
+             t.UntilClickDelivered();
          },
          {{true, 1, 3, 40, 30}},
          {{true, 1, 3, 40, 30}}},
@@ -112,7 +112,7 @@ TEST_F(MouseHandler, ClicksDragsAndOtherButtonsComeAsTheClickWindowSays)
          [](MouseHandler& t) {
              t.Press(40, 30);
              t.Release(40, 30);
-             Run(300);
+             t.UntilClickDelivered();
              t.Press(40, 30);
              t.Release(40, 30);
          },
@@ -159,13 +159,13 @@ TEST_F(MouseHandler, ClicksDragsAndOtherButtonsComeAsTheClickWindowSays)
         EXPECT_EQ(fObject->seen.size(), c.held.size()) << c.name << ": " << Describe(fObject->seen);
         for (size_t i = 0; i < std::min(c.held.size(), fObject->seen.size()); ++i)
             EXPECT_TRUE(fObject->seen[i] == c.held[i]) << c.name << ", record " << i << ": " << Describe(fObject->seen);
-        Run(300);
+        UntilClickDelivered();
         EXPECT_EQ(fObject->seen.size(), c.after.size()) << c.name << ": " << Describe(fObject->seen);
         for (size_t i = 0; i < std::min(c.after.size(), fObject->seen.size()); ++i)
             EXPECT_TRUE(fObject->seen[i] == c.after[i]) << c.name << ", record " << i << ": " << Describe(fObject->seen);
         // Leave no button held for the next case.
         Release(40, 30);
-        Run(10);
+        DrainEvents();
     }
 }
 
@@ -174,13 +174,13 @@ TEST_F(MouseHandler, PressesMotionAndReleasesCarryShiftAndControl)
     // Motion inside the click window is held back with its keys.
     Press(40, 30, 1, GDK_SHIFT_MASK | GDK_CONTROL_MASK);
     Move(45, 30, GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_BUTTON1_MASK);
-    Run(300);
+    UntilClickDelivered();
     // Live motion after the window, each with the keys of its own event.
     Move(50, 30, GDK_CONTROL_MASK | GDK_BUTTON1_MASK);
     Move(55, 30, GDK_SHIFT_MASK | GDK_BUTTON1_MASK);
     Move(60, 30, GDK_BUTTON1_MASK | GDK_MOD1_MASK);
     Release(60, 30, 1, GDK_CONTROL_MASK);
-    Run(30);
+    DrainEvents();
     ASSERT_EQ(fObject->seen.size(), 6u) << Describe(fObject->seen);
     const std::pair<bool, bool> expected[] = {{true, true},  {true, true},  {false, true},
                                               {true, false}, {false, false}, {false, true}};
@@ -197,7 +197,7 @@ TEST_F(MouseHandler, NothingReachesThePageWhileADialogRunsOrMouseMessagesAreStop
     window->SetMouseSuppressionCount(1);
     Press(40, 30);
     Release(40, 30);
-    Run(300);
+    UntilClickDelivered();
     window->SetMouseSuppressionCount(0);
     EXPECT_TRUE(fObject->seen.empty()) << Describe(fObject->seen);
 
@@ -230,7 +230,7 @@ TEST_F(MouseHandler, DestroyingTheHandlerCancelsAPendingClick)
         canvas->GetMouseHandler().OnButtonPress(&press);
         EXPECT_TRUE(canvas->GetMouseHandler().IsPressPending());
     }
-    // The timeout would reach a destroyed handler here.
+    // The timeout would reach a destroyed handler here: its time let pass on purpose.
     Run(300);
     EXPECT_TRUE(fObject->seen.empty());
 }

@@ -55,7 +55,7 @@ protected:
                 table->SetShownColumns({time->GetID(), position->GetID()}, true);
         }
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "shapes.cmbl"));
     }
     template <class T> T* Only(int type) const
@@ -70,20 +70,20 @@ protected:
     }
     void DoubleClick(const GRealPoint& point)
     {
-        DoubleClickAt(point, 300);
+        DoubleClickAt(point);
         DeliverAllPendingMessages();
     }
     // Selects the object with a click on its edge area.
     void Select(GUIObject* object)
     {
         ClickAt(Centre(object));
-        Run(300);
+        UntilClickDelivered();
     }
     void Command(const wchar_t* command)
     {
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
-        Run(100);
+        UntilRedrawn();
     }
     static void ChooseRow(LXDialog& view, int id, int row)
     {
@@ -144,12 +144,12 @@ TEST_F(ObjectOptionsCallers, TwoTextBoxesWithMixedJustificationsKeepEachOnAnUnto
     right.backgroundTransparent = false;
     second->SetSGUITextDlgOptions(right);
     Page()->XInvalidateAllObjects();
-    Run(200);
+    UntilRedrawn();
     const int32_t firstJustification = first->GetSGUITextDlgOptions().justification;
     ASSERT_NE(2, firstJustification);
     Select(first);
     ClickAt(Centre(second), GDK_SHIFT_MASK);
-    Run(300);
+    UntilClickDelivered();
     ASSERT_TRUE(first->IsSelected() && second->IsSelected());
     std::vector<bool> checked;
     SetNextDialogViewScript([&](LXDialog& view) {

@@ -54,7 +54,8 @@ protected:
         event->key.string = g_strdup("");
         gtk_main_do_event(event);
         gdk_event_free(event);
-        Run(100);
+        DrainEvents();
+        UntilRedrawn();
         EXPECT_FALSE(text->IsLocalEditActive());
     }
     // A graph of position against time filling most of the page.
@@ -143,11 +144,11 @@ TEST_F(OptionsCancel, EveryOptionsDialogCancelledChangesNothingAndRecordsNoUndoS
         }
         else if (c.type != 0)
             object = AddKind(c.type, bounds);
-        Run(100);
+        UntilRedrawn();
         // The person clicks the object where it shows (or the paper, for the page).
         const GRealRect shown = object != nullptr ? object->GetXBounds() : GRealRect(4.0, 5.0, 5.0, 6.0);
         ClickAt(GRealPoint((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2));
-        Run(400);
+        UntilClickDelivered();
         LeaveTextEditor(object);
         if (object != nullptr)
         {
@@ -182,9 +183,9 @@ TEST_F(OptionsCancel, TheCurveFitCommandCancelledAddsNoBoxNoModelAndNoUndoStep)
     graph->AddTrace(position->GetID(), time->GetID());
     Document()->CustomCurveFit = {L"A*x^3"};
     Document()->CustomCurveFitDescription = {L"Cube"};
-    Run(100);
+    UntilRedrawn();
     ClickAt(GRealPoint(3.5, 2.75));
-    Run(400);
+    UntilClickDelivered();
     ASSERT_TRUE(graph->IsSelected());
 
     const std::string before = SavedBytes("before.cmbl");

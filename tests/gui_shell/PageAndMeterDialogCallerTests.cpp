@@ -50,7 +50,7 @@ protected:
         AddMeter(kStdTypePageDigitalMeter, GRealRect(3.0, 0.5, 5.0, 1.5), pressure);
         AddMeter(kStdTypePageGauge, GRealRect(0.5, 2.0, 2.5, 4.0), pressure);
         AddMeter(kStdTypePageThermometer, GRealRect(3.0, 2.0, 4.0, 5.0), temperature);
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "meters.cmbl"));
         // A dialog no script works is cancelled rather than left waiting.
         fUnscripted = std::make_unique<ScriptedDialogs>(std::vector<int>{}, -6);
@@ -81,13 +81,13 @@ protected:
     void ClickOn(const GUIObject* object, guint state = 0)
     {
         ClickAt(Middle(object), state);
-        Run(700);
+        UntilClickDelivered();
     }
     void Choose(const wchar_t* command)
     {
         ASSERT_TRUE(DispatchMenuCommand(command, false));
         DeliverAllPendingMessages();
-        Run(200);
+        UntilRedrawn();
     }
     template <class Widget> static Widget* Control(LXDialog& view, int id)
     {
@@ -288,7 +288,7 @@ TEST_F(PageAndMeterCallers, ACopiedPageShowsTheSameColumnsAndDeletingItsTableKee
     // On its frame, where a press takes the table and no cell.
     const GRealRect edge = copiedTable->GetXBounds();
     ClickAt(GRealPoint(edge.left + copiedTable->GetFrameWidth() / 4.0, edge.top + edge.GetHeight() / 4.0));
-    Run(700);
+    UntilClickDelivered();
     ASSERT_TRUE(copiedTable->IsSelected());
     Choose(L"Dele");
     EXPECT_TRUE(copy->GetDescendantIDsOfType(kStdTypePageTable).empty());
@@ -361,7 +361,7 @@ TEST_F(PageAndMeterCallers, APagesInformationShowsOnceWhenItIsFirstTurnedTo)
     Document()->GetPageAt(1)->SetPageOptions(info);
     Choose(L"PrPg");
     ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "informed.cmbl"));
-    Run(200);
+    UntilRedrawn();
     ASSERT_EQ(2u, Document()->GetPageCount());
     ASSERT_EQ(0, Document()->GetCurrentPageIndex());
 

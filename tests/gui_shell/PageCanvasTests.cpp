@@ -46,7 +46,8 @@ TEST_F(PageCanvas, AnExposeDrawsThePageBackgroundAndItsObjectsAndNotesTheScreenP
     Page()->SetPageOptions(options);
     Page()->XInvalidateAllObjects();
     Canvas()->queue_draw();
-    Run(300);
+    DrainEvents();
+    UntilRedrawn();
     const Gtk::Allocation allocation = Canvas()->get_allocation();
     EXPECT_EQ(PixelAt(allocation.get_width() / 2, allocation.get_height() / 2), 0x2080C0u);
     EXPECT_EQ(PixelAt(1, 1), 0x2080C0u);
@@ -59,7 +60,7 @@ TEST_F(PageCanvas, APageWithoutBoundsDrawsNothingButNotesTheTime)
     Page()->SetXBounds(GRealRect());
     Page()->lastDrawTime = 0;
     Canvas()->queue_draw();
-    Run(200);
+    DrainEvents();
     EXPECT_NE(Page()->lastDrawTime, 0u);
     Page()->SetXBounds(bounds);
 }
@@ -71,7 +72,7 @@ TEST_F(PageCanvas, APressOnPaperGoesToThePageAndATrackedObjectKeepsGettingItsOwn
     const GXDevicePoint paper = ToDevice(GRealPoint(5.0, 3.5));
     Press(paper.x, paper.y);
     Release(paper.x, paper.y);
-    Run(300);
+    UntilClickDelivered();
     EXPECT_TRUE(object->seen.empty());
 
     // The object holds the mouse: a point outside it comes relative to its
@@ -129,10 +130,10 @@ TEST_F(PageCanvas, ControlHeldInTheMiddleOfAHandleDragKeepsTheShapeOfEverySelect
         const GXDevicePoint to = PagePointToCanvasPixel(Page(), GRealPoint(handle.x, handle.y + 0.5));
         // Shift keeps b selected on the press.
         Press(from.x, from.y, 1, c.pressState | GDK_SHIFT_MASK);
-        Run(300);
+        UntilClickDelivered();
         Move(to.x, to.y, c.dragState | GDK_BUTTON1_MASK);
         Release(to.x, to.y, 1, c.dragState | GDK_BUTTON1_MASK);
-        Run(30);
+        DrainEvents();
         for (auto [object, expected] : {std::make_pair(a, c.a), std::make_pair(b, c.b)})
         {
             const GRealRect r = object->GetXBounds();
@@ -173,7 +174,7 @@ TEST_F(PageCanvas, OnlyTheLeftButtonMakesDoubleClicksThatOpenOptions)
             Press(at.x, at.y, c.button);
             Release(at.x, at.y, c.button);
         }
-        Run(300);
+        UntilClickDelivered();
         EXPECT_EQ(dialogs.Shown().size(), c.dialogs) << c.name;
         EXPECT_FALSE(Page()->IsMousePressed()) << c.name;
     }

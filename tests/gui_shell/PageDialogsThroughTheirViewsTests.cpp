@@ -27,7 +27,7 @@ protected:
         auto* text = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageText, Page()));
         Page()->AppendChild(text);
         text->SetXBounds(GRealRect(0.5, 0.5, 3.5, 1.5));
-        Run(100);
+        UntilRedrawn();
     }
     void Reopen(const char* name)
     {

@@ -42,7 +42,7 @@ protected:
     {
         const GXDevicePoint from = At(points.front());
         Press(from.x, from.y, 1, state);
-        Run(300);
+        UntilClickDelivered();
         for (size_t i = 1; i < points.size(); ++i)
         {
             const GXDevicePoint to = At(points[i]);
@@ -50,7 +50,7 @@ protected:
         }
         const GXDevicePoint last = At(points.back());
         Release(last.x, last.y, 1, state | GDK_BUTTON1_MASK);
-        Run(30);
+        DrainEvents();
     }
     void ClickAt(const GRealPoint& point, guint state = 0) { DragThrough({point}, state); }
     void DoubleClickAt(const GRealPoint& point)
@@ -61,7 +61,7 @@ protected:
             Press(at.x, at.y);
             Release(at.x, at.y);
         }
-        Run(300);
+        UntilClickDelivered();
     }
 };
 
@@ -176,12 +176,12 @@ TEST_F(PageMouse, ARightClickSelectsTheObjectBeforeItsMenu)
     const GXDevicePoint at = At(GRealPoint(1.5, 1.5));
     // Held past the double-click window, the press reaches the page.
     Press(at.x, at.y, 3);
-    Run(300);
+    UntilClickDelivered();
     // The object's menu grabs the pointer: close it as Escape would.
     if (GtkWidget* grab = gtk_grab_get_current(); grab != nullptr && GTK_IS_MENU_SHELL(grab))
         gtk_menu_shell_deactivate(GTK_MENU_SHELL(grab));
     Release(at.x, at.y, 3, GDK_BUTTON3_MASK);
-    Run(30);
+    DrainEvents();
     EXPECT_TRUE(a->IsSelected());
     EXPECT_FALSE(b->IsSelected());
     EXPECT_EQ(Page()->GetMouseTrackingObject(), nullptr) << "the right button starts no press";
@@ -200,7 +200,7 @@ TEST_F(PageMouse, TheCloseBoxClosesTheObjectWithItsUndoStep)
     graph->AddSubordinateObject(legend);
     legend->ResizeElementAreas(Page()->GetDrawingContext());
     graph->XInvalidate();
-    Run(100);
+    UntilRedrawn();
     const GRealRect close = legend->Area(kAreaHelperClose).rect;
     ASSERT_GT(close.GetWidth(), 0.0);
     const uint32_t id = legend->GetID();
@@ -213,6 +213,6 @@ TEST_F(PageMouse, TheCloseBoxClosesTheObjectWithItsUndoStep)
     EXPECT_FALSE(Page()->IsMousePressed());
     // Undo brings the box back.
     fBrain.Get()->DoAppUndo();
-    Run(30);
+    DrainEvents();
     EXPECT_NE(FindObjectByID(id), nullptr);
 }

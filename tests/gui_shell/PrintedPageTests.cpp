@@ -74,7 +74,11 @@ protected:
         // than on the paper.
         GetMainWindow()->get_size(fWidth, fHeight);
         GetMainWindow()->resize(1240, 960);
-        Run(500);
+        EXPECT_TRUE(RunToolkitUntil([] {
+            const Gtk::Allocation a = GetMainWindow()->get_allocation();
+            return a.get_width() == 1240 && a.get_height() == 960;
+        })) << "the window was not resized";
+        UntilRedrawn();
         GPreferences* prefs = GetAppPrefs();
         fAlwaysShowDialog = prefs->AlwaysShowDialog;
         fShowFooter = prefs->ShowFooter;
@@ -88,7 +92,10 @@ protected:
         GetAppPrefs()->AlwaysShowDialog = fAlwaysShowDialog;
         GetAppPrefs()->ShowFooter = fShowFooter;
         GetMainWindow()->resize(fWidth, fHeight);
-        Run(300);
+        EXPECT_TRUE(RunToolkitUntil([this] {
+            const Gtk::Allocation a = GetMainWindow()->get_allocation();
+            return a.get_width() == fWidth && a.get_height() == fHeight;
+        })) << "the window was not resized back";
     }
     std::string Output() const { return fFiles.Path() + "page.pdf"; }
 
@@ -131,7 +138,7 @@ protected:
         ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "boxes.cmbl"));
         Page()->SelectAll(false);
         DeliverAllPendingMessages();
-        Run(300);
+        UntilRedrawn();
     }
     std::vector<GUIHelper*> Boxes() const
     {
@@ -250,7 +257,8 @@ TEST_F(PrintedPage, EveryBoxPrintsEveryLineItShowsAndTextKeepsItsSizeAgainstTheP
 
     // The caption's letters on screen, against the page's height there.
     Canvas()->queue_draw();
-    Run(300);
+    DrainEvents();
+    UntilRedrawn();
     const GRealRect page = Page()->GetXBounds();
     const Gtk::Allocation allocation = Canvas()->get_allocation();
     const double screenScale = allocation.get_height() / page.GetHeight();
@@ -292,7 +300,8 @@ TEST_F(PrintedPage, PrintGraphPrintsTheGraphWithEveryBoxWholeAndSeen)
 {
     ASSERT_NO_FATAL_FAILURE(OpenPageWithBoxes());
     Canvas()->queue_draw();
-    Run(300);
+    DrainEvents();
+    UntilRedrawn();
     std::vector<ShownBox> shownBoxes = ShownBoxes();
     // The caption belongs to the page, not to the graph.
     shownBoxes.pop_back();

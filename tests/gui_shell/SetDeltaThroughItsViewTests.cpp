@@ -44,7 +44,7 @@ protected:
         fGraph->AddTrace(position->GetID(), time->GetID());
         Page()->XInvalidateAllObjects();
         fBrain.Get()->ClearUndoHistory();
-        Run(100);
+        UntilRedrawn();
     }
     ~SetDeltaThroughItsView() override { SetNextDialogViewScript(nullptr); }
     // The coefficient typed as the person types it, into the focused entry.
@@ -75,7 +75,7 @@ protected:
 TEST_F(SetDeltaThroughItsView, TheStepKeptByOKIsWhatTheUpButtonAddsAndCancelKeepsTheFormerStep)
 {
     ClickAt(Middle(fGraph));
-    Run(400);
+    UntilClickDelivered();
     ASSERT_TRUE(fGraph->IsSelected()) << "the click selects the graph";
 
     std::string coefficient, afterOK, afterCancel;
@@ -112,7 +112,7 @@ TEST_F(SetDeltaThroughItsView, TheStepKeptByOKIsWhatTheUpButtonAddsAndCancelKeep
     });
     ChooseMenuItem(fMenus, "ANLZ", "Modl");
     SetNextDialogViewScript(nullptr);
-    Run(100);
+    UntilRedrawn();
     ASSERT_TRUE(modelView) << DescribeDialogsMet();
     EXPECT_EQ(2, deltaViews);
     EXPECT_NE(std::string::npos, coefficient.find('m')) << coefficient;

@@ -31,7 +31,7 @@ protected:
             object->SetXBounds(bounds);
         }
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         EXPECT_TRUE(ReopenFromFile(fFiles.Path() + "notes.cmbl"));
         fBrain.Get()->ClearUndoHistory();
         ClearShownDialogLog();
@@ -46,12 +46,13 @@ protected:
     void Select(GUIText* text)
     {
         ClickAt(Middle(text));
-        Run(700);
+        UntilClickDelivered();
         if (text->IsLocalEditActive())
         {
             auto* editor = text->GetEdit().GetWidgets()->dialog;
             SendKeyEvent(editor->get_window()->gobj(), GDK_KEY_PRESS, GDK_Escape);
-            Run(100);
+            DrainEvents();
+            UntilRedrawn();
         }
         ASSERT_FALSE(text->IsLocalEditActive());
         ASSERT_TRUE(text->IsSelected());
@@ -111,7 +112,7 @@ TEST_F(TextDialogViews, ADoubleClickOnTheAnnotationSetsItsJustificationAndEdge)
         Click(view, GTextAnnotationOptionsDlg::kShowEdgeCheckID);
         Click(view, kDialogOKControl);
     });
-    DoubleClickAt(Middle(note), 300);
+    DoubleClickAt(Middle(note));
     DeliverAllPendingMessages();
     EXPECT_EQ("Text Annotation Options", title);
     const SGUITextAnnotationDlgOptions after = note->GetSGUITextAnnotationDlgOptions();

@@ -58,7 +58,7 @@ protected:
         fControl->m_constantName = L"k";
         fWatcher = Add(GRealRect(6.0, 6.0, 6.5, 6.5));
         Page()->XInvalidateAllObjects();
-        Run(100);
+        UntilRedrawn();
         fBrain.Get()->ClearUndoHistory();
         Document()->SetModified(false);
     }
@@ -266,7 +266,7 @@ TEST_F(UserParameterCallers, CancelOfTheControlOptionsLeavesTheSavedFileAsItWas)
 {
     TempFolder files;
     ClickAt(GRealPoint(fControl->GetXBounds().left + 0.3, Middle(fControl).y));
-    Run(300);
+    UntilClickDelivered();
     const std::string before = SavedDocumentBytes(files.Path() + "before.cmbl");
     bool ran = false;
     SetNextDialogViewScript([&](LXDialog& view) {

@@ -143,7 +143,7 @@ protected:
         ASSERT_TRUE(RunToolkitUntil([this] { return Table()->GetCellEditor().IsOpen(); }))
             << "the click opened no editor";
         fInput.MoveTo(px, py);
-        fInput.Type(text, 30);
+        fInput.Type(text);
         fInput.Press(GDK_Return, 0, 0);
         DrainEvents();
         fInput.Press(GDK_Escape, 0, 0);

@@ -218,7 +218,7 @@ protected:
         int px = 0, py = 0;
         CellMiddle(row, column, &px, &py);
         fInput.MoveTo(px, py);
-        fInput.Type(text, 30);
+        fInput.Type(text);
         fInput.Press(GDK_Return, 0, 0);
         DrainEvents();
     }
@@ -291,7 +291,7 @@ TEST_P(TableTyping, KeysThatReachTheMainWindowWhileTheEditorIsOpenGoIntoIt)
     XSetInputFocus(Server(), GDK_WINDOW_XID(GetMainWindow()->get_window()->gobj()), RevertToPointerRoot,
                    CurrentTime);
     XSync(Server(), False);
-    fInput.Type("55", 30);
+    fInput.Type("55");
     fInput.Press(GDK_Return, 0, 0);
     DrainEvents();
     XSetInputFocus(Server(), PointerRoot, RevertToPointerRoot, CurrentTime);

@@ -103,7 +103,7 @@ protected:
         fInput.Click(px, py);
         ASSERT_TRUE(RunToolkitUntil([this] { return Table()->GetCellEditor().IsOpen(); }))
             << "a click opens the editor";
-        fInput.Type(text, 30);
+        fInput.Type(text);
         DrainEvents();
     }
     // Shift+Ctrl+Z, the Redo shortcut.

@@ -76,7 +76,7 @@ protected:
         fBox = box->GetID();
         fGraph = graph->GetID();
         page->XInvalidateAllObjects();
-        RunToolkitFor(300);
+        EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the page with the box was not drawn";
         fBrain.Get()->ClearUndoHistory();
         // Keys go to the window under the pointer (the toolkit's own X
         // library, found at run time).
@@ -124,8 +124,14 @@ protected:
             PagePointToCanvasPixel(page, GRealPoint((bounds.left + bounds.right) / 2.0, bounds.bottom - 0.1));
         int cx = 0, cy = 0;
         page->GetCanvas()->get_window()->get_origin(cx, cy);
-        fInput.Click(cx + int(at.x), cy + int(at.y));
-        RunToolkitFor(400);
+        fInput.Click(cx + int(at.x), cy + int(at.y), 0);
+        ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
+    }
+    // The toolkit runs until the click, held for its double-click window,
+    // is delivered and the page redrawn.
+    void UntilClickDelivered()
+    {
+        ASSERT_TRUE(RunToolkitUntilClickDelivered(fBrain.Get()->GetActivePage())) << "the click was never delivered";
     }
     GUIGraph2D* Graph() const { return dynamic_cast<GUIGraph2D*>(FindObjectByID(fGraph)); }
     // A click on the horizontal axis' upper limit, where its field opens;
@@ -140,18 +146,23 @@ protected:
         const GXDevicePoint at = PagePointToCanvasPixel(page, graph->PointToPage(r.GetCenter()));
         int cx = 0, cy = 0;
         page->GetCanvas()->get_window()->get_origin(cx, cy);
-        fInput.Click(cx + int(at.x), cy + int(at.y));
-        RunToolkitFor(400);
+        fInput.Click(cx + int(at.x), cy + int(at.y), 0);
+        ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
         ASSERT_TRUE(Graph()->IsLocalEditActive()) << "a click on the limit opens its field";
         Keys(GDK_End);
         for (int i = 0; i < 8; ++i)
-            fInput.Press(GDK_BackSpace, 0, 20);
+        {
+            fInput.Press(GDK_BackSpace, 0, 0);
+            DrainEvents();
+        }
     }
     double AxisMaximum() const { return Graph() != nullptr ? Graph()->xAxis.max : -1.0; }
+    // The key handled and the page redrawn.
     void Keys(guint key, guint modifiers = 0)
     {
-        fInput.Press(key, modifiers, 50);
-        RunToolkitFor(400);
+        fInput.Press(key, modifiers, 0);
+        DrainEvents();
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn after the key " << key;
     }
 
     ScopedAppBrain fBrain;
@@ -168,25 +179,24 @@ TEST_F(GraphEditUndo, CtrlZWithACoefficientBeingTypedTakesBackTheTypingThenTheSt
     ASSERT_TRUE(Box()->IsSelected());
     int px = 0, py = 0;
     ASSERT_NO_FATAL_FAILURE(ValueOnScreen(&px, &py));
-    fInput.Click(px, py);
-    RunToolkitFor(400);
+    fInput.Click(px, py, 0);
+    ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
     ASSERT_TRUE(Box()->mCoefficientEdit.IsOpen()) << "a click on the value opens the field";
     Keys(GDK_BackSpace);
     Keys(GDK_BackSpace);
-    fInput.Type("60", 30);
+    fInput.Type("60");
     Keys(GDK_Return);
     ASSERT_EQ(Intercept(), 60.0);
     ASSERT_EQ(fBrain.Get()->GetUndoCount(), 1u);
 
     // 70 typed into the field opened again, and left open.
     ASSERT_NO_FATAL_FAILURE(ValueOnScreen(&px, &py));
-    fInput.Click(px, py);
-    RunToolkitFor(400);
+    fInput.Click(px, py, 0);
+    ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
     ASSERT_TRUE(Box()->mCoefficientEdit.IsOpen());
     Keys(GDK_BackSpace);
     Keys(GDK_BackSpace);
-    fInput.Type("70", 30);
-    RunToolkitFor(100);
+    fInput.Type("70");
 
     Keys(GDK_z, GDK_CONTROL_MASK);
     ASSERT_NE(Box(), nullptr);
@@ -211,14 +221,13 @@ TEST_F(GraphEditUndo, CtrlZWithAnAxisLimitBeingTypedTakesBackTheTypingThenTheSte
     const double before = AxisMaximum();
     ASSERT_NE(before, 20.0);
     ASSERT_NO_FATAL_FAILURE(OpenAxisMaximum());
-    fInput.Type("20", 30);
+    fInput.Type("20");
     Keys(GDK_Return);
     ASSERT_EQ(AxisMaximum(), 20.0);
     ASSERT_EQ(fBrain.Get()->GetUndoCount(), 1u);
 
     ASSERT_NO_FATAL_FAILURE(OpenAxisMaximum());
-    fInput.Type("30", 30);
-    RunToolkitFor(100);
+    fInput.Type("30");
     Keys(GDK_z, GDK_CONTROL_MASK);
     ASSERT_NE(Graph(), nullptr);
     EXPECT_EQ(AxisMaximum(), 20.0) << "the typed 30 is the step taken back";

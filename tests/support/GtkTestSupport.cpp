@@ -256,6 +256,36 @@ bool IsClickPending(GPage* page)
     return page != nullptr && page->GetCanvas() != nullptr && page->GetCanvas()->GetMouseHandler().IsPressPending();
 }
 
+bool RunUntilClockTimersHaveRun(int boundMilliseconds)
+{
+    int polls = 0;
+    sigc::connection canary = Glib::signal_timeout().connect(
+        [&polls] {
+            ++polls;
+            return true;
+        },
+        5);
+    const bool done = RunToolkitUntil([&polls] { return polls >= 2; }, boundMilliseconds);
+    canary.disconnect();
+    return done;
+}
+
+bool RunToolkitUntilPressDelivered(LXMouseHandler& handler, int boundMilliseconds)
+{
+    return RunToolkitUntil([&handler] { return !handler.IsPressPending(); }, boundMilliseconds);
+}
+
+bool RunToolkitUntilClickDelivered(GPage* page, int boundMilliseconds)
+{
+    return RunToolkitUntil(
+        [page] {
+            LXPage* canvas = page->GetCanvas();
+            return (canvas == nullptr || !canvas->GetMouseHandler().IsPressPending()) &&
+                   GetPendingInvalidationCount() == 0;
+        },
+        boundMilliseconds);
+}
+
 GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint)
 {
     const Gtk::Allocation allocation = page->GetCanvas()->get_allocation();

@@ -16,6 +16,7 @@
 class GPage;
 class LXClipboard;
 class LXMainWindow;
+class LXMouseHandler;
 class LXPage;
 class ScopedTopLevelFolder;
 
@@ -36,6 +37,17 @@ bool RunToolkitUntil(const std::function<bool()>& done, int boundMilliseconds = 
 // The same until the pages' pending invalidations were flushed by their
 // redraw timer and the redraw they ask for is done.
 bool RunToolkitUntilRedrawn(int boundMilliseconds = 30000);
+// Runs the toolkit until the timers on the test clock (they look at it
+// every 5 ms: the page's redraw, the message delivery, the replay) have
+// each looked at it since the call, and what they queued (idle work, the
+// drawing) is handled; false at the bound.  The wait for a clock the test
+// moved, in place of a pause.
+bool RunUntilClockTimersHaveRun(int boundMilliseconds = 30000);
+// The same until the handler holds no press waiting out its double-click
+// window: the press was delivered.
+bool RunToolkitUntilPressDelivered(LXMouseHandler& handler, int boundMilliseconds = 30000);
+// The same for the page's canvas, and until the page is redrawn.
+bool RunToolkitUntilClickDelivered(GPage* page, int boundMilliseconds = 30000);
 
 // Presses, drags and releases put to a widget as the toolkit delivers them
 // (device pixels of the widget's window; state: modifier and button masks;

@@ -35,26 +35,6 @@ inline bool WaitUntilPlaced(Gtk::Window& window, int x, int y, int boundMillisec
     return placed;
 }
 
-// Runs the toolkit until the timers on the test clock (they look at it
-// every 5 ms: the page's redraw, the message delivery, the replay) have
-// each looked at it since the call, and what they queued (idle work, the
-// drawing) is handled; false at the bound.  The wait for a clock the test
-// moved, in place of a pause.
-inline bool RunUntilClockTimersHaveRun(int boundMilliseconds = 30000)
-{
-    int polls = 0;
-    sigc::connection canary = Glib::signal_timeout().connect(
-        [&polls] {
-            ++polls;
-            return true;
-        },
-        5);
-    const bool done =
-        RunToolkitUntil([&polls] { return polls >= 2; }, boundMilliseconds);
-    canary.disconnect();
-    return done;
-}
-
 // Runs the toolkit until the window has taken that size (after a resize),
 // then handles what the new size queued; false at the bound.
 inline bool WaitUntilSized(Gtk::Window& window, int width, int height, int boundMilliseconds = 30000)

@@ -101,7 +101,7 @@ void XServerInput::Drag(Gtk::Widget& source, int fromX, int fromY, int toX, int 
     });
     sigc::connection end =
         source.signal_drag_end().connect([&](const Glib::RefPtr<Gdk::DragContext>&) { ended = true; });
-    // Each step is handled, with the exchanges it starts, before the next.
+    // Each event handled, with what it queued, before the next.
     fMotion(Server(), -1, fromX, fromY, 0);
     DrainEvents();
     fButton(Server(), 1, 1, 0);
@@ -122,7 +122,7 @@ void XServerInput::Drag(Gtk::Widget& source, int fromX, int fromY, int toX, int 
     DrainEvents();
 }
 
-void XServerInput::Type(const std::string& text, int millisecondsPerKey)
+void XServerInput::Type(const std::string& text)
 {
     for (char c : text)
     {
@@ -130,8 +130,7 @@ void XServerInput::Type(const std::string& text, int millisecondsPerKey)
         ASSERT_NE(code, 0u) << c;
         fKey(Server(), code, 1, 0);
         fKey(Server(), code, 0, 0);
-        Flush();
-        RunToolkitFor(millisecondsPerKey);
+        DrainEvents();
     }
 }
 

@@ -34,8 +34,8 @@ public:
     // view's row in its column.
     static void Centre(Gtk::Widget& widget, int* x, int* y);
     static void RowPoint(Gtk::TreeView& view, int row, int column, int* x, int* y);
-    // Each character pressed and released, that many milliseconds apart.
-    void Type(const std::string& text, int millisecondsPerKey);
+    // Each character pressed and released, and handled before the next.
+    void Type(const std::string& text);
     // The key pressed and released while the modifier keys of the mask
     // (Control, Shift) are held down; then the toolkit runs that long (0:
     // not at all).

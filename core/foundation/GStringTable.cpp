@@ -1,7 +1,8 @@
 #include "core/foundation/GStringTable.h"
 
+#include <algorithm>
 #include <atomic>
-#include <map>
+#include <unordered_map>
 #include <mutex>
 
 #include "core/app/GApplicationBrain.h"
@@ -27,9 +28,10 @@ std::vector<cppstring>& Texts()
     static std::vector<cppstring>* texts = new std::vector<cppstring>;
     return *texts;
 }
-std::map<cppstring, int32_t>& Keys()
+using KeyIndex = std::unordered_map<cppstring, int32_t, std::hash<std::wstring>>;
+KeyIndex& Keys()
 {
-    static std::map<cppstring, int32_t>* keys = new std::map<cppstring, int32_t>;
+    static KeyIndex* keys = new KeyIndex;
     return *keys;
 }
 std::recursive_mutex& LoadLock()
@@ -56,7 +58,7 @@ void EnsureLoaded()
 
 bool FindIndex(const cppstring& key, int32_t* index)
 {
-    const std::map<cppstring, int32_t>& keys = Keys();
+    const KeyIndex& keys = Keys();
     auto found = keys.find(key);
     if (found == keys.end())
         return false;
@@ -69,11 +71,6 @@ cppstring KeyText(const wchar_t* key) { return key ? cppstring(key) : cppstring(
 void ReportBadKey(const cppstring& key, int line, const char* function)
 {
     Trace(L"Bad Key: " + key, "GStringTable", function, line);
-}
-
-cppstring ReplaceFound(const cppstring& text, const cppstring& find, const cppstring& replacement)
-{
-    return find.empty() ? text : ReplaceAll(text, find, replacement);
 }
 
 // A marker of the finishing steps: looked up strictly, or reported and
@@ -102,7 +99,7 @@ bool ReadStrings(const cppstring& path, const GStringsReporter& reporter, size_t
     }
     GTLXStream& stream = *ref.GetStream();
     std::vector<cppstring>& texts = Texts();
-    std::map<cppstring, int32_t>& keys = Keys();
+    KeyIndex& keys = Keys();
 
     cppstring line;
     while (std::getline(stream, line, L'\n'))
@@ -144,13 +141,16 @@ bool ReadStrings(const cppstring& path, const GStringsReporter& reporter, size_t
             continue;
         }
         cppstring value = line.substr(first + 1, last - first - 1);
-        value = ReplaceAll(value, L"\\\"", L"\"");
-        value = ReplaceAll(value, L"\\n", L"\n");
-        value = ReplaceAll(value, L"\\t", L"\t");
-        value = ReplaceAll(value, L"\\\\", L"\\");
+        if (value.find(L'\\') != cppstring::npos)
+        {
+            value = ReplaceAll(value, L"\\\"", L"\"");
+            value = ReplaceAll(value, L"\\n", L"\n");
+            value = ReplaceAll(value, L"\\t", L"\t");
+            value = ReplaceAll(value, L"\\\\", L"\\");
+        }
 
-        keys[key] = int32_t(texts.size());
-        texts.push_back(value);
+        keys.insert_or_assign(std::move(key), int32_t(texts.size()));
+        texts.push_back(std::move(value));
         ++*defined;
     }
     ref.OSCloseFStream();
@@ -216,18 +216,17 @@ void FinishStringTable(const GStringsReporter& reporter)
     cppstring appNameMarker = MarkerText(L"IDSX_APPNAME_SUB", reporter);
     cppstring appName = GetApplicationName();
 
-    std::vector<cppstring>& texts = Texts();
-    for (size_t i = 0; i < texts.size(); ++i)
+    // In place, each text copied only where it changes.
+    for (cppstring& text : Texts())
     {
-        cppstring text = texts[i];
-        text = ReplaceFound(text, ampersand, L"_");
-        text = ReplaceFound(text, okDone, okReplacement);
+        ReplaceAllInPlace(text, ampersand, L"_");
+        ReplaceAllInPlace(text, okDone, okReplacement);
         ReplaceCharacterEscapesWithCharacters(text);
-        text = ReplaceFound(text, appNameMarker, appName);
-        text = ReplaceFound(text, L"\n", L"\r\n");
-        text = ReplaceFound(text, L"\\n", L"\r\n");
-        text = ExpandStringReferences(text, reporter);
-        texts[i] = text;
+        ReplaceAllInPlace(text, appNameMarker, appName);
+        ReplaceAllInPlace(text, L"\n", L"\r\n");
+        ReplaceAllInPlace(text, L"\\n", L"\r\n");
+        if (text.find(L"<IDSX_") != cppstring::npos)
+            text = ExpandStringReferences(text, reporter);
     }
 }
 
@@ -369,6 +368,8 @@ std::vector<cppstring> GetStringTableKeys()
     keys.reserve(Keys().size());
     for (const auto& entry : Keys())
         keys.push_back(entry.first);
+    // In key order.
+    std::sort(keys.begin(), keys.end());
     return keys;
 }
 

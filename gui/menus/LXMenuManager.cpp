@@ -37,11 +37,41 @@ Glib::RefPtr<Gtk::Action> GetProxiedAction(Gtk::Widget& widget)
     return Glib::wrap(action, true);
 }
 
-// Registers the picture in the file under the stock name.
-void AddIconFromFile(GtkIconFactory* factory, const cppstring& file, const std::string& stockName)
+// The picture of a PNG file, read without guessing the file's type (that
+// loads the type database); null when it cannot be read.
+GdkPixbuf* ReadPNGPicture(const std::string& file)
+{
+    gchar* bytes = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(file.c_str(), &bytes, &length, nullptr))
+        return nullptr;
+    GdkPixbuf* picture = nullptr;
+    if (GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr))
+    {
+        const bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes), length, nullptr);
+        if (gdk_pixbuf_loader_close(loader, nullptr) && written)
+            picture = gdk_pixbuf_loader_get_pixbuf(loader);
+        if (picture != nullptr)
+            g_object_ref(picture);
+        g_object_unref(loader);
+    }
+    g_free(bytes);
+    return picture;
+}
+
+// Registers the picture in the file under the stock name: read now when it
+// is shown at once, else by the toolkit when it is first drawn.
+void AddIconFromFile(GtkIconFactory* factory, const cppstring& file, const std::string& stockName, bool readNow)
 {
     GtkIconSource* source = gtk_icon_source_new();
-    gtk_icon_source_set_filename(source, ConvertWideToUTF8(file).c_str());
+    const std::string path = ConvertWideToUTF8(file);
+    if (GdkPixbuf* picture = readNow ? ReadPNGPicture(path) : nullptr)
+    {
+        gtk_icon_source_set_pixbuf(source, picture);
+        g_object_unref(picture);
+    }
+    else
+        gtk_icon_source_set_filename(source, path.c_str());
     GtkIconSet* set = gtk_icon_set_new();
     gtk_icon_set_add_source(set, source);
     gtk_icon_source_free(source);
@@ -134,11 +164,11 @@ void LXMenuManager::Initialize()
         const MenuCommandID id = MenuCommandIDFromNumber(item.numericID);
         if (GetStockIDForCommand(id).empty() && !item.iconFile.empty())
         {
-            AddIconFromFile(fIconFactory, GetToolbarIconPath(item.iconFile), ConvertWideToUTF8(id));
+            AddIconFromFile(fIconFactory, GetToolbarIconPath(item.iconFile), ConvertWideToUTF8(id), true);
             fCustomIconIDs.push_back(id);
         }
     }
-    AddIconFromFile(fIconFactory, GetToolbarIconPath(L"toolbar_stopcollect"), "C2ll");
+    AddIconFromFile(fIconFactory, GetToolbarIconPath(L"toolbar_stopcollect"), "C2ll", false);
     gtk_icon_factory_add_default(fIconFactory);
 
     // The menu bar's menus now; their items (and their widgets) in a second

@@ -234,9 +234,15 @@ void LXMainWindow::AddReadoutBar(Gtk::Widget& bar)
         viewport->add(bar);
     }
     else
-        fReadoutScroller.add(bar);
-    if (auto* viewport = dynamic_cast<Gtk::Viewport*>(fReadoutScroller.get_child()))
-        viewport->set_shadow_type(Gtk::SHADOW_NONE);
+    {
+        // Its shadow set before it shows: on a shown viewport the change lays
+        // the bar out at once.
+        auto* created = Gtk::manage(
+            new Gtk::Viewport(*fReadoutScroller.get_hadjustment(), *fReadoutScroller.get_vadjustment()));
+        created->set_shadow_type(Gtk::SHADOW_NONE);
+        created->add(bar);
+        fReadoutScroller.add(*created);
+    }
     fReadoutScroller.show_all();
     if (fReadoutScroller.get_parent() == nullptr)
     {

@@ -103,6 +103,9 @@ int main(int argc, char* argv[])
 {
     // GLib's thread system is always on (GLib 2.32 and later): nothing to start.
     Gtk::Main kit(argc, argv, true);
+    // The font map made now: the text library reads its font configuration
+    // in a thread of its own while the menus and the strings are read.
+    pango_cairo_font_map_get_default();
     LXTerminationSignals endingSignals;
     // Simulated interface boxes, only under BULKPIPE_SIMULATION_DEVICES;
     // before the first USB poll, and kept until the program ends.

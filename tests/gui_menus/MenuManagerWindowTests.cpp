@@ -3,6 +3,10 @@
 #include "tests/gui_menus/MenuTestSupport.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GColumn.h"
@@ -11,6 +15,7 @@
 #include "core/app/GDocument.h"
 #include "core/menus/GDynamicMenus.h"
 #include "core/collection/GMBLBrain.h"
+#include "core/menus/GMenuCommandIDs.h"
 #include "core/menus/GMenuRefresh.h"
 #include "core/menus/GMenuUIText.h"
 #include "core/foundation/GStringTable.h"
@@ -109,6 +114,39 @@ TEST_F(MenuWindowTest, AStockIconWinsOverAnIconFile)
     EXPECT_EQ(save->property_stock_id().get_value().get_string(), stock);
     EXPECT_FALSE(fMenus.HasCustomIcon(L"FSav"));
     ASSERT_NE(ToolItemFor("FSav"), nullptr);
+}
+
+// Each picture drawn for a command's icon file, at the toolbar's size, is the
+// file's own, pixel for pixel (the stop icon is read only when first drawn).
+TEST_F(MenuWindowTest, EachIconFileIsDrawnAsItsOwnPicture)
+{
+    Gtk::Toolbar* toolBar = ToolBar();
+    ASSERT_NE(toolBar, nullptr);
+    std::vector<std::pair<std::string, cppstring>> icons = {{"C2ll", L"toolbar_stopcollect"}};
+    for (const ToolbarItemRecord& item : *fMenus.GetMenus()->GetKelmoraToolbar())
+    {
+        const MenuCommandID id = MenuCommandIDFromNumber(item.numericID);
+        if (!item.isSeparator && fMenus.HasCustomIcon(id))
+            icons.emplace_back(ConvertWideToUTF8(id), item.iconFile);
+    }
+    ASSERT_GT(icons.size(), 5u);
+    for (const auto& [stock, file] : icons)
+    {
+        SCOPED_TRACE(stock);
+        const Glib::RefPtr<Gdk::Pixbuf> drawn = toolBar->render_icon(Gtk::StockID(stock), toolBar->get_icon_size());
+        const Glib::RefPtr<Gdk::Pixbuf> own =
+            Gdk::Pixbuf::create_from_file(ConvertWideToUTF8(LXMenuManager::GetToolbarIconPath(file)));
+        ASSERT_TRUE(drawn && own);
+        ASSERT_EQ(drawn->get_width(), own->get_width());
+        ASSERT_EQ(drawn->get_height(), own->get_height());
+        ASSERT_EQ(drawn->get_n_channels(), own->get_n_channels());
+        const size_t row = size_t(own->get_width() * own->get_n_channels());
+        int unlike = 0;
+        for (int y = 0; y < own->get_height(); ++y)
+            unlike += std::memcmp(drawn->get_pixels() + y * drawn->get_rowstride(),
+                                  own->get_pixels() + y * own->get_rowstride(), row) != 0;
+        EXPECT_EQ(unlike, 0) << "rows unlike the file's";
+    }
 }
 
 TEST_F(MenuWindowTest, PageCommandsFollowThePageCountNotTheCurrentPage)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,17 @@ TEST(StringTable, LaterLineOfOneFileRedefinesKey)
 {
     StringsFolder folder(Markers("IDSX_TWICE \"first\"\nIDSX_TWICE \"second\"\n").c_str(), "", "");
     EXPECT_EQ(Narrow(GetStringByKey(L"IDSX_TWICE")), "second");
+}
+
+TEST(StringTable, KeysAreListedOnceEachInKeyOrder)
+{
+    StringsFolder folder(Markers("IDSX_ZULU \"z\"\nIDSX_ALPHA \"a\"\nIDSX_MIKE \"m\"\n").c_str(), "IDSX_BRAVO \"b\"\n",
+                         "IDSX_ALPHA \"again\"\n");
+    const std::vector<cppstring> keys = GetStringTableKeys();
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    for (const wchar_t* key : {L"IDSX_ALPHA", L"IDSX_BRAVO", L"IDSX_MIKE", L"IDSX_ZULU"})
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), cppstring(key)), 1) << Narrow(key);
+    EXPECT_EQ(Narrow(GetStringByKey(L"IDSX_ALPHA")), "again");
 }
 
 TEST(StringTable, LineGrammarCommentsAndQuotes)

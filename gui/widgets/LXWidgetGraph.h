@@ -32,7 +32,6 @@ public:
 
     // A record of the mouse handler: to the graph element, then a redraw.
     void HandleMouseEvent(GXMouseEvent& record);
-    LXMouseHandler& GetMouseHandler() { return fMouseHandler; }
 
 protected:
     void on_realize() override;

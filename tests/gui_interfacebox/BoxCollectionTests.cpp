@@ -1532,7 +1532,9 @@ TEST_F(BoxCollection, AMotionDetectorsVelocityAndAccelerationGrowWithTheRowsOfAR
     {
         ASSERT_EQ(std::isfinite(a[i]), std::isfinite(wholeA[i])) << i;
         if (std::isfinite(a[i]))
+        {
             ASSERT_EQ(a[i], wholeA[i]) << i;
+        }
     }
     EXPECT_GT(finite, 100u);
 }

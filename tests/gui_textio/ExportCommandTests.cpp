@@ -70,7 +70,9 @@ TEST_F(ExportCommand, WritesTheChosenFile)
         EXPECT_NE(cppstring::npos, dialogs.Shown()[0].text.find(ConvertUTF8ToWide(c.offered)));
         EXPECT_EQ(Expected(c.message), ReadFileBytes(fFiles.Path() + c.written)) << c.typed;
         if (std::string(c.typed) != c.written)
+        {
             EXPECT_NE(0, access((fFiles.Path() + c.typed).c_str(), F_OK)) << c.typed;
+        }
     }
 }
 

@@ -124,13 +124,17 @@ TEST_F(HandheldTest, EachDigitalSensorGivesItsValuesAndStamps)
         ASSERT_EQ(MERNIOSim_SetChannel(kName, c.channel, c.autoID, c.kind), 0);
         SetSignal(c.channel, c.shape, c.signal);
         if (c.period > 0)
+        {
             ASSERT_EQ(MERNIO_Device_SetMeasurementPeriod(fDevice, c.channel, c.period, 1000), MERNIO_SUCCESS);
+        }
         Start(uint8_t(1u << c.channel));
         fClock.AdvanceMs(c.advanceMs);
         const Measured m = ReadAll(c.channel);
         EXPECT_EQ(m.values, c.values);
         if (!c.stamps.empty())
+        {
             EXPECT_EQ(m.stamps, c.stamps);
+        }
         EXPECT_EQ(MERNIO_Device_GetLatestRawMeasurement(fDevice, c.channel), c.values.back());
     }
 }

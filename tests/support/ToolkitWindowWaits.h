@@ -4,6 +4,11 @@
 #include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
+#include <cstdint>
+#include <functional>
+
+#include "core/foundation/GHooks.h"
+#include "core/pages/GPage.h"
 #include "tests/support/GtkTestSupport.h"
 
 // Runs the toolkit until the widget's window and its top-level window are
@@ -18,4 +23,69 @@ inline bool WaitUntilDrawn(Gtk::Widget& widget, int boundMilliseconds = 30000)
         RunToolkitUntil([&] { return viewable(&widget) && viewable(widget.get_toplevel()); }, boundMilliseconds);
     DrainEvents();
     return mapped;
+}
+
+// Runs the toolkit until the page, with something pending, has been drawn
+// at the test clock's present time (its redraw timer came due after the
+// clock moved); false at the bound.
+inline bool RunToolkitUntilDrawnAtTheClock(const GPage& page, int boundMilliseconds = 30000)
+{
+    return RunToolkitUntil(
+        [&page] { return page.lastDrawTime == uint32_t(GetClockMicroseconds() / 1000); }, boundMilliseconds);
+}
+
+// Runs the toolkit until the timers on the test clock (they look at it
+// every 5 ms: the page's redraw, the message delivery, the replay) have
+// each looked at it since the call, and what they queued (idle work, the
+// drawing) is handled; false at the bound.  The wait for a clock the test
+// moved, in place of a pause.
+inline bool RunUntilClockTimersHaveRun(int boundMilliseconds = 30000)
+{
+    int polls = 0;
+    sigc::connection canary = Glib::signal_timeout().connect(
+        [&polls] {
+            ++polls;
+            return true;
+        },
+        5);
+    const bool done = RunToolkitUntil([&polls] { return polls >= 2; }, boundMilliseconds);
+    canary.disconnect();
+    return done;
+}
+
+// Runs press() (a key pressed through the X server), then the toolkit until
+// the key's release reached the toolkit, its press handled before it: the
+// moment from which what the key did not do will not happen; false at the
+// bound.
+inline bool RunToolkitUntilKeyReleased(const std::function<void()>& press, int boundMilliseconds = 30000)
+{
+    bool released = false;
+    const guint snooper = gtk_key_snooper_install(
+        [](GtkWidget*, GdkEventKey* event, gpointer seen) {
+            if (event->type == GDK_KEY_RELEASE)
+                *static_cast<bool*>(seen) = true;
+            return gint(FALSE);
+        },
+        &released);
+    press();
+    const bool done = RunToolkitUntil([&released] { return released; }, boundMilliseconds);
+    gtk_key_snooper_remove(snooper);
+    return done;
+}
+// The same for a click on the widget: until the widget has handled the
+// button's release.
+inline bool RunToolkitUntilButtonReleased(Gtk::Widget& widget, const std::function<void()>& click,
+                                          int boundMilliseconds = 30000)
+{
+    bool released = false;
+    sigc::connection seen = widget.signal_button_release_event().connect(
+        [&released](GdkEventButton*) {
+            released = true;
+            return false;
+        },
+        false);
+    click();
+    const bool done = RunToolkitUntil([&released] { return released; }, boundMilliseconds);
+    seen.disconnect();
+    return done;
 }

@@ -19,6 +19,7 @@
 #include "core/resources/GXColor.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/CollectionRunSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace box_first_page
 {
@@ -73,7 +74,10 @@ protected:
         fShownHere = !window->get_visible();
         window->resize(1050, 750);
         window->show();
-        RunToolkitFor(200);
+        ASSERT_TRUE(WaitUntilDrawn(*window)) << "the main window was not shown";
+        ASSERT_TRUE(RunToolkitUntil([window] {
+            return window->get_allocation().get_width() == 1050 && window->get_allocation().get_height() == 750;
+        })) << "the main window was not resized";
         Rewrite(ShippedDeviceFile());
         Choose("FILE", "FNew");
         ASSERT_EQ(Boxes().size(), 1u);
@@ -93,7 +97,14 @@ protected:
     void Redraw()
     {
         fPage->XForceRedraw();
-        RunToolkitFor(300);
+        // The page's redraw timer follows the test clock: it comes due as
+        // often as the drawing (the arrangement first) asks for more.
+        for (int round = 0; round < 20 && GetPendingInvalidationCount() != 0; ++round)
+        {
+            *fNow += 200000;
+            ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the timers on the test clock did not run";
+        }
+        ASSERT_EQ(GetPendingInvalidationCount(), 0u) << "the page was not redrawn";
     }
     Pixels Over(const GRealRect& pageRect) const
     {

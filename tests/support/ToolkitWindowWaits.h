@@ -27,11 +27,14 @@ inline bool WaitUntilDrawn(Gtk::Widget& widget, int boundMilliseconds = 30000)
 
 // Runs the toolkit until the page, with something pending, has been drawn
 // at the test clock's present time (its redraw timer came due after the
-// clock moved); false at the bound.
+// clock moved); false at the bound, and at once when the page was drawn at
+// that time already (the clock did not move).
 inline bool RunToolkitUntilDrawnAtTheClock(const GPage& page, int boundMilliseconds = 30000)
 {
-    return RunToolkitUntil(
-        [&page] { return page.lastDrawTime == uint32_t(GetClockMicroseconds() / 1000); }, boundMilliseconds);
+    const uint32_t now = uint32_t(GetClockMicroseconds() / 1000);
+    if (page.lastDrawTime == now)
+        return false;
+    return RunToolkitUntil([&page, now] { return page.lastDrawTime == now; }, boundMilliseconds);
 }
 
 // Runs the toolkit until the timers on the test clock (they look at it

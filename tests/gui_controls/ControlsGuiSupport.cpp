@@ -193,7 +193,10 @@ bool IsNear(const RGBA& a, const RGBA& b, int tolerance)
            std::abs(a.a - b.a) <= tolerance;
 }
 
-bool RunMainLoopUntil(const std::function<bool()>& done, int milliseconds) { return RunToolkitUntil(done, milliseconds); }
+bool RunMainLoopUntil(const std::function<bool()>& done, int milliseconds)
+{
+    return RunToolkitUntil(done, milliseconds);
+}
 
 void RunMainLoopFor(int milliseconds)
 {

@@ -165,7 +165,8 @@ TEST_F(ReplayWindowKeys, EditingKeysInTheSpeedEntryWorkOnItsTextAndTheButtonsLea
         EXPECT_TRUE(RunToolkitUntilKeyReleased([&] { fInput.Press(c.key, c.modifiers, 0); }))
             << c.name << ": the key was not delivered";
         // A paste's text comes back from the clipboard's owner.
-        EXPECT_TRUE(RunToolkitUntil([&] { return SpeedEntry().get_text() == c.text && EntrySelection() == c.selection; }))
+        EXPECT_TRUE(RunToolkitUntil(
+            [&] { return SpeedEntry().get_text() == c.text && EntrySelection() == c.selection; }))
             << c.name << ": the entry did not come to its text";
         EXPECT_EQ(SpeedEntry().get_text(), c.text) << c.name;
         EXPECT_EQ(EntrySelection(), c.selection) << c.name;

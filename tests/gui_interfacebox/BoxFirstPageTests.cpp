@@ -96,15 +96,22 @@ protected:
     }
     void Redraw()
     {
+        std::vector<std::pair<GUIGraph2D*, uint32_t>> graphs;
+        for (uint32_t id : fPage->GetGraphIDs())
+            if (auto* graph = dynamic_cast<GUIGraph2D*>(FindObjectByID(id)))
+                graphs.emplace_back(graph, graph->GetRenderCount());
+        ASSERT_FALSE(graphs.empty());
         fPage->XForceRedraw();
-        // The page's redraw timer follows the test clock: it comes due as
-        // often as the drawing (the arrangement first) asks for more.
-        for (int round = 0; round < 20 && GetPendingInvalidationCount() != 0; ++round)
-        {
-            *fNow += 200000;
-            ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the timers on the test clock did not run";
-        }
-        ASSERT_EQ(GetPendingInvalidationCount(), 0u) << "the page was not redrawn";
+        // The page's redraw timer follows the test clock (the box's sleeps
+        // move it too): every graph is drawn whole again.
+        *fNow += 200000;
+        const auto allDrawn = [&graphs] {
+            for (const auto& [graph, before] : graphs)
+                if (graph->GetRenderCount() <= before)
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(RunToolkitUntil(allDrawn)) << "the page was not redrawn";
     }
     Pixels Over(const GRealRect& pageRect) const
     {

@@ -81,13 +81,10 @@ TEST_F(MainWindowStartup, ANormalWindowTakesTheStoredSize)
     int width = 0;
     int height = 0;
     // The window is mapped: its size follows once the server configured it.
-    for (int i = 0; i < 200 && (width != 400 || height != 300); ++i)
-    {
-        while (Gtk::Main::events_pending())
-            Gtk::Main::iteration(false);
-        g_usleep(5000);
+    EXPECT_TRUE(RunToolkitUntil([&] {
         fWindow.get_size(width, height);
-    }
+        return width == 400 && height == 300;
+    })) << "the window was not configured";
     EXPECT_EQ(width, 400);
     EXPECT_EQ(height, 300);
     DeleteAllPendingMessages();

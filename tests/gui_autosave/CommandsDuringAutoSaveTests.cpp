@@ -10,6 +10,7 @@
 #include "core/app/GProgressMonitor.h"
 #include "gui/menus/LXMenuManager.h"
 #include "tests/support/GtkTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 // Named: the suite's files are compiled together.
 namespace commands_during_autosave
@@ -80,7 +81,8 @@ TEST_F(CommandsDuringAutoSave, NoneRunsAndTheRecoveryFilesBringBackEveryCell)
             ASSERT_GT(TicksToFirstAutoSave(), 0);
             DeliverAllPendingMessages();
             SetFileWriteHook(nullptr);
-            RunToolkitFor(50);
+            DrainEvents();
+            EXPECT_TRUE(RunToolkitUntil([this] { return *fSent; })) << "the command was not sent";
             ASSERT_TRUE(*fSent) << "the auto-save showed its progress";
             EXPECT_TRUE(dialogs.Shown().empty()) << ConvertWideToUTF8(dialogs.Shown().front().kind);
         }

@@ -33,6 +33,7 @@
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/sensor/SmartMemoryTestSupport.h"
 #include "tests/usb/SimulatedInterfaceRun.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace calibrate_dialog_view
 {
@@ -296,7 +297,7 @@ TEST_F(CalibrateDialogView, TheReadingCaptionsStandClearInsideTheirFrames)
     LXCalibrateDlg view(S(L"IDSX_CALIBRATION_DIALOG_TITLE"), &record);
     view.show();
     view.SetCurrentPage(1);
-    RunToolkitFor(100);
+    ASSERT_TRUE(WaitUntilDrawn(view)) << "the view was not shown";
     int shown = 0;
     for (int r = 0; r < 3; ++r)
     {

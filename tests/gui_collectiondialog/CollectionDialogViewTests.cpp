@@ -26,6 +26,7 @@
 #include "tests/gui_collectiondialog/CollectionViewSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/usb/SimulatedInterfaceRun.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace
 {
@@ -625,7 +626,7 @@ TEST_F(CollectionDialogAtAFastRate, TheContinuousCountShowsWholeAndTheWarningsSc
     bool scrolls = false, lastLineShown = false;
     ASSERT_TRUE(OpenAtTheFastRate([&](LXDialog& view) {
         Click(view, TP::kContinuousCheckID);
-        RunToolkitFor(100);
+        DrainEvents();
         continuous = ReadText(view, TP::kSamplesLabelID);
         cut = CutCaptions(view);
         // The count's text against the page that holds it.
@@ -649,7 +650,7 @@ TEST_F(CollectionDialogAtAFastRate, TheContinuousCountShowsWholeAndTheWarningsSc
             Gtk::Adjustment* bar = scroll->get_vadjustment();
             scrolls = scroll->get_vscrollbar()->is_visible() && bar->get_upper() > bar->get_page_size();
             bar->set_value(bar->get_upper() - bar->get_page_size());
-            RunToolkitFor(100);
+            DrainEvents();
             Gdk::Rectangle shown, last;
             text->get_visible_rect(shown);
             text->get_iter_location(text->get_buffer()->end(), last);
@@ -680,7 +681,7 @@ TEST_F(CollectionDialogAtAFastRate, TheWarningOfAGreatManySamplesShowsWhole)
     int warningBottom = 0, pageHeight = 0;
     ASSERT_TRUE(OpenAtTheFastRate([&](LXDialog& view) {
         TypeCollectionViewKeys(view, TP::kLengthEditID, "1000000");
-        RunToolkitFor(100);
+        DrainEvents();
         warning = ReadText(view, TP::kTooManySamplesLabelID);
         cut = CutCaptions(view);
         auto& dialog = dynamic_cast<LXDataCollectionLiteDlg&>(view);

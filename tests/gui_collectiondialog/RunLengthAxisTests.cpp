@@ -25,6 +25,8 @@
 #include "tests/gui_collectiondialog/CollectionViewSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/usb/SimulatedInterfaceRun.h"
+#include "gui/shell/LXPage.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace run_length_axis
 {
@@ -58,7 +60,10 @@ protected:
         window->resize(900, 640);
         window->show();
         GetAppBrain()->GetActivePage()->Show();
-        RunToolkitFor(200);
+        ASSERT_TRUE(WaitUntilDrawn(*GetAppBrain()->GetActivePage()->GetCanvas())) << "the page was not shown";
+        ASSERT_TRUE(RunToolkitUntil([window] {
+            return window->get_allocation().get_width() == 900 && window->get_allocation().get_height() == 640;
+        })) << "the main window was not resized";
     }
     // Experiment › Data Collection Setup: seconds, the length typed, 10
     // samples a second, OK.

@@ -6,6 +6,7 @@
 #include "gui/dialogs/LXCollectWarningDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/gui_collectprompts/PromptGuiSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace collect_warning_prompt
 {
@@ -45,7 +46,7 @@ TEST_F(CollectWarningPrompt, ItsQuestionAndFourButtonsSitInOrder)
     SCollectWarning record;
     LXCollectWarningDlg view(&record);
     view.show();
-    RunToolkitFor(200);
+    ASSERT_TRUE(WaitUntilDrawn(view)) << "the prompt was not shown";
     EXPECT_EQ(view.get_title(), "Erase Data?");
     EXPECT_EQ(FixedSize(view), std::make_pair(578, 42));
     const std::vector<Gtk::Widget*> row = ButtonsLeftToRight(view);

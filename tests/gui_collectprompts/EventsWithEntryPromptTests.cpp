@@ -9,6 +9,7 @@
 #include "gui/dialogs/LXEventsWithEntryDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 using namespace collect_prompts;
 
@@ -45,7 +46,7 @@ TEST_F(EventsWithEntryPrompt, ItsControlsSitAtTheirPlacesWithTheButtonsHelpCance
     SEventsWithEntry record = PromptRecord(3);
     LXEventsWithEntryDlg view(&record);
     view.show();
-    RunToolkitFor(200);
+    ASSERT_TRUE(WaitUntilDrawn(view)) << "the prompt was not shown";
     EXPECT_EQ(view.get_title(), "Events With Entry");
     EXPECT_EQ(FixedSize(view), std::make_pair(416, 162));
     const Placed placed[] = {
@@ -158,7 +159,7 @@ TEST_F(EventsWithEntryPrompt, HelpOpensThePageOfTheVariantAndLeavesThePromptOpen
         SetNextDialogViewScript([&](LXDialog& view) {
             info = TextOf(view, 2003);
             ClickControl(view, kDialogHelpControl);
-            RunToolkitFor(50);
+            DrainEvents();
             openAfterHelp = view.get_visible();
             TypeInto(view, 2000, "7");
             ClickControl(view, kDialogOKControl);

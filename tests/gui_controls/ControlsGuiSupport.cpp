@@ -195,17 +195,7 @@ bool IsNear(const RGBA& a, const RGBA& b, int tolerance)
 
 bool RunMainLoopUntil(const std::function<bool()>& done, int milliseconds)
 {
-    const gint64 end = g_get_monotonic_time() + gint64(milliseconds) * 1000;
-    while (!done())
-    {
-        if (g_get_monotonic_time() >= end)
-            return false;
-        if (Gtk::Main::events_pending())
-            Gtk::Main::iteration(false);
-        else
-            g_usleep(2000);
-    }
-    return true;
+    return RunToolkitUntil(done, milliseconds);
 }
 
 void RunMainLoopFor(int milliseconds)

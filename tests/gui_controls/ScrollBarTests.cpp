@@ -398,6 +398,7 @@ TEST_F(ScrollBarTest, RepeatTimerRunsInTheMainLoopUntilTheRelease)
     fObject.bar.OSMouseUp(At(207 * kPixel, 9 * kPixel, false));
     const size_t reported = fObject.reports.size();
     EXPECT_EQ(uint32_t(reported), fObject.bar.OSGetPosition());
+    // Kept: the released bar's timer would have ticked meanwhile.
     RunMainLoopFor(300);
     EXPECT_EQ(reported, fObject.reports.size());
 }
@@ -408,6 +409,7 @@ TEST_F(ScrollBarTest, DestroyingAHeldBarStopsItsTimer)
     fObject.bar.OSMouseDown(At(195 * kPixel, 9 * kPixel));
     fObject.bar.OSDestroy();
     EXPECT_EQ(30u, fObject.bar.GetRememberedPosition());
+    // Kept: the destroyed bar's timer would have ticked meanwhile.
     RunMainLoopFor(600);
     EXPECT_EQ(1u, fObject.reports.size());
 }

@@ -16,6 +16,7 @@
 #include "tests/handheld/BrevantaSourceSupport.h"
 #include "tests/handheld/HandheldFilesSupport.h"
 #include "tests/support/XServerInput.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace handheld_dialog_views
 {
@@ -24,14 +25,6 @@ using T = GZQTerminalDlg;
 using Options = SBrevantaFileTransportDlgOptions;
 
 bool IsOn(LXDialog& view, int id) { return FindControl(view, id)->is_sensitive(); }
-
-void WaitUntilViewable(LXDialog& view)
-{
-    for (int i = 0; i < 500 && !(view.get_window() && gdk_window_is_viewable(view.get_window()->gobj())); ++i)
-        RunToolkitFor(10);
-    ASSERT_TRUE(view.get_window() && gdk_window_is_viewable(view.get_window()->gobj()));
-    RunToolkitFor(50);
-}
 
 class HandheldDialogViews : public BrevantaSourceTest
 {
@@ -114,15 +107,15 @@ TEST_F(HandheldDialogViews, ReturnInTheNamePressesOKAndClosingTheWindowIsCancel)
     SetNextDialogViewScript([&](LXDialog& view) {
         bool ended = false;
         sigc::connection response = view.signal_response().connect([&](int) { ended = true; });
-        WaitUntilViewable(view);
-        input.Click(*FindControl(view, B::kNameID));
-        input.Press(GDK_Return);
-        RunToolkitFor(100);
+        ASSERT_TRUE(WaitUntilDrawn(view)) << "the browser was not shown";
+        Gtk::Widget& name = *FindControl(view, B::kNameID);
+        input.Click(name);
+        EXPECT_TRUE(RunToolkitUntilKeyReleased([&] { input.Press(GDK_Return, 0, 0); }))
+            << "Return was not delivered";
         endedEarly = ended;
         Type(view, B::kNameID, "b.gmbl");
-        input.Press(GDK_Return);
-        for (int i = 0; i < 300 && !ended; ++i)
-            RunToolkitFor(10);
+        input.Press(GDK_Return, 0, 0);
+        EXPECT_TRUE(RunToolkitUntil([&ended] { return ended; })) << "Return with a name did not end the browser";
         response.disconnect();
     });
     Options browse = Request(Options::kBrowse);
@@ -172,18 +165,19 @@ TEST_F(HandheldDialogViews, ANewTerminalIsEmptyAndReturnRunsTheCommandOnlyWhileS
             EXPECT_FALSE(IsOn(view, id)) << id;
         for (int id : {T::kComputerPathID, T::kBrevantaPathID, T::kCommandID, T::kResultID, T::kStatusID})
             EXPECT_EQ(ReadText(view, id), "") << id;
-        WaitUntilViewable(view);
-        input.Click(*FindControl(view, T::kComputerPathID));
-        input.Press(GDK_Return);
-        RunToolkitFor(100);
+        ASSERT_TRUE(WaitUntilDrawn(view)) << "the terminal was not shown";
+        Gtk::Widget& computerPath = *FindControl(view, T::kComputerPathID);
+        input.Click(computerPath);
+        EXPECT_TRUE(RunToolkitUntilKeyReleased([&] { input.Press(GDK_Return, 0, 0); }))
+            << "Return was not delivered";
         firstResult = ReadText(view, T::kResultID);
         runsAfterFirst = MERNIOSim_GetShellRunCount(kName);
         terminal.GetCommand().get_buffer()->set_text("ls -l /");
         EXPECT_TRUE(IsOn(view, T::kSendID));
         input.Click(*FindControl(view, T::kBrevantaPathID));
-        input.Press(GDK_Return);
-        for (int i = 0; i < 300 && ReadText(view, T::kResultID).empty(); ++i)
-            RunToolkitFor(10);
+        input.Press(GDK_Return, 0, 0);
+        EXPECT_TRUE(RunToolkitUntil([&view] { return !ReadText(view, T::kResultID).empty(); }))
+            << "Return with Send on showed no result";
         result = ReadText(view, T::kResultID);
         CloseByWindowManager(view);
     });

@@ -17,6 +17,7 @@
 #include "gui/dialogs/LXCalibrateDropCounterDlg.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace sensor_calibration_dialog_views
 {
@@ -31,12 +32,6 @@ bool Active(LXDialog& view, int id)
 }
 int ComboRow(LXDialog& view, int id) { return dynamic_cast<Gtk::ComboBox*>(FindControl(view, id))->get_active_row_number(); }
 void ChooseRow(LXDialog& view, int id, int row) { dynamic_cast<Gtk::ComboBox*>(FindControl(view, id))->set_active(row); }
-void WaitShown(LXDialog& view)
-{
-    for (int i = 0; i < 300 && !(view.get_window() && gdk_window_is_viewable(view.get_window()->gobj())); ++i)
-        RunToolkitFor(10);
-    RunToolkitFor(30);
-}
 Gtk::Fixed* FixedOf(LXDialog& view)
 {
     for (Gtk::Widget* child : view.get_vbox()->get_children())
@@ -71,7 +66,7 @@ TEST_F(SensorCalibrationViews, ThePageChooserIsLaidOutAsDrawn)
     std::vector<std::string> buttons;
     SensorPageChoice choice = TwoPages();
     SetNextDialogViewScript([&](LXDialog& view) {
-        WaitShown(view);
+        ASSERT_TRUE(WaitUntilDrawn(view)) << "the view was not shown";
         title = view.get_title();
         FixedOf(view)->get_size_request(width, height);
         for (const PlacedControl& p : {PlacedControl{B::kWarningLabelID, 10, 12, 300, 92},
@@ -154,7 +149,7 @@ TEST_F(DropCounterView, TheViewIsLaidOutAsDrawnAndOpensOnManual)
     int width = 0, height = 0;
     bool manual = false, volumeEnabled = true, startEnabled = true, okEnabled = false;
     SetNextDialogViewScript([&](LXDialog& view) {
-        WaitShown(view);
+        ASSERT_TRUE(WaitUntilDrawn(view)) << "the view was not shown";
         title = view.get_title();
         FixedOf(view)->get_size_request(width, height);
         for (const PlacedControl& p : {PlacedControl{D::kDropsPerMLCaptionID, 132, 18, 106, 16},
@@ -175,7 +170,7 @@ TEST_F(DropCounterView, TheViewIsLaidOutAsDrawnAndOpensOnManual)
         // The automatic way's texts are drawn whole.
         Click(view, D::kAutomaticRadioID);
         Click(view, D::kStartButtonID);
-        RunToolkitFor(30);
+        DrainEvents();
         for (const std::string& cut : CutCaptions(view))
             ADD_FAILURE() << "cut: " << cut;
         EndWithCancel(view);
@@ -233,7 +228,7 @@ TEST_F(DropCounterView, EnterWithOKDisabledAndTheCloseBoxKeepTheCalibration)
     SetNextDialogViewScript([&](LXDialog& view) {
         Type(view, D::kDropsPerMLEntryID, "abc");
         PressReturnIn(*FindControl(view, D::kDropsPerMLEntryID));
-        RunToolkitFor(20);
+        DrainEvents();
         stillOpen = view.get_visible();
         Click(view, D::kAutomaticRadioID);
         Click(view, D::kStartButtonID);

@@ -28,6 +28,7 @@
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/XServerInput.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace sensor_menu_dialog_views
 {
@@ -55,13 +56,7 @@ void CollectShownLabels(Gtk::Widget& widget, std::vector<std::string>& texts)
 
 // The view's window is on the screen, so that the X server's pointer and
 // keys reach it.
-void WaitUntilShown(LXDialog& view)
-{
-    for (int i = 0; i < 500 && !(view.get_window() && gdk_window_is_viewable(view.get_window()->gobj())); ++i)
-        RunToolkitFor(10);
-    ASSERT_TRUE(view.get_window() && gdk_window_is_viewable(view.get_window()->gobj()));
-    RunToolkitFor(50);
-}
+void WaitUntilShown(LXDialog& view) { ASSERT_TRUE(WaitUntilDrawn(view)) << "the view was not shown"; }
 
 // The shared checks of a live view: the fixed area's size, the title, Help,
 // Cancel and OK left to right with OK the default, nothing shown still
@@ -317,16 +312,15 @@ TEST_F(SensorMenuDialogViews, ReturnInAnEntryPressesOKOnlyWhileItIsEnabled)
             WaitUntilShown(view);
             Gtk::Entry* entry = Entry(view, entryID);
             input.Click(*entry);
+            EXPECT_TRUE(RunToolkitUntil([entry] { return entry->has_focus(); })) << "the click did not focus the entry";
             entry->set_text(bad);
             disabledFirst = !Enabled(view, kDialogOKControl);
-            input.Press(GDK_Return);
-            RunToolkitFor(100);
+            EXPECT_TRUE(RunToolkitUntilKeyReleased([&] { input.Press(GDK_Return, 0, 0); }))
+                << "Return was not delivered";
             EXPECT_FALSE(ended) << "Return with OK disabled";
             entry->set_text(good);
-            input.Press(GDK_Return);
-            for (int i = 0; i < 300 && !ended; ++i)
-                RunToolkitFor(10);
-            EXPECT_TRUE(ended) << "Return with OK enabled";
+            input.Press(GDK_Return, 0, 0);
+            EXPECT_TRUE(RunToolkitUntil([&] { return ended; })) << "Return with OK enabled";
             response.disconnect();
         };
     };

@@ -15,6 +15,7 @@
 #include "core/resources/GHelpPages.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace set_offset_checks
 {
@@ -131,7 +132,7 @@ TEST_F(SetOffsetChecks, AnOffsetOfTwelveDigitsInFeetShowsWhole)
     std::string shown;
     int textWidth = 0, entryWidth = 0, scrolled = -1;
     SetNextDialogViewScript([&](LXDialog& view) {
-        RunToolkitFor(100);
+        ASSERT_TRUE(WaitUntilDrawn(view)) << "the view was not shown";
         auto* entry = dynamic_cast<Gtk::Entry*>(FindControl(view, SO::kOffsetEditID));
         ASSERT_NE(nullptr, entry);
         shown = entry->get_text();

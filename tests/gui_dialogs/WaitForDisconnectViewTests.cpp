@@ -23,6 +23,7 @@
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 #include "tests/support/XServerInput.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace wait_for_disconnect_view
 {
@@ -59,17 +60,9 @@ protected:
         int answer = 0;
         sigc::connection response = view.signal_response().connect([&](int r) { answer = r; });
         act();
-        for (int i = 0; i < 500 && answer == 0; ++i)
-            RunToolkitFor(10);
+        EXPECT_TRUE(RunToolkitUntil([&answer] { return answer != 0; })) << "the view was not answered";
         response.disconnect();
         return answer;
-    }
-    static void WaitUntilShown(LXDialog& view)
-    {
-        for (int i = 0; i < 500 && !(view.get_window() && gdk_window_is_viewable(view.get_window()->gobj())); ++i)
-            RunToolkitFor(10);
-        ASSERT_TRUE(view.get_window() && gdk_window_is_viewable(view.get_window()->gobj()));
-        RunToolkitFor(50);
     }
 
     ScopedAppBrain fBrain;
@@ -115,7 +108,7 @@ TEST_F(WaitForDisconnectView, ThePromptEndsByItselfWhenTheDeviceFallsSilent)
     SetNextDialogViewScript([&](LXDialog& view) {
         EXPECT_EQ(GetMainWindow()->GetOpenDialogCount(), 1);
         Advance(600);   // two polls: the device answers
-        RunToolkitFor(50);
+        EXPECT_TRUE(RunUntilClockTimersHaveRun()) << "the poll did not look at the clock";
         openWhileAnswering = view.get_visible() ? 1 : 0;
         answer = RunUntilAnswered(view, [&] {
             fDevice->answersLeft = 0;   // unplugged
@@ -178,7 +171,7 @@ TEST_F(WaitForDisconnectView, CancelEscapeAndTheCloseBoxAnswerFalse)
         SCOPED_TRACE(c.what);
         int answer = 0;
         SetNextDialogViewScript([&](LXDialog& view) {
-            WaitUntilShown(view);
+            ASSERT_TRUE(WaitUntilDrawn(view)) << "the view was not shown";
             answer = RunUntilAnswered(view, [&] { c.act(view); });
         });
         EXPECT_FALSE(OSWaitForDisconnectDialog(fSource->GetID(), L"x"));
@@ -198,7 +191,7 @@ TEST_F(WaitForDisconnectView, TheRemoteSetUpKeepsTheSourceOnCancelAndDisconnects
     SetNextDialogViewScript([&](LXDialog& view) {
         shown = ReadText(view, W::kMessageLabelID);
         Advance(300);
-        RunToolkitFor(50);
+        EXPECT_TRUE(RunUntilClockTimersHaveRun()) << "the poll did not look at the clock";
         EndWithCancel(view);
     });
     Coordinator()->RunRemoteSetup(fSource->GetID());

@@ -17,6 +17,7 @@
 #include "core/menus/GMenuCommandIDs.h"
 #include "gui/menus/LXMenuManager.h"
 #include "tests/support/GtkTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace
 {
@@ -181,7 +182,8 @@ TEST_F(CommandsDuringASave, NoneRunsAndTheFileAndTheDocumentAreComplete)
             fMenus.ActivateHandler("FSav");
             DeliverAllPendingMessages();
             SetFileWriteHook(nullptr);
-            RunToolkitFor(50);
+            DrainEvents();
+            EXPECT_TRUE(RunToolkitUntil([this] { return *fSent; })) << "the command was not sent";
             ASSERT_TRUE(*fSent) << "the save showed its progress and wrote its columns";
             EXPECT_TRUE(dialogs.Shown().empty()) << ConvertWideToUTF8(dialogs.Shown().front().kind);
         }

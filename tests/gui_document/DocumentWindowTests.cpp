@@ -17,6 +17,7 @@
 #include "gui/menus/LXMenuManager.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace
 {
@@ -311,7 +312,7 @@ TEST_F(CloseTest, EscapeOrClosingTheSaveQuestionSavesNothingAndClosesNothing)
     DeleteAllPendingMessages();
     LXMenuManager menus;
     GetMainWindow()->show_all();
-    RunToolkitFor(100);
+    ASSERT_TRUE(WaitUntilDrawn(*GetMainWindow())) << "the main window was not shown";
     DeleteAllPendingMessages();
     // Ctrl+Q, File > Quit and the main window's close button.
     const std::function<void()> ways[] = {
@@ -345,7 +346,7 @@ TEST_F(CloseTest, EscapeOrClosingTheSaveQuestionSavesNothingAndClosesNothing)
             EXPECT_TRUE(GetMainWindow()->get_visible());
         }
     GetMainWindow()->hide();
-    RunToolkitFor(50);
+    DrainEvents();
 }
 
 TEST_F(CloseTest, TheCoordinatorMayRefuse)

@@ -23,6 +23,7 @@
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/ReplayedRunSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -87,19 +88,20 @@ protected:
     void TickReplay(int64_t milliseconds)
     {
         FireReplayTick(milliseconds);
-        RunToolkitFor(40);
+        EXPECT_TRUE(RunUntilClockTimersHaveRun()) << "the timers on the test clock did not run";
     }
 
     // The clock moves on without a tick of the replay: the page draws what
     // it has.
-    void Settle() { Advance(300000, 100); }
+    void Settle() { Advance(300000); }
 
-    // With the clock held: every posted message handled and the page
-    // painted, so the window shows all that has come in.
+    // Every posted message handled and the page painted with the replay
+    // held, so the window shows all that has come in.
     void Flush()
     {
         DeliverAllPendingMessages();
-        RunToolkitFor(100);
+        PaintHoldingTheReplay();
+        EXPECT_EQ(GetPendingInvalidationCount(), 0u) << "the page painted what was pending";
     }
 
     // The window's pixels over the graph.
@@ -144,7 +146,7 @@ protected:
         Flush();
         const std::vector<guchar> shown = GraphPixels();
         graph->XInvalidate();
-        RunToolkitFor(100);
+        ASSERT_NO_FATAL_FAILURE(Flush());
         const std::vector<guchar> whole = GraphPixels();
         ASSERT_FALSE(whole.empty());
         EXPECT_EQ(DifferingPixels(shown, whole), 0u);
@@ -206,10 +208,9 @@ TEST_F(AppendedRowsRepaint, PlotsWhoseNewPointsChangeMoreAreRedrawnWholeAndStayR
         SCOPED_TRACE(c.name);
         c.set(graph, position);
         graph->XInvalidate();
-        RunToolkitFor(100);
-        ASSERT_TRUE(DispatchMenuCommand(L"RpLt", false));
-        RunToolkitFor(60);
-        ASSERT_TRUE(fBrain.Get()->GetReplayWindow()->IsReplaying());
+        Advance(300000);
+        ASSERT_EQ(GetPendingInvalidationCount(), 0u) << "the changed graph was not drawn";
+        ASSERT_TRUE(StartReplayFromTheMenu());
         TickReplay(1);
         Settle();
         const uint32_t wholeDraws = graph->GetRenderCount();
@@ -222,11 +223,11 @@ TEST_F(AppendedRowsRepaint, PlotsWhoseNewPointsChangeMoreAreRedrawnWholeAndStayR
         Flush();
         const std::vector<guchar> shown = GraphPixels();
         graph->XInvalidate();
-        RunToolkitFor(100);
+        ASSERT_NO_FATAL_FAILURE(Flush());
         EXPECT_EQ(DifferingPixels(shown, GraphPixels()), 0u);
         // Stopping puts every row back before the next case.
         ASSERT_TRUE(DispatchMenuCommand(L"RpLt", false));
-        RunToolkitFor(60);
+        ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the stop's messages were not handled";
         ASSERT_FALSE(fBrain.Get()->GetReplayWindow()->IsReplaying());
         ASSERT_EQ(time->GetCellCount(), uint32_t(fRows));
     }

@@ -29,6 +29,7 @@
 #include "core/menus/GCommandDispatch.h"
 #include "core/table/GUITable.h"
 #include "tests/support/GtkTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/XServerInput.h"
 #include "gui/shell/LXMainWindow.h"
@@ -644,8 +645,7 @@ TEST_F(GraphWindowTest, AQuickMoveAcrossTheGraphLeavesTheExamineLineAndReadoutUn
     DrainEvents();
     now += 500000;
     clock.SetMicroseconds(now);
-    RunToolkitFor(100);
-    DrainEvents();
+    ASSERT_TRUE(RunToolkitUntilDrawnAtTheClock(*page)) << "the page was not redrawn";
 
     int pointerX = 0, pointerY = 0;
     Canvas()->get_pointer(pointerX, pointerY);
@@ -663,8 +663,7 @@ TEST_F(GraphWindowTest, AQuickMoveAcrossTheGraphLeavesTheExamineLineAndReadoutUn
     graph->XInvalidate();
     now += 500000;
     clock.SetMicroseconds(now);
-    RunToolkitFor(100);
-    DrainEvents();
+    ASSERT_TRUE(RunToolkitUntilDrawnAtTheClock(*page)) << "the graph was not redrawn";
     EXPECT_TRUE(shown == PixelsOf(kAreaGraph2DDataArea)) << "the examine line is drawn where it was";
     EXPECT_TRUE(readoutShown == PixelsOf(kAreaGraph2DMousePosition)) << "the readout shows an old place";
 }

@@ -19,6 +19,7 @@
 #include "core/resources/GXColor.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/CollectionRunSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace box_first_page
 {
@@ -73,7 +74,10 @@ protected:
         fShownHere = !window->get_visible();
         window->resize(1050, 750);
         window->show();
-        RunToolkitFor(200);
+        ASSERT_TRUE(WaitUntilDrawn(*window)) << "the main window was not shown";
+        ASSERT_TRUE(RunToolkitUntil([window] {
+            return window->get_allocation().get_width() == 1050 && window->get_allocation().get_height() == 750;
+        })) << "the main window was not resized";
         Rewrite(ShippedDeviceFile());
         Choose("FILE", "FNew");
         ASSERT_EQ(Boxes().size(), 1u);
@@ -92,8 +96,22 @@ protected:
     }
     void Redraw()
     {
+        std::vector<std::pair<GUIGraph2D*, uint32_t>> graphs;
+        for (uint32_t id : fPage->GetGraphIDs())
+            if (auto* graph = dynamic_cast<GUIGraph2D*>(FindObjectByID(id)))
+                graphs.emplace_back(graph, graph->GetRenderCount());
+        ASSERT_FALSE(graphs.empty());
         fPage->XForceRedraw();
-        RunToolkitFor(300);
+        // The page's redraw timer follows the test clock (the box's sleeps
+        // move it too): every graph is drawn whole again.
+        *fNow += 200000;
+        const auto allDrawn = [&graphs] {
+            for (const auto& [graph, before] : graphs)
+                if (graph->GetRenderCount() <= before)
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(RunToolkitUntil(allDrawn)) << "the page was not redrawn";
     }
     Pixels Over(const GRealRect& pageRect) const
     {

@@ -434,8 +434,8 @@ TEST_F(SensorSiteMenu, AClickOnASiteWhoseSourceIsGoneShowsNoMenu)
     StartUp();
     fSite.sourceID += 1000;
     ShowSite();
-    fInput.Click(fSite);
-    RunToolkitFor(100);
+    EXPECT_TRUE(RunToolkitUntilButtonReleased(fSite, [this] { fInput.Click(fSite); }))
+        << "the click did not reach the site";
     EXPECT_EQ(fMenus.GetSensorMenu(), nullptr);
     EXPECT_TRUE(fSite.sensorNames.empty());
 }

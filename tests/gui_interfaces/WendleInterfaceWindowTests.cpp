@@ -542,8 +542,8 @@ TEST_F(WendleWindowPointer, WhileTheHandlersAreSuppressedAClickOpensNoMenuAndADr
 {
     ShowWindow();
     Window()->GetView()->Suppress();
-    fInput.Click(*fSite);
-    RunToolkitFor(100);
+    EXPECT_TRUE(RunToolkitUntilButtonReleased(*fSite, [this] { fInput.Click(*fSite); }))
+        << "the click did not reach the site";
     EXPECT_FALSE(SensorMenuShown());
     DragAnotherSensorToTheSite();
     Window()->GetView()->Unsuppress();

@@ -127,7 +127,7 @@ protected:
     {
         ASSERT_TRUE(StartReplayFromTheMenu());
         Tick(1);
-        Advance(300000, 100);
+        Advance(300000);
     }
     // One tick of the replay timer at a clock that moved on, every message
     // it posted handled; nothing painted yet.  The canvas rectangles the
@@ -141,24 +141,14 @@ protected:
     }
     // The page paints what is pending (its redraw timer came due with the
     // tick); the clock is held, so the replay puts nothing back meanwhile.
+    // An object that found, drawing an area, that more of it changed is
+    // drawn whole at the page's next redraw.
     void Paint()
     {
-        RunToolkitFor(100);
+        EXPECT_TRUE(RunUntilClockTimersHaveRun()) << "the timers on the test clock did not run";
         for (int round = 0; round < 20 && GetPendingInvalidationCount() != 0; ++round)
             PaintHoldingTheReplay();
         EXPECT_EQ(GetPendingInvalidationCount(), 0u) << "the page painted what was pending";
-    }
-    // An object that found, drawing an area, that more of it changed is
-    // drawn whole at the page's next redraw: the clock moves on to it with
-    // the replay's timer held.
-    void PaintHoldingTheReplay()
-    {
-        GMessageTimer* timer = fBrain.Get()->GetReplayWindow()->GetReplayTimer();
-        timer->OSStopTimer();
-        Advance(300000, 100);
-        for (int round = 0; round < 20 && GetPendingInvalidationCount() != 0; ++round)
-            RunToolkitFor(50);
-        timer->OSStartTimer();
     }
 
     std::vector<guchar> CanvasPixels() const

@@ -16,6 +16,7 @@
 #include "core/pageobjects/GUIGauge.h"
 #include "core/pageobjects/GUIThermometer.h"
 #include "core/platform/linux/GXEditWidgets.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace
 {
@@ -34,9 +35,7 @@ public:
 };
 
 // What a collection's live update does: one reading per column every 20 ms,
-// delivered to the column, which passes it to its listeners.  A late tick
-// of the main loop sends every reading that has fallen due, so the stream
-// keeps its fifty a second even on a busy machine.
+// delivered to the column, which passes it to its listeners.
 struct LiveStream
 {
     static constexpr int kPerSecond = 50;
@@ -54,14 +53,6 @@ struct LiveStream
             record.columnID = int32_t(columns[i]->GetID());
             MessageToID(columns[i]->GetID(), kMsgLiveValue, &record);
         }
-    }
-    // One reading a tick of the main loop's timer, so that a busy machine
-    // slows the stream down but never bunches or skips readings.
-    static gboolean Tick(gpointer data)
-    {
-        auto* stream = static_cast<LiveStream*>(data);
-        stream->Send();
-        return stream->sent < kTotal ? TRUE : FALSE;
     }
 };
 
@@ -100,16 +91,27 @@ TEST_F(PageWindowTest, FiftyLiveReadingsASecondReachSixMetersForTenSecondsWithNo
         if (auto* counting = dynamic_cast<Counting<GUIGauge>*>(meter))
             counting->values = 0;
     digital1->values = digital2->values = thermometer->values = 0;
-    RunFor(100);
+    // The readings and the page's redraw timer follow the test clock.
+    int64_t now = GetClockMicroseconds();
+    ScopedClock clock;
+    clock.SetMicroseconds(now);
+    Page()->Show();
+    now += 200000;
+    clock.SetMicroseconds(now);
+    ASSERT_TRUE(RunToolkitUntilDrawnAtTheClock(*Page())) << "the page was not drawn";
     // A new value draws the meter's value again, or all of it.
     const uint32_t drawnBefore = digital1->GetRenderCount() + digital1->GetAreaRenderCount();
 
-    g_timeout_add(1000 / LiveStream::kPerSecond, &LiveStream::Tick, &stream);
-    ASSERT_TRUE(WaitForWork([&] {
-        RunFor(20);
-        return stream.sent == LiveStream::kTotal;
-    })) << "fifty readings a second for ten seconds";
-    RunFor(50);
+    // Fifty readings a second for ten seconds, the main loop run after
+    // every fifth (the page's redraw interval).
+    while (stream.sent < LiveStream::kTotal)
+    {
+        now += 1000000 / LiveStream::kPerSecond;
+        clock.SetMicroseconds(now);
+        stream.Send();
+        if (stream.sent % 5 == 0)
+            ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the timers on the test clock did not run";
+    }
     for (Counting<GUIDigitalMeter>* meter : {digital1, digital2})
         EXPECT_EQ(meter->values, stream.sent) << "every reading reached the meter";
     EXPECT_EQ(gauge->values, stream.sent);
@@ -119,8 +121,8 @@ TEST_F(PageWindowTest, FiftyLiveReadingsASecondReachSixMetersForTenSecondsWithNo
         EXPECT_EQ(meters[i]->GetValue(), stream.Value(stream.sent, i)) << "meter " << i;
     EXPECT_EQ(animated->m_point.x, stream.Value(stream.sent, 5));
     EXPECT_EQ(digital1->m_valueText, ConvertRealToString(stream.Value(stream.sent, 0), 1, kRealFormatFixed));
-    // At least one drawing a second while the readings came, however busy
-    // the machine: the page kept drawing the new values.
+    // At least one drawing a second while the readings came: the page kept
+    // drawing the new values.
     EXPECT_GT(digital1->GetRenderCount() + digital1->GetAreaRenderCount(), drawnBefore + 10)
         << "the page kept drawing the new values";
 }
@@ -138,27 +140,38 @@ TEST_F(PageWindowTest, HoldingTheUpButtonStepsEveryTwoHundredMillisecondsWithOne
     control->m_constantName = L"k";
     Page()->AppendChild(control);
     control->XInvalidate();
-    RunFor(150);
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the control was not drawn";
     const GRealRect up = control->RectToPage(control->Area(kAreaConstantSpinUp).rect);
     ASSERT_FALSE(up.IsEmpty());
     fBrain.Get()->ClearUndoHistory();
     document->SetModified(true);
     const GXDevicePoint at = ToDevice(GRealPoint((up.left + up.right) / 2.0, (up.top + up.bottom) / 2.0));
+    // The repeat timer follows the test clock, moved on in 50 ms steps.
+    int64_t now = GetClockMicroseconds();
+    ScopedClock clock;
+    clock.SetMicroseconds(now);
+    const auto advance = [&](int milliseconds) {
+        for (int passed = 0; passed < milliseconds; passed += 50)
+        {
+            now += 50000;
+            clock.SetMicroseconds(now);
+            ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the timers did not run at " << passed << " ms";
+        }
+    };
     SendButton(GDK_BUTTON_PRESS, at.x, at.y, 1);
-    const gint64 start = g_get_monotonic_time();
-    RunFor(1000);
+    ASSERT_TRUE(RunToolkitUntil([this] { return !Canvas()->GetMouseHandler().IsPressPending(); }))
+        << "the press was held past its double-click window";
+    const double held = 1000.0;
+    ASSERT_NO_FATAL_FAILURE(advance(int(held)));
     SendButton(GDK_BUTTON_RELEASE, at.x, at.y, 1, GDK_BUTTON1_MASK);
-    const double held = double(g_get_monotonic_time() - start) / 1000.0;
-    RunFor(300);
+    ASSERT_NO_FATAL_FAILURE(advance(300));
     document->GetUserParameter(L"k", &parameter);
     const double steps = parameter.Value - 1.0;
     const double expected = 1.0 + std::floor(held / 200.0);
-    // Never faster than every 200 ms; a busy machine may deliver a tick late.
-    EXPECT_LE(steps, expected + 1.0) << held << " ms held";
-    EXPECT_GE(steps, 2.0) << held << " ms held: the press and at least one repeat";
+    EXPECT_EQ(steps, expected) << held << " ms held: the press and a repeat every 200 ms";
     EXPECT_EQ(fBrain.Get()->GetUndoCount(), 1u) << "one undo step for the whole run";
     const double after = parameter.Value;
-    RunFor(450);
+    ASSERT_NO_FATAL_FAILURE(advance(450));
     document->GetUserParameter(L"k", &parameter);
     EXPECT_EQ(parameter.Value, after) << "the release stopped the repeat";
     EXPECT_EQ(control->m_pressedButton, 0);

@@ -22,6 +22,7 @@
 #include "gui/shell/LXPage.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -78,8 +79,10 @@ protected:
         LXPage* canvas = fBrain.Get()->GetActivePage()->GetCanvas();
         Glib::RefPtr<Gdk::Window> window = canvas->get_window();
         ASSERT_TRUE(bool(window));
+        canvas->ResetExposedAreas();
         window->invalidate(false);
-        RunToolkitFor(300);
+        ASSERT_TRUE(RunToolkitUntil([canvas] { return !canvas->GetExposedAreas().empty(); }))
+            << "the canvas was not exposed";
     }
 
     ScopedAppBrain fBrain;
@@ -109,7 +112,7 @@ TEST_F(LongTextDrawing, AHundredThousandUnbrokenCharactersOpenAndDrawWithFewLayo
     const uint64_t settled = GXStTextPen::GetStyledLayoutCount();
     ASSERT_NO_FATAL_FAILURE(ExposeCanvas());
     box->XInvalidate();
-    RunToolkitFor(300);
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
     EXPECT_EQ(GXStTextPen::GetStyledLayoutCount(), settled);
     EXPECT_EQ(box->styledText.m_runs.at(0).m_font.Size, 24) << "the stored size stays";
 }

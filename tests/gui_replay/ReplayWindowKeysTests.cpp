@@ -24,6 +24,7 @@
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/XServerInput.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -72,8 +73,12 @@ protected:
         const GXDevicePoint pixel = PagePointToCanvasPixel(Page(), bounds.GetCenter());
         int x = 0, y = 0;
         Page()->GetCanvas()->get_window()->get_origin(x, y);
-        fInput.Click(x + int(pixel.x), y + int(pixel.y));
-        RunToolkitFor(400);
+        LXPage& canvas = *Page()->GetCanvas();
+        EXPECT_TRUE(RunToolkitUntilButtonReleased(canvas, [&] { fInput.Click(x + int(pixel.x), y + int(pixel.y), 0); }))
+            << "the click did not reach the page";
+        // Past the double-click window: the press is delivered.
+        EXPECT_TRUE(RunToolkitUntil([&canvas] { return !canvas.GetMouseHandler().IsPressPending(); }))
+            << "the press was held past its double-click window";
     }
     void Menu(const char* command)
     {
@@ -129,12 +134,12 @@ TEST_F(ReplayWindowKeys, EditingKeysInTheSpeedEntryWorkOnItsTextAndTheButtonsLea
     Menu("RpDs");
     ASSERT_TRUE(window->OSIsWindowVisible());
     fInput.Click(SpeedEntry());
-    RunToolkitFor(100);
+    EXPECT_TRUE(RunToolkitUntil([this] { return SpeedEntry().has_focus(); })) << "the click did not focus the entry";
     ASSERT_TRUE(SpeedEntry().has_focus());
     fInput.Press(GDK_End);
     fInput.Press(GDK_Home, GDK_SHIFT_MASK);
     fInput.Type("2.5");
-    RunToolkitFor(50);
+    EXPECT_TRUE(RunToolkitUntil([this] { return SpeedEntry().get_text() == "2.5"; })) << "the typing did not arrive";
     ASSERT_EQ(SpeedEntry().get_text(), "2.5");
     EXPECT_DOUBLE_EQ(window->GetSpeed(), 2.5);
     fInput.Press(GDK_Home);
@@ -157,8 +162,12 @@ TEST_F(ReplayWindowKeys, EditingKeysInTheSpeedEntryWorkOnItsTextAndTheButtonsLea
     };
     for (const Case& c : cases)
     {
-        fInput.Press(c.key, c.modifiers);
-        RunToolkitFor(100);
+        EXPECT_TRUE(RunToolkitUntilKeyReleased([&] { fInput.Press(c.key, c.modifiers, 0); }))
+            << c.name << ": the key was not delivered";
+        // A paste's text comes back from the clipboard's owner.
+        EXPECT_TRUE(RunToolkitUntil(
+            [&] { return SpeedEntry().get_text() == c.text && EntrySelection() == c.selection; }))
+            << c.name << ": the entry did not come to its text";
         EXPECT_EQ(SpeedEntry().get_text(), c.text) << c.name;
         EXPECT_EQ(EntrySelection(), c.selection) << c.name;
         // The page keeps its objects, its selection and its undo steps.
@@ -173,14 +182,17 @@ TEST_F(ReplayWindowKeys, EditingKeysInTheSpeedEntryWorkOnItsTextAndTheButtonsLea
     // With a button of the window in the focus the shortcuts are the page's
     // commands again: Select All, then Undo brings the third graph back.
     fInput.Click(*View()->GetControl(GReplayWindow::kRepeatID));
-    RunToolkitFor(100);
+    EXPECT_TRUE(RunToolkitUntil([this] { return !SpeedEntry().has_focus(); })) << "the click did not focus the button";
     ASSERT_FALSE(SpeedEntry().has_focus());
-    fInput.Press(GDK_a, GDK_CONTROL_MASK);
-    RunToolkitFor(100);
+    fInput.Press(GDK_a, GDK_CONTROL_MASK, 0);
+    const std::vector<uint32_t> both{fGraphIDs[0], fGraphIDs[1]};
+    EXPECT_TRUE(RunToolkitUntil([&] { return Selected() == both; })) << "Select All did not select the graphs";
     EXPECT_EQ(Selected(), std::vector<uint32_t>({fGraphIDs[0], fGraphIDs[1]}));
-    fInput.Press(GDK_z, GDK_CONTROL_MASK);
-    DeliverAllPendingMessages();
-    RunToolkitFor(100);
+    fInput.Press(GDK_z, GDK_CONTROL_MASK, 0);
+    EXPECT_TRUE(RunToolkitUntil([this] {
+        DeliverAllPendingMessages();
+        return GraphCount() == 3u;
+    })) << "Undo did not bring the graph back";
     EXPECT_EQ(GraphCount(), 3u);
     EXPECT_EQ(SpeedEntry().get_text(), "2.5");
 }

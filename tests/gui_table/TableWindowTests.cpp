@@ -23,6 +23,7 @@
 #include "core/resources/GXColor.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
 #include "gui/menus/LXMenuManager.h"
@@ -267,11 +268,25 @@ TEST_F(TableWindowTest, ADragBelowTheCellsScrollsOnTheTimerAtAPaceSetByTheDistan
     const GRealRect cells = table->GetAreas().at(kAreaTableCells).rect;
     const double across = table->GetCellRect(0, x->GetID()).left + 0.15;
     Press(AtCell(1, x));
+    // From here the scroll timer follows the test clock, moved on in steps
+    // of its 10 ms tick.
+    int64_t now = GetClockMicroseconds();
+    ScopedClock clock;
+    clock.SetMicroseconds(now);
+    const auto advance = [&](int milliseconds, int step) {
+        for (int passed = 0; passed < milliseconds; passed += step)
+        {
+            now += int64_t(step) * 1000;
+            clock.SetMicroseconds(now);
+            ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the timers did not run at " << passed << " ms";
+        }
+    };
     DragTo(ToDevice(GRealPoint(across, cells.bottom + 1.5)));
     EXPECT_TRUE(table->IsAutoScrolling());
-    RunToolkitFor(300);
+    ASSERT_NO_FATAL_FAILURE(advance(300, 10));
     const uint32_t fast = table->GetStartIndex();
-    EXPECT_GT(fast, 6u) << "two rows every 10 ms";
+    EXPECT_GE(fast, 58u) << "two rows every 10 ms";
+    EXPECT_LE(fast, 60u) << "two rows every 10 ms";
     const GTableSelection& selection = table->GetSelection();
     ASSERT_EQ(selection.columns.size(), 1u);
     EXPECT_EQ(selection.columns[0].startRows, (std::vector<uint32_t>{1}));
@@ -280,20 +295,19 @@ TEST_F(TableWindowTest, ADragBelowTheCellsScrollsOnTheTimerAtAPaceSetByTheDistan
     // Back over a cell: the timer stops and the rows stay.
     DragTo(AtCell(fast + 2, x));
     EXPECT_FALSE(table->IsAutoScrolling());
-    RunToolkitFor(150);
+    ASSERT_NO_FATAL_FAILURE(advance(150, 150));
     const uint32_t still = table->GetStartIndex();
     EXPECT_EQ(still, fast);
 
     // A fifth of an inch below: about three rows a second.
     DragTo(ToDevice(GRealPoint(across, cells.bottom + 0.2)));
-    RunToolkitFor(750);
+    ASSERT_NO_FATAL_FAILURE(advance(750, 10));
     const uint32_t slow = table->GetStartIndex() - still;
-    EXPECT_GE(slow, 1u);
-    EXPECT_LE(slow, 3u);
+    EXPECT_EQ(slow, 2u) << "a row every 333 ms";
     Release(ToDevice(GRealPoint(across, cells.bottom + 0.2)));
     EXPECT_FALSE(table->IsAutoScrolling());
     const uint32_t released = table->GetStartIndex();
-    RunToolkitFor(400);
+    ASSERT_NO_FATAL_FAILURE(advance(400, 400));
     EXPECT_EQ(table->GetStartIndex(), released);
 }
 TEST_F(TableWindowTest, AColumnNameDraggedOntoAnotherColumnsLeftHalfMovesItThere)

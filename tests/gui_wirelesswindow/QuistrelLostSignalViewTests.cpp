@@ -25,6 +25,7 @@
 #include "tests/support/DialogViewActions.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace quistrel_lost_signal_view
 {
@@ -45,7 +46,7 @@ void WriteShot(LXDialog& view, const std::string& name)
     const char* folder = std::getenv("KELMORA_TEST_SHOTS");
     if (folder == nullptr || !view.get_window())
         return;
-    RunToolkitFor(300);
+    ASSERT_TRUE(WaitUntilDrawn(view)) << "the view was not shown";
     int width = 0, height = 0;
     view.get_window()->get_size(width, height);
     GdkPixbuf* raw = gdk_pixbuf_get_from_drawable(nullptr, view.get_window()->gobj(), nullptr, 0, 0, 0, 0, width,

@@ -30,6 +30,7 @@
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/ToolWindowTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace wireless_window_tests
 {
@@ -197,7 +198,7 @@ TEST_F(WirelessWindow, ShownItIsFilledWithEveryControlAtItsPlace)
     EXPECT_FALSE(Toolkit()->get_visible());
     Choose("EXPR", "ESIA");
     ASSERT_TRUE(Toolkit()->get_visible());
-    RunToolkitFor(50);
+    ASSERT_TRUE(WaitUntilDrawn(*Toolkit())) << "the wireless window was not shown";
     EXPECT_EQ(Toolkit()->get_title().raw(), "Hentax");
 
     struct Case

@@ -14,6 +14,7 @@
 #include "core/pages/GPage.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 class ReplayedRunTest : public ::testing::Test
 {
@@ -30,21 +31,34 @@ protected:
         if (GReplayWindow* replay = fBrain.Get()->GetReplayWindow())
             if (replay->IsReplaying())
                 replay->ToggleReplay();
-        RunToolkitFor(50);
+        EXPECT_TRUE(RunUntilClockTimersHaveRun()) << "the stop's messages were not handled";
     }
 
-    // The clock moves on by that much and the toolkit runs for a while.
-    void Advance(int64_t microseconds, int toolkitMilliseconds)
+    // The clock moves on by that much and the timers on it run (the page's
+    // redraw among them, when it came due).
+    void Advance(int64_t microseconds)
     {
         fNow += microseconds;
         fClock.SetMicroseconds(fNow);
-        RunToolkitFor(toolkitMilliseconds);
+        EXPECT_TRUE(RunUntilClockTimersHaveRun()) << "the timers on the test clock did not run";
+    }
+    // The clock moves on to the page's next redraw with the replay's timer
+    // held, so that nothing is put back meanwhile: what was pending is
+    // painted.
+    void PaintHoldingTheReplay()
+    {
+        GMessageTimer* timer = fBrain.Get()->GetReplayWindow()->GetReplayTimer();
+        timer->OSStopTimer();
+        Advance(300000);
+        timer->OSStartTimer();
     }
     // The page made by the test draws when its clock says a redraw is due;
     // the making leaves no undo step.
     void DrawTheMadePage()
     {
-        Advance(1000000, 250);
+        EXPECT_TRUE(WaitUntilDrawn(*page->GetCanvas())) << "the page's window was not shown";
+        Advance(1000000);
+        EXPECT_TRUE(RunToolkitUntilRedrawn()) << "the made page was not drawn";
         fBrain.Get()->ClearUndoHistory();
     }
     // Replay Latest Run from its menu command; true when it replays.
@@ -52,7 +66,7 @@ protected:
     {
         if (!DispatchMenuCommand(L"RpLt", false))
             return false;
-        RunToolkitFor(60);
+        EXPECT_TRUE(RunUntilClockTimersHaveRun()) << "the command's messages were not handled";
         return fBrain.Get()->GetReplayWindow()->IsReplaying();
     }
     // One tick of the replay timer at a clock that moved on, every message

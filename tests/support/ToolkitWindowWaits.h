@@ -4,6 +4,11 @@
 #include "core/platform/linux/GGLib.h"
 #include <gtkmm.h>
 
+#include <cstdint>
+#include <functional>
+
+#include "core/foundation/GHooks.h"
+#include "core/pages/GPage.h"
 #include "tests/support/GtkTestSupport.h"
 
 // Runs the toolkit until the widget's window and its top-level window are
@@ -44,4 +49,53 @@ inline bool WaitUntilSized(Gtk::Window& window, int width, int height, int bound
         boundMilliseconds);
     DrainEvents();
     return sized;
+}
+
+// Runs the toolkit until the page, with something pending, has been drawn
+// at the test clock's present time (its redraw timer came due after the
+// clock moved); false at the bound, and at once when the page was drawn at
+// that time already (the clock did not move).
+inline bool RunToolkitUntilDrawnAtTheClock(const GPage& page, int boundMilliseconds = 30000)
+{
+    const uint32_t now = uint32_t(GetClockMicroseconds() / 1000);
+    if (page.lastDrawTime == now)
+        return false;
+    return RunToolkitUntil([&page, now] { return page.lastDrawTime == now; }, boundMilliseconds);
+}
+
+// Runs press() (a key pressed through the X server), then the toolkit until
+// the key's release reached the toolkit, its press handled before it: the
+// moment from which what the key did not do will not happen; false at the
+// bound.
+inline bool RunToolkitUntilKeyReleased(const std::function<void()>& press, int boundMilliseconds = 30000)
+{
+    bool released = false;
+    const guint snooper = gtk_key_snooper_install(
+        [](GtkWidget*, GdkEventKey* event, gpointer seen) {
+            if (event->type == GDK_KEY_RELEASE)
+                *static_cast<bool*>(seen) = true;
+            return gint(FALSE);
+        },
+        &released);
+    press();
+    const bool done = RunToolkitUntil([&released] { return released; }, boundMilliseconds);
+    gtk_key_snooper_remove(snooper);
+    return done;
+}
+// The same for a click on the widget: until the widget has handled the
+// button's release.
+inline bool RunToolkitUntilButtonReleased(Gtk::Widget& widget, const std::function<void()>& click,
+                                          int boundMilliseconds = 30000)
+{
+    bool released = false;
+    sigc::connection seen = widget.signal_button_release_event().connect(
+        [&released](GdkEventButton*) {
+            released = true;
+            return false;
+        },
+        false);
+    click();
+    const bool done = RunToolkitUntil([&released] { return released; }, boundMilliseconds);
+    seen.disconnect();
+    return done;
 }

@@ -559,10 +559,13 @@ void GUIGraph2D::RebuildTraceInBlocks(GXTraceCache& entry, const GTracePair& tra
     const GAxisMapping mapX = xAxis.GetMapping();
     const GAxisMapping mapY = (right ? rightYAxis : yAxis).GetMapping();
     // While a run comes in, room for the rows to come: the first ticks
-    // after a rebuild do not move the whole cache.
+    // after a rebuild do not move the whole cache.  Memory that still holds
+    // the rows is kept: a rebuild while the run grows (a rescale) would
+    // otherwise move the whole cache to fresh pages each time.
     GMBLBrain* coordinator = GetMBLBrain(false);
     const size_t room = coordinator != nullptr && coordinator->GetCollectingFlag() ? rows / 4 + kPlotConvertBlock : 0;
-    entry.fPositions.reserve(rows + room);
+    if (entry.fPositions.capacity() < rows + std::min(room, kPlotConvertBlock))
+        entry.fPositions.reserve(rows + room);
     // The values of one block at a time.
     std::vector<GRealPoint> points;
     std::vector<uint32_t> blockRows;

@@ -264,7 +264,7 @@ void GColumn::WriteCellLines(std::wostream* stream)
     {
         // The lines go to the stream a block at a time, as bytes where the
         // stream takes them (the lines are ASCII but for text cells).
-        constexpr size_t kBlockLength = 16384;
+        constexpr size_t kBlockLength = 65536;
         auto* bytes = dynamic_cast<GTLXStreambuf*>(stream->rdbuf());
         std::string block;
         block.reserve(kBlockLength + 256);

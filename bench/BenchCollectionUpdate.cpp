@@ -304,9 +304,17 @@ void BM_CollectionUpdateWithListeners(benchmark::State& state)
     BenchImage reference(kCanvasWidth, kCanvasHeight);
     reference.Clear();
     scene.DrawWhole(drawn.cairo);
+    // One tick untimed: the rows put in by the set-up were never announced,
+    // so the first tick rescales the graph to them and rebuilds its traces,
+    // which a running collection did long before its N-th row.
+    int64_t next = n;
+    scene.HandRows(next);
+    BenchClock() += 30000;
+    scene.Tick(drawn.cairo);
+    scene.updateSeconds = 0.0;
+    next += kTickRows;
     const double traceWidth = std::max(1.0, GUIGraph2D::GetBaseTraceWidth() * 72.0 * kCanvasWidth /
                                                  (72.0 * scene.page->GetXBounds().GetWidth()));
-    int64_t next = n;
     double tickSeconds = 0.0;
     double tickCpuSeconds = 0.0;
     double segmentSeconds = 0.0;

@@ -65,15 +65,18 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
     const int precision = BenchDocumentPrecision();
 
     double saveSeconds = 0.0, openSeconds = 0.0, byteWriteSeconds = 0.0, byteReadSeconds = 0.0;
+    double saveCpuSeconds = 0.0, floorCpuSeconds = 0.0;
     uint64_t fileBytes = 0;
     for (auto _ : state)
     {
         GFileRef target(ConvertUTF8ToWide(path), 0);
         cppstring name = L"bench";
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = BenchProcessCpuSeconds();
         if (!document->DoSaveCurrentFile(0, false, &target, name, true, false))
             state.SkipWithError("the document was not saved");
         saveSeconds += BenchSecondsSince(start);
+        saveCpuSeconds += BenchProcessCpuSeconds() - cpuStart;
         fileBytes = FileSize(path);
 
         start = std::chrono::steady_clock::now();
@@ -98,10 +101,12 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
         // The floor: the same numbers formatted and written, and the saved
         // file's lines read with strtod.
         start = std::chrono::steady_clock::now();
+        cpuStart = BenchProcessCpuSeconds();
         // The floor syncs its file and folder as the save does.
         if (!WriteNumberLinesFloor(values, precision, yardstick, compressed) || !SyncFileAndFolderToDisk(yardstick))
             state.SkipWithError("the floor's file was not written");
         byteWriteSeconds += BenchSecondsSince(start);
+        floorCpuSeconds += BenchProcessCpuSeconds() - cpuStart;
         start = std::chrono::steady_clock::now();
         double sum = 0.0;
         if (ReadNumberLinesFloor(path, compressed, &sum) < values.size())
@@ -119,16 +124,20 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
     state.counters["floor_write_ms"] = 1000.0 * byteWriteSeconds / runs;
     state.counters["floor_read_ms"] = 1000.0 * byteReadSeconds / runs;
     state.counters["save/floor"] = saveRatio;
+    state.counters["save_cpu_ms"] = 1000.0 * saveCpuSeconds / runs;
+    state.counters["floor_write_cpu_ms"] = 1000.0 * floorCpuSeconds / runs;
     state.counters["open/floor"] = openRatio;
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows * kColumns);
     CheckBenchGoal(state, compressed ? "BM_DocumentGzipBesideZlib save" : "BM_DocumentPlainBesideCLibrary save", saveRatio,
                    kSaveGoal);
     const char* yardstickName = compressed ? "to_chars and gzwrite, gzread and strtod" : "to_chars and fwrite, fread and strtod";
     std::printf("Document of %u cells, %s (%.1f MB): save %.1f ms, open %.1f ms; floor (%s): "
-                "write %.1f ms, read %.1f ms; ratios save %.2f, open %.2f\n",
+                "write %.1f ms, read %.1f ms; ratios save %.2f, open %.2f; processor time save %.1f ms, "
+                "floor write %.1f ms\n",
                 kRows * kColumns, compressed ? "gzip" : "plain", double(fileBytes) / 1e6, 1000.0 * saveSeconds / runs,
                 1000.0 * openSeconds / runs, yardstickName, 1000.0 * byteWriteSeconds / runs,
-                1000.0 * byteReadSeconds / runs, saveRatio, openRatio);
+                1000.0 * byteReadSeconds / runs, saveRatio, openRatio, 1000.0 * saveCpuSeconds / runs,
+                1000.0 * floorCpuSeconds / runs);
 }
 
 void BM_DocumentPlainBesideCLibrary(benchmark::State& state) { SaveAndOpen(state, false); }

@@ -209,8 +209,11 @@ static void BM_InterfaceWindowRefreshBesidePixbufAndLabels(benchmark::State& sta
         CheckBenchGoal(state, "BM_InterfaceWindowRefreshBesidePixbufAndLabels/" + std::to_string(points) + " against 10^3",
                        refreshSeconds / iterations / refreshAt1000, kBenchFlatGoal);
 }
+// A fixed count: each N is compared over a whole run, never over the
+// one-refresh probe that would otherwise end the benchmark on a miss.
 BENCHMARK(BM_InterfaceWindowRefreshBesidePixbufAndLabels)
     ->Arg(1000)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Iterations(1000)
     ->Unit(benchmark::kMicrosecond);

@@ -197,6 +197,8 @@ static void BM_LiveCalibrationTickBesideLiveReadoutData(benchmark::State& state)
         return;
     }
     double tickSeconds = 0.0;
+    // One tick untimed: no N pays the first tick's one-time costs.
+    setUp.Tick();
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -235,6 +237,9 @@ static void BM_LiveCalibrationTickBesideLiveReadoutData(benchmark::State& state)
     else if (tickAt1000.count(candidates) != 0 && tickAt1000[candidates] > 0.0)
         CheckBenchGoal(state, name + " against 10^3", tickSeconds / iterations / tickAt1000[candidates], kBenchFlatGoal);
 }
+// A fixed count: each N is compared over a whole run, never over the
+// one-tick probe that would otherwise end the benchmark on a miss.
 BENCHMARK(BM_LiveCalibrationTickBesideLiveReadoutData)
     ->ArgsProduct({{1, 4, 8}, {1000, 100000, 1000000}})
+    ->Iterations(500)
     ->Unit(benchmark::kMicrosecond);

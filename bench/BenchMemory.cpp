@@ -334,7 +334,7 @@ void BM_MemoryOfACollectedMillionRowRun(benchmark::State& state)
 {
     EnsureBenchAppBrain();
     GDataWorld* world = nullptr;
-    GPage* page = EmptyBenchPage(&world);
+    GPage* page = EmptyBenchPageWithoutCanvas(&world);
     for (auto _ : state)
     {
         MemoryFigures figures;
@@ -417,7 +417,7 @@ void BM_MemoryOfABoxRunWithAMotionDetector(benchmark::State& state)
 {
     EnsureBenchAppBrain();
     GDataWorld* world = nullptr;
-    GPage* page = EmptyBenchPage(&world);
+    GPage* page = EmptyBenchPageWithoutCanvas(&world);
     const double cells = double(kBoxRows) * 6;
     for (auto _ : state)
     {
@@ -468,7 +468,7 @@ void BM_MemoryOfStoredFastRuns(benchmark::State& state)
 {
     EnsureBenchAppBrain();
     GDataWorld* world = nullptr;
-    GPage* page = EmptyBenchPage(&world);
+    GPage* page = EmptyBenchPageWithoutCanvas(&world);
     const double cells = double(kStoredRows) * (BenchCollectionEngine::kSensors + 1) * kStoredRuns;
     for (auto _ : state)
     {

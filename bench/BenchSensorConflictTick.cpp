@@ -127,6 +127,14 @@ void BM_SensorConflictTickBesideReidentification(benchmark::State& state)
     host.run = [&](GSensorConflictDialog& dialog) {
         const int32_t updates = dialog.GetListUpdateCount();
         const size_t rowCount = dialog.GetRows().size();
+        // One tick and re-identification untimed: the first of each pays
+        // one-time costs no tick of a running dialog pays.
+        {
+            GMessageTimer::OSTimerFired(dialog.GetTimer().GetTimerID());
+            std::vector<SensorConflict> fresh;
+            ReidentifyForConflictTick(coordinator, &fresh);
+            DeliverPendingMessagesNow();
+        }
         for (auto _ : state)
         {
             const Clock::time_point start = Clock::now();
@@ -174,7 +182,10 @@ void BM_SensorConflictTickBesideReidentification(benchmark::State& state)
                    "BM_SensorConflictTickBesideReidentification/" + std::to_string(sources) + "/" + std::to_string(rows),
                    ratio, kSensorConflictTickGoal);
 }
+// A fixed count: the goal is checked over a whole run, never over the
+// one-tick probe that would otherwise end the benchmark on a miss.
 BENCHMARK(BM_SensorConflictTickBesideReidentification)
     ->ArgNames({"interfaces", "rows"})
-    ->ArgsProduct({{1, 2, 4}, {1, 5, 20}});
+    ->ArgsProduct({{1, 2, 4}, {1, 5, 20}})
+    ->Iterations(5000);
 }   // namespace

@@ -172,6 +172,15 @@ GPage* EmptyBenchPage(GDataWorld** world)
     return page;
 }
 
+GPage* EmptyBenchPageWithoutCanvas(GDataWorld** world)
+{
+    GPage* page = EmptyBenchPage(world);
+    if (page != nullptr && page->GetCanvas() != nullptr)
+        page->OS_XDestroyOSUIObject();
+    ClearPendingInvalidations();
+    return page;
+}
+
 double BenchSecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -185,6 +194,13 @@ void AnnounceBenchAppendedRows(GColumn* column, uint32_t first, uint32_t last)
     record.lastRow = int32_t(last);
     record.appendedOnly = 1;
     column->Broadcast(kMsgRowsAppended, &record);
+}
+
+double BenchProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
 double BenchThreadCpuSeconds()

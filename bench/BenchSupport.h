@@ -56,11 +56,18 @@ LXPage* ShowBenchPageCanvas(GPage* page, int width, int height);
 // The application object made, its active page and its data world emptied;
 // the page, and the data world through `world`.
 GPage* EmptyBenchPage(GDataWorld** world);
+// The same, and the page without the canvas an earlier benchmark may have
+// shown it on (ShowBenchPageCanvas gives it one again), nothing pending to
+// be drawn: no toolkit draws while a memory benchmark runs, so a canvas
+// would keep every area its ticks invalidate.
+GPage* EmptyBenchPageWithoutCanvas(GDataWorld** world);
 
 // Seconds of the steady clock since the start.
 double BenchSecondsSince(std::chrono::steady_clock::time_point start);
 // Processor seconds the calling thread has used.
 double BenchThreadCpuSeconds();
+// The processor time of every thread of the process.
+double BenchProcessCpuSeconds();
 // Rows first..last of the column announced as appended (message 95), as a
 // collection announces them.
 void AnnounceBenchAppendedRows(GColumn* column, uint32_t first, uint32_t last);

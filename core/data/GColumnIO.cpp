@@ -7,6 +7,7 @@
 #include "core/data/GColumn.h"
 #include "core/foundation/GNumberConstants.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cwchar>
@@ -21,6 +22,7 @@
 #include "core/objects/GFileIO.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
+#include "core/objects/GTLXStream.h"
 #include "core/app/GProgressMonitor.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
@@ -38,7 +40,8 @@ public:
     {
     }
     // The text of the value appended to the line.
-    void Append(double value, std::wstring& line)
+    template <typename Line>
+    void Append(double value, Line& line)
     {
         // As the stream writes it ("%.*g" in the classic locale).
         char digits[96];
@@ -48,8 +51,7 @@ public:
                 std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, int(fPrecision));
             if (result.ec == std::errc())
             {
-                for (const char* c = digits; c < result.ptr; ++c)
-                    line.push_back(wchar_t(*c));
+                line.append(digits, result.ptr);
                 return;
             }
         }
@@ -57,7 +59,8 @@ public:
         out.imbue(std::locale::classic());
         out.precision(fPrecision);
         out << value;
-        line += out.str();
+        const std::wstring text = out.str();
+        line.append(text.begin(), text.end());
     }
     const std::wstring& Text(double value)
     {
@@ -259,10 +262,29 @@ void GColumn::WriteCellLines(std::wostream* stream)
         *stream << L"Z2 1:\n";
     else
     {
-        // The lines go to the stream a block at a time.
-        constexpr size_t kBlockLength = 16384;
-        std::wstring block;
+        // The lines go to the stream a block at a time, as bytes where the
+        // stream takes them (the lines are ASCII but for text cells).
+        constexpr size_t kBlockLength = 65536;
+        auto* bytes = dynamic_cast<GTLXStreambuf*>(stream->rdbuf());
+        std::string block;
         block.reserve(kBlockLength + 256);
+        const auto flush = [&] {
+            if (bytes == nullptr || !bytes->WriteASCII(block.data(), block.size()))
+            {
+                const std::wstring wide(block.begin(), block.end());
+                stream->write(wide.data(), std::streamsize(wide.size()));
+            }
+            block.clear();
+        };
+        const auto appendText = [&](const cppstring& text) {
+            if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c > 0 && c < 0x80; }))
+                block.append(text.begin(), text.end());
+            else
+            {
+                flush();
+                stream->write(text.data(), std::streamsize(text.size()));
+            }
+        };
         RealWriter writer(stream);
         const double* values = cells.Values();
         for (size_t i = 0; i < cells.size(); ++i)
@@ -273,27 +295,24 @@ void GColumn::WriteCellLines(std::wostream* stream)
                 if (std::isfinite(value))
                     writer.Append(value, block);
                 else
-                    block += L"Z1 1:#";
+                    block += "Z1 1:#";
             }
             else
             {
                 const int32_t kind = cells.Kind(i);
-                block.push_back(L'Z');
-                block += ConvertLongToString(cells.State(i));
-                block.push_back(L' ');
-                block += ConvertLongToString(kind);
-                block.push_back(L':');
-                block += kind == kCellKindNumber ? NumberPayload(value) : TextPayload(cells.Text(i));
+                block.push_back('Z');
+                block += ConvertSignedLongToNarrowString(cells.State(i));
+                block.push_back(' ');
+                block += ConvertSignedLongToNarrowString(kind);
+                block.push_back(':');
+                appendText(kind == kCellKindNumber ? NumberPayload(value) : TextPayload(cells.Text(i)));
             }
-            block.push_back(L'\n');
+            block.push_back('\n');
             if (block.size() >= kBlockLength)
-            {
-                stream->write(block.data(), std::streamsize(block.size()));
-                block.clear();
-            }
+                flush();
         }
         if (!block.empty())
-            stream->write(block.data(), std::streamsize(block.size()));
+            flush();
     }
     WriteEndTag(stream, kTagColumnCells, true);
 }

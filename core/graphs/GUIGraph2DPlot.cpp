@@ -44,6 +44,8 @@ const GColor kPlotNoLine(0, 0, 0, 0, kColorIndexCustom);
 // Traces with more points than this for each pixel across are stroked
 // through their reduced line.
 constexpr double kPlotReduceAbovePointsPerPixel = 4.0;
+// Below this many columns' worth of points a line is never reduced.
+constexpr double kPlotReduceMinimumColumns = 64.0;
 // The width in picture pixels of the tiles a cached trace is stroked in.
 constexpr int kPlotTileWidth = 32;
 // Beyond any picture: the tiles' clip spans the whole height.
@@ -193,6 +195,18 @@ std::vector<PlotTilePart> PolylinePartsInTiles(const std::vector<float>& xs, dou
         parts.push_back(PlotTilePart{lowTile + int(i), start, end - start + 1});
     }
     return parts;
+}
+
+// A line is reduced per device column when it has many more points than the
+// columns between its first and last point (at most the data area's, at
+// least a few): a short run crowded into a few columns is reduced as well as
+// a long one across the whole area.
+bool ReducesPlotLine(size_t count, const GRealPoint& first, const GRealPoint& last, double dataWidth,
+                     double onePixel)
+{
+    const double span = std::max(std::min(std::fabs(last.x - first.x), dataWidth),
+                                 std::min(kPlotReduceMinimumColumns * onePixel, dataWidth));
+    return double(count) > kPlotReduceAbovePointsPerPixel * span / onePixel;
 }
 
 void ExtendPlotStroke(GUIGraph2D::PlotStroke& stroke, const GXTracePoints& positions, size_t count,
@@ -559,10 +573,13 @@ void GUIGraph2D::RebuildTraceInBlocks(GXTraceCache& entry, const GTracePair& tra
     const GAxisMapping mapX = xAxis.GetMapping();
     const GAxisMapping mapY = (right ? rightYAxis : yAxis).GetMapping();
     // While a run comes in, room for the rows to come: the first ticks
-    // after a rebuild do not move the whole cache.
+    // after a rebuild do not move the whole cache.  Memory that still holds
+    // the rows is kept: a rebuild while the run grows (a rescale) would
+    // otherwise move the whole cache to fresh pages each time.
     GMBLBrain* coordinator = GetMBLBrain(false);
     const size_t room = coordinator != nullptr && coordinator->GetCollectingFlag() ? rows / 4 + kPlotConvertBlock : 0;
-    entry.fPositions.reserve(rows + room);
+    if (entry.fPositions.capacity() < rows + std::min(room, kPlotConvertBlock))
+        entry.fPositions.reserve(rows + room);
     // The values of one block at a time.
     std::vector<GRealPoint> points;
     std::vector<uint32_t> blockRows;
@@ -738,13 +755,13 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
 
         // Lines: a dot at the first point, then the polyline; over a full
         // spectrum each segment gets a black shadow first.  A trace with
-        // many more points than the data area has pixels across is stroked
+        // many more points than the columns it reaches across is stroked
         // through its reduced line.
         if (connectLines)
         {
             const GRealPoint* line = positions.WideData();
             size_t lineCount = count;
-            if (double(count) > kPlotReduceAbovePointsPerPixel * data.GetWidth() / onePixel)
+            if (ReducesPlotLine(count, positions[0], positions[count - 1], data.GetWidth(), onePixel))
             {
                 PlotStroke& stroke = plotStrokes[trace];
                 ExtendPlotStroke(stroke, positions, count, *context);
@@ -964,16 +981,20 @@ bool GUIGraph2D::GetAppendedRowsArea(const AppendedRowsRecord& record, GRealRect
         // The line is reduced per device column above a number of points:
         // crossing it changes the whole line, and under it the open last
         // column is reduced again.
-        const double reduceAbove = kPlotReduceAbovePointsPerPixel * data.GetWidth() / onePixel;
         const size_t before = entry->fPositions.size();
         const size_t after = before + gathered.size();
-        const bool reducedBefore = connectLines && double(before) > reduceAbove;
-        const bool reducedAfter = connectLines && double(after) > reduceAbove;
-        if (reducedBefore != reducedAfter)
-            return false;
         const bool right = hasRightYAxis && IsRightYID(trace.second);
         const GAxisMapping mapX = xAxis.GetMapping();
         const GAxisMapping mapY = (right ? rightYAxis : yAxis).GetMapping();
+        const GRealPoint lastNew(mapX.Map(gathered.back().x, SafeLog10), 0.0);
+        const bool reducedBefore = connectLines && before > 0 &&
+                                   ReducesPlotLine(before, entry->fPositions[0], entry->fPositions.back(),
+                                                   data.GetWidth(), onePixel);
+        const bool reducedAfter =
+            connectLines && ReducesPlotLine(after, before > 0 ? entry->fPositions[0] : lastNew, lastNew,
+                                            data.GetWidth(), onePixel);
+        if (reducedBefore != reducedAfter)
+            return false;
         double width = y->GetThickLines() ? baseWidth + 2.0 * onePixel : baseWidth;
         const double symbolSize =
             GetPointProtectorSize(y->ppSize) + (baseWidth > onePixel ? 2.0 * (baseWidth - onePixel) : 0.0);

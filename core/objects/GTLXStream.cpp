@@ -105,6 +105,16 @@ bool GTLXStreambuf::WritePutArea()
     return true;
 }
 
+bool GTLXStreambuf::WriteASCII(const char* bytes, size_t count)
+{
+    if (!IsWriting() || GetByteOrderMarkFlag(state) == 0)
+        return false;
+    if (!WritePutArea() ||
+        (count > 0 && fByteStream.rdbuf()->sputn(bytes, std::streamsize(count)) != std::streamsize(count)))
+        fByteStream.setstate(std::ios_base::failbit);
+    return true;
+}
+
 GTLXStreambuf::int_type GTLXStreambuf::overflow(int_type ch)
 {
     if (!IsWriting())

@@ -31,6 +31,12 @@ public:
     // been delivered, and the stream that owns the buffer is then in its bad
     // state.
     bool HasReadFailed() const { return fReadFailed; }
+    // ASCII bytes (no zero byte) written after what the put area holds, as
+    // the wide characters of the same codes would be, without their
+    // conversion.  False, with nothing written, while writing has not begun
+    // (the byte-order mark goes out with the first character); a refused
+    // write sets the byte layer's failbit, as the wide path's does.
+    bool WriteASCII(const char* bytes, size_t count);
 
     // Set by the opener before the first read or write.
     int32_t encoding = 1;     // 0 ISO 8859-1, 1 UTF-8, 2 Windows-1252

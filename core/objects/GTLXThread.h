@@ -13,7 +13,8 @@ GTLXMutex OSNewRecursiveMutex(const cppstring& name = cppstring());
 // Destroys the mutex when the holder is not null; sets the holder to null.
 void OSDeleteRecursiveMutex(GTLXMutex* holder);
 bool OSLockRecursiveMutex(GTLXMutex mutex);
-// count + 1 attempts, 1 ms apart; true when the calling thread holds the mutex.
+// A few attempts with the processor given away between them, then count + 1
+// attempts 1 ms apart; true when the calling thread holds the mutex.
 bool OSTryLockRecursiveMutex(GTLXMutex mutex, int count);
 bool OSUnlockRecursiveMutex(GTLXMutex mutex);
 // Sleeps 10 ms.

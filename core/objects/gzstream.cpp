@@ -59,20 +59,31 @@ gzstreambuf* gzstreambuf::open(const wchar_t* name, std::ios_base::openmode mode
     return this;
 }
 
+bool gzstreambuf::WriteBytes(const char* bytes, size_t count)
+{
+    if (count == 0)
+        return true;
+    if (!FileWriteAllowedByHook(count))
+        return false;
+    if (fPlainFile != nullptr)
+        return std::fwrite(bytes, 1, count, fPlainFile) == count;
+    return fGzFile != nullptr && gzwrite(fGzFile, bytes, unsigned(count)) == int(count);
+}
+
 bool gzstreambuf::WritePutArea()
 {
-    size_t w = size_t(pptr() - pbase());
-    if (w == 0)
-        return true;
-    bool written;
-    if (!FileWriteAllowedByHook(w))
-        written = false;
-    else if (fPlainFile != nullptr)
-        written = std::fwrite(pbase(), 1, w, fPlainFile) == w;
-    else
-        written = fGzFile != nullptr && gzwrite(fGzFile, pbase(), unsigned(w)) == int(w);
+    const bool written = WriteBytes(pbase(), size_t(pptr() - pbase()));
     setp(fBuffer, fBuffer + kBufferLength - 1);
     return written;
+}
+
+std::streamsize gzstreambuf::xsputn(const char* bytes, std::streamsize count)
+{
+    if (count < kDataLength || !(fMode & std::ios_base::out) || !is_open())
+        return std::streambuf::xsputn(bytes, count);
+    if (!WritePutArea() || !WriteBytes(bytes, size_t(count)))
+        return 0;
+    return count;
 }
 
 gzstreambuf* gzstreambuf::close()

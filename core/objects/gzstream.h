@@ -35,12 +35,17 @@ public:
 protected:
     int_type underflow() override;
     int_type overflow(int_type ch) override;
+    // A run at least as long as the buffer goes to the file in one write,
+    // after what the put area holds.
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override;
     // Writes the put area, then flushes the file (a sync point in a gzip file).
     int sync() override;
 
 private:
     // Writes the put area to the file; false on a short write.
     bool WritePutArea();
+    // The bytes to the file, as the put area is written.
+    bool WriteBytes(const char* bytes, size_t count);
     void SetEmptyAreas();
 
     static constexpr int kDataLength = 8192;

@@ -2,6 +2,8 @@
 // for byte, and comes back with what it held.
 #include "tests/docformat/DocFormatTestSupport.h"
 
+#include <limits>
+
 #include "core/sources/GFunctionModel.h"
 
 namespace
@@ -135,4 +137,56 @@ TEST_F(RoundTrip, WhatTheDocumentHeldComesBack)
     ASSERT_NE(notes, nullptr);
     ASSERT_EQ(notes->GetCells().size(), 2u);
     EXPECT_EQ(notes->GetCells()[1].text, L"a < b & c");
+}
+
+// The cell lines reach the file as the document writes them into a text
+// stream, whatever the cells (struck-out, empty, not finite, texts with and
+// without characters past ASCII) and across the blocks the lines are written
+// in; they come back as they were.
+TEST_F(RoundTrip, CellLinesInTheFileAreThoseOfTheTextStream)
+{
+    for (const char* compression : {"0", "1"})
+    {
+        ScopedStrings strings(std::string("IDSX_FILE_USE_COMPRESSION \"") + compression + "\"\n");
+        Empty();
+        AddPage();
+        GDataSet* run = AddDataSet(L"Run 1");
+        std::vector<double> values;
+        for (int i = 0; i < 6000; ++i)
+            values.push_back(i % 997 == 5 ? std::numeric_limits<double>::infinity() : 0.001 * i + 1.0 / 3.0);
+        GColumn* numbers = AddColumn(run, L"Numbers", values);
+        numbers->SetCellState(17, kCellStateStruckOut);
+        numbers->SetCellState(4000, kCellStateEmpty);
+        GColumn* notes = AddColumn(run, L"Notes", {});
+        for (int i = 0; i < 3000; ++i)
+            notes->AppendText(i % 3 == 0 ? L"Gr\u00F6\u00DFe \u00E9t\u00E9 " + std::to_wstring(i) : L"plain " + std::to_wstring(i));
+        DeliverAllPendingMessages();
+
+        const std::string path = fFiles.Path() + "cells" + compression + ".cmbl";
+        ASSERT_TRUE(SaveTo(path));
+        const cppstring written = Write();
+        const cppstring saved = ReadDocumentFile(path);
+        const auto cellLines = [](const cppstring& text) {
+            const size_t start = text.find(L"<ColumnCells>");
+            const size_t end = text.rfind(L"</ColumnCells>");
+            return start == cppstring::npos || end == cppstring::npos ? cppstring() : text.substr(start, end - start);
+        };
+        ASSERT_FALSE(cellLines(written).empty());
+        EXPECT_EQ(cellLines(saved), cellLines(written)) << "compression " << compression;
+
+        Reopen(path);
+        GColumn* numbersBack = nullptr;
+        GColumn* notesBack = nullptr;
+        for (uint32_t id : fWorld->GetAllColumnObjectIDs())
+            if (GColumn* column = fWorld->GetColumn(id))
+                (column->GetName() == L"Numbers" ? numbersBack : notesBack) = column;
+        ASSERT_NE(numbersBack, nullptr);
+        ASSERT_NE(notesBack, nullptr);
+        ASSERT_EQ(numbersBack->GetCellCount(), 6000u);
+        EXPECT_EQ(numbersBack->GetCells()[17].state, kCellStateStruckOut);
+        EXPECT_NEAR(numbersBack->GetCells()[2999].value, 0.001 * 2999 + 1.0 / 3.0, 1e-9);
+        ASSERT_EQ(notesBack->GetCells().size(), 3000u);
+        EXPECT_EQ(notesBack->GetCells()[2997].text, L"Gr\u00F6\u00DFe \u00E9t\u00E9 2997");
+        EXPECT_EQ(notesBack->GetCells()[2998].text, L"plain 2998");
+    }
 }

@@ -36,7 +36,7 @@ constexpr int kRows = 400;
 class AppendedRowsRepaint : public ReplayedRunTest
 {
 protected:
-    explicit AppendedRowsRepaint(int rows = kRows) : fRows(rows)
+    explicit AppendedRowsRepaint(int rows = kRows, double xMax = 20.0) : fRows(rows)
     {
         GDataWorld* world = fBrain.Get()->GetDataWorld();
         GDataSet* other = world->NewDataSet(L"Other");
@@ -60,7 +60,7 @@ protected:
             time->AppendValue(step * i);
             position->AppendValue(std::sin(step * i) + 0.3 * std::sin(34.0 * step * i));
         }
-        graph = MakeGraph(GRealRect(0.3, 0.3, 6.3, 4.3), time, position, 0.0, 20.0, -1.5, 1.5);
+        graph = MakeGraph(GRealRect(0.3, 0.3, 6.3, 4.3), time, position, 0.0, xMax, -1.5, 1.5);
         otherGraph = MakeGraph(GRealRect(6.5, 0.3, 9.5, 3.3), otherX, otherY, 0.0, 20.0, 0.0, 3.0);
         graph->XInvalidate();
         otherGraph->XInvalidate();
@@ -173,6 +173,20 @@ protected:
 };
 
 TEST_F(DenseAppendedRowsRepaint, AReplayOfAReducedLineRedrawsOnlyWhereItsPointsLandAndShowsWhatAWholeRedrawShows)
+{
+    // Once, when the line turns into its reduced form.
+    ReplayAndCompare(1);
+}
+
+// Fewer points than the data area has columns, but crowded into a tenth of
+// it: the line is reduced per device column all the same.
+class CrowdedAppendedRowsRepaint : public AppendedRowsRepaint
+{
+protected:
+    CrowdedAppendedRowsRepaint() : AppendedRowsRepaint(1500, 200.0) {}
+};
+
+TEST_F(CrowdedAppendedRowsRepaint, AReplayOfACrowdedLineRedrawsOnlyWhereItsPointsLandAndShowsWhatAWholeRedrawShows)
 {
     // Once, when the line turns into its reduced form.
     ReplayAndCompare(1);

@@ -1,11 +1,18 @@
 #include "core/objects/GTLXThread.h"
 
+#include <thread>
+
 #include "core/platform/linux/GGLib.h"
 
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+
+namespace
+{
+constexpr int kTryLockSpins = 64;
+}
 
 GTLXMutex OSNewRecursiveMutex(const cppstring& /*name*/)
 {
@@ -36,6 +43,14 @@ bool OSLockRecursiveMutex(GTLXMutex mutex)
 bool OSTryLockRecursiveMutex(GTLXMutex mutex, int count)
 {
     GRecMutex* m = static_cast<GRecMutex*>(mutex);
+    // The locks are held for microseconds: a few turns of the processor
+    // given away come before the first millisecond's wait.
+    for (int spin = 0; spin < kTryLockSpins; ++spin)
+    {
+        if (g_rec_mutex_trylock(m))
+            return true;
+        std::this_thread::yield();
+    }
     int failures = 0;
     for (;;)
     {

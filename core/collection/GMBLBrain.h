@@ -1174,11 +1174,10 @@ public:
     // page names the connected kinds of interface (514 to the application
     // object).
     void RefreshDefaultPageText();
-    // Messages 571 and 572: the input sensors' column IDs are kept before an
+    // Messages 571 and 572: every sensor's column IDs are kept before an
     // undo step is restored and given back after it.
     void SaveSensorColumnIDsForUndo();
     void RestoreSensorColumnIDsAfterUndo();
-    const std::vector<std::vector<uint32_t>>& GetSavedSensorColumnIDs() const { return fSavedColumnIDs; }
     // Message 326: the trigger sensor's trigger value follows its column's
     // conversion.
     void ConvertTriggerValue(const GUnitsChangeRecord* record);

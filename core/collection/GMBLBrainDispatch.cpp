@@ -290,30 +290,22 @@ void GMBLBrain::RefreshDefaultPageText()
     MessageToAppBrain(kMsgSetAutoCreatedText, &text);
 }
 
-namespace
-{
-// Outputs keep no columns of their own across an undo step.
-bool IsInputSensor(const GMBLSensor* sensor) { return sensor->sensorRecord.ChannelType != 2; }
-}  // namespace
-
+// Every sensor, outputs too (a heat pulser counts its pulses in a column),
+// gets back the column IDs it had before the restore.
 void GMBLBrain::SaveSensorColumnIDsForUndo()
 {
     fSavedColumnIDs.clear();
     for (GMBLSensor* sensor : fSensors)
-        if (IsInputSensor(sensor))
-            fSavedColumnIDs.push_back(sensor->GetColumnIDs());
+        fSavedColumnIDs.push_back(sensor->GetColumnIDs());
 }
 
 void GMBLBrain::RestoreSensorColumnIDsAfterUndo()
 {
-    size_t inputs = 0;
-    for (GMBLSensor* sensor : fSensors)
-        if (IsInputSensor(sensor))
-            ++inputs;
-    OSAssert(inputs == fSavedColumnIDs.size(), "GMBLBrainDispatch", "RestoreSensorColumnIDsAfterUndo", __LINE__);
+    OSAssert(fSensors.size() == fSavedColumnIDs.size(), "GMBLBrainDispatch", "RestoreSensorColumnIDsAfterUndo",
+             __LINE__);
     size_t next = 0;
     for (GMBLSensor* sensor : fSensors)
-        if (IsInputSensor(sensor) && next < fSavedColumnIDs.size())
+        if (next < fSavedColumnIDs.size())
             sensor->SetSensorColumnIDs(fSavedColumnIDs[next++]);
 }
 

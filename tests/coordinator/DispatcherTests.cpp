@@ -1231,31 +1231,35 @@ TEST_F(UnitsMessage, TheTriggerValueFollowsItsSensorsUnits)
 
 // --- Undo ---------------------------------------------------------------------------------
 
-// The data sets an undo step restores are new objects; the input sensors
-// keep the column IDs they had, the outputs are left out.
-TEST_F(Dispatcher, InputSensorsKeepTheirColumnIDsAcrossAnUndo)
+// The data sets an undo step restores are new objects; every sensor keeps
+// the column IDs it had, an output's (a heat pulser's count) too.
+TEST_F(Dispatcher, EverySensorKeepsItsColumnIDsAcrossAnUndo)
 {
     GDataSet* run = LatestRun();
     GColumn* force = SensorColumn(run, L"Force", {1, 2});
     GColumn* position = SensorColumn(run, L"Position", {3, 4});
+    GColumn* pulses = SensorColumn(run, L"Heat Pulse", {1});
     GMBLSensor* first = AddSensor(0, 1);
     first->SetSensorColumnIDs({force->GetID()});
     GMBLSensor* output = AddSensor(0, 2, {L"AnalogOut", 2, 5});
+    output->SetSensorColumnIDs({pulses->GetID()});
+    GMBLSensor* bare = AddSensor(0, 4, {L"AnalogOut", 2, 5});
     GMBLSensor* second = AddSensor(0, 3);
     second->SetSensorColumnIDs({position->GetID(), force->GetID()});
     const std::vector<uint32_t> firstIDs = first->GetColumnIDs();
+    const std::vector<uint32_t> outputIDs = output->GetColumnIDs();
     const std::vector<uint32_t> secondIDs = second->GetColumnIDs();
 
     fBrain.Get()->RecordComboUndo(L"Test", true, false);
     SensorColumn(run, L"Extra", {5});
     fBrain.Get()->DoAppUndo();
-    EXPECT_EQ(2u, fCoordinator->GetSavedSensorColumnIDs().size()) << "the output is left out";
     EXPECT_EQ(firstIDs, first->GetColumnIDs());
+    EXPECT_EQ(outputIDs, output->GetColumnIDs());
     EXPECT_EQ(secondIDs, second->GetColumnIDs());
-    EXPECT_TRUE(output->GetColumnIDs().empty());
+    EXPECT_TRUE(bare->GetColumnIDs().empty());
 }
 
-TEST_F(Dispatcher, ARestoreWithAnotherNumberOfInputSensorsAsserts)
+TEST_F(Dispatcher, ARestoreWithAnotherNumberOfSensorsAsserts)
 {
     AddSensor(0, 1);
     Send(kMsgUndoDataRestoreBegins);

@@ -35,6 +35,7 @@
 #include "core/windows/GMBLInterface.h"
 #include "core/foundation/GStringTable.h"
 #include "gui/dialogs/LXCalibrateDropCounterDlg.h"
+#include "gui/windows/LXLiveReadoutManager.h"
 #include "tests/support/DialogViewActions.h"
 #include "tests/gui_collectiondialog/CollectionViewSupport.h"
 #include "tests/support/CollectionRunSupport.h"
@@ -407,6 +408,54 @@ TEST_F(BoxCollection, EachHeatPulseDuringARunCountsInTheHeatersLatestRow)
     EXPECT_EQ(heat->GetCellCount(), Values(TimeColumn()).size());
     double first = 0.0;
     EXPECT_TRUE(heat->GetValue(0, &first, false) && std::isnan(first)) << "the first row is empty";
+}
+
+// A fast run stored, then Edit › Undo and Redo: the heat pulser keeps its
+// column, so the readout bar still names it and the next run counts its
+// pulses.
+TEST_F(BoxCollection, UndoingAStoredRunKeepsTheHeatPulserInTheReadoutBarAndItsColumn)
+{
+    LXLiveReadoutManager bar;
+    GMBLTessoraSource* box = PlugIn(Lines(true, true));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* heater = SensorOn(box, 6);
+    ASSERT_NE(heater, nullptr);
+    const std::vector<uint32_t> heaterColumns = heater->GetColumnIDs();
+    ASSERT_EQ(heaterColumns.size(), 1u);
+    const auto barText = [&] {
+        Gtk::Label* label = LXLiveReadoutManager::GetButtonLabel(bar.GetButton(int32_t(box->GetID())));
+        return label != nullptr ? label->get_text().raw() : std::string("<no button>");
+    };
+    const auto expectHeaterShown = [&](const char* step) {
+        SCOPED_TRACE(step);
+        DeliverAllPendingMessages();
+        EXPECT_NE(barText().find("Heat Pulser"), std::string::npos) << barText();
+        ASSERT_EQ(heater->GetColumnIDs(), heaterColumns);
+    };
+    Collect(0.001, 0.5);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    ASSERT_EQ(Values(TimeColumn()).size(), 501u);
+    Choose("EXPR", "SvRn");
+    ASSERT_TRUE(Values(TimeColumn()).empty()) << "the run was stored";
+    ASSERT_NO_FATAL_FAILURE(expectHeaterShown("stored"));
+    Choose("EDIT", "Undo");
+    ASSERT_EQ(Values(TimeColumn()).size(), 501u) << "the run is the latest again";
+    ASSERT_NO_FATAL_FAILURE(expectHeaterShown("undone"));
+    Choose("EDIT", "Redo");
+    ASSERT_TRUE(Values(TimeColumn()).empty());
+    ASSERT_NO_FATAL_FAILURE(expectHeaterShown("redone"));
+
+    // A pulse during the next run counts in the heater's column.
+    Collect(0.05, 20.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 10; }));
+    DispatchMenuCommand(L"Heat", false);
+    DeliverAllPendingMessages();
+    GColumn* heat = ColumnOn(box, 6);
+    ASSERT_NE(heat, nullptr);
+    const std::vector<double> counts = Values(heat);
+    EXPECT_EQ(std::count(counts.begin(), counts.end(), 1.0), 1) << "the pulse counted once";
+    ASSERT_TRUE(TickUntilTheEnd());
 }
 
 TEST_F(BoxCollection, UnpluggingTheBoxDuringARunEndsItAndKeepsItsRows)

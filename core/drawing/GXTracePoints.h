@@ -19,6 +19,7 @@ public:
 
     size_t size() const { return fWide ? fWidePoints.size() : fNarrowPoints.size(); }
     bool empty() const { return size() == 0; }
+    size_t capacity() const { return fWide ? fWidePoints.capacity() : fNarrowPoints.capacity(); }
     GRealPoint operator[](size_t i) const
     {
         return fWide ? fWidePoints[i] : GRealPoint(double(fNarrowPoints[i].x), double(fNarrowPoints[i].y));

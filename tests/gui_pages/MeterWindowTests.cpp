@@ -110,7 +110,9 @@ TEST_F(PageWindowTest, FiftyLiveReadingsASecondReachSixMetersForTenSecondsWithNo
         clock.SetMicroseconds(now);
         stream.Send();
         if (stream.sent % 5 == 0)
+        {
             ASSERT_TRUE(RunUntilClockTimersHaveRun()) << "the timers on the test clock did not run";
+        }
     }
     for (Counting<GUIDigitalMeter>* meter : {digital1, digital2})
         EXPECT_EQ(meter->values, stream.sent) << "every reading reached the meter";

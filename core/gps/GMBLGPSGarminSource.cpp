@@ -456,16 +456,17 @@ void GMBLGPSGarminSource::DoRetrieveRemoteData(std::vector<RemoteRunData>* runs,
     const std::vector<GPSPoint>& waypoints = core->GetWaypoints();
     const std::vector<GPSPath>& routes = core->GetRoutes();
     const std::vector<GPSPath>& tracks = core->GetTracks();
+    if (result != 0)
+    {
+        // A failed transfer, whatever came before it: nothing is offered and
+        // the person is told the data are still in the receiver.
+        *status = GetStringByKey(L"IDSX_GPS_DOWNLOAD_INCOMPLETE");
+        return;
+    }
     if (waypoints.empty() && routes.empty() && tracks.empty())
     {
         MessageBox(GetStringByKey(L"IDSX_GPS_NO_DATA_FOR_DOWNLOAD"));
         *status = GetStringByKey(L"IDSX_CANCEL");
-        return;
-    }
-    if (result != 0)
-    {
-        // Part of the data came: none of it is offered, and the person is told.
-        *status = GetStringByKey(L"IDSX_GPS_DOWNLOAD_FAILED");
         return;
     }
 

@@ -115,8 +115,8 @@ public:
     void CheckRemoteDataAvailable() override;
     // Downloads the stored lists under a progress window (live readouts
     // paused), lets the person choose and appends one run of the chosen
-    // points.  An empty receiver: a message and the cancel text; a failed
-    // download with data: the text of IDSX_GPS_DOWNLOAD_FAILED and nothing.
+    // points.  A failed download: the text of IDSX_GPS_DOWNLOAD_INCOMPLETE
+    // and nothing; a complete one of empty lists: a message and the cancel text.
     void DoRetrieveRemoteData(std::vector<RemoteRunData>* runs, cppstring* status) override;
 
 private:

@@ -150,7 +150,7 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
             std::string kind;
             fields >> kind;
             const char* const faults = "a fault is \"nak ID\", \"pvt-114 N\", \"silent-after N\", \"split MS\", "
-                                       "\"no-session\", \"usb-short ID\" or \"usb-long ID\"";
+                                       "\"stop-transfer N\", \"no-session\", \"usb-short ID\" or \"usb-long ID\"";
             if (kind == "no-session")
             {
                 if (!ReadNumbers(fields, &n) || !n.empty())
@@ -174,6 +174,8 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
                 settings.silentAfter = value;
             else if (kind == "split")
                 settings.splitGapMs = value;
+            else if (kind == "stop-transfer" && value >= 1)
+                settings.stoppedTransfer = value;
             else
                 return fail(faults);
         }

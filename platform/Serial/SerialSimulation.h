@@ -29,6 +29,9 @@
 //   fault pvt-114 N           N packets 114 after command 49
 //   fault silent-after N      nothing sent after N packets
 //   fault split MS            every frame sent in two parts, MS apart
+//   fault stop-transfer N     the Nth transfer of stored data asked for (from
+//                             1, the program's check for stored data among
+//                             them) sends its record count and nothing more
 //
 // An NMEA talker (4800 baud) takes set-up lines of its own after its port
 // line; it wakes on a carriage return and then sends its position once a

@@ -231,7 +231,9 @@ void SimulatedGarminReceiver::TakePacket(uint16_t id, const std::vector<uint8_t>
         }
         else if (command == 4 || command == 6 || command == 7)
         {
-            const auto packets = TransferPackets(command);
+            auto packets = TransferPackets(command);
+            if (++fTransfersAsked == fSettings.stoppedTransfer && packets.size() > 1)
+                packets.resize(1);
             fTransfer.assign(packets.begin(), packets.end());
             fAwaitedAck = -1;
             if (fAcknowledging)

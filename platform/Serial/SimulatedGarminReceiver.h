@@ -77,11 +77,14 @@ public:
         // Faults: packets of this ID answered by a NAK (21) alone (-1 none);
         // that many 114 packets sent after command 49, before its first PVT;
         // nothing sent after that many packets (-1 never); every frame sent
-        // in two parts, the second that many ms after the first (0 whole).
+        // in two parts, the second that many ms after the first (0 whole);
+        // the transfer asked for that many-th (from 1) sends its record count
+        // and nothing more (0 none).
         int nakID = -1;
         int probe114 = 0;
         int silentAfter = -1;
         int splitGapMs = 0;
+        int stoppedTransfer = 0;
         // Faults of the USB transport (a receiver on the simulated Garmin
         // USB driver): no answer to the session start; packets of this ID
         // announcing 8 data bytes more than they carry; packets of this ID
@@ -159,6 +162,7 @@ private:
     bool fStreaming = false;
     int64_t fNextPVT = 0;
     int fPacketsSent = 0;
+    int fTransfersAsked = 0;
     std::vector<int> fReceivedIDs;
     std::vector<int> fReceivedCommands;
     std::deque<std::pair<uint8_t, std::vector<uint8_t>>> fTransfer;

@@ -410,7 +410,7 @@ TEST_F(GPSSource, AFailedDownloadWithDataAddsNothingAndSaysSo)
     std::vector<GShownDialog> shown;
     const std::vector<RemoteRunData> runs = Retrieve(&status, nullptr, &shown);
     EXPECT_TRUE(runs.empty());
-    EXPECT_EQ(status, GetStringByKey(L"IDSX_GPS_DOWNLOAD_FAILED"));
+    EXPECT_EQ(status, GetStringByKey(L"IDSX_GPS_DOWNLOAD_INCOMPLETE"));
     EXPECT_TRUE(shown.empty()) << "the coordinator shows the status";
 }
 

@@ -1,5 +1,6 @@
 // The GPS source's retrieval from a receiver that stores nothing: the
-// message box of the main window, and no retrieve dialog.
+// message box of the main window, and no retrieve dialog; a failed download
+// of nothing is no empty receiver.
 #include "tests/gps/GPSSourceTestSupport.h"
 
 #include <algorithm>
@@ -30,24 +31,25 @@ protected:
     }
 };
 
-// Also when the first download failed before anything came.
-TEST_F(GPSRetrievalMessage, AnEmptyReceiverTellsOnceAndOpensNoDialog)
+TEST_F(GPSRetrievalMessage, OnlyAnEmptyReceiverSaysItHoldsNothing)
 {
     ASSERT_NE(AddOpenSource(), nullptr);
-    for (int failAt : {0, 1})
-    {
-        fCore->failAt = failAt;
-        cppstring status;
-        std::vector<GShownDialog> shown;
-        const std::vector<RemoteRunData> runs = Retrieve(&status, nullptr, &shown);
-        EXPECT_TRUE(runs.empty());
-        EXPECT_EQ(status, GetStringByKey(L"IDSX_CANCEL")) << failAt;
-        ASSERT_EQ(Count(shown, L"MessageBox"), 1u) << failAt;
-        EXPECT_EQ(Count(shown, L"GGPSGarminRetrieveRemoteDataDlg"), 0u);
-        const auto message = std::find_if(shown.begin(), shown.end(),
-                                          [](const GShownDialog& dialog) { return dialog.kind == L"MessageBox"; });
-        EXPECT_NE(message->text.find(GetStringByKey(L"IDSX_GPS_NO_DATA_FOR_DOWNLOAD")), cppstring::npos);
-    }
+    cppstring status;
+    std::vector<GShownDialog> shown;
+    EXPECT_TRUE(Retrieve(&status, nullptr, &shown).empty());
+    EXPECT_EQ(status, GetStringByKey(L"IDSX_CANCEL"));
+    ASSERT_EQ(Count(shown, L"MessageBox"), 1u);
+    EXPECT_EQ(Count(shown, L"GGPSGarminRetrieveRemoteDataDlg"), 0u);
+    const auto message = std::find_if(shown.begin(), shown.end(),
+                                      [](const GShownDialog& dialog) { return dialog.kind == L"MessageBox"; });
+    EXPECT_NE(message->text.find(GetStringByKey(L"IDSX_GPS_NO_DATA_FOR_DOWNLOAD")), cppstring::npos);
+
+    // The first download failing before anything came is a failure.
+    fCore->failAt = 1;
+    shown.clear();
+    EXPECT_TRUE(Retrieve(&status, nullptr, &shown).empty());
+    EXPECT_EQ(status, GetStringByKey(L"IDSX_GPS_DOWNLOAD_INCOMPLETE"));
+    EXPECT_TRUE(shown.empty()) << "the coordinator shows the status";
 }
 
 }

@@ -1,5 +1,6 @@
 #include "core/objects/GTLXThread.h"
 
+#include <chrono>
 #include <thread>
 
 #include "core/platform/linux/GGLib.h"
@@ -44,8 +45,11 @@ bool OSTryLockRecursiveMutex(GTLXMutex mutex, int count)
 {
     GRecMutex* m = static_cast<GRecMutex*>(mutex);
     // The locks are held for microseconds: a few turns of the processor
-    // given away come before the first millisecond's wait.
-    for (int spin = 0; spin < kTryLockSpins; ++spin)
+    // given away come before the first millisecond's wait, for 50 µs at
+    // most (on a busy machine a turn given away can last milliseconds, and
+    // the wait keeps its bound).
+    const auto spinEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    for (int spin = 0; spin < kTryLockSpins && std::chrono::steady_clock::now() < spinEnd; ++spin)
     {
         if (g_rec_mutex_trylock(m))
             return true;

@@ -260,8 +260,9 @@ double DrawReducedPlainCairo(BenchImage& image, const GUIGraph2D& graph, const s
     for (size_t i = 0; i < xs.size(); ++i)
     {
         const double x = std::min(std::max(xs[i], xlo), xhi), y = std::min(std::max(ys[i], ylo), yhi);
-        const double lx = xs0 + (x - xa) * xspan / (xb - xa);
-        const double ly = ys0 + (y - ya) * yspan / (yb - ya);
+        // The positions as the graph's trace cache keeps them: in floats.
+        const double lx = double(float(xs0 + (x - xa) * xspan / (xb - xa)));
+        const double ly = double(float(ys0 + (y - ya) * yspan / (yb - ya)));
         const double here = std::floor(lx * 72.0);
         if (i == 0 || here != column)
         {

@@ -183,11 +183,8 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
                 "ratio %.0f (goal: flat in N)\n",
                 rows, 1e6 * keepSeconds / keeps, 1e6 * appendSeconds / keeps, ratio);
     static double keepAt1000 = 0.0;
-    if (rows == 1000)
-        keepAt1000 = keepSeconds / keeps;
-    else if (keepAt1000 > 0.0)
-        CheckBenchGoal(state, "BM_EventsWithEntryKeepBesideAppendValue/" + std::to_string(rows) + " against 10^3",
-                       keepSeconds / keeps / keepAt1000, kBenchFlatGoal);
+    CheckBenchFlat(state, "BM_EventsWithEntryKeepBesideAppendValue/" + std::to_string(rows) + " against 10^3",
+                   keepSeconds / keeps, rows == 1000, &keepAt1000);
 }
 BENCHMARK(BM_EventsWithEntryKeepBesideAppendValue)
     ->Arg(1000)

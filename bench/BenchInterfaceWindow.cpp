@@ -203,11 +203,8 @@ static void BM_InterfaceWindowRefreshBesidePixbufAndLabels(benchmark::State& sta
     CheckBenchGoal(state, "BM_InterfaceWindowRefreshBesidePixbufAndLabels/" + std::to_string(points), refreshSeconds / referenceSeconds,
                    kInterfaceWindowBenchGoal);
     static double refreshAt1000 = 0.0;
-    if (points == 1000)
-        refreshAt1000 = refreshSeconds / iterations;
-    else if (refreshAt1000 > 0.0)
-        CheckBenchGoal(state, "BM_InterfaceWindowRefreshBesidePixbufAndLabels/" + std::to_string(points) + " against 10^3",
-                       refreshSeconds / iterations / refreshAt1000, kBenchFlatGoal);
+    CheckBenchFlat(state, "BM_InterfaceWindowRefreshBesidePixbufAndLabels/" + std::to_string(points) + " against 10^3",
+                   refreshSeconds / iterations, points == 1000, &refreshAt1000);
 }
 // A fixed count: each N is compared over a whole run, never over the
 // one-refresh probe that would otherwise end the benchmark on a miss.

@@ -112,11 +112,8 @@ static void BM_MapPageRecordsBesidePlainAppends(benchmark::State& state)
         CheckBenchGoal(state, "BM_MapPageRecordsBesidePlainAppends/" + std::to_string(n), recordsSeconds / plainSeconds, 2.0);
         static double perPointAt1000 = 0.0;
         const double perPoint = recordsSeconds / double(state.iterations()) / double(n);
-        if (n == 1000)
-            perPointAt1000 = perPoint;
-        else if (perPointAt1000 > 0.0)
-            CheckBenchGoal(state, "BM_MapPageRecordsBesidePlainAppends/" + std::to_string(n) + " time a point against 10^3",
-                           perPoint / perPointAt1000, kBenchFlatGoal);
+        CheckBenchFlat(state, "BM_MapPageRecordsBesidePlainAppends/" + std::to_string(n) + " time a point against 10^3",
+                       perPoint, n == 1000, &perPointAt1000);
     }
     std::remove(ConvertWideToUTF8(path).c_str());
 }

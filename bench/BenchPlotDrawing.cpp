@@ -407,11 +407,8 @@ void BM_PaintAfterAnAppendedBatchOf30(benchmark::State& state)
     std::printf("Paint after 30 appended points into N = %zu (the trace grown from X = %.1f to %.2f): %.1f us\n", n,
                 kAppendSpan, last, 1e6 * seconds / runs);
     static double paintAtSmallest = 0.0;
-    if (paintAtSmallest == 0.0)
-        paintAtSmallest = seconds / runs;
-    else
-        CheckBenchGoal(state, "BM_PaintAfterAnAppendedBatchOf30/" + std::to_string(n) + " against N = 10^4",
-                       seconds / runs / paintAtSmallest, kBenchFlatGoal);
+    CheckBenchFlat(state, "BM_PaintAfterAnAppendedBatchOf30/" + std::to_string(n) + " against N = 10^4", seconds / runs,
+                   paintAtSmallest == 0.0, &paintAtSmallest);
 }
 
 // The graph's cached picture after a batch of 30 appended points: redrawn
@@ -487,11 +484,8 @@ void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
                 "land %.2f ms, whole graph %.2f ms, ratio %.2f (goal: only what changes, flat in N); %zu pixels differ\n",
                 n, kAppendSpan, last, 1000.0 * areaSeconds / runs, 1000.0 * wholeSeconds / runs, areaSeconds / wholeSeconds, different);
     static double areaShareAtSmallest = 0.0;
-    if (areaShareAtSmallest == 0.0)
-        areaShareAtSmallest = areaSeconds / wholeSeconds;
-    else
-        CheckBenchGoal(state, "BM_AppendedBatchRepaintBesideTheWholeGraph/" + std::to_string(n) + " area/whole against N = 10^4",
-                       areaSeconds / wholeSeconds / areaShareAtSmallest, kBenchFlatGoal);
+    CheckBenchFlat(state, "BM_AppendedBatchRepaintBesideTheWholeGraph/" + std::to_string(n) + " area/whole against N = 10^4",
+                   areaSeconds / wholeSeconds, areaShareAtSmallest == 0.0, &areaShareAtSmallest);
 }
 }   // namespace
 

@@ -109,11 +109,8 @@ void BM_SelectNamesScrollStep(benchmark::State& state)
     const double step = BenchSecondsSince(start) / double(std::max<int64_t>(1, int64_t(state.iterations())));
     state.SetItemsProcessed(int64_t(state.iterations()) * 2);
     static double stepAt1000 = 0.0;
-    if (count == 1000)
-        stepAt1000 = step;
-    else if (stepAt1000 > 0.0)
-        CheckBenchGoal(state, "BM_SelectNamesScrollStep/" + std::to_string(count) + " against 10^3", step / stepAt1000,
-                       kBenchFlatGoal);
+    CheckBenchFlat(state, "BM_SelectNamesScrollStep/" + std::to_string(count) + " against 10^3", step, count == 1000,
+                   &stepAt1000);
     Drain();
 }
 BENCHMARK(BM_SelectNamesScrollStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -1108,6 +1108,14 @@ bool CheckBenchGoal(benchmark::State& state, const std::string& what, double rat
     return met;
 }
 
+void CheckBenchFlat(benchmark::State& state, const std::string& what, double figure, bool isBase, double* base)
+{
+    if (isBase)
+        *base = figure;
+    else if (*base > 0.0)
+        CheckBenchGoal(state, what, figure / *base, kBenchFlatGoal);
+}
+
 bool TakeBenchGoalMiss(benchmark::UserCounters* counters, std::string* message)
 {
     const auto miss = counters->find(kBenchGoalMissCounter);

@@ -429,6 +429,9 @@ private:
 // A goal checked again under the same name (the benchmark run again) takes
 // the place of the one kept.
 bool CheckBenchGoal(benchmark::State& state, const std::string& what, double ratio, double goal);
+// A figure flat in N: taken as the base when `isBase` (the smallest N), else
+// checked against it within kBenchFlatGoal once there is a base.
+void CheckBenchFlat(benchmark::State& state, const std::string& what, double figure, bool isBase, double* base);
 // The counter by which a run names its first missed goal.
 constexpr const char* kBenchGoalMissCounter = "goal_missed";
 // For the reporter: true, with the text of the first goal the run missed,

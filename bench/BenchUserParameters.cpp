@@ -109,11 +109,8 @@ void BM_UserParametersScrollStepBesidePlainEntries(benchmark::State& state)
     }
     state.counters["step_over_plain_entries"] = dialogSeconds / floorSeconds;
     static double stepAtSmallest = 0.0;
-    if (stepAtSmallest == 0.0)
-        stepAtSmallest = dialogSeconds / double(state.iterations());
-    else
-        CheckBenchGoal(state, "BM_UserParametersScrollStepBesidePlainEntries/" + std::to_string(count) + " against 10",
-                       dialogSeconds / double(state.iterations()) / stepAtSmallest, kBenchFlatGoal);
+    CheckBenchFlat(state, "BM_UserParametersScrollStepBesidePlainEntries/" + std::to_string(count) + " against 10",
+                   dialogSeconds / double(state.iterations()), stepAtSmallest == 0.0, &stepAtSmallest);
     state.SetItemsProcessed(int64_t(state.iterations()) * 2);
     window.hide();
     Drain();

@@ -81,7 +81,8 @@ void BM_SelectNamesOpen(benchmark::State& state)
 BENCHMARK(BM_SelectNamesOpen)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // One row down and back up through the scroll bar's change-value signal, as
-// its arrows move it: two steps an iteration.
+// its arrows move it: two steps an iteration, on a view of N names and on
+// one of 10^3 by turns, so that a busy machine or display slows both alike.
 void BM_SelectNamesScrollStep(benchmark::State& state)
 {
     if (!StartBenchToolkitWithMainWindow())
@@ -89,28 +90,41 @@ void BM_SelectNamesScrollStep(benchmark::State& state)
         state.SkipWithError("no display: run under tests/support/run-with-display.sh");
         return;
     }
+    constexpr int64_t kBaseCount = 1000;
     const int64_t count = state.range(0);
     std::vector<cppstring> names = BenchNames(count);
+    std::vector<cppstring> baseNames = BenchNames(kBaseCount);
     std::vector<int32_t> chosen{0, int32_t(count / 2)};
+    std::vector<int32_t> baseChosen{0, int32_t(kBaseCount / 2)};
     LXSelectNamesDialog view(names, 32, false, L"Statistics", L"Choose the columns:", &chosen, nullptr);
+    LXSelectNamesDialog baseView(baseNames, 32, false, L"Statistics", L"Choose the columns:", &baseChosen, nullptr);
     Drain();
     GtkWidget* bar = GTK_WIDGET(view.GetControl(GSelectNamesDlg::kScrollBarID)->gobj());
+    GtkWidget* baseBar = GTK_WIDGET(baseView.GetControl(GSelectNamesDlg::kScrollBarID)->gobj());
     gboolean handled = FALSE;
-    // Untimed, so that no N (the smallest least of all) pays the first
-    // step's one-time costs.
-    g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
-    g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
-    const auto start = std::chrono::steady_clock::now();
+    auto stepPair = [&handled](GtkWidget* scrollBar) {
+        g_signal_emit_by_name(scrollBar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
+        g_signal_emit_by_name(scrollBar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
+    };
+    // Untimed, so that neither view pays the first step's one-time costs.
+    stepPair(bar);
+    stepPair(baseBar);
+    double seconds = 0.0, baseSeconds = 0.0;
     for (auto _ : state)
     {
-        g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
-        g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
+        auto start = std::chrono::steady_clock::now();
+        stepPair(bar);
+        seconds += BenchSecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        stepPair(baseBar);
+        baseSeconds += BenchSecondsSince(start);
     }
-    const double step = BenchSecondsSince(start) / double(std::max<int64_t>(1, int64_t(state.iterations())));
     state.SetItemsProcessed(int64_t(state.iterations()) * 2);
-    static double stepAt1000 = 0.0;
-    CheckBenchFlat(state, "BM_SelectNamesScrollStep/" + std::to_string(count) + " against 10^3", step, count == 1000,
-                   &stepAt1000);
+    const double ratio = baseSeconds > 0.0 ? seconds / baseSeconds : 0.0;
+    state.counters["against_10^3"] = ratio;
+    if (count != kBaseCount)
+        CheckBenchGoal(state, "BM_SelectNamesScrollStep/" + std::to_string(count) + " against 10^3", ratio,
+                       kBenchFlatGoal);
     Drain();
 }
 BENCHMARK(BM_SelectNamesScrollStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

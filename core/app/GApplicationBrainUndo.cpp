@@ -5,14 +5,13 @@
 #include "core/app/GApplicationBrain.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
+#include <ostream>
 #include <sstream>
-
-#include <zlib.h>
 
 #include "core/foundation/GAssert.h"
 #include "core/app/GDocument.h"
+#include "core/app/GUndoTextPacker.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GUndoSensorState.h"
 #include "core/objects/GMessages.h"
@@ -37,49 +36,19 @@ void BlankRecord(GUndoRecord& record)
     record.sensors.reset();
 }
 
-// The bytes deflated after their length; empty when zlib fails.
-std::string PackBytes(const std::string& bytes)
-{
-    const uint64_t length = bytes.size();
-    uLongf size = compressBound(uLong(length));
-    std::string packed(sizeof length + size_t(size), '\0');
-    std::memcpy(&packed[0], &length, sizeof length);
-    if (compress2(reinterpret_cast<Bytef*>(&packed[sizeof length]), &size,
-                  reinterpret_cast<const Bytef*>(bytes.data()), uLong(length), Z_BEST_SPEED) != Z_OK)
-        return std::string();
-    packed.resize(sizeof length + size_t(size));
-    packed.shrink_to_fit();
-    return packed;
-}
-
-// What PackBytes packed; false when the bytes are damaged.
-bool UnpackBytes(const std::string& packed, std::string* bytes)
-{
-    uint64_t length = 0;
-    if (packed.size() < sizeof length)
-        return false;
-    std::memcpy(&length, packed.data(), sizeof length);
-    bytes->assign(size_t(length), '\0');
-    uLongf size = uLongf(length);
-    return uncompress(reinterpret_cast<Bytef*>(&(*bytes)[0]), &size,
-                      reinterpret_cast<const Bytef*>(packed.data() + sizeof length),
-                      uLong(packed.size() - sizeof length)) == Z_OK &&
-           size == length;
-}
-
 // The document as it is now, into the record's snapshot (and cell copies).
 void TakeSnapshot(GDocument* document, GUndoRecord& record, bool includeData, bool handleEdits)
 {
     if (!includeData)
         GCellCopies().swap(record.cellCopies);
-    std::wstringstream stream(std::ios_base::in | std::ios_base::out);
+    // Kept in UTF-8, deflated, as it is written, when it converts back to
+    // the same text.
+    GUndoTextPacker packer;
+    std::wostream stream(&packer);
     document->CreateUndo(&stream, &record.cellCopies, includeData, handleEdits);
-    cppstring text = stream.str();
-    // Kept in UTF-8, deflated, when it converts back to the same text.
-    std::string utf8 = text.find(L'\0') == cppstring::npos ? ConvertWideToUTF8(text) : std::string();
-    std::string packed =
-        !text.empty() && !utf8.empty() && ConvertUTF8ToWide(utf8) == text ? PackBytes(utf8) : std::string();
-    if (!packed.empty())
+    std::string packed;
+    cppstring text;
+    if (packer.Finish(&packed, &text))
     {
         cppstring().swap(record.snapshot);
         record.snapshotPacked.swap(packed);
@@ -96,10 +65,10 @@ cppstring SnapshotText(const GUndoRecord& record)
 {
     if (record.snapshotPacked.empty())
         return record.snapshot;
-    std::string utf8;
-    const bool unpacked = UnpackBytes(record.snapshotPacked, &utf8);
+    cppstring text;
+    const bool unpacked = UnpackUndoText(record.snapshotPacked, &text);
     OSAssert(unpacked, "GApplicationBrain", "SnapshotText", __LINE__);
-    return unpacked ? ConvertUTF8ToWide(utf8) : cppstring();
+    return text;
 }
 
 // The present sensors of the channels a step changes, for the other ring.

@@ -207,29 +207,61 @@ TEST_F(UndoSnapshot, StepsShareTheCopiesOfUnchangedColumnsAndEachGivesBackItsOwn
 }
 
 // A step keeps its text in UTF-8 when it converts back exactly, else as it
-// is; either way the undo gives the names back character for character.
+// is; either way the undo gives the document back character for character:
+// in a small document, and in one whose text runs to many blocks of its
+// packing, with characters of every UTF-8 length throughout and the one
+// UTF-8 cannot carry far into it.
 TEST_F(UndoSnapshot, AStepGivesBackNamesBeyondASCIIWhicheverFormItsTextIsKeptIn)
 {
     MakeDocument();
     const cppstring names[] = {L"Weg \u0394s \U0001F642 \u00B2", cppstring(L"Bad ") + wchar_t(0xD800)};
-    for (const cppstring& name : names)
+    for (const bool large : {false, true})
     {
-        fPos->SetName(name, false);
-        const cppstring label = L"rename " + name;
-        Brain()->RecordComboUndo(label, true, false);
-        const GUndoRecord* step = nullptr;
-        for (uint32_t slot = 0; slot < 4; ++slot)
-            if (Brain()->GetUndoRecordForTesting(false, slot).label == label)
-                step = &Brain()->GetUndoRecordForTesting(false, slot);
-        ASSERT_NE(step, nullptr);
-        EXPECT_EQ(step->snapshotPacked.empty(), name != names[0]) << "the form the text is kept in";
-        EXPECT_EQ(step->snapshot.empty(), name == names[0]);
-        fPos->SetName(L"Plain", false);
-        Brain()->DoAppUndo();
-        DeliverAllPendingMessages();
-        EXPECT_NE(fWorld->GetColumnByName(L"Run 1", name), nullptr) << ConvertWideToUTF8(names[0]);
-        fPos = fWorld->GetColumnByName(L"Run 1", name);
-        ASSERT_NE(fPos, nullptr);
+        GColumn* renamed = fPos;
+        cppstring dataSetName = L"Run 1";
+        if (large)
+        {
+            // Names of characters of two, three and four bytes in UTF-8.
+            cppstring wide;
+            for (int k = 0; k < 40; ++k)
+                wide += L"\u00E9\u20AC\U0001F642";
+            for (int run = 0; run < 60; ++run)
+            {
+                dataSetName = L"F\u00FCll " + std::to_wstring(run) + wide;
+                GDataSet* filler = AddDataSet(dataSetName);
+                for (int c = 0; c < 3; ++c)
+                    renamed = AddColumn(filler, std::to_wstring(c) + wide, {double(c)});
+            }
+            DeliverAllPendingMessages();
+        }
+        for (const cppstring& name : names)
+        {
+            renamed->SetName(name, false);
+            const cppstring recorded = SaveText();
+            if (large)
+            {
+                GCellCopies copies;
+                const cppstring text = Snapshot(true, &copies);
+                ASSERT_GT(text.size(), size_t(100000)) << "the text runs to many blocks";
+                EXPECT_GT(text.find(name), size_t(90000)) << "the name comes late in the text";
+            }
+            const cppstring label = L"rename " + name;
+            Brain()->RecordComboUndo(label, true, false);
+            const GUndoRecord* step = nullptr;
+            for (uint32_t slot = 0; slot < 4; ++slot)
+                if (Brain()->GetUndoRecordForTesting(false, slot).label == label)
+                    step = &Brain()->GetUndoRecordForTesting(false, slot);
+            ASSERT_NE(step, nullptr);
+            EXPECT_EQ(step->snapshotPacked.empty(), name != names[0]) << "the form the text is kept in";
+            EXPECT_EQ(step->snapshot.empty(), name == names[0]);
+            renamed->SetName(L"Plain", false);
+            Brain()->DoAppUndo();
+            DeliverAllPendingMessages();
+            EXPECT_EQ(SaveText(), recorded) << (large ? "large" : "small") << " document, name " << (&name - names);
+            renamed = fWorld->GetColumnByName(dataSetName, name);
+            ASSERT_NE(renamed, nullptr);
+        }
+        renamed->SetName(L"Plain", false);
     }
 }
 

@@ -30,11 +30,35 @@ uint32_t PrintedDataSetOf(uint32_t columnID)
     return dynamic_cast<GDataSet*>(owner) != nullptr ? owner->GetID() : 0;
 }
 
-void Frame(GXDrawingContext* context, const GRealRect& box)
+// The outlines of the boxes, and of the grids of boxes stacked line on line
+// (an outline and the lines between its boxes), stroked together as one path.
+struct StackedBoxes
 {
+    GRealRect outline;
+    double lineHeight;
+    uint32_t boxes;
+};
+
+void Frames(GXDrawingContext* context, const std::vector<GRealRect>& boxes, const std::vector<StackedBoxes>& stacks)
+{
+    if (boxes.empty() && stacks.empty())
+        return;
     const GColor grey = GetStandardColor(44);
     GXStPen pen(context, grey, 0.0, kSolidPenStyle, grey, 1);
-    pen.OSRectangle(box);
+    for (const GRealRect& box : boxes)
+        pen.OSRectangle(box);
+    for (const StackedBoxes& stack : stacks)
+    {
+        if (stack.boxes == 0)
+            continue;
+        pen.OSRectangle(stack.outline);
+        for (uint32_t k = 1; k < stack.boxes; ++k)
+        {
+            const double y = stack.outline.top + k * stack.lineHeight;
+            pen.OSMoveTo(GRealPoint(stack.outline.left, y));
+            pen.OSLineTo(GRealPoint(stack.outline.right, y));
+        }
+    }
 }
 }  // namespace
 
@@ -212,6 +236,9 @@ void GXDataTablePrinter::DrawPage(uint32_t page, bool draw)
     }
     if (draw && context != nullptr)
     {
+        std::vector<TablePrintColumnText> texts(chosen.size());
+        std::vector<SheetColumn> columns;
+        size_t numberColumns = 0;
         double x = pageRect.left;
         double groupStart = x;
         double groupWidth = 0.0;
@@ -221,11 +248,12 @@ void GXDataTablePrinter::DrawPage(uint32_t page, bool draw)
             const bool afterBlock = k > 0 && segments[chosen[k - 1]].columnID == lastColumnID;
             if (k == 0 || (blocksSideBySide && afterBlock))
             {
-                DrawRowNumbers(segment, &x, pageRect);
+                columns.push_back(SheetColumn{&segment, nullptr, x, numberColumns++});
+                x += rowNumberWidth;
                 groupStart = x;
                 groupWidth = 0.0;
             }
-            TablePrintColumnText text;
+            TablePrintColumnText& text = texts[k];
             MakeSegmentText(segment.columnID, segment.width, segment, x, &text);
             groupWidth += segment.width;
             const bool ends = segment.columnID == lastColumnID;
@@ -240,7 +268,7 @@ void GXDataTablePrinter::DrawPage(uint32_t page, bool draw)
             }
             else
                 text.dataSetName.clear();
-            DrawSegmentText(text, pageRect);
+            columns.push_back(SheetColumn{&segment, &text, x, 0});
             x += segment.width;
             if (blocksSideBySide && ends)
             {
@@ -248,6 +276,7 @@ void GXDataTablePrinter::DrawPage(uint32_t page, bool draw)
                 groupStart += kPrintBlockGap;
             }
         }
+        DrawSheet(columns);
     }
     segmentsUsed += uint32_t(chosen.size());
     lastPageDrawn = page;
@@ -277,58 +306,91 @@ GFontSpec GXDataTablePrinter::HeaderFont() const
     return header;
 }
 
-void GXDataTablePrinter::DrawSegmentText(const TablePrintColumnText& text, const GRealRect& rect)
+void GXDataTablePrinter::DrawSheet(const std::vector<SheetColumn>& columns)
 {
-    const GFontSpec header = HeaderFont();
-    GFontSpec cellFont = font;
-    cellFont.Justification = kJustifyRight;
-    cellFont.VerticalJustification = 1;
+    // The headers, then the body line by line across the sheet, then the
+    // frames and strike-through lines in one pen each: the sheet's drawing
+    // goes from text to lines a few times, not at every cell, and the texts
+    // of a line follow each other.
+    std::vector<GRealRect> frames;
     {
-        GXStTextPen pen(context, header);
-        if (!text.dataSetName.empty())
+        GXStTextPen pen(context, HeaderFont());
+        for (const SheetColumn& column : columns)
         {
-            const GRealRect box = LineBox(1, text.groupStart, text.groupWidth);
-            pen.OSDrawStringAtPoint(text.dataSetName, box, box);
-            Frame(context, box);
+            const TablePrintColumnText* text = column.text;
+            if (text == nullptr)
+                continue;
+            if (!text->dataSetName.empty())
+            {
+                const GRealRect box = LineBox(1, text->groupStart, text->groupWidth);
+                pen.OSDrawStringAtPoint(text->dataSetName, box, box);
+                frames.push_back(box);
+            }
+            const GRealRect name = LineBox(2, text->x, text->width);
+            pen.OSDrawStringAtPoint(text->columnName, name, name);
+            const GRealRect units = LineBox(3, text->x, text->width);
+            if (!text->units.empty())
+                pen.OSDrawStringAtPoint(text->units, units, units);
+            frames.push_back(GRealRect(name.left, name.top, name.right, units.bottom));
         }
-        const GRealRect name = LineBox(2, text.x, text.width);
-        pen.OSDrawStringAtPoint(text.columnName, name, name);
-        const GRealRect units = LineBox(3, text.x, text.width);
-        if (!text.units.empty())
-            pen.OSDrawStringAtPoint(text.units, units, units);
-        Frame(context, GRealRect(name.left, name.top, name.right, units.bottom));
     }
-    GXStTextPen pen(context, cellFont);
-    for (size_t i = 0; i < text.cells.size(); ++i)
+    // The row numbers' boxes, column by column: one grid each.
+    std::vector<StackedBoxes> numbers;
+    for (const SheetColumn& column : columns)
+        if (column.text == nullptr)
+            numbers.push_back(StackedBoxes{GRealRect(), lineHeight, 0});
+    std::vector<GRealRect> struck;
     {
-        const GRealRect box = LineBox(uint32_t(4 + i), text.x, text.width);
-        if (box.bottom > rect.bottom)
-            break;
-        pen.OSDrawStringAtPoint(text.cells[i], box, box);
-        if (i < text.struck.size() && text.struck[i])
+        GFontSpec body = font;
+        body.Justification = kJustifyRight;
+        body.VerticalJustification = 1;
+        GXStTextPen pen(context, body);
+        for (uint32_t line = 0;; ++line)
         {
-            const GColor black = GetStandardColor(46);
-            GXStPen line(context, black, 0.0, kSolidPenStyle, black, 1);
+            bool more = false;
+            for (const SheetColumn& column : columns)
+            {
+                if (column.text == nullptr)
+                {
+                    const int32_t row = column.segment->firstRow + int32_t(line);
+                    if (row > column.segment->lastRow)
+                        continue;
+                    const GRealRect box = LineBox(4 + line, column.x, rowNumberWidth);
+                    if (box.bottom > pageRect.bottom)
+                        continue;
+                    pen.OSDrawStringAtPoint(ConvertUnsignedLongToString(uint32_t(row) + 1), box, box);
+                    StackedBoxes& stack = numbers[column.numbers];
+                    if (stack.boxes++ == 0)
+                        stack.outline = box;
+                    stack.outline.bottom = box.bottom;
+                    more = true;
+                    continue;
+                }
+                const TablePrintColumnText& text = *column.text;
+                if (line >= text.cells.size())
+                    continue;
+                const GRealRect box = LineBox(4 + line, text.x, text.width);
+                if (box.bottom > pageRect.bottom)
+                    continue;
+                pen.OSDrawStringAtPoint(text.cells[line], box, box);
+                if (line < text.struck.size() && text.struck[line])
+                    struck.push_back(box);
+                more = true;
+            }
+            if (!more)
+                break;
+        }
+    }
+    Frames(context, frames, numbers);
+    if (!struck.empty())
+    {
+        const GColor black = GetStandardColor(46);
+        GXStPen pen(context, black, 0.0, kSolidPenStyle, black, 1);
+        for (const GRealRect& box : struck)
+        {
             const double middle = (box.top + box.bottom) * 0.5;
-            line.OSMoveTo(GRealPoint(box.left, middle));
-            line.OSLineTo(GRealPoint(box.right, middle));
+            pen.OSMoveTo(GRealPoint(box.left, middle));
+            pen.OSLineTo(GRealPoint(box.right, middle));
         }
     }
-}
-
-void GXDataTablePrinter::DrawRowNumbers(const TablePrintSegment& segment, double* x, const GRealRect& rect)
-{
-    GFontSpec numbers = font;
-    numbers.Justification = kJustifyRight;
-    numbers.VerticalJustification = 1;
-    GXStTextPen pen(context, numbers);
-    for (int32_t row = segment.firstRow; row <= segment.lastRow; ++row)
-    {
-        const GRealRect box = LineBox(uint32_t(4 + row - segment.firstRow), *x, rowNumberWidth);
-        if (box.bottom > rect.bottom)
-            break;
-        pen.OSDrawStringAtPoint(ConvertUnsignedLongToString(uint32_t(row) + 1), box, box);
-        Frame(context, box);
-    }
-    *x += rowNumberWidth;
 }

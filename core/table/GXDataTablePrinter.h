@@ -56,10 +56,8 @@ public:
     void DrawPage(uint32_t page, bool draw);
     // Page n; one that does not follow the last drawn lays out the pages before it afresh.
     void PrintPage(uint32_t page, GXDrawingContext* context, const GRealRect& rect);
-    void DrawSegmentText(const TablePrintColumnText& text, const GRealRect& rect);
     // The bold, centred font of the data-set, column and unit names.
     GFontSpec HeaderFont() const;
-    void DrawRowNumbers(const TablePrintSegment& segment, double* x, const GRealRect& rect);
 
     uint32_t GetPageCount() const { return pageCount; }
     const std::vector<TablePrintSegment>& GetSegments() const { return segments; }
@@ -72,6 +70,16 @@ public:
     uint32_t GetLastPageDrawn() const { return lastPageDrawn; }
 
 private:
+    // A column of a sheet: the row numbers of a block (no text), or a
+    // segment's texts.
+    struct SheetColumn
+    {
+        const TablePrintSegment* segment;
+        const TablePrintColumnText* text;
+        double x;
+        size_t numbers;   // which of the sheet's row-number columns
+    };
+    void DrawSheet(const std::vector<SheetColumn>& columns);
     // The box of a text line k from x to x + width.
     GRealRect LineBox(uint32_t line, double x, double width) const;
 

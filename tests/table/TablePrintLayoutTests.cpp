@@ -143,6 +143,41 @@ TEST_F(TablePrintLayoutTest, NoColumnsOrOnlyEmptyOnesHaveNoPagesAndATinyPageMake
     EXPECT_EQ(printer->GetPageCount(), 1u);
 }
 
+// On the sheet every row number sits in a box of its own: each edge of each
+// box is drawn, in every block side by side, and none below a short block.
+TEST_F(TablePrintLayoutTest, EveryPrintedRowNumberIsFramed)
+{
+    Show({Column(L"A", 40), Column(L"B", 40)});
+    const GRealRect page = Page(20, 900.0);
+    printer->Preflight(&image.context, page);
+    const auto& s = printer->GetSegments();
+    ASSERT_EQ(s.size(), 6u) << "blocks of 16, 16 and 8 rows";
+    ASSERT_TRUE(printer->GetBlocksSideBySide());
+    ASSERT_GE(printer->GetBlocksAcross(), 3u);
+    printer->PrintPage(1, &image.context, page);
+    const double numbers = printer->GetRowNumberWidth();
+    double x = 0.0;
+    for (size_t block = 0; block < 3; ++block)
+    {
+        const int rows = s[2 * block].lastRow - s[2 * block].firstRow + 1;
+        const int middle = int(x + 0.5 * numbers);
+        for (int k = 0; k <= 16; ++k)
+        {
+            const int y = int((4 + k) * line);
+            EXPECT_EQ(image.Ink(middle - 1, y - 1, middle + 2, y + 2) > 0, k <= rows)
+                << "block " << block << ", the edge above row " << k;
+        }
+        for (int k = 0; k < rows; ++k)
+        {
+            const int y = int((4.5 + k) * line);
+            EXPECT_GT(image.Ink(int(x) - 1, y, int(x) + 1, y + 1), 0) << "block " << block << ", left of row " << k;
+            EXPECT_GT(image.Ink(int(x + numbers) - 1, y, int(x + numbers) + 1, y + 1), 0)
+                << "block " << block << ", right of row " << k;
+        }
+        x += numbers + s[2 * block].width + s[2 * block + 1].width + 0.5;
+    }
+}
+
 TEST_F(TablePrintLayoutTest, PrintingALaterPageFirstLaysOutThePagesBeforeIt)
 {
     Show({Column(L"A", 460)});

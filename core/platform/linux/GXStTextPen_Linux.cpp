@@ -46,6 +46,245 @@ void GetTextExtents(cairo_t* cairo, const cppstring& text, const std::string& ut
     *height = fallback;
 }
 
+// The glyph and metrics of each character below 256 in one scaled font,
+// looked up once: plain texts of those characters are turned into glyphs
+// and measured without a lookup per character.  cairo maps each character
+// of a plain text to a glyph on its own, so the glyphs are those cairo gives.
+class GlyphMemo
+{
+public:
+    struct Glyph
+    {
+        unsigned long index = 0;
+        double xBearing = 0.0, yBearing = 0.0, width = 0.0, height = 0.0, xAdvance = 0.0, yAdvance = 0.0;
+        int8_t state = 0;   // 0 not looked up, 1 known, -1 failed
+    };
+
+    // The memo of the font, kept for the last fonts used on this thread.
+    static GlyphMemo* For(cairo_scaled_font_t* font)
+    {
+        thread_local std::vector<std::unique_ptr<GlyphMemo>> memos;
+        for (size_t i = 0; i < memos.size(); ++i)
+            if (memos[i]->fFont == font)
+            {
+                std::rotate(memos.begin(), memos.begin() + long(i), memos.begin() + long(i) + 1);
+                return memos.front().get();
+            }
+        if (memos.size() >= kFonts)
+            memos.pop_back();
+        memos.insert(memos.begin(), std::make_unique<GlyphMemo>(font));
+        return memos.front().get();
+    }
+
+    explicit GlyphMemo(cairo_scaled_font_t* font) : fFont(cairo_scaled_font_reference(font)) {}
+    ~GlyphMemo() { cairo_scaled_font_destroy(fFont); }
+    GlyphMemo(const GlyphMemo&) = delete;
+    GlyphMemo& operator=(const GlyphMemo&) = delete;
+
+    // The character's glyph, or null for one the memo does not hold.
+    const Glyph* Find(wchar_t c)
+    {
+        if (c <= 0 || c >= wchar_t(kCharacters))
+            return nullptr;
+        Glyph& glyph = fGlyphs[size_t(c)];
+        if (glyph.state == 0)
+            LookUp(c, &glyph);
+        return glyph.state > 0 ? &glyph : nullptr;
+    }
+
+private:
+    static constexpr size_t kFonts = 8;
+    static constexpr size_t kCharacters = 256;
+
+    void LookUp(wchar_t c, Glyph* glyph)
+    {
+        glyph->state = -1;
+        char utf8[3];
+        int length = 1;
+        if (c < 0x80)
+            utf8[0] = char(c);
+        else
+        {
+            utf8[0] = char(0xC0 | (c >> 6));
+            utf8[1] = char(0x80 | (c & 0x3F));
+            length = 2;
+        }
+        utf8[length] = 0;
+        cairo_glyph_t buffer[2];
+        cairo_glyph_t* glyphs = buffer;
+        int count = 2;
+        if (cairo_scaled_font_text_to_glyphs(fFont, 0.0, 0.0, utf8, length, &glyphs, &count, nullptr, nullptr,
+                                             nullptr) != CAIRO_STATUS_SUCCESS)
+            return;
+        if (count == 1)
+        {
+            cairo_text_extents_t extents;
+            cairo_scaled_font_glyph_extents(fFont, glyphs, 1, &extents);
+            if (cairo_scaled_font_status(fFont) == CAIRO_STATUS_SUCCESS)
+            {
+                glyph->index = glyphs[0].index;
+                glyph->xBearing = extents.x_bearing;
+                glyph->yBearing = extents.y_bearing;
+                glyph->width = extents.width;
+                glyph->height = extents.height;
+                glyph->xAdvance = extents.x_advance;
+                glyph->yAdvance = extents.y_advance;
+                glyph->state = 1;
+            }
+        }
+        if (glyphs != buffer)
+            cairo_glyph_free(glyphs);
+    }
+
+    cairo_scaled_font_t* fFont;
+    Glyph fGlyphs[kCharacters];
+};
+
+// Accumulates the extents of glyphs placed one after another from the
+// origin, as cairo measures them: the ink of the glyphs that have any, and
+// the advance from the first glyph to the end of the last.
+class InkUnion
+{
+public:
+    void Add(const GlyphMemo::Glyph& glyph)
+    {
+        if (glyph.width != 0.0 && glyph.height != 0.0)
+        {
+            const double left = glyph.xBearing + fX;
+            const double right = left + glyph.width;
+            const double top = glyph.yBearing + fY;
+            const double bottom = top + glyph.height;
+            if (!fVisible)
+            {
+                fVisible = true;
+                fMinX = left;
+                fMaxX = right;
+                fMinY = top;
+                fMaxY = bottom;
+            }
+            else
+            {
+                fMinX = std::min(fMinX, left);
+                fMaxX = std::max(fMaxX, right);
+                fMinY = std::min(fMinY, top);
+                fMaxY = std::max(fMaxY, bottom);
+            }
+        }
+        fX += glyph.xAdvance;
+        fY += glyph.yAdvance;
+    }
+    cairo_text_extents_t Extents() const
+    {
+        cairo_text_extents_t extents = {};
+        if (fVisible)
+        {
+            extents.x_bearing = fMinX;
+            extents.y_bearing = fMinY;
+            extents.width = fMaxX - fMinX;
+            extents.height = fMaxY - fMinY;
+        }
+        extents.x_advance = fX;
+        extents.y_advance = fY;
+        return extents;
+    }
+
+private:
+    bool fVisible = false;
+    double fX = 0.0, fY = 0.0;
+    double fMinX = 0.0, fMaxX = 0.0, fMinY = 0.0, fMaxY = 0.0;
+};
+
+// The extents of a plain text from the memo of the output's font; false,
+// leaving them, when the memo does not hold one of its characters.
+bool MemoExtents(cairo_t* cairo, const cppstring& text, cairo_text_extents_t* extents)
+{
+    if (cairo == nullptr || cairo_status(cairo) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cairo);
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
+        return false;
+    GlyphMemo* memo = GlyphMemo::For(font);
+    InkUnion ink;
+    for (wchar_t c : text)
+    {
+        const GlyphMemo::Glyph* glyph = memo->Find(c);
+        if (glyph == nullptr)
+            return false;
+        ink.Add(*glyph);
+    }
+    *extents = ink.Extents();
+    return true;
+}
+
+// A plain text turned into glyphs by the memo of the output's current font,
+// with its extents as cairo measures them; shown from the current point as
+// cairo_show_text shows it (with its clusters where the output keeps text).
+// Measured() is false when the memo does not hold one of its characters.
+class ShapedText
+{
+public:
+    ShapedText(cairo_t* cairo, const cppstring& text, const std::string& utf8) : fCairo(cairo), fUtf8(utf8)
+    {
+        if (cairo == nullptr || cairo_status(cairo) != CAIRO_STATUS_SUCCESS || text.size() > kBuffered)
+            return;
+        cairo_scaled_font_t* font = cairo_get_scaled_font(cairo);
+        if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
+            return;
+        GlyphMemo* memo = GlyphMemo::For(font);
+        InkUnion ink;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            const GlyphMemo::Glyph* glyph = memo->Find(text[i]);
+            if (glyph == nullptr)
+                return;
+            fGlyphs[i].index = glyph->index;
+            fClusters[i].num_bytes = text[i] < 0x80 ? 1 : 2;
+            fClusters[i].num_glyphs = 1;
+            fAdvances[i][0] = glyph->xAdvance;
+            fAdvances[i][1] = glyph->yAdvance;
+            ink.Add(*glyph);
+        }
+        fCount = int(text.size());
+        fExtents = ink.Extents();
+        fMeasured = true;
+    }
+
+    bool Measured() const { return fMeasured; }
+    const cairo_text_extents_t& Extents() const { return fExtents; }
+    // From the current point, each glyph where cairo puts it.
+    void Show()
+    {
+        if (!fMeasured || fCount == 0)
+            return;
+        double x = 0.0, y = 0.0;
+        cairo_get_current_point(fCairo, &x, &y);
+        for (int i = 0; i < fCount; ++i)
+        {
+            fGlyphs[i].x = x;
+            fGlyphs[i].y = y;
+            x += fAdvances[i][0];
+            y += fAdvances[i][1];
+        }
+        if (cairo_surface_has_show_text_glyphs(cairo_get_target(fCairo)))
+            cairo_show_text_glyphs(fCairo, fUtf8.c_str(), int(fUtf8.size()), fGlyphs, fCount, fClusters, fCount,
+                                   cairo_text_cluster_flags_t(0));
+        else
+            cairo_show_glyphs(fCairo, fGlyphs, fCount);
+        cairo_move_to(fCairo, x, y);
+    }
+
+private:
+    static constexpr size_t kBuffered = 64;
+    cairo_t* fCairo;
+    const std::string& fUtf8;
+    bool fMeasured = false;
+    int fCount = 0;
+    cairo_glyph_t fGlyphs[kBuffered];
+    cairo_text_cluster_t fClusters[kBuffered];
+    double fAdvances[kBuffered][2];
+    cairo_text_extents_t fExtents = {};
+};
+
 const char* FamilySuffix(int32_t family)
 {
     switch (family)
@@ -368,9 +607,11 @@ GRealPoint GXStTextPen::OSGetStringExtent(const cppstring& text)
 double GXStTextPen::OSGetStringDrawnWidth(const cppstring& text)
 {
     double right = 10.0;
-    if (fCairo != nullptr && cairo_status(fCairo) == CAIRO_STATUS_SUCCESS)
+    cairo_text_extents_t extents;
+    if (MemoExtents(fCairo, text, &extents))
+        right = std::max(extents.x_bearing + extents.width, extents.x_advance);
+    else if (fCairo != nullptr && cairo_status(fCairo) == CAIRO_STATUS_SUCCESS)
     {
-        cairo_text_extents_t extents;
         cairo_text_extents(fCairo, ConvertWideToUTF8(text).c_str(), &extents);
         if (cairo_status(fCairo) == CAIRO_STATUS_SUCCESS)
             right = std::max(extents.x_bearing + extents.width, extents.x_advance);
@@ -393,11 +634,22 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
 {
     const GXDeviceRect d = fContext->LogicalToDeviceRect(Offset(layoutRect, fContext));
     const std::string utf8 = ConvertWideToUTF8(text);
+    // Glyphs from the memo of the font, measured, then shown where the
+    // justification puts them; without, cairo measures and shows the text.
+    ShapedText shaped(fCairo, text, utf8);
     double width = 0.0;
     double height = 0.0;
     cairo_text_extents_t ink = {};
-    GetTextExtents(fCairo, text, utf8, "get_text_extents3", 14.0, &width, &height, &ink);
-    const bool measured = fCairo != nullptr && cairo_status(fCairo) == CAIRO_STATUS_SUCCESS;
+    if (shaped.Measured())
+    {
+        ink = shaped.Extents();
+        width = ink.width;
+        height = ink.height;
+    }
+    else
+        GetTextExtents(fCairo, text, utf8, "get_text_extents3", 14.0, &width, &height, &ink);
+    const bool measured =
+        shaped.Measured() || (fCairo != nullptr && cairo_status(fCairo) == CAIRO_STATUS_SUCCESS);
     // A text that fits may give up the right margin, never its start.
     if (onlyWhenItFits && width + 1.0 > d.width)
         return false;
@@ -428,7 +680,10 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
     else
         clip.emplace(fContext, clipRect, 0);
     cairo_move_to(fCairo, x, baseline);
-    cairo_show_text(fCairo, utf8.c_str());
+    if (shaped.Measured())
+        shaped.Show();
+    else
+        cairo_show_text(fCairo, utf8.c_str());
     return true;
 }
 

@@ -590,14 +590,15 @@ void GUIGraph2D::RebuildTraceInBlocks(GXTraceCache& entry, const GTracePair& tra
         world->AppendPlotPoints(trace.first, trace.second, uint32_t(first), points, &blockRows, GetID(),
                                 uint32_t(std::min(rows, first + kPlotConvertBlock)));
         entry.AppendRows(blockRows.data(), blockRows.size(), entry.fPositions.size());
-        const size_t end = points.size();
-        // Without a logarithm no call interrupts the loop.
+        // Mapped in place, then stored as a block; without a logarithm no
+        // call interrupts the loop.
         if (!mapX.isLog && !mapY.isLog)
-            for (size_t i = 0; i < end; ++i)
-                entry.fPositions.emplace_back(mapX.Map(points[i].x), mapY.Map(points[i].y));
+            for (GRealPoint& p : points)
+                p = GRealPoint(mapX.Map(p.x), mapY.Map(p.y));
         else
-            for (size_t i = 0; i < end; ++i)
-                entry.fPositions.emplace_back(mapX.Map(points[i].x, SafeLog10), mapY.Map(points[i].y, SafeLog10));
+            for (GRealPoint& p : points)
+                p = GRealPoint(mapX.Map(p.x, SafeLog10), mapY.Map(p.y, SafeLog10));
+        entry.fPositions.Append(points.data(), points.size());
         if (reduce)
             ExtendPlotStroke(plotStrokes[trace], entry.fPositions, entry.fPositions.size(), context);
     }
@@ -743,7 +744,8 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
         {
             const size_t added = count - cached;
             for (size_t i = 0; i < added; ++i)
-                entry->fPositions.push_back(convert(gathered[i]));
+                gathered[i] = convert(gathered[i]);
+            entry->fPositions.Append(gathered.data(), added);
             entry->AppendRows(gatheredRows.data(), added, cached);
         }
         entry->fState = kTraceCacheCurrent;

@@ -388,9 +388,18 @@ void GUIGraph2D::XDrawAxisTitles(GXDrawingContext* context)
     if (context == nullptr)
         return;
     const GFontSpec font = PlotFontForLargeText(GetScaledFontSpec(context));
+    // Each title is drawn inside its area: one the output's clip leaves out
+    // (an area's redraw inside the data area) is not laid out.
+    GRealRect clip;
+    const bool clipped = context->GetClipRect(&clip);
+    auto shown = [&](const GRealRect& rect) {
+        return !clipped || (rect.right >= clip.left && rect.left <= clip.right && rect.bottom >= clip.top &&
+                            rect.top <= clip.bottom);
+    };
 
     const GRealRect xRect = Area(kAreaGraph2DXAxisTitle).rect;
-    const std::vector<GXDisplayString> xRecords = GetXAxisDisplayStrings(context, xRect.GetWidth(), font);
+    const std::vector<GXDisplayString> xRecords =
+        shown(xRect) ? GetXAxisDisplayStrings(context, xRect.GetWidth(), font) : std::vector<GXDisplayString>();
     if (!xRecords.empty())
     {
         cppstring text;
@@ -404,8 +413,9 @@ void GUIGraph2D::XDrawAxisTitles(GXDrawingContext* context)
     }
 
     const GRealRect yRect = Area(kAreaGraph2DYAxisTitle).rect;
-    DrawPlotTurnedTitle(context, GetYAxisDisplayStrings(context, yRect.GetHeight(), font), yRect, font);
-    if (hasRightYAxis)
+    if (shown(yRect))
+        DrawPlotTurnedTitle(context, GetYAxisDisplayStrings(context, yRect.GetHeight(), font), yRect, font);
+    if (hasRightYAxis && shown(Area(kAreaGraph2DDoubleYAxisTitle).rect))
     {
         const GRealRect rightRect = Area(kAreaGraph2DDoubleYAxisTitle).rect;
         DrawPlotTurnedTitle(context, GetRightYAxisDisplayStrings(context, rightRect.GetHeight(), font), rightRect,

@@ -50,6 +50,9 @@ public:
     // A last drag step with the release record, then the end of tracking.
     void OSMouseUp(const GXMouseEvent& event);
     void OSDraw(GXDrawingContext* context);
+    // Drawn now, the platform bar would show what it last showed; false
+    // without one.
+    bool OSDrawsAsLastDrawn() const;
 
     LXScrollBar* GetPlatformBar() const { return fPlatformBar; }
     GXPageElement* GetOwner() const { return fOwner; }

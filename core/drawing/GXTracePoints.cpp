@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-bool GXTracePoints::FitsNarrow(const GRealPoint& p)
-{
-    // Infinities and NaN keep what they are in a float.
-    auto fits = [](double v) { return !std::isfinite(v) || std::fabs(v) <= kNarrowReach; };
-    return fits(p.x) && fits(p.y);
-}
-
 void GXTracePoints::Widen()
 {
     fWidePoints.reserve(std::max(fNarrowPoints.capacity(), fNarrowPoints.size() + 1));
@@ -27,6 +20,32 @@ void GXTracePoints::push_back(const GRealPoint& p)
         fWidePoints.push_back(p);
     else
         fNarrowPoints.push_back(NarrowPoint{float(p.x), float(p.y)});
+}
+
+void GXTracePoints::Append(const GRealPoint* points, size_t count)
+{
+    // As push_back of each: the points before the first that does not fit
+    // are kept in floats.
+    size_t narrow = 0;
+    if (!fWide)
+    {
+        while (narrow < count && FitsNarrow(points[narrow]))
+            ++narrow;
+        // Written in place: a point built apart and copied in whole stalls
+        // on its two halves.
+        const size_t first = fNarrowPoints.size();
+        fNarrowPoints.resize(first + narrow);
+        NarrowPoint* out = fNarrowPoints.data() + first;
+        for (size_t i = 0; i < narrow; ++i)
+        {
+            out[i].x = float(points[i].x);
+            out[i].y = float(points[i].y);
+        }
+        if (narrow == count)
+            return;
+        Widen();
+    }
+    fWidePoints.insert(fWidePoints.end(), points + narrow, points + count);
 }
 
 void GXTracePoints::Set(size_t i, const GRealPoint& p)

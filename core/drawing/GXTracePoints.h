@@ -5,6 +5,7 @@
 // pairs of doubles until it is cleared.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     GRealPoint back() const { return (*this)[size() - 1]; }
 
     void push_back(const GRealPoint& p);
+    // The count points from points on, after the last.
+    void Append(const GRealPoint* points, size_t count);
     void emplace_back(double x, double y) { push_back(GRealPoint(x, y)); }
     void Set(size_t i, const GRealPoint& p);
     // New points are at the origin.
@@ -47,7 +50,12 @@ private:
         float x;
         float y;
     };
-    static bool FitsNarrow(const GRealPoint& p);
+    static bool FitsNarrow(const GRealPoint& p)
+    {
+        // Infinities and NaN keep what they are in a float.
+        return FitsNarrow(p.x) && FitsNarrow(p.y);
+    }
+    static bool FitsNarrow(double v) { return !std::isfinite(v) || std::fabs(v) <= kNarrowReach; }
     void Widen();
 
     bool fWide = false;

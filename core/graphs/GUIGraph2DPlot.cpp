@@ -388,9 +388,18 @@ void GUIGraph2D::XDrawAxisTitles(GXDrawingContext* context)
     if (context == nullptr)
         return;
     const GFontSpec font = PlotFontForLargeText(GetScaledFontSpec(context));
+    // Each title is drawn inside its area: one the output's clip leaves out
+    // (an area's redraw inside the data area) is not laid out.
+    GRealRect clip;
+    const bool clipped = context->GetClipRect(&clip);
+    auto shown = [&](const GRealRect& rect) {
+        return !clipped || (rect.right >= clip.left && rect.left <= clip.right && rect.bottom >= clip.top &&
+                            rect.top <= clip.bottom);
+    };
 
     const GRealRect xRect = Area(kAreaGraph2DXAxisTitle).rect;
-    const std::vector<GXDisplayString> xRecords = GetXAxisDisplayStrings(context, xRect.GetWidth(), font);
+    const std::vector<GXDisplayString> xRecords =
+        shown(xRect) ? GetXAxisDisplayStrings(context, xRect.GetWidth(), font) : std::vector<GXDisplayString>();
     if (!xRecords.empty())
     {
         cppstring text;
@@ -404,8 +413,9 @@ void GUIGraph2D::XDrawAxisTitles(GXDrawingContext* context)
     }
 
     const GRealRect yRect = Area(kAreaGraph2DYAxisTitle).rect;
-    DrawPlotTurnedTitle(context, GetYAxisDisplayStrings(context, yRect.GetHeight(), font), yRect, font);
-    if (hasRightYAxis)
+    if (shown(yRect))
+        DrawPlotTurnedTitle(context, GetYAxisDisplayStrings(context, yRect.GetHeight(), font), yRect, font);
+    if (hasRightYAxis && shown(Area(kAreaGraph2DDoubleYAxisTitle).rect))
     {
         const GRealRect rightRect = Area(kAreaGraph2DDoubleYAxisTitle).rect;
         DrawPlotTurnedTitle(context, GetRightYAxisDisplayStrings(context, rightRect.GetHeight(), font), rightRect,
@@ -590,14 +600,15 @@ void GUIGraph2D::RebuildTraceInBlocks(GXTraceCache& entry, const GTracePair& tra
         world->AppendPlotPoints(trace.first, trace.second, uint32_t(first), points, &blockRows, GetID(),
                                 uint32_t(std::min(rows, first + kPlotConvertBlock)));
         entry.AppendRows(blockRows.data(), blockRows.size(), entry.fPositions.size());
-        const size_t end = points.size();
-        // Without a logarithm no call interrupts the loop.
+        // Mapped in place, then stored as a block; without a logarithm no
+        // call interrupts the loop.
         if (!mapX.isLog && !mapY.isLog)
-            for (size_t i = 0; i < end; ++i)
-                entry.fPositions.emplace_back(mapX.Map(points[i].x), mapY.Map(points[i].y));
+            for (GRealPoint& p : points)
+                p = GRealPoint(mapX.Map(p.x), mapY.Map(p.y));
         else
-            for (size_t i = 0; i < end; ++i)
-                entry.fPositions.emplace_back(mapX.Map(points[i].x, SafeLog10), mapY.Map(points[i].y, SafeLog10));
+            for (GRealPoint& p : points)
+                p = GRealPoint(mapX.Map(p.x, SafeLog10), mapY.Map(p.y, SafeLog10));
+        entry.fPositions.Append(points.data(), points.size());
         if (reduce)
             ExtendPlotStroke(plotStrokes[trace], entry.fPositions, entry.fPositions.size(), context);
     }
@@ -743,7 +754,8 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
         {
             const size_t added = count - cached;
             for (size_t i = 0; i < added; ++i)
-                entry->fPositions.push_back(convert(gathered[i]));
+                gathered[i] = convert(gathered[i]);
+            entry->fPositions.Append(gathered.data(), added);
             entry->AppendRows(gatheredRows.data(), added, cached);
         }
         entry->fState = kTraceCacheCurrent;

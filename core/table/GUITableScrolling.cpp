@@ -112,11 +112,15 @@ void GUITable::InvalidateAppendedRows(const AppendedRowsRecord* record)
         verticalScrollBar.OSSetEnabled(verticalScrollBar.OSGetPosition() != 0 || (rows > shown && shown != 0));
         verticalScrollBar.OSSetRange(0, rows - 1, shown);
         verticalScrollBar.OSSetPosition(startIndex);
-        // Its frame reaches a pixel past its area.
-        GRealRect bar = AreaRect(kAreaTableVerticalScrollbar);
-        bar.InsetBy(-2.0 * onePixel);
-        bar.Offset(bounds.left, bounds.top);
-        XInvalidateArea(bar);
+        // Redrawn only when it changes (a thumb at its shortest stays as it
+        // is while the rows grow); its frame reaches a pixel past its area.
+        if (!verticalScrollBar.OSDrawsAsLastDrawn())
+        {
+            GRealRect bar = AreaRect(kAreaTableVerticalScrollbar);
+            bar.InsetBy(-2.0 * onePixel);
+            bar.Offset(bounds.left, bounds.top);
+            XInvalidateArea(bar);
+        }
     }
 
     // The new rows' cells in view, from the first changed row to the

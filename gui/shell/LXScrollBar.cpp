@@ -38,6 +38,43 @@ void LXScrollBar::SetValue(uint32_t value)
 
 // --- Drawing ---------------------------------------------------------------------
 
+bool LXScrollBar::Layout(double pixel, GRealRect* first, GRealRect* second, GRealRect* trough,
+                         GRealRect* thumb) const
+{
+    GRealRect inner = fBounds;
+    inner.InsetBy(pixel);
+    if (fHorizontal)
+    {
+        const double side = inner.GetHeight();
+        *first = GRealRect(inner.left, inner.top, inner.left + side, inner.bottom);
+        *second = GRealRect(inner.right - side, inner.top, inner.right, inner.bottom);
+    }
+    else
+    {
+        const double side = inner.GetWidth();
+        *first = GRealRect(inner.left, inner.top, inner.right, inner.top + side);
+        *second = GRealRect(inner.left, inner.bottom - side, inner.right, inner.bottom);
+    }
+    const bool room = fHorizontal ? second->left > first->right : second->top > first->bottom;
+    if (!fEnabled || !room)
+        return false;
+    *trough = fHorizontal ? GRealRect(first->right, inner.top, second->left, inner.bottom)
+                          : GRealRect(inner.left, first->bottom, inner.right, second->top);
+
+    const double n = double(fMaximum) - double(fMinimum) + 1.0;
+    const double extent = fHorizontal ? trough->GetWidth() : trough->GetHeight();
+    const double low = fHorizontal ? trough->left : trough->top;
+    const double high = fHorizontal ? trough->right : trough->bottom;
+    double length = extent * fPage / n;
+    length = std::max(length, kScrollMinimumThumbPixels * pixel);
+    double start = low + pixel + extent * fValue / n;
+    if (start > high - pixel - length)
+        start = high - pixel - length;
+    *thumb = fHorizontal ? GRealRect(start, trough->top, start + length, trough->bottom)
+                         : GRealRect(trough->left, start, trough->right, start + length);
+    return true;
+}
+
 void LXScrollBar::Draw(GXDrawingContext* context)
 {
     if (context == nullptr)
@@ -47,34 +84,25 @@ void LXScrollBar::Draw(GXDrawingContext* context)
         GXStPen pen(context, GetStandardColor(kFrameColor), 0.0, 1, GetStandardColor(kTroughColor), 0);
         pen.OSRectangle(fBounds);
     }
-    GRealRect inner = fBounds;
-    inner.InsetBy(pixel);
-
-    if (fHorizontal)
-    {
-        const double side = inner.GetHeight();
-        fFirstEndPiece = GRealRect(inner.left, inner.top, inner.left + side, inner.bottom);
-        fSecondEndPiece = GRealRect(inner.right - side, inner.top, inner.right, inner.bottom);
-    }
-    else
-    {
-        const double side = inner.GetWidth();
-        fFirstEndPiece = GRealRect(inner.left, inner.top, inner.right, inner.top + side);
-        fSecondEndPiece = GRealRect(inner.left, inner.bottom - side, inner.right, inner.bottom);
-    }
+    GRealRect thumb;
+    fThumbDrawn = Layout(pixel, &fFirstEndPiece, &fSecondEndPiece, &fTrough, &thumb);
     DrawEndPiece(context, fFirstEndPiece, fHorizontal ? kScrollPartLeftArrow : kScrollPartUpArrow, fTracking);
     DrawEndPiece(context, fSecondEndPiece, fHorizontal ? kScrollPartRightArrow : kScrollPartDownArrow, fTracking);
+    if (fThumbDrawn)
+        DrawThumb(context, thumb);
+    fDrawn = true;
+    fDrawnPixel = pixel;
+    fDrawnBounds = fBounds;
+    fDrawnPressedPart = fTracking ? fPart : kScrollPartNone;
+}
 
-    fThumbDrawn = false;
-    const bool room = fHorizontal ? fSecondEndPiece.left > fFirstEndPiece.right
-                                  : fSecondEndPiece.top > fFirstEndPiece.bottom;
-    if (fEnabled && room)
-    {
-        fTrough = fHorizontal ? GRealRect(fFirstEndPiece.right, inner.top, fSecondEndPiece.left, inner.bottom)
-                              : GRealRect(inner.left, fFirstEndPiece.bottom, inner.right, fSecondEndPiece.top);
-        DrawThumb(context, fTrough);
-        fThumbDrawn = true;
-    }
+bool LXScrollBar::DrawsAsLastDrawn() const
+{
+    if (!fDrawn || !(fBounds == fDrawnBounds) || (fTracking ? fPart : kScrollPartNone) != fDrawnPressedPart)
+        return false;
+    GRealRect first, second, trough, thumb;
+    const bool drawsThumb = Layout(fDrawnPixel, &first, &second, &trough, &thumb);
+    return drawsThumb == fThumbDrawn && (!drawsThumb || thumb == fThumbRect);
 }
 
 void LXScrollBar::DrawEndPiece(GXDrawingContext* context, const GRealRect& rect, int32_t kind, bool tracking)
@@ -107,22 +135,9 @@ void LXScrollBar::DrawEndPiece(GXDrawingContext* context, const GRealRect& rect,
     pen.OSPolygon(points);
 }
 
-void LXScrollBar::DrawThumb(GXDrawingContext* context, const GRealRect& trough)
+void LXScrollBar::DrawThumb(GXDrawingContext* context, const GRealRect& thumb)
 {
-    const double pixel = context->DeviceToLogicalWidth(1.0);
-    const double n = double(fMaximum) - double(fMinimum) + 1.0;
-    const double extent = fHorizontal ? trough.GetWidth() : trough.GetHeight();
-    const double low = fHorizontal ? trough.left : trough.top;
-    const double high = fHorizontal ? trough.right : trough.bottom;
-
-    double length = extent * fPage / n;
-    length = std::max(length, kScrollMinimumThumbPixels * pixel);
-    double start = low + pixel + extent * fValue / n;
-    if (start > high - pixel - length)
-        start = high - pixel - length;
-
-    fThumbRect = fHorizontal ? GRealRect(start, trough.top, start + length, trough.bottom)
-                             : GRealRect(trough.left, start, trough.right, start + length);
+    fThumbRect = thumb;
     OSAssert(fOwner != nullptr, "LXScrollBar", "DrawThumb", __LINE__);
     XDrawBevelRect(context, fThumbRect, true, GetStandardColor(kPieceColor), false);
 }

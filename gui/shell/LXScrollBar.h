@@ -78,6 +78,10 @@ public:
     int32_t GetIdentifier() const { return fIdentifier; }
     void SetIdentifier(int32_t identifier) { fIdentifier = identifier; }
 
+    // Drawn now, the bar would show what it showed when last drawn (false
+    // before the first draw).
+    bool DrawsAsLastDrawn() const;
+
     // As last drawn (empty before the first draw; the thumb also while none
     // was drawn).
     const GRealRect& GetThumbRect() const { return fThumbRect; }
@@ -90,7 +94,10 @@ public:
 
 private:
     void DrawEndPiece(GXDrawingContext* context, const GRealRect& rect, int32_t kind, bool tracking);
-    void DrawThumb(GXDrawingContext* context, const GRealRect& trough);
+    void DrawThumb(GXDrawingContext* context, const GRealRect& thumb);
+    // The end pieces and, when a thumb is drawn, the trough and the thumb,
+    // for pixels of that width; false when no thumb is drawn.
+    bool Layout(double pixel, GRealRect* first, GRealRect* second, GRealRect* trough, GRealRect* thumb) const;
     void StopRepeat();
     void RequestRedraw();
     void ReportMoved();
@@ -108,6 +115,11 @@ private:
     GRealRect fSecondEndPiece;
     GRealRect fTrough;        // between the end pieces when a thumb was drawn
     bool fThumbDrawn = false;
+    // What the last draw depended on besides the thumb.
+    bool fDrawn = false;
+    double fDrawnPixel = 0.0;
+    GRealRect fDrawnBounds;
+    int32_t fDrawnPressedPart = kScrollPartNone;
     int32_t fPart = kScrollPartNone;
     bool fRepeatRunning = false;
     int32_t fRepeatCountdown = 0;

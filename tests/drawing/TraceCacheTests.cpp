@@ -285,3 +285,44 @@ TEST(TracePoints, KeepsFloatsNearThePageAndDoublesFarFromIt)
         EXPECT_FALSE(points.IsWide()) << c.what << ": cleared, the points to come are floats again";
     }
 }
+
+// Points appended a block at a time are kept as appending each does: in
+// floats up to the first point beyond the reach, exact from it on, whether
+// that point starts, ends or lies inside a block, or came before the block.
+TEST(TracePoints, BlocksAreKeptAsTheirPointsOneByOne)
+{
+    const GRealPoint far(300.0 + 1.0 / 3.0, 1.0 / 7.0);
+    struct Case
+    {
+        const char* what;
+        std::vector<std::vector<GRealPoint>> blocks;
+    };
+    auto near = [](int i) { return GRealPoint(0.1 * i + 1.0 / 3.0, 7.0 - 0.3 * i); };
+    std::vector<GRealPoint> nearBlock, farInside, farFirst, farLast;
+    for (int i = 0; i < 5; ++i)
+        nearBlock.push_back(near(i));
+    farInside = {near(5), near(6), far, near(7)};
+    farFirst = {far, near(8)};
+    farLast = {near(9), far};
+    const Case cases[] = {
+        {"all on the page", {nearBlock, nearBlock}},
+        {"far inside a block", {nearBlock, farInside, nearBlock}},
+        {"far at a block's start", {nearBlock, farFirst}},
+        {"far at a block's end", {farLast, nearBlock}},
+        {"an empty block", {nearBlock, {}, farInside}},
+    };
+    for (const Case& c : cases)
+    {
+        GXTracePoints blocks, single;
+        for (const std::vector<GRealPoint>& block : c.blocks)
+        {
+            blocks.Append(block.data(), block.size());
+            for (const GRealPoint& p : block)
+                single.push_back(p);
+        }
+        ASSERT_EQ(blocks.size(), single.size()) << c.what;
+        EXPECT_EQ(blocks.IsWide(), single.IsWide()) << c.what;
+        for (size_t i = 0; i < single.size(); ++i)
+            EXPECT_EQ(blocks[i], single[i]) << c.what << " point " << i;
+    }
+}

@@ -26,6 +26,7 @@
 #include "core/pages/GPage.h"
 #include "core/table/GUITable.h"
 #include "gui/shell/LXPage.h"
+#include "gui/shell/LXScrollBar.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/ReplayedRunSupport.h"
@@ -79,7 +80,8 @@ class CollectedRowsRepaint : public ReplayedRunTest
 {
 protected:
     using Values = std::function<double(int)>;
-    explicit CollectedRowsRepaint(Values values = [](int i) { return std::sin(0.05 * i); })
+    explicit CollectedRowsRepaint(Values values = [](int i) { return std::sin(0.05 * i); }, int rows = kRows,
+                                  double interval = 0.05)
     {
         GDataWorld* world = fBrain.Get()->GetDataWorld();
         GDataSet* run = world->NewDataSet(L"Run 1");
@@ -90,9 +92,9 @@ protected:
         position = run->NewColumn(L"Position");
         position->SetUnits(L"m");
         position->SetDisplayDigits(3);
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < rows; ++i)
         {
-            time->AppendValue(0.05 * i);
+            time->AppendValue(interval * i);
             position->AppendValue(values(i));
         }
         table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, page));
@@ -331,4 +333,50 @@ TEST_F(SteadyRowsRepaint, UnchangedTextAndIndicatorsRepaintNothingOfTheMeters)
     }
     EXPECT_EQ(DifferingFromWholeRedraw(), 0u);
 }
+// A long run put back fast: once the table's scroll thumb is at its
+// shortest, rows that arrive below the view change nothing of the table,
+// which is then not repainted at all; while the thumb shrinks, its bar is.
+class LongRunRowsRepaint : public CollectedRowsRepaint
+{
+protected:
+    static constexpr int kLongRows = 6000;
+    LongRunRowsRepaint() : CollectedRowsRepaint([](int i) { return std::sin(0.05 * i); }, kLongRows, 0.002) {}
+};
+
+TEST_F(LongRunRowsRepaint, RowsBelowTheViewRepaintTheTableOnlyWhileItsThumbChanges)
+{
+    StartReplay();
+    const uint32_t tableDraws = table->GetRenderCount();
+    const GIntRect tableBounds = Bounds(table);
+    LXScrollBar* bar = table->GetVerticalScrollBar().GetPlatformBar();
+    ASSERT_NE(bar, nullptr);
+    int barRepaints = 0, steadyTicks = 0;
+    GRealRect thumbBefore = bar->GetThumbRect();
+    // Ticks that leave the run unfinished (its end redraws the table).
+    for (int tick = 0; tick < 40; ++tick)
+    {
+        const uint32_t rowsBefore = announced->rows;
+        bool tableRepainted = false;
+        for (const GIntRect& r : Tick(250))
+            tableRepainted = tableRepainted || !Intersection(r, tableBounds).IsEmpty();
+        Paint();
+        const GRealRect thumbAfter = bar->GetThumbRect();
+        const bool thumbMoved = !(thumbAfter == thumbBefore);
+        thumbBefore = thumbAfter;
+        // The first rows come into view.
+        if (!TableRow(rowsBefore).IsEmpty())
+            continue;
+        SCOPED_TRACE(testing::Message() << "tick " << tick << ", " << announced->rows << " rows");
+        // A thumb that changed was repainted, and the table only then.
+        EXPECT_EQ(tableRepainted, thumbMoved);
+        barRepaints += thumbMoved ? 1 : 0;
+        steadyTicks += thumbMoved ? 0 : 1;
+    }
+    ASSERT_LT(announced->rows, uint32_t(kLongRows)) << "the run was still coming in";
+    EXPECT_GT(barRepaints, 2) << "the shrinking thumb was repainted";
+    EXPECT_GT(steadyTicks, 5) << "ticks with the thumb at its shortest";
+    EXPECT_EQ(table->GetRenderCount(), tableDraws) << "no whole redraw of the table while rows arrive";
+    EXPECT_EQ(DifferingFromWholeRedraw(), 0u);
+}
+
 }   // namespace

@@ -82,3 +82,5 @@ void GXScrollBar::OSDraw(GXDrawingContext* context)
     if (fPlatformBar != nullptr)
         fPlatformBar->Draw(context);
 }
+
+bool GXScrollBar::OSDrawsAsLastDrawn() const { return fPlatformBar != nullptr && fPlatformBar->DrawsAsLastDrawn(); }

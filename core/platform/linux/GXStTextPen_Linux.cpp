@@ -674,6 +674,19 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
                         x + ink.x_bearing + ink.width + 1.0 <= c.x + c.width &&
                         baseline + ink.y_bearing - 1.0 >= c.y &&
                         baseline + ink.y_bearing + ink.height + 1.0 <= c.y + c.height;
+    // Ink, a unit around it, wholly outside what the output lets through
+    // draws nothing (an area's redraw lets through a strip of a table).
+    if (measured)
+    {
+        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+        cairo_clip_extents(fCairo, &x1, &y1, &x2, &y2);
+        const double left = x + ink.x_bearing - 1.0, top = baseline + ink.y_bearing - 1.0;
+        if (left + ink.width + 2.0 <= x1 || left >= x2 || top + ink.height + 2.0 <= y1 || top >= y2)
+        {
+            cairo_stroke(fCairo);   // as the clip does first
+            return true;
+        }
+    }
     std::optional<GXStClip> clip;
     if (inside)
         cairo_stroke(fCairo);   // as the clip does first

@@ -5,15 +5,22 @@
 // N), beside the sources' MBLProcessLiveReadoutData alone (the tick's own
 // share is its walk of the newest points and the four rows it refreshes;
 // "ratio" is the tick over the plain pass, printed).  As in the dialog, the sources do not apply their
-// live readouts to the columns.
+// live readouts to the columns.  Each tick is followed by one run of a
+// yardstick of plain C++ of a tick's kind, timed apart, and what is compared
+// across N is the median round of ten ticks over its ten yardsticks: a
+// machine that slows between one N and the next (a neighbour on the core in
+// a whole suite) slows both alike.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +44,44 @@
 namespace
 {
 constexpr int kLiveCalBenchSources = 2;
+constexpr int kLiveCalBenchRounds = 50;
+constexpr int kLiveCalBenchTicksARound = 10;
+
+// Plain C++ of a tick's kind, the machine's speed of the moment: a mutex
+// taken, the newest of eight values copied out, four readouts formatted
+// into wide texts kept by control number.
+class TickYardstick
+{
+public:
+    TickYardstick() : fValues(8, std::vector<double>(1, 1.0)) {}
+    void Run()
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fNewest.clear();
+            for (const std::vector<double>& values : fValues)
+                fNewest.push_back(values.back());
+        }
+        for (int r = 0; r < 4; ++r)
+        {
+            char digits[32];
+            std::snprintf(digits, sizeof digits, "%.2f", fNewest[size_t(r)]);
+            std::wstring text(digits, digits + std::strlen(digits));
+            text += L" V";
+            fTexts[r] = text;
+        }
+        for (std::vector<double>& values : fValues)
+            values.back() += 0.001;
+    }
+    // Each of the four texts, "1.00 V" and on.
+    bool Wrote() const { return fTexts.size() == 4 && fTexts.begin()->second.size() > 2; }
+
+private:
+    std::mutex fMutex;
+    std::vector<std::vector<double>> fValues;
+    std::vector<double> fNewest;
+    std::map<int, std::wstring> fTexts;
+};
 
 // Two connected scripted sources, the candidates' light sensors taking
 // turns between them, each with its column of the points; the page's
@@ -197,17 +242,43 @@ static void BM_LiveCalibrationTickBesideLiveReadoutData(benchmark::State& state)
         return;
     }
     double tickSeconds = 0.0;
-    // One tick untimed: no N pays the first tick's one-time costs.
-    setUp.Tick();
+    double yardstickSeconds = 0.0;
+    std::vector<double> quotients;
+    TickYardstick yardstick;
+    // A round untimed: no N pays the first tick's one-time costs.
+    for (int k = 0; k < kLiveCalBenchTicksARound; ++k)
+    {
+        setUp.Tick();
+        yardstick.Run();
+    }
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
-        setUp.Tick();
-        tickSeconds += BenchSecondsSince(start);
+        // A tick and a yardstick in turn, so that both meet the same machine.
+        double round = 0.0;
+        double yard = 0.0;
+        for (int k = 0; k < kLiveCalBenchTicksARound; ++k)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            setUp.Tick();
+            const auto middle = std::chrono::steady_clock::now();
+            yardstick.Run();
+            round += std::chrono::duration<double>(middle - start).count();
+            yard += BenchSecondsSince(middle);
+        }
+        tickSeconds += round;
+        yardstickSeconds += yard;
+        quotients.push_back(yard > 0.0 ? round / yard : 0.0);
+        state.SetIterationTime(round / kLiveCalBenchTicksARound);
     }
+    if (!yardstick.Wrote())
+    {
+        state.SkipWithError("the yardstick wrote no texts");
+        return;
+    }
+    const int64_t ticks = int64_t(state.iterations()) * kLiveCalBenchTicksARound;
     const std::vector<GMBLSource*> live = setUp.panel->GetLiveSources();
     double plainSeconds = 0.0;
-    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
+    for (int64_t k = 0; k < ticks; ++k)
     {
         const auto start = std::chrono::steady_clock::now();
         for (GMBLSource* source : live)
@@ -221,25 +292,28 @@ static void BM_LiveCalibrationTickBesideLiveReadoutData(benchmark::State& state)
             state.SkipWithError("a candidate lost its reading");
             return;
         }
-    const double iterations = double(state.iterations());
+    const double count = double(ticks);
     const double ratio = plainSeconds > 0.0 ? tickSeconds / plainSeconds : 0.0;
+    const double perYardstick = BenchMedian(quotients);
     state.counters["candidates"] = double(candidates);
     state.counters["sources"] = double(live.size());
     state.counters["points"] = double(points);
-    state.counters["tick_us"] = tickSeconds / iterations * 1e6;
-    state.counters["plain_us"] = plainSeconds / iterations * 1e6;
+    state.counters["tick_us"] = tickSeconds / count * 1e6;
+    state.counters["plain_us"] = plainSeconds / count * 1e6;
+    state.counters["yardstick_us"] = yardstickSeconds / count * 1e6;
     state.counters["ratio"] = ratio;
-    static std::map<int, double> tickAt1000;
-    const std::string name =
-        "BM_LiveCalibrationTickBesideLiveReadoutData/" + std::to_string(candidates) + "/" + std::to_string(points);
-    if (points == 1000)
-        tickAt1000[candidates] = tickSeconds / iterations;
-    else if (tickAt1000.count(candidates) != 0 && tickAt1000[candidates] > 0.0)
-        CheckBenchGoal(state, name + " against 10^3", tickSeconds / iterations / tickAt1000[candidates], kBenchFlatGoal);
+    state.counters["tick_per_yardstick"] = perYardstick;
+    static std::map<int, double> baseAt1000;
+    CheckBenchFlat(state,
+                   "BM_LiveCalibrationTickBesideLiveReadoutData/" + std::to_string(candidates) + "/" +
+                       std::to_string(points) + " tick/yardstick against 10^3",
+                   perYardstick, points == 1000, &baseAt1000[candidates]);
 }
 // A fixed count: each N is compared over a whole run, never over the
-// one-tick probe that would otherwise end the benchmark on a miss.
+// one-round probe that would otherwise end the benchmark on a miss.  The
+// time shown is a tick's.
 BENCHMARK(BM_LiveCalibrationTickBesideLiveReadoutData)
     ->ArgsProduct({{1, 4, 8}, {1000, 100000, 1000000}})
-    ->Iterations(500)
+    ->Iterations(kLiveCalBenchRounds)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -6,15 +6,13 @@ bool GLinearChain::Build(const GTreeNode* root)
 {
     fCount = 0;
     fBlockCount = 0;
-    fValid = false;
     double constant = 0.0;
     if (Walk(root, &constant) != kChain || !Pack())
     {
         fCount = 0;
-        fBlockCount = 0;
+        fBlockCount = -1;
         return false;
     }
-    fValid = true;
     return true;
 }
 

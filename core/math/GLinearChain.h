@@ -15,7 +15,8 @@ class GLinearChain
 public:
     // False, and the chain left empty, unless the tree is such a chain.
     bool Build(const GTreeNode* root);
-    bool IsValid() const { return fValid; }
+    bool IsValid() const { return fBlockCount >= 0; }
+    // x through the blocks; x unchanged by a chain that is not valid.
     double Evaluate(double x) const
     {
         double v = x;
@@ -64,6 +65,6 @@ private:
     Step fSteps[kMaxSteps] = {};
     int fCount = 0;
     Block fBlocks[kMaxSteps];
-    int fBlockCount = 0;
-    bool fValid = false;
+    // -1: not a chain.
+    int fBlockCount = -1;
 };

@@ -5,38 +5,20 @@
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
 
-namespace
-{
-constexpr const char* kMBLDataCalibLinearFile = "GMBLDataCalibLinear";
-constexpr const wchar_t* kLinearBadSize = L"bad coeffecient size in GMBLDataCalibLinear";
-}
-
 GMBLDataCalibLinear::GMBLDataCalibLinear(const CalibrationRecord& record)
     : GMBLDataCalibration(record),
       fHasLegalRange(std::isfinite(record.LegalMin) && std::isfinite(record.LegalMax)),
       fLegalMin(record.LegalMin),
       fLegalMax(record.LegalMax)
 {
-}
-
-double GMBLDataCalibLinear::CalibrateData(double x, bool reverse, double offset)
-{
-    const std::vector<double>& k = GetCoefficients();
-    if (k.size() < 2)
-        return TooFewCoefficients(x, kMBLDataCalibLinearFile, "CalibrateData", kLinearBadSize);
-    if (!std::isfinite(x))
-        return x;
-    if (fHasLegalRange && (x < fLegalMin || x > fLegalMax))
-        return std::nan("");
-    const double y = k[1] * x + k[0] + offset;
-    return reverse ? -y : y;
+    fLinear = true;
 }
 
 double GMBLDataCalibLinear::UnCalibrateData(int32_t, double y, bool reverse, double offset)
 {
     const std::vector<double>& k = GetCoefficients();
     if (k.size() < 2)
-        return TooFewCoefficients(y, kMBLDataCalibLinearFile, "UnCalibrateData", kLinearBadSize);
+        return TooFewCoefficients(y, kFile, "UnCalibrateData", kBadSize);
     if (!std::isfinite(y) || k[1] == 0.0)
         return y;
     const double forward = reverse ? -y : y;
@@ -46,7 +28,7 @@ double GMBLDataCalibLinear::UnCalibrateData(int32_t, double y, bool reverse, dou
 double GMBLDataCalibLinear::ZeroCalibration(double reading, bool reverse, double)
 {
     std::vector<double> k = GetCoefficients();
-    OSAssert(!k.empty(), kMBLDataCalibLinearFile, "ZeroCalibration", __LINE__);
+    OSAssert(!k.empty(), kFile, "ZeroCalibration", __LINE__);
     if (k.empty())
         return 0.0;
     k[0] = reverse ? k[0] + reading : k[0] - reading;
@@ -72,7 +54,7 @@ cppstring GMBLDataCalibLinear::CheckCalibrationPoints(const std::vector<Calibrat
 
 int32_t GMBLDataCalibLinear::CalibrateToPoints(const std::vector<CalibrationPoint>& points, const cppstring*)
 {
-    OSAssert(!points.empty() && points.size() <= 2, kMBLDataCalibLinearFile, "CalibrateToPoints", __LINE__);
+    OSAssert(!points.empty() && points.size() <= 2, kFile, "CalibrateToPoints", __LINE__);
     if (points.empty() || points.size() > 2)
         return -1;
     const std::vector<double>& k = GetCoefficients();

@@ -4,12 +4,27 @@
 
 #include "core/sensors/GMBLDataCalibration.h"
 
-class GMBLDataCalibLinear : public GMBLDataCalibration
+// Final: a sensor calibrates through Evaluate, without the virtual call,
+// whenever IsLinear says so.
+class GMBLDataCalibLinear final : public GMBLDataCalibration
 {
 public:
     explicit GMBLDataCalibLinear(const CalibrationRecord& record);
 
-    double CalibrateData(double x, bool reverse, double offset) override;
+    double CalibrateData(double x, bool reverse, double offset) override { return Evaluate(x, reverse, offset); }
+    // The equation itself; any thread.
+    double Evaluate(double x, bool reverse, double offset) const
+    {
+        const std::vector<double>& k = GetCoefficients();
+        if (k.size() < 2)
+            return TooFewCoefficients(x, kFile, "CalibrateData", kBadSize);
+        if (!std::isfinite(x))
+            return x;
+        if (fHasLegalRange && (x < fLegalMin || x > fLegalMax))
+            return std::nan("");
+        const double y = k[1] * x + k[0] + offset;
+        return reverse ? -y : y;
+    }
     // The raw value that CalibrateData maps to y, offset included.
     double UnCalibrateData(int32_t sensorType, double y, bool reverse, double offset) override;
     // Moves K0 so that the reading becomes 0; gives the new K0.
@@ -25,6 +40,8 @@ public:
     int32_t CalibrateToPoints(const std::vector<CalibrationPoint>& points, const cppstring* units) override;
 
 private:
+    static constexpr const char* kFile = "GMBLDataCalibLinear";
+    static constexpr const wchar_t* kBadSize = L"bad coeffecient size in GMBLDataCalibLinear";
     // The legal range, when both its ends are finite.
     const bool fHasLegalRange;
     const double fLegalMin;

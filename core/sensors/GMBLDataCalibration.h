@@ -88,6 +88,9 @@ public:
     std::vector<double> GetPaddedCoefficients() const;
     // Not for the motion, rotary, heat-pulser and drop-counter types.
     bool SupportsLiveCalibration() const;
+    // The object is a GMBLDataCalibLinear, whose Evaluate a sensor calls
+    // inline.
+    bool IsLinear() const { return fLinear; }
 
     // --- Questions about a record, without a sensor ---
     // 0 to 3; 0 for unknown types.
@@ -114,6 +117,8 @@ protected:
     // The points in order: one not finite, or one within 0.05 raw or 1.1e-99
     // calibrated of an earlier one; the last finding's message, or empty.
     static cppstring CheckPointValues(const std::vector<CalibrationPoint>& points);
+    // Set by GMBLDataCalibLinear only.
+    bool fLinear = false;
     // The frame of the closed-form equations: too few coefficients traces
     // the text and gives x; x not finite gives x; with zeroGivesZero, x = 0
     // gives 0; else the formula, negated when reversed.

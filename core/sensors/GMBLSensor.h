@@ -15,6 +15,7 @@
 #include "core/objects/GStdObject.h"
 #include "core/resources/GUnitConversions.h"
 #include "core/sensors/DDSRecord.h"
+#include "core/sensors/GMBLDataCalibLinear.h"
 #include "core/sensors/GMBLDataCalibration.h"
 #include "core/sensors/SensorRecord.h"
 
@@ -135,14 +136,18 @@ public:
     // number takes.
     double CalibrateValue(double raw)
     {
-        if (calibration == nullptr || !std::isfinite(raw))
+        GMBLDataCalibration* const equation = calibration;
+        if (equation == nullptr || !std::isfinite(raw))
             return raw;
-        const double y = ApplyUnitConversion(calibration->CalibrateData(raw, reverse, channelOffset));
-        if (zeroPending && std::isfinite(y))
-        {
-            zeroOffset = -y;
-            zeroPending = false;
-        }
+        // A linear equation inline, without a call a value.
+        double y = 0.0;
+        if (equation->IsLinear())
+            y = static_cast<const GMBLDataCalibLinear*>(equation)->Evaluate(raw, reverse, channelOffset);
+        else
+            y = equation->CalibrateData(raw, reverse, channelOffset);
+        y = ApplyUnitConversion(y);
+        if (__builtin_expect(zeroPending, false))
+            return TakePendingZero(y);
         return y + zeroOffset;
     }
     double UnCalibrateValue(double value) const;
@@ -263,6 +268,9 @@ public:
 private:
     // x through the conversion's tree with the equation parameters.
     double ApplyConversionTree(const GUnitConversion& conversion, double x) const;
+    // y as the new zero when it is a number (the zero is no longer pending),
+    // then y with the zero.
+    [[gnu::noinline]] double TakePendingZero(double y);
     // The sensor's source, when the ID names one.
     GMBLSource* FindSource() const;
 };

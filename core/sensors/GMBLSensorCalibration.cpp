@@ -62,6 +62,16 @@ double CalibrateWithoutZero(const GMBLSensor& sensor, double raw)
 }
 }   // namespace
 
+double GMBLSensor::TakePendingZero(double y)
+{
+    if (std::isfinite(y))
+    {
+        zeroOffset = -y;
+        zeroPending = false;
+    }
+    return y + zeroOffset;
+}
+
 double GMBLSensor::UnCalibrateValue(double value) const
 {
     if (calibration == nullptr || !std::isfinite(value))

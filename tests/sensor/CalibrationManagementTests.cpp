@@ -66,6 +66,72 @@ TEST_F(CalibrationManagement, APendingZeroIsTakenByTheFirstReadingThatIsANumber)
     EXPECT_NEAR(sensor->CalibrateValue(0.01), at10ms - at20ms, 1e-12);
 }
 
+// The reading as its line says, whichever of the sensor's settings take part;
+// another equation keeps its own formula.
+TEST_F(CalibrationManagement, AReadingFollowsItsEquationWithEverySetting)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t equation;
+        std::vector<double> k;
+        bool reverse;
+        double offset;
+        bool fahrenheit;
+        double raw;
+        double expected;   // NaN: the reading is NaN
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"the line", 1, {-40.0, 35.0}, false, 0.0, false, 1.0, -5.0},
+        {"reversed", 1, {-40.0, 35.0}, true, 0.0, false, 1.0, 5.0},
+        {"with the channel offset", 1, {-40.0, 35.0}, false, 0.5, false, 1.0, -4.5},
+        {"reversed with the offset", 1, {-40.0, 35.0}, true, 0.5, false, 1.0, 4.5},
+        {"shown in degrees F", 1, {-40.0, 35.0}, false, 0.0, true, 1.0, 23.0},
+        {"reversed in degrees F", 1, {-40.0, 35.0}, true, 0.0, true, 1.0, 41.0},
+        {"past the legal range", 1, {-40.0, 35.0}, false, 0.0, false, 5.5, kNaN},
+        {"below the legal range", 1, {-40.0, 35.0}, false, 0.0, true, -0.5, kNaN},
+        {"a NaN reading", 1, {-40.0, 35.0}, false, 0.0, true, kNaN, kNaN},
+        {"an infinite reading as it came", 1, {-40.0, 35.0}, true, 0.0, true, -inf, -inf},
+        {"one coefficient: the raw value", 1, {3.0}, false, 0.0, false, 2.0, 2.0},
+        {"a quadratic", 2, {1.0, 2.0, 3.0}, false, 0.0, false, 2.0, 17.0},
+        {"a quadratic reversed in degrees F", 2, {1.0, 2.0, 3.0}, true, 0.5, true, 2.0, -17.0 * 9.0 / 5.0 + 32.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SensorRecord entry = Catalogue(L"TMP");
+        CalibrationRecord record;
+        record.IDName = L"TMP_TEST";
+        record.Units = L"C";
+        record.PrettyUnits = L"°C";
+        record.EquationType = c.equation;
+        record.Coefficients = c.k;
+        record.LegalMin = 0.0;
+        record.LegalMax = 5.0;
+        entry.Calibrations = {record};
+        entry.DefaultCalIDName = record.IDName;
+        GMBLSensor sensor(entry, 0, 1, record);
+        ASSERT_NE(sensor.calibration, nullptr);
+        sensor.reverse = c.reverse;
+        sensor.channelOffset = c.offset;
+        sensor.sensorRecord.UnitConversionIndex = -1;
+        if (c.fahrenheit)
+            for (size_t i = 0; i < sensor.sensorRecord.UnitConversions.size(); ++i)
+                if (sensor.sensorRecord.UnitConversions[i].FromUnits == L"°C" &&
+                    sensor.sensorRecord.UnitConversions[i].ToUnits == L"°F")
+                    sensor.sensorRecord.UnitConversionIndex = int32_t(i);
+        ASSERT_EQ(sensor.sensorRecord.UnitConversionIndex >= 0, c.fahrenheit);
+        const double value = sensor.CalibrateValue(c.raw);
+        if (std::isnan(c.expected))
+            EXPECT_TRUE(std::isnan(value)) << value;
+        else if (std::isinf(c.expected))
+            EXPECT_EQ(value, c.expected);
+        else
+            EXPECT_NEAR(value, c.expected, 1e-12 * std::fabs(c.expected) + 1e-12);
+    }
+}
+
 TEST_F(CalibrationManagement, WithoutCalibrationValuesPassAndAccessorsAreEmpty)
 {
     GMBLSensor sensor;

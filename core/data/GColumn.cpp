@@ -244,6 +244,12 @@ void GColumn::InsertValueAt(uint32_t index, double x)
 void GColumn::SetValueAt(uint32_t index, double x)
 {
     ForgetFiniteValuesFrom(index);
+    // A number just past the last cell is an append.
+    if (index == cells.size() && std::isfinite(x))
+    {
+        AppendValue(x);
+        return;
+    }
     if (index == cells.size())
         cells.PushNumber(kNaN, kCellStateValid);
     else if (index > cells.size())

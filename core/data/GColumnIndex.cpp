@@ -1,6 +1,7 @@
 #include "core/data/GColumnIndex.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GColumn.h"
@@ -66,7 +67,7 @@ GColumnIndex* GColumnIndex::Current()
 void GColumnIndex::SetUnused(bool unused)
 {
     TheIndex().fUnused = unused;
-    TheIndex().fValid = false;
+    TheIndex().Release();
 }
 
 GColumnIndex* GColumnIndex::IfKept()
@@ -78,13 +79,13 @@ GColumnIndex* GColumnIndex::IfKept()
     return brain != nullptr && brain->GetDataWorld() == index.fWorld ? &index : nullptr;
 }
 
-void GColumnIndex::Drop() { TheIndex().fValid = false; }
+void GColumnIndex::Drop() { TheIndex().Release(); }
 
 void GColumnIndex::ChildrenChanged(const GStdObject* parent)
 {
     GColumnIndex& index = TheIndex();
     if (index.fValid && (parent == index.fWorld || index.fDataSets.count(parent) != 0))
-        index.fValid = false;
+        index.Release();
 }
 
 void GColumnIndex::ChildAppended(const GStdObject* parent, GStdObject* child)
@@ -99,7 +100,7 @@ void GColumnIndex::ChildAppended(const GStdObject* parent, GStdObject* child)
             !parent->GetChildren().empty() && parent->GetChildren().back() == child)
             index.AddDataSet(dataSet);
         else
-            index.fValid = false;
+            index.Release();
         return;
     }
     const auto found = index.fDataSets.find(parent);
@@ -107,7 +108,7 @@ void GColumnIndex::ChildAppended(const GStdObject* parent, GStdObject* child)
         return;
     if (parent->GetChildren().empty() || parent->GetChildren().back() != child || index.fEntries.count(child) != 0)
     {
-        index.fValid = false;
+        index.Release();
         return;
     }
     index.AddChild(static_cast<const GDataSet*>(parent), child, true);
@@ -153,10 +154,24 @@ void GColumnIndex::DataObjectReshaped(const GStdObject* object)
     GColumnIndex& index = TheIndex();
     if (index.fValid && (object == index.fWorld || index.fEntries.count(object) != 0 ||
                          index.fDataSets.count(object) != 0))
-        index.fValid = false;
+        index.Release();
 }
 
 void GColumnIndex::DataReshaped(const GTLXData* object) { DataObjectReshaped(object); }
+
+// The entries go when the index is dropped, so that the next column made
+// does not pay for freeing those of columns already gone.
+void GColumnIndex::Release()
+{
+    if (!fValid)
+        return;
+    fValid = false;
+    fEntries.clear();
+    fDataSets.clear();
+    fColours.clear();
+    fByName.clear();
+    fCalculated.clear();
+}
 
 // --- Building --------------------------------------------------------------------------
 
@@ -202,7 +217,7 @@ void GColumnIndex::AddChild(const GDataSet* dataSet, GStdObject* child, bool inP
     // calculated ones: built again instead.
     if (inPlace && column != nullptr && column->IsCalculatedColumn())
     {
-        fValid = false;
+        Release();
         return;
     }
     DataSetEntry& owner = fDataSets[dataSet];
@@ -227,7 +242,7 @@ void GColumnIndex::AddChild(const GDataSet* dataSet, GStdObject* child, bool inP
         fHighestColumnID = std::max(fHighestColumnID, column->GetID());
         Count(entry, 1);
     }
-    fEntries[child] = entry;
+    fEntries[child] = std::move(entry);
 }
 
 void GColumnIndex::Count(const Entry& entry, int delta)

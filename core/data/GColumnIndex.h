@@ -102,6 +102,7 @@ private:
     };
 
     void Build(GDataWorld* world);
+    void Release();
     void AddDataSet(const GDataSet* dataSet);
     void AddChild(const GDataSet* dataSet, GStdObject* child, bool inPlace);
     void Count(const Entry& entry, int delta);

@@ -16,6 +16,7 @@
 #include "core/drawing/GXScrollBar.h"
 
 struct AppendedRowsRecord;
+class GColumn;
 class GDragInfo;
 class GXDataTablePrinter;
 class GXDrawingContext;
@@ -151,6 +152,9 @@ public:
     uint32_t GetNextColumnID(uint32_t id) const;
     uint32_t GetPreviousColumnID(uint32_t id) const;
     bool InsertColumnBefore(uint32_t id, uint32_t before, bool listen);
+    // A column just made, which the table cannot show yet, shown last and
+    // listened to, without a search of the shown columns.
+    void AppendNewColumn(GColumn* column);
     // Columns or data sets (expanded to their columns); true when any.  The
     // first is scrolled into view unless scrollIntoView is false.
     bool AddColumns(const std::vector<uint32_t>& ids, uint32_t before = 0, bool scrollIntoView = true);

@@ -68,6 +68,17 @@ bool GUITable::InsertColumnBefore(uint32_t id, uint32_t before, bool listen)
     return true;
 }
 
+void GUITable::AppendNewColumn(GColumn* column)
+{
+    OSAssert(column != nullptr, "GUITable", "AppendNewColumn", __LINE__);
+    if (column == nullptr)
+        return;
+    shownColumns.push_back(column->GetID());
+    column->AddBroadcastTo(GetID());
+    if (GStdObject* owner = column->GetParent())
+        owner->AddBroadcastTo(GetID());
+}
+
 bool GUITable::AddColumns(const std::vector<uint32_t>& ids, uint32_t before, bool scrollIntoView)
 {
     const std::vector<uint32_t> expanded = ExpandDataSetIDsToColumnIDs(ids);

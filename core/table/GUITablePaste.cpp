@@ -19,11 +19,19 @@
 namespace
 {
 
+// A line of the pasted text: where it starts and how long it is.
+struct PastedLine
+{
+    size_t start = 0;
+    size_t length = 0;
+};
+
 // Splits at every line feed, carriage return plus line feed or lone
 // carriage return; a text that ends with a line end has no empty last line.
-std::vector<cppstring> SplitLines(const cppstring& text)
+// The lines are not copied.
+std::vector<PastedLine> SplitLines(const cppstring& text)
 {
-    std::vector<cppstring> lines;
+    std::vector<PastedLine> lines;
     size_t start = 0;
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i)
@@ -31,42 +39,48 @@ std::vector<cppstring> SplitLines(const cppstring& text)
         const wchar_t c = text[i];
         if (c != L'\n' && c != L'\r')
             continue;
-        lines.push_back(text.substr(start, i - start));
+        lines.push_back({start, i - start});
         if (c == L'\r' && i + 1 < n && text[i + 1] == L'\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines.push_back(text.substr(start));
+        lines.push_back({start, n - start});
     return lines;
+}
+
+bool LineIs(const cppstring& text, const PastedLine& line, const cppstring& other)
+{
+    return text.compare(line.start, line.length, other) == 0;
 }
 
 // The fields of a line: an empty field between tabs, or at the start, is
 // one space (an empty cell); the empty field after a trailing tab ends the line.
 // The fields go into the first *count strings of the list, which keeps its
 // strings from line to line so that their room is used again.
-void SplitPastedFields(const cppstring& line, std::vector<cppstring>* fields, size_t* count)
+void SplitPastedFields(const wchar_t* line, size_t length, std::vector<cppstring>* fields, size_t* count)
 {
     *count = 0;
-    const auto add = [&](const wchar_t* text, size_t length) {
+    const auto add = [&](const wchar_t* text, size_t size) {
         if (*count == fields->size())
             fields->emplace_back();
-        (*fields)[(*count)++].assign(text, length);
+        (*fields)[(*count)++].assign(text, size);
     };
-    size_t start = 0;
+    const wchar_t* const end = line + length;
+    const wchar_t* start = line;
     for (;;)
     {
-        const size_t tab = line.find(L'\t', start);
-        if (tab == cppstring::npos)
+        const wchar_t* tab = std::find(start, end, L'\t');
+        if (tab == end)
         {
-            if (start < line.size())
-                add(line.data() + start, line.size() - start);
+            if (start < end)
+                add(start, size_t(end - start));
             break;
         }
         if (tab == start)
             add(L" ", 1);
         else
-            add(line.data() + start, tab - start);
+            add(start, size_t(tab - start));
         start = tab + 1;
     }
 }
@@ -123,13 +137,13 @@ bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
     if (IsLocalEditActive())
         StopLocalEdit(true);
 
-    std::vector<cppstring> lines = SplitLines(text);
+    std::vector<PastedLine> lines = SplitLines(text);
     size_t firstLine = 0;
-    if (!lines.empty() && (lines[0] == GetStringByKey(L"IDSX_JQ_TABBED_TEXT_HEADER") ||
-                           lines[0] == GetStringByKey(L"IDSX_VX_TABBED_TEXT_HEADER")))
+    if (!lines.empty() && (LineIs(text, lines[0], GetStringByKey(L"IDSX_JQ_TABBED_TEXT_HEADER")) ||
+                           LineIs(text, lines[0], GetStringByKey(L"IDSX_VX_TABBED_TEXT_HEADER"))))
         firstLine = 3;
     if (lines.empty())
-        lines.push_back(cppstring());
+        lines.emplace_back();
 
     GDataWorld* world = brain != nullptr ? brain->GetDataWorld() : nullptr;
     // GetNextColumnID, starting from where the last field's column was
@@ -156,7 +170,6 @@ bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
                 column->ReserveCells(endRow);
         }
     };
-    const cppstring noLine;
     // No column leaves during the paste: a column found stays.
     struct SeenColumn
     {
@@ -172,10 +185,10 @@ bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
     uint32_t row = anchorRow;
     for (size_t l = firstLine; l < std::max(lines.size(), firstLine + 1); ++l, ++row)
     {
-        const cppstring& line = l < lines.size() ? lines[l] : noLine;
+        const PastedLine line = l < lines.size() ? lines[l] : PastedLine();
         uint32_t columnID = anchorColumn;
         GDataSet* dataSet = nullptr;
-        SplitPastedFields(line, &fields, &fieldCount);
+        SplitPastedFields(text.data() + line.start, line.length, &fields, &fieldCount);
         for (size_t f = 0; f < fieldCount; ++f)
         {
             const cppstring& field = fields[f];
@@ -201,7 +214,7 @@ bool GUITable::PasteClipData(const cppstring& text, bool respectProtection)
                 OSAssert(column != nullptr, "GUITable", "PasteClipData", __LINE__);
                 if (column == nullptr)
                     break;
-                InsertColumnBefore(column->GetID(), 0, true);
+                AppendNewColumn(column);
                 column->ClearCells(false);
                 column->ReserveCells(std::max(row + 1, endRow));
                 for (uint32_t k = 0; k < row; ++k)

@@ -101,6 +101,37 @@ TEST_F(TablePasteTest, FieldsPastTheLastColumnMakeColumnsInTheLineDataSet)
     EXPECT_EQ(Cells(a)[8], "1");
 }
 
+TEST_F(TablePasteTest, NumbersPastTheLastCellCountLikeThoseOverCells)
+{
+    // Rows 5 and 6 are written over, rows 7 and 8 are added at the end.
+    struct Case
+    {
+        const wchar_t* text;
+        double min, max, last;
+        int precision;
+    };
+    const Case cases[] = {
+        {L"1\n2\n-3.125\n4", -3.125, 4.0, 4.0, 3},     // the new extremes are in the added rows
+        {L"-9.5\n2\n0.25\n0", -9.5, 2.0, 0.0, 2},      // an added row needs more decimals
+        {L"0.125\n1\n1\n2", 0.0, 2.0, 2.0, 3},
+    };
+    for (const Case& c : cases)
+    {
+        a->SetCells(GCellArray());
+        for (int r = 0; r < 7; ++r)
+            a->AppendValue(0.0);
+        a->SetPrecision(0);
+        PasteAt(5, c.text);
+        ASSERT_EQ(a->GetCellCount(), 9u) << Narrow(c.text);
+        double min = 0.0, max = 0.0;
+        ASSERT_TRUE(a->GetMin(&min, false) && a->GetMax(&max, false)) << Narrow(c.text);
+        EXPECT_EQ(min, c.min) << Narrow(c.text);
+        EXPECT_EQ(max, c.max) << Narrow(c.text);
+        EXPECT_EQ(a->GetCachedValue(), c.last) << Narrow(c.text);
+        EXPECT_EQ(a->GetPrecision(), c.precision) << Narrow(c.text);
+    }
+}
+
 TEST_F(TablePasteTest, ATableWithoutColumnsMakesADataSet)
 {
     GUITable* empty = NewTable({});

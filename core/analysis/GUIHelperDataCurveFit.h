@@ -83,9 +83,10 @@ public:
     // Fits the model to the trace's points in range and publishes the result.
     void UpdateCalculation() override;
     // The trace's valid points in range without those the model's invalid-data
-    // flags leave out, with the extremes of X and of Y.
+    // flags leave out, with the extremes of X and of Y; monotonic tells
+    // whether X never both rises and falls.
     void GetCurveFitData(GUIGraph2D* graph, double* minX, double* maxX, std::vector<double>* x, double* minY,
-                         double* maxY, std::vector<double>* y) const;
+                         double* maxY, std::vector<double>* y, bool* monotonic = nullptr) const;
     // The pairs sorted by X (three pairs or more).
     static void Sort(std::vector<double>& x, std::vector<double>& y);
     // The straight line by least squares, with correlation and uncertainties.
@@ -228,6 +229,9 @@ public:
     GXBitmap* mSelectionArrowBitmap = nullptr;
 
 private:
+    // The trace's valid points in range without those the model's
+    // invalid-data flags leave out, in the order of the rows.
+    void GatherFitPoints(GUIGraph2D* graph, std::vector<double>* x, std::vector<double>* y) const;
     // The fit of UpdateCalculation's automatic branch.
     bool FitAutomatically(GFunctionModel* model, double minX, double maxX, const std::vector<double>& x, double minY,
                           double maxY, const std::vector<double>& y);

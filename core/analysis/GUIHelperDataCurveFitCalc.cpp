@@ -90,9 +90,16 @@ void GUIHelperDataCurveFit::UpdateCalculation()
             model->fitStatus = kFitStatusUsable;
             double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
             std::vector<double> x, y;
-            GetCurveFitData(graph, &minX, &maxX, &x, &minY, &maxY, &y);
-            if (!IsMonotonic(x))
-                Sort(x, y);
+            // A manual fit's error needs neither the extremes nor the order.
+            if (mFitType == 0)
+                GatherFitPoints(graph, &x, &y);
+            else
+            {
+                bool monotonic = true;
+                GetCurveFitData(graph, &minX, &maxX, &x, &minY, &maxY, &y, &monotonic);
+                if (!monotonic)
+                    Sort(x, y);
+            }
             if (model->useTimeOffset)
             {
                 minX -= model->timeOffset;
@@ -182,17 +189,8 @@ bool GUIHelperDataCurveFit::FitAutomatically(GFunctionModel* model, double minX,
     }
 }
 
-void GUIHelperDataCurveFit::GetCurveFitData(GUIGraph2D* graph, double* minX, double* maxX, std::vector<double>* x,
-                                            double* minY, double* maxY, std::vector<double>* y) const
+void GUIHelperDataCurveFit::GatherFitPoints(GUIGraph2D* graph, std::vector<double>* x, std::vector<double>* y) const
 {
-    OSAssert(graph != nullptr && minX != nullptr && maxX != nullptr && x != nullptr && minY != nullptr &&
-                 maxY != nullptr && y != nullptr,
-             kUIHelperDataCurveFitCalcFile, "GetCurveFitData", __LINE__);
-    if (graph == nullptr || minX == nullptr || maxX == nullptr || x == nullptr || minY == nullptr ||
-        maxY == nullptr || y == nullptr)
-        return;
-    *minX = *minY = 1e99;
-    *maxX = *maxY = -1e99;
     x->clear();
     y->clear();
     GDataWorld* world = GetAppBrain() != nullptr ? GetAppBrain()->GetDataWorld() : nullptr;
@@ -201,39 +199,67 @@ void GUIHelperDataCurveFit::GetCurveFitData(GUIGraph2D* graph, double* minX, dou
     const uint32_t base = graph->GetBaseColumnForY(traceColumnID);
     const double start = useEntireRange ? kNaN : rangeStart;
     const double end = useEntireRange ? kNaN : rangeEnd;
-    std::vector<GRealPoint> pairs;
-    world->GetValidPointsInRange(&pairs, base, traceColumnID, start, end, graph->GetBaseTimeOfDayOffset());
+    world->GetValidValuesInRange(x, y, base, traceColumnID, start, end, graph->GetBaseTimeOfDayOffset());
     const GFunctionModel* model = GetFunctionModelPtrFromID(mFunctionModelID);
     const int32_t flags = model != nullptr ? model->invalidDataFlags : 0;
     const bool leaveZero = (flags & kInvalidDataZeroX) != 0;
     const bool leaveNegative = (flags & kInvalidDataNegativeX) != 0;
-    // One pass into arrays of their final size, the extremes kept in locals.
-    x->resize(pairs.size());
-    y->resize(pairs.size());
+    if (!leaveZero && !leaveNegative)
+        return;
     double* xs = x->data();
     double* ys = y->data();
     size_t n = 0;
-    double lowX = *minX, highX = *maxX, lowY = *minY, highY = *maxY;
-    for (const GRealPoint& p : pairs)
+    for (size_t i = 0; i < x->size(); ++i)
     {
-        if ((leaveZero && p.x == 0.0) || (leaveNegative && p.x < 0.0))
+        if ((leaveZero && xs[i] == 0.0) || (leaveNegative && xs[i] < 0.0))
             continue;
-        // As std::min and std::max choose, written out so that the
-        // extremes stay in registers.
-        lowX = p.x < lowX ? p.x : lowX;
-        highX = highX < p.x ? p.x : highX;
-        lowY = p.y < lowY ? p.y : lowY;
-        highY = highY < p.y ? p.y : highY;
-        xs[n] = p.x;
-        ys[n] = p.y;
+        xs[n] = xs[i];
+        ys[n] = ys[i];
         ++n;
     }
     x->resize(n);
     y->resize(n);
+}
+
+void GUIHelperDataCurveFit::GetCurveFitData(GUIGraph2D* graph, double* minX, double* maxX, std::vector<double>* x,
+                                            double* minY, double* maxY, std::vector<double>* y, bool* monotonic) const
+{
+    if (monotonic != nullptr)
+        *monotonic = true;
+    OSAssert(graph != nullptr && minX != nullptr && maxX != nullptr && x != nullptr && minY != nullptr &&
+                 maxY != nullptr && y != nullptr,
+             kUIHelperDataCurveFitCalcFile, "GetCurveFitData", __LINE__);
+    if (graph == nullptr || minX == nullptr || maxX == nullptr || x == nullptr || minY == nullptr ||
+        maxY == nullptr || y == nullptr)
+        return;
+    *minX = *minY = 1e99;
+    *maxX = *maxY = -1e99;
+    GatherFitPoints(graph, x, y);
+    // One pass: the extremes and the order of X kept in locals, written out
+    // as std::min and std::max choose so that they stay in registers.
+    const double* xs = x->data();
+    const double* ys = y->data();
+    const size_t count = x->size();
+    double lowX = *minX, highX = *maxX, lowY = *minY, highY = *maxY;
+    bool rises = false, falls = false;
+    double previous = count > 0 ? xs[0] : 0.0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const double px = xs[i], py = ys[i];
+        lowX = px < lowX ? px : lowX;
+        highX = highX < px ? px : highX;
+        lowY = py < lowY ? py : lowY;
+        highY = highY < py ? py : highY;
+        rises |= px > previous;
+        falls |= px < previous;
+        previous = px;
+    }
     *minX = lowX;
     *maxX = highX;
     *minY = lowY;
     *maxY = highY;
+    if (monotonic != nullptr)
+        *monotonic = !(rises && falls);
 }
 
 void GUIHelperDataCurveFit::Sort(std::vector<double>& x, std::vector<double>& y)
@@ -282,13 +308,37 @@ void GUIHelperDataCurveFit::ComputeManualFitError(const std::vector<double>& x, 
     // The model shifts X by its offset itself: it sees the X as stored.
     const double offset = model->useTimeOffset ? model->timeOffset : 0.0;
     const size_t n = x.size();
-    double sum = 0.0;
-    for (size_t i = 0; i < n && i < y.size(); ++i)
+    const size_t m = std::min(n, y.size());
+    // The model evaluated a block at a time, the squares summed in four lanes.
+    double sums[4] = {0.0, 0.0, 0.0, 0.0};
+    constexpr size_t kBlock = 256;
+    double at[kBlock], f[kBlock];
+    for (size_t first = 0; first < m; first += kBlock)
     {
-        const double f = model->CalculateValue(x[i] + offset);
-        if (std::isfinite(f))
-            sum += (y[i] - f) * (y[i] - f);
+        const size_t count = std::min(kBlock, m - first);
+        const double* xs = x.data() + first;
+        const double* ys = y.data() + first;
+        if (offset != 0.0)
+        {
+            for (size_t i = 0; i < count; ++i)
+                at[i] = xs[i] + offset;
+            xs = at;
+        }
+        model->CalculateValues(xs, count, f);
+        size_t i = 0;
+        for (; i + 4 <= count; i += 4)
+            for (size_t k = 0; k < 4; ++k)
+            {
+                const double d = ys[i + k] - f[i + k];
+                sums[k] += std::isfinite(f[i + k]) ? d * d : 0.0;
+            }
+        for (; i < count; ++i)
+        {
+            const double d = ys[i] - f[i];
+            sums[0] += std::isfinite(f[i]) ? d * d : 0.0;
+        }
     }
+    double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
     if (model->coefficients.size() < n)
         sum /= double(n - model->coefficients.size());
     mFitError = std::sqrt(sum);

@@ -34,7 +34,8 @@ constexpr double kTextInset = 0.076;
 // Below the close and minimise squares (2) and above the move area (4).
 constexpr int32_t kModelAreaPriority = 3;
 
-cppstring Key(const wchar_t* key) { return GetStringByKey(key); }
+// The box's texts are made on the main thread: their keys' texts are kept.
+const cppstring& Key(const wchar_t* key) { return GetKeptStringByKey(key); }
 
 cppstring Replace(const cppstring& text, const wchar_t* key, const cppstring& with)
 {
@@ -203,9 +204,9 @@ std::vector<cppstring> GUIHelperDataCurveFit::GetEquationLines() const
     if (yColumn == nullptr || xColumn == nullptr)
         return out;
 
-    cppstring prefix = Key(L"IDSX_Y_EQUALS");
-    if (yColumn->GetShortName().size() == 1)
-        prefix = yColumn->GetShortName() + Key(L"IDSX_SPACE_EQUALS_SPACE");
+    const cppstring& shortName = yColumn->GetShortName();
+    const cppstring prefix =
+        shortName.size() == 1 ? shortName + Key(L"IDSX_SPACE_EQUALS_SPACE") : cppstring(Key(L"IDSX_Y_EQUALS"));
     out.push_back(prefix + model->GetDisplayEquation(true, true));
 
     if (model->useTimeOffset)
@@ -233,8 +234,10 @@ std::vector<cppstring> GUIHelperDataCurveFit::GetEquationLines() const
         }
     }
     const size_t n = std::min(labels.size(), values.size());
+    const cppstring separator = Key(L"IDSX_COLON") + Key(L"IDSX_SPACE");
+    out.reserve(out.size() + n);
     for (size_t i = 0; i < n; ++i)
-        out.push_back(labels[i] + Key(L"IDSX_COLON") + Key(L"IDSX_SPACE") + values[i]);
+        out.push_back(labels[i] + separator + values[i]);
     return out;
 }
 

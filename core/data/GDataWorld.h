@@ -136,6 +136,9 @@ public:
     // the graph's time-of-day offset; rows receives their indices.
     std::vector<GRealPoint> GetPlotPoints(uint32_t xID, uint32_t yID, std::vector<uint32_t>* rows,
                                           uint32_t graphID) const;
+    // The smallest and largest X of those points, none of them made; false
+    // without any.
+    bool GetPlotXRange(uint32_t xID, uint32_t yID, uint32_t graphID, double* low, double* high) const;
     // The same for rows firstRow up to, not including, endRow, the points
     // appended; rows receives only their indices.
     void AppendPlotPoints(uint32_t xID, uint32_t yID, uint32_t firstRow, std::vector<GRealPoint>& points,
@@ -150,6 +153,9 @@ public:
     bool IsPointInXRange(uint32_t xID, uint32_t yID, uint32_t row, double a, double b, int32_t baseOffset) const;
     void GetValidPointsInRange(std::vector<GRealPoint>* points, uint32_t xID, uint32_t yID, double a, double b,
                                int32_t baseOffset) const;
+    // The same points as two arrays of X and of Y, which they replace.
+    void GetValidValuesInRange(std::vector<double>* xs, std::vector<double>* ys, uint32_t xID, uint32_t yID, double a,
+                               double b, int32_t baseOffset) const;
     // The points inside [xmin, xmax] with end points interpolated at both bounds.
     void GetValidPointsInRangeWithEndPoints(std::vector<GRealPoint>* points, uint32_t xID, uint32_t yID,
                                             double xmin, double xmax, uint32_t graphID) const;

@@ -113,6 +113,64 @@ std::vector<GRealPoint> GDataWorld::GetPlotPoints(uint32_t xID, uint32_t yID, st
     return points;
 }
 
+bool GDataWorld::GetPlotXRange(uint32_t xID, uint32_t yID, uint32_t graphID, double* low, double* high) const
+{
+    const ColumnView x(GetColumn(xID)), y(GetColumn(yID));
+    if (!x.Exists() || !y.Exists())
+        return false;
+    const uint32_t count = RowCount(x, y);
+    if (count == 0)
+        return false;
+    const GraphView graph = LookUpGraph(graphID, yID);
+    const double shift = x.Shift(graph.baseOffset);
+    const bool logX = graph.found && graph.logX;
+    const bool logY = graph.found && graph.logY;
+    double lo = 0.0, hi = 0.0;
+    bool found = false;
+    if (!x.OnlyText() && !y.OnlyText())
+    {
+        GColumn* xColumn = x.Column();
+        // Every row plotted: the X column's own extremes, kept between changes.
+        GValueRange whole;
+        if (!logX && !logY && xColumn->GetCells().AllValidFinite() && y.Column()->GetCells().AllValidFinite() &&
+            x.Count() == count && xColumn->GetFullColumnExtent(&whole))
+        {
+            lo = whole.min;
+            hi = whole.max;
+            found = true;
+        }
+        else
+        {
+            const double* xs = xColumn->GetFiniteNumberValues();
+            const double* ys = y.Column()->GetFiniteNumberValues();
+            for (uint32_t row = 0; row < count; ++row)
+            {
+                const double vx = xs[row], vy = ys[row];
+                if (!std::isfinite(vx) || !std::isfinite(vy) || (logX && !(vx > 0.0)) || (logY && !(vy > 0.0)))
+                    continue;
+                lo = found && lo <= vx ? lo : vx;
+                hi = found && hi >= vx ? hi : vx;
+                found = true;
+            }
+        }
+    }
+    else
+        for (uint32_t row = 0; row < count; ++row)
+        {
+            if (!x.IsUsable(row) || !y.IsUsable(row) || !PassesLogFilter(graph, x, y, row))
+                continue;
+            const double vx = x.PlotValue(row);
+            lo = found && lo <= vx ? lo : vx;
+            hi = found && hi >= vx ? hi : vx;
+            found = true;
+        }
+    if (!found)
+        return false;
+    *low = lo + shift;
+    *high = hi + shift;
+    return true;
+}
+
 void GDataWorld::AppendPlotPoints(uint32_t xID, uint32_t yID, uint32_t firstRow, std::vector<GRealPoint>& points,
                                   std::vector<uint32_t>* rows, uint32_t graphID, uint32_t endRow) const
 {
@@ -229,6 +287,71 @@ void GDataWorld::GetValidPointsInRange(std::vector<GRealPoint>* points, uint32_t
         if (IsValueBetween(a, px, b))
             points->emplace_back(px, y.PlotValue(row));
     }
+}
+
+void GDataWorld::GetValidValuesInRange(std::vector<double>* xs, std::vector<double>* ys, uint32_t xID, uint32_t yID,
+                                       double a, double b, int32_t baseOffset) const
+{
+    OSAssert(xs != nullptr && ys != nullptr, "GDataWorldPoints", "GetValidValuesInRange", __LINE__);
+    xs->clear();
+    ys->clear();
+    const ColumnView x(GetColumn(xID)), y(GetColumn(yID));
+    if (!x.Exists() || !y.Exists())
+        return;
+    if (x.OnlyText() || y.OnlyText())
+    {
+        std::vector<GRealPoint> points;
+        GetValidPointsInRange(&points, xID, yID, a, b, baseOffset);
+        xs->reserve(points.size());
+        ys->reserve(points.size());
+        for (const GRealPoint& p : points)
+        {
+            xs->push_back(p.x);
+            ys->push_back(p.y);
+        }
+        return;
+    }
+    // As GetValidPointsInRange's pass over two number columns.
+    const double shift = x.Shift(baseOffset);
+    const uint32_t count = RowCount(x, y);
+    const GCellArray& xCells = x.Column()->GetCells();
+    const GCellArray& yCells = y.Column()->GetCells();
+    const bool bounded = std::isfinite(a) && std::isfinite(b);
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    const double* xv = xCells.Values();
+    const double* yv = yCells.Values();
+    xs->resize(count);
+    ys->resize(count);
+    double* xOut = xs->data();
+    double* yOut = ys->data();
+    size_t n = 0;
+    if (xCells.AllValidFinite() && yCells.AllValidFinite())
+        // Every pair written, the count moved on only for those kept.
+        for (uint32_t row = 0; row < count; ++row)
+        {
+            const double px = xv[row] + shift;
+            const bool keep = !bounded || (low <= px && px <= high) || !std::isfinite(px);
+            xOut[n] = px;
+            yOut[n] = yv[row];
+            n += keep ? 1 : 0;
+        }
+    else
+        for (uint32_t row = 0; row < count; ++row)
+        {
+            if (!xCells.IsValidNumber(row) || !yCells.IsValidNumber(row) || !std::isfinite(xv[row]) ||
+                !std::isfinite(yv[row]))
+                continue;
+            const double px = xv[row] + shift;
+            if (!bounded || (low <= px && px <= high) || !std::isfinite(px))
+            {
+                xOut[n] = px;
+                yOut[n] = yv[row];
+                ++n;
+            }
+        }
+    xs->resize(n);
+    ys->resize(n);
 }
 
 void GDataWorld::GetValidPointsInRangeWithEndPoints(std::vector<GRealPoint>* points, uint32_t xID, uint32_t yID,

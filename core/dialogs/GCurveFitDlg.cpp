@@ -35,7 +35,7 @@ namespace
 {
 constexpr const char* kCurveFitDlgFile = "GCurveFitDlg";
 
-cppstring DialogKey(const wchar_t* key) { return GetStringByKey(key); }
+const cppstring& DialogKey(const wchar_t* key) { return GetKeptStringByKey(key); }
 
 // The string-table index of the key; asserted.
 uint32_t IndexOf(const wchar_t* key)
@@ -286,7 +286,9 @@ void GCurveFitDlg::OnAutomatic()
 
 void GCurveFitDlg::OnManual()
 {
-    SetRadioButtonGroup(window, fitTypeIDs, kManualID);
+    // A radio set again toggles in the view: only a change is made.
+    if (!GetCheck(kManualID) || GetCheck(kAutomaticID))
+        SetRadioButtonGroup(window, fitTypeIDs, kManualID);
     if (info != nullptr && info->curveFit != nullptr)
         info->curveFit->SetFitType(0);
     UpdateFitTypeControls();
@@ -385,8 +387,8 @@ void GCurveFitDlg::OnSpinUpDown(uint32_t row, bool up)
         return;
     value = up ? value + increments[row] : value - increments[row];
     OSSetControlText(window, coefValueIDs[row], ConvertRealToString(value, 3, kRealFormatGeneral));
+    // The equation list stays as it is: the step redraws only the preview.
     OnManual();
-    Refresh();
 }
 
 void GCurveFitDlg::OnDelta(uint32_t row)
@@ -492,7 +494,6 @@ void GCurveFitDlg::CalculateFunction()
             previewGraph->AddTrace(box->mFunctionModelID, previewGraph->GetBaseColumnID());
         }
         UpdateDialogAfterCalculation();
-        RedrawPreview();
         fitDone = true;
     }
     else
@@ -551,9 +552,13 @@ void GCurveFitDlg::UpdateStatus()
 
 void GCurveFitDlg::UpdateEquationText()
 {
-    cppstring text = selectedEquation < equationForms.size() ? equationForms[selectedEquation] : cppstring();
     if (GFunctionModel* model = GetFunctionModelPtr())
-        text = DisplayEquation(*model);
+    {
+        DisplayEquation(*model);
+        OSSetControlText(window, kEquationTextID, shownSpacedEquation);
+        return;
+    }
+    const cppstring text = selectedEquation < equationForms.size() ? equationForms[selectedEquation] : cppstring();
     OSSetControlText(window, kEquationTextID, SpaceOutPlusSigns(text));
 }
 
@@ -561,14 +566,20 @@ const cppstring& GCurveFitDlg::DisplayEquation(const GFunctionModel& model)
 {
     // The text shows the equation, its variable and the offset, not the
     // coefficients: a step of a coefficient leaves it as it was.
-    cppstring key = model.GetEquationText() + L'\n' + model.GetVariableName() + L'\n' +
-                    (model.useTimeOffset ? ConvertRealToString(model.timeOffset, 17, kRealFormatGeneral) : L"-") +
-                    L'\n' + ConvertRealToString(double(model.GetModelType()), 0, kRealFormatGeneral) + L'\n' +
-                    ConvertRealToString(model.power, 17, kRealFormatGeneral);
-    if (key != shownEquationKey || shownEquation.empty())
+    ShownEquationKey& key = shownEquationKey;
+    const double offset = model.useTimeOffset ? model.timeOffset : 0.0;
+    if (shownEquation.empty() || key.equation != model.GetEquationText() || key.variable != model.GetVariableName() ||
+        key.useOffset != model.useTimeOffset || !(key.offset == offset) || key.type != model.GetModelType() ||
+        !(key.power == model.power))
     {
         shownEquation = model.GetDisplayEquation(true, true);
-        shownEquationKey.swap(key);
+        shownSpacedEquation = SpaceOutPlusSigns(shownEquation);
+        key.equation = model.GetEquationText();
+        key.variable = model.GetVariableName();
+        key.useOffset = model.useTimeOffset;
+        key.offset = offset;
+        key.type = model.GetModelType();
+        key.power = model.power;
     }
     return shownEquation;
 }
@@ -727,7 +738,8 @@ void GCurveFitDlg::Refresh()
         if (visible)
         {
             OSSetControlText(window, equationRowIDs[row], equationForms[d]);
-            OSSetCheck(window, equationRowIDs[row], d == selectedEquation);
+            if (GetCheck(equationRowIDs[row]) != (d == selectedEquation))
+                OSSetCheck(window, equationRowIDs[row], d == selectedEquation);
             OSSetControlText(window, descriptionIDs[row], equationNames[d]);
         }
         OSShowControl(window, equationRowIDs[row], visible);

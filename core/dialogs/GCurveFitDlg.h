@@ -164,8 +164,19 @@ private:
     // data set when the dialog made it; the document's modified flag as it was.
     std::vector<uint32_t> madeModelIDs;
     bool madeFitsDataSet = false;
-    cppstring shownEquationKey;
+    // What the shown equation was made from.
+    struct ShownEquationKey
+    {
+        cppstring equation, variable;
+        bool useOffset = false;
+        double offset = 0.0;
+        int32_t type = 0;
+        double power = 0.0;
+    };
+    ShownEquationKey shownEquationKey;
     cppstring shownEquation;
+    // The same with its plus signs spaced out.
+    cppstring shownSpacedEquation;
     bool wasModified = false;
 };
 

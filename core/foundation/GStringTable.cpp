@@ -307,6 +307,30 @@ cppstring GetStringByKey(const wchar_t* key)
     return texts[size_t(index)];
 }
 
+const cppstring& GetKeptStringByKey(const wchar_t* literalKey)
+{
+    static uint64_t keptAt = 0;
+    static std::unordered_map<const wchar_t*, cppstring> kept;
+    static cppstring missing;
+    EnsureLoaded();
+    if (keptAt != GetStringTableGeneration())
+    {
+        kept.clear();
+        keptAt = GetStringTableGeneration();
+    }
+    const auto found = kept.find(literalKey);
+    if (found != kept.end())
+        return found->second;
+    int32_t index = 0;
+    if (literalKey == nullptr || !FindIndex(KeyText(literalKey), &index) || index < 0 ||
+        size_t(index) >= Texts().size())
+    {
+        missing = GetStringByKey(literalKey);
+        return missing;
+    }
+    return kept.emplace(literalKey, Texts()[size_t(index)]).first->second;
+}
+
 int32_t GetStringIndexByKey(const wchar_t* key)
 {
     EnsureLoaded();

@@ -15,6 +15,11 @@ cppstring GetStringByIndex(uint32_t index);
 std::string GetNarrowStringByKey(const wchar_t* key);
 
 inline cppstring GetStringByKey(const cppstring& key) { return GetStringByKey(key.c_str()); }
+// The text of a key written as a literal, looked up once and kept while the
+// table stays the same (a missing key is reported at every call); the
+// reference holds until the next call after a change of the table.  Main
+// thread only.
+const cppstring& GetKeptStringByKey(const wchar_t* literalKey);
 
 // The text with every occurrence of the placeholder key's text replaced by
 // the value; the second form starts from the text of the message key.

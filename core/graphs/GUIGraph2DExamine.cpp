@@ -616,11 +616,12 @@ std::pair<double, double> GUIGraph2D::GetFitRange(uint32_t traceYID)
                               std::max(selectionRect.left, selectionRect.right));
     double lo = std::min(xAxis.min, xAxis.max);
     double hi = std::max(xAxis.min, xAxis.max);
-    GRealPoint lowest, highest;
-    if (GetTraceXExtent(TraceBaseForY(*this, traceYID), traceYID, &lowest, &highest))
+    GDataWorld* world = GetRequiredAccessToDataWorld();
+    double lowest = 0.0, highest = 0.0;
+    if (world != nullptr && world->GetPlotXRange(TraceBaseForY(*this, traceYID), traceYID, GetID(), &lowest, &highest))
     {
-        lo = std::max(lo, lowest.x);
-        hi = std::min(hi, highest.x);
+        lo = std::max(lo, lowest);
+        hi = std::min(hi, highest);
         // A trace wholly outside the axis range still gets an ordered range.
         if (lo > hi)
             std::swap(lo, hi);

@@ -466,6 +466,39 @@ double GFunctionModel::CalculateValue(double x) const
     return CalculateValueAt(x);
 }
 
+void GFunctionModel::CalculateValues(const double* x, size_t n, double* out) const
+{
+    if (fitStatus != kFitStatusUsable)
+    {
+        std::fill(out, out + n, kNaN);
+        return;
+    }
+    const bool shifted = useTimeOffset;
+    const double* c = coefficients.data();
+    const bool enough = !IsBuiltInType(modelType) || coefficients.size() >= kBuiltInTypes[modelType].count;
+    // The polynomials in loops of their own, as CalculateValueAt computes them.
+    if (enough && !shifted)
+        switch (modelType)
+        {
+        case kModelTypeProportional:
+            for (size_t i = 0; i < n; ++i)
+                out[i] = c[0] * x[i];
+            return;
+        case kModelTypeLinear:
+            for (size_t i = 0; i < n; ++i)
+                out[i] = c[0] * x[i] + c[1];
+            return;
+        case kModelTypeQuadratic:
+            for (size_t i = 0; i < n; ++i)
+                out[i] = (c[0] * x[i] + c[1]) * x[i] + c[2];
+            return;
+        default:
+            break;
+        }
+    for (size_t i = 0; i < n; ++i)
+        out[i] = CalculateValue(x[i]);
+}
+
 double GFunctionModel::CalculateValueAt(double x) const
 {
     if (IsBuiltInType(modelType) && coefficients.size() < kBuiltInTypes[modelType].count)
@@ -915,6 +948,8 @@ const GCompiledExpression& GFunctionModel::CompiledWithDerivatives() const
 
 void GFunctionModel::ForgetCompiledForms()
 {
+    static uint64_t stamps = 0;
+    fTreeStamp = ++stamps;
     fCompiledValue.reset();
     fCompiledWithDerivatives.reset();
 }

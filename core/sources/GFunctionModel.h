@@ -144,6 +144,9 @@ public:
     // --- Evaluation ----------------------------------------------------------------
     // y at x; NaN while the fit status is not usable; positive infinity out of range.
     double CalculateValue(double x) const;
+    // out[i] = CalculateValue(x[i]) for n values, the checks and the kind
+    // of equation decided once.
+    void CalculateValues(const double* x, size_t n, double* out) const;
     // The weighted central difference over the document's derivative points
     // spaced by the step; always true.
     bool CalculateTangent(double x, double step, double* slope) const;
@@ -248,6 +251,25 @@ private:
         cppstring text;
     };
     mutable ShownEquation fShown;
+    // Made anew, unique among all models, whenever the compiled forms are
+    // forgotten: at every change of the tree.
+    uint64_t fTreeStamp = 0;
+    // The tree's text GetDisplayEquation last made and what it was made
+    // from (stamp 0: none kept; a tree that quotes a column or names a
+    // parameter is made every time).
+    struct ShownTreeText
+    {
+        uint64_t stamp = 0;
+        bool useTimeOffset = false;
+        bool symbolicTimeOffset = false;
+        double timeOffset = 0.0;
+        uint64_t strings = 0;
+        cppstring text;
+    };
+    mutable ShownTreeText fShownTree;
+    // The coefficient names of the tree of that stamp.
+    mutable uint64_t fNamesStamp = 0;
+    mutable std::vector<cppstring> fNames;
 };
 
 // A canonical equation (default variable, English names) as shown with the

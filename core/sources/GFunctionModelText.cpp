@@ -2,6 +2,8 @@
 // values of its coefficients and the short label of its fit.
 #include "core/sources/GFunctionModel.h"
 
+#include <utility>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/math/GMathEngine.h"
 #include "core/resources/GPreferences.h"
@@ -9,6 +11,23 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/math/GTreeNode.h"
 #include "core/foundation/GUtils.h"
+
+namespace
+{
+// Whether the tree's text holds a column's or a parameter's name, which can
+// change while the tree stays.
+bool QuotesDocument(const GTreeNode* node)
+{
+    if (node == nullptr)
+        return false;
+    if (node->type == kNodeColumn || (node->type == kNodeNumber && !node->name.empty()))
+        return true;
+    for (const GTreeNode* child : node->children)
+        if (QuotesDocument(child))
+            return true;
+    return false;
+}
+}   // namespace
 
 cppstring FormatEquationForDisplay(const cppstring& equation, const cppstring& variableName)
 {
@@ -48,13 +67,25 @@ cppstring GFunctionModel::GetDisplayEquation(bool removeMultiplySigns, bool symb
 {
     if (fTree == nullptr)
         return fEquationText;
+    const uint64_t strings = GetStringTableGeneration();
     cppstring tree;
-    GetTreeAsString(fTree, tree, true, useTimeOffset, symbolicTimeOffset, timeOffset);
+    const ShownTreeText& kept = fShownTree;
+    if (kept.stamp != 0 && kept.stamp == fTreeStamp && kept.strings == strings &&
+        kept.useTimeOffset == useTimeOffset && kept.symbolicTimeOffset == symbolicTimeOffset &&
+        (!useTimeOffset || symbolicTimeOffset || kept.timeOffset == timeOffset))
+        tree = kept.text;
+    else
+    {
+        GetTreeAsString(fTree, tree, true, useTimeOffset, symbolicTimeOffset, timeOffset);
+        if (QuotesDocument(fTree))
+            fShownTree.stamp = 0;
+        else
+            fShownTree = ShownTreeText{fTreeStamp, useTimeOffset, symbolicTimeOffset, timeOffset, strings, tree};
+    }
     // The rest depends on the tree's text and the settings below only, but
     // on the columns' names too once the text quotes one.
     const GPreferences* preferences = GetAppPrefs();
     const wchar_t separator = preferences != nullptr ? preferences->DecimalSeparator : L'.';
-    const uint64_t strings = GetStringTableGeneration();
     const bool reusable = tree.find(L'"') == cppstring::npos;
     if (reusable && fShown.strings == strings && fShown.separator == separator &&
         fShown.removeMultiplySigns == removeMultiplySigns && fShown.treeText == tree &&
@@ -96,7 +127,13 @@ std::vector<cppstring> GFunctionModel::GetCoefficientLabels() const
     std::vector<cppstring> labels;
     if (fTree == nullptr)
         return labels;
-    GetCoefficientNames(fTree, &labels);
+    if (fNamesStamp == 0 || fNamesStamp != fTreeStamp)
+    {
+        fNames.clear();
+        GetCoefficientNames(fTree, &fNames);
+        fNamesStamp = fTreeStamp;
+    }
+    labels = fNames;
     if (!labels.empty() && labels.size() == coefficientTagNames.size())
         for (size_t i = 0; i < labels.size(); ++i)
             labels[i] += coefficientTagNames[i];
@@ -108,6 +145,7 @@ std::vector<cppstring> GFunctionModel::GetCoefficientTexts(int places, bool deci
 {
     const int mode = decimalPlaces ? kRealFormatFixed : kRealFormatSigFigs;
     std::vector<cppstring> texts;
+    texts.reserve(numCoefficients);
     for (uint32_t i = 0; i < numCoefficients; ++i)
     {
         const double value = i < coefficients.size() ? coefficients[i] : 1.0;
@@ -117,7 +155,7 @@ std::vector<cppstring> GFunctionModel::GetCoefficientTexts(int places, bool deci
             const double uncertainty = i < uncertainties.size() ? uncertainties[i] : 0.0;
             text += L" +/- " + ConvertRealToString(uncertainty, places, mode, false);
         }
-        texts.push_back(text);
+        texts.push_back(std::move(text));
     }
     return texts;
 }

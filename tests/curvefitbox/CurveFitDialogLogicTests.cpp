@@ -5,6 +5,7 @@
 #include "tests/curvefitbox/CurveFitBoxTestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -185,6 +186,60 @@ TEST_F(CurveFitDialogLogic, AStepAddsTheIncrementSwitchesToManualAndRecalculates
     d.Type(L::kCoefValue0ID, L"abc");
     d.Click(L::kCoefUp0ID);
     EXPECT_EQ(d.Text(L::kCoefValue0ID), L"abc");
+}
+
+TEST_F(CurveFitDialogLogic, AStepShowsTheErrorOverThePlottedPointsInRangeInTheirOrder)
+{
+    const double nan = std::nan("");
+    GDataSet* set = AddDataSet(L"Run 2");
+    GColumn* tx = Column(set, L"Time", {3, 1, nan, 0, 2, 5, 4, 9}, L"s");
+    GColumn* ty = Column(set, L"Position", {10, 2, 7, 1, nan, 26, 17, 80}, L"m");
+    GUIGraph2D* on = GraphOf(tx, ty);
+    on->xAxis.max = 6.0;
+    // Quadratic with c0 stepped to 1.1, c1 = c2 = 1; a fixed power of -1
+    // with c0 stepped to 1.1, which leaves out X = 0.
+    const struct
+    {
+        uint32_t equation;
+        double power;
+        std::function<double(double)> f;
+        size_t coefficients;
+    } cases[] = {
+        {kModelTypeQuadratic, 2.0, [](double t) { return 1.1 * t * t + t + 1; }, 3},
+        {kModelTypeFixedPower, -1.0, [](double t) { return 1.1 / t; }, 1},
+    };
+    for (const auto& c : cases)
+    {
+        GCurveFitDlg::lastPower = c.power;
+        SCurveFitDlgInfo info = Request(on, ty);
+        Open open(&info, true);
+        CurveFitDialogHost& d = open.dialog;
+        d.ChooseEquation(c.equation);
+        d.Click(L::kCoefUp0ID);
+        double sum = 0.0;
+        size_t n = 0;
+        for (const auto& p : std::vector<std::pair<double, double>>{{3, 10}, {1, 2}, {0, 1}, {5, 26}, {4, 17}})
+            if (p.first != 0.0 || c.equation != kModelTypeFixedPower)
+            {
+                sum += (p.second - c.f(p.first)) * (p.second - c.f(p.first));
+                ++n;
+            }
+        const double expected = std::sqrt(sum / double(n - c.coefficients));
+        ASSERT_TRUE(info.curveFit->mFitValid) << c.equation;
+        EXPECT_NEAR(info.curveFit->mFitError, expected, 1e-12 * expected) << c.equation;
+        EXPECT_EQ(d.Text(L::kQualityValueID), ConvertRealToDisplayString(info.curveFit->mFitError, 6, false));
+        // The step leaves the fit type and the equation chosen as they were.
+        d.Click(L::kCoefDown0ID);
+        d.Click(L::kCoefUp0ID);
+        EXPECT_NEAR(info.curveFit->mFitError, expected, 1e-12 * expected) << c.equation;
+        EXPECT_TRUE(d.Checked(L::kManualID));
+        EXPECT_FALSE(d.Checked(L::kAutomaticID));
+        int checkedRows = 0;
+        for (uint32_t row = 0; row < L::kRows; ++row)
+            checkedRows += d.Checked(L::kEquation0ID + int(row)) ? 1 : 0;
+        EXPECT_EQ(checkedRows, 1) << c.equation;
+        EXPECT_TRUE(d.Checked(L::kEquation0ID + int(c.equation - open.logic.GetFirstRow()))) << c.equation;
+    }
 }
 
 TEST_F(CurveFitDialogLogic, TheTimeOffsetShowsOneDecimalMoreThanTheXColumnAtMostFive)

@@ -103,6 +103,44 @@ TEST_F(Points, RangeTestsIncludeTheBoundsInEitherOrderAndNaNMatchesAll)
     EXPECT_TRUE(SameReals(Xs(points), {1, 2, 4, 2, 4})) << "the list is appended to";
 }
 
+TEST_F(Points, TheValuesInARangeAreItsPointsAsTwoArrays)
+{
+    GColumn* struck = AddColumn(fSet, L"Struck", {0, 1, 2, 3, 4});
+    struck->StrikeThroughCells(1, 1, true, false);
+    GColumn* names = AddColumn(fSet, L"Names");
+    names->SetDataType(kColumnDataText);
+    for (const wchar_t* text : {L"a", L"b", L"c", L"d"})
+        names->AppendText(text);
+    GColumn* clock = AddColumn(fSet, L"Clock");
+    clock->SetDataType(kColumnDataTime);
+    clock->startTime = 1000;
+    for (double v : {0.0, 1.0, 2.0, 3.0})
+        clock->AppendValue(v);
+    const uint32_t plain = Column({3, 1, 4, 2, 0});
+    const uint32_t gaps = Column({0, kNaN, 2, kInf, 4, 5});
+    const uint32_t longer = Column({0, 1, 2, 3, 4, 5, 6, 7});
+    const uint32_t ys = Column({10, 11, 12, 13, 14, 15});
+    const uint32_t yGaps = Column({10, 11, kNaN, 13, 14});
+    struct Case
+    {
+        uint32_t x, y;
+        int32_t offset;
+    };
+    const Case cases[] = {{plain, ys, 0},         {gaps, ys, 0},  {longer, ys, 0},     {plain, yGaps, 0},
+                          {struck->GetID(), ys, 0}, {names->GetID(), ys, 0}, {clock->GetID(), ys, 998}};
+    const std::pair<double, double> ranges[] = {{kNaN, 2}, {4, 1}, {1.5, 3.5}, {0, 0}, {-kInf, kInf}, {9, 10}};
+    for (const Case& c : cases)
+        for (const auto& range : ranges)
+        {
+            std::vector<GRealPoint> points;
+            fWorld->GetValidPointsInRange(&points, c.x, c.y, range.first, range.second, c.offset);
+            std::vector<double> xs = {-7}, yv = {-7, -7};
+            fWorld->GetValidValuesInRange(&xs, &yv, c.x, c.y, range.first, range.second, c.offset);
+            EXPECT_TRUE(SameReals(xs, Xs(points)) && SameReals(yv, Ys(points)))
+                << "columns " << c.x << ", " << c.y << " in " << range.first << ".." << range.second;
+        }
+}
+
 TEST_F(Points, TimeOfDayColumnsShiftByTheirStartTime)
 {
     GColumn* clock = AddColumn(fSet, L"Clock");

@@ -542,3 +542,43 @@ TEST_F(ExamineTest, TheDefaultHelperRange)
     EXPECT_EQ(lowest, GRealPoint(-1, 2));
     EXPECT_EQ(highest, GRealPoint(7, 3));
 }
+
+// The range ends at the points the graph plots: rows without a finite pair,
+// X past the end of Y and X a log axis leaves out take no part.
+TEST_F(ExamineTest, TheDefaultHelperRangeEndsAtThePlottedPoints)
+{
+    const double nan = std::nan("");
+    struct Case
+    {
+        const wchar_t* name;
+        std::vector<double> xs, ys;
+        bool logX;
+        double lo, hi;
+    };
+    const Case cases[] = {
+        {L"Every row", {3, -1, 7, 2}, {1, 2, 3, 4}, false, -1, 7},
+        {L"No Y at the extremes", {3, -1, 7, 2}, {1, nan, nan, 4}, false, 2, 3},
+        {L"No X at the extremes", {nan, 3, 2, nan}, {1, 2, 3, 4}, false, 2, 3},
+        {L"X longer than Y", {1, 2, 3, 9, -5}, {1, 2, 3}, false, 1, 3},
+        {L"Log X", {-2, 0, 0.5, 4}, {1, 2, 3, 4}, true, 0.5, 4},
+    };
+    graph->hasSelection = false;
+    graph->xAxis.min = -10;
+    graph->xAxis.max = 10;
+    for (const Case& c : cases)
+    {
+        graph->xAxis.isLog = c.logX;
+        GColumn* trace = AddTraceOf(c.name, c.xs, c.ys);
+        const std::pair<double, double> range = graph->GetFitRange(trace->GetID());
+        EXPECT_EQ(range, std::make_pair(c.lo, c.hi)) << ConvertWideToUTF8(c.name);
+    }
+    // A cell struck out at the extreme leaves the trace; one restored comes back.
+    graph->xAxis.isLog = false;
+    GColumn* xs = nullptr;
+    GColumn* trace = AddTraceOf(L"Struck", {0, 1, 2, 8}, {1, 2, 3, 4}, &xs);
+    EXPECT_EQ(graph->GetFitRange(trace->GetID()), std::make_pair(0.0, 8.0));
+    xs->SetCellState(3, kCellStateStruckOut);
+    EXPECT_EQ(graph->GetFitRange(trace->GetID()), std::make_pair(0.0, 2.0));
+    xs->SetCellState(3, kCellStateValid);
+    EXPECT_EQ(graph->GetFitRange(trace->GetID()), std::make_pair(0.0, 8.0));
+}

@@ -172,6 +172,35 @@ TEST_F(Evaluation, BuiltInTypesGiveTheirClosedFormsAndInfinityOutOfRange)
     }
 }
 
+TEST_F(Evaluation, ManyValuesAtOnceAreEachValueAsCalculatedAlone)
+{
+    const std::vector<double> xs = {-2, -0.5, 0, 0.5, 1, 2, 3, 10, 91};
+    auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    auto check = [&](const GFunctionModel* model, const char* what) {
+        std::vector<double> values(xs.size(), -1.0);
+        model->CalculateValues(xs.data(), xs.size(), values.data());
+        for (size_t i = 0; i < xs.size(); ++i)
+            EXPECT_TRUE(same(values[i], model->CalculateValue(xs[i])))
+                << what << " type " << model->GetModelType() << " at " << xs[i] << ": " << values[i];
+    };
+    for (const ValueCase& c : kValueCases)
+    {
+        GFunctionModel* model = BuiltIn(c.type, c.c, c.power);
+        check(model, "as set up");
+        model->useTimeOffset = true;
+        model->timeOffset = 0.75;
+        check(model, "with an offset");
+        model->useTimeOffset = false;
+        model->coefficients.pop_back();
+        check(model, "short of a coefficient");
+    }
+    GFunctionModel* failed = BuiltIn(kModelTypeQuadratic, {1, 2, 3});
+    failed->fitStatus = kFitStatusTooFewPoints;
+    check(failed, "failed");
+    check(UserDefined(L"A*x^2+B", {2, 1}), "user-defined");
+    check(UserDefined(L"A/x", {2}), "user-defined");
+}
+
 TEST_F(Evaluation, TheSineFollowsTheDocumentsAngleMode)
 {
     GFunctionModel* model = BuiltIn(kModelTypeSine, {2, 30, 0, 1});

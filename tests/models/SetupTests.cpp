@@ -285,6 +285,33 @@ TEST_F(Setup, TheShownEquationFollowsEachChangeOfWhatItShows)
     }
 }
 
+TEST_F(Setup, TheShownEquationAndItsLabelsFollowTheParametersNameAndANewTree)
+{
+    GUserParameter parameter;
+    parameter.Name = L"k";
+    parameter.Value = 2.5;
+    fDocument->UserParameters.push_back(parameter);
+    GFunctionModel* model = NewModel();
+    model->SetCustomEquation(L"z0*x+A", L"x");
+    const cppstring named = model->GetDisplayEquation(true, true);
+    EXPECT_NE(named.find(L'k'), cppstring::npos) << ConvertWideToUTF8(named);
+    fDocument->UserParameters[0].Name = L"g";
+    const cppstring renamed = model->GetDisplayEquation(true, true);
+    EXPECT_NE(renamed.find(L'g'), cppstring::npos) << ConvertWideToUTF8(renamed);
+    EXPECT_EQ(renamed.find(L'k'), cppstring::npos) << ConvertWideToUTF8(renamed);
+    EXPECT_EQ(model->GetCoefficientLabels(), std::vector<cppstring>{L"A"});
+
+    model->SetModelByType(kModelTypeLinear, 1, L"x");
+    GFunctionModel* fresh = NewModel();
+    fresh->SetModelByType(kModelTypeLinear, 1, L"x");
+    EXPECT_EQ(model->GetDisplayEquation(true, true), fresh->GetDisplayEquation(true, true));
+    EXPECT_EQ(model->GetCoefficientLabels(), fresh->GetCoefficientLabels());
+    model->SetVariableName(L"m");
+    fresh->SetVariableName(L"m");
+    EXPECT_EQ(model->GetCoefficientLabels(), fresh->GetCoefficientLabels()) << "a coefficient renamed";
+    EXPECT_EQ(model->GetDisplayEquation(true, true), fresh->GetDisplayEquation(true, true));
+}
+
 TEST_F(Setup, CoefficientLabelsCarryTheTagNamesOfTheirType)
 {
     GFunctionModel* linear = NewModel();

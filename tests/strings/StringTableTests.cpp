@@ -54,6 +54,36 @@ TEST(StringTable, LaterLineOfOneFileRedefinesKey)
     EXPECT_EQ(Narrow(GetStringByKey(L"IDSX_TWICE")), "second");
 }
 
+TEST(StringTable, AKeptTextIsLookedUpAgainOnlyInANewTable)
+{
+    const wchar_t* key = L"IDSX_KEPT";
+    {
+        StringsFolder folder(Markers("IDSX_KEPT \"first\"\n").c_str(), "", "");
+        EXPECT_EQ(Narrow(GetKeptStringByKey(key)), "first");
+        EXPECT_EQ(&GetKeptStringByKey(key), &GetKeptStringByKey(key)) << "kept, not made again";
+    }
+    {
+        StringsFolder folder(Markers("IDSX_KEPT \"second\"\n").c_str(), "", "");
+        EXPECT_EQ(Narrow(GetKeptStringByKey(key)), "second");
+    }
+}
+
+TEST(StringTable, AMissingKeptKeyIsReportedAtEveryLookup)
+{
+    StringsFolder folder(StringsFolder::Shipped{});
+    for (int lookup = 0; lookup < 2; ++lookup)
+    {
+        ScriptedDialogs dialogs;
+        ThrowingProcessExit exit;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(GetKeptStringByKey(L"IDSX_NO_SUCH_KEY"), ProcessExit) << lookup;
+        const std::string out = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_NE(out.find("Bad Key: IDSX_NO_SUCH_KEY"), std::string::npos) << lookup << out;
+    }
+}
+
 TEST(StringTable, KeysAreListedOnceEachInKeyOrder)
 {
     StringsFolder folder(Markers("IDSX_ZULU \"z\"\nIDSX_ALPHA \"a\"\nIDSX_MIKE \"m\"\n").c_str(), "IDSX_BRAVO \"b\"\n",

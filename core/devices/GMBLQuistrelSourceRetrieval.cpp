@@ -26,8 +26,10 @@ const uint32_t kQuistrelRetrievalCommandTimeoutMs = 2000;
 const uint32_t kQuistrelRetrievalPointsPerRequest = 2000;
 const int kQuistrelRetrievalPauseMs = 10;
 const double kQuistrelRetrievalTimeLimit = 60.0;
-// Seconds of a transfer before its progress window appears.
+// Seconds of a transfer before its progress window appears, and between
+// two of its updates (a person sees no finer steps).
 const double kQuistrelRetrievalProgressDelay = 0.5;
+const double kQuistrelRetrievalProgressInterval = 0.1;
 // The most points of one channel the run memory holds (2 bytes each).
 const uint32_t kQuistrelRetrievalMaxPoints = GMBLQuistrelSource::kRunMemorySize / 2;
 
@@ -151,6 +153,7 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
         uint64_t progress = 0;
 
         const double t0 = OSGetSeconds();
+        double lastShown = t0 - kQuistrelRetrievalProgressInterval;
         // When the last new point arrived: after the time-out, a request
         // that brings none 60 s after it ends the transfer as failed.
         double lastNewPoint = t0;
@@ -185,8 +188,12 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
                         column.push_back(ConvertToVoltage(value, channels[k]));
                     progress += raw.size();
                 }
-                if (monitor != nullptr || OSGetSeconds() - t0 >= kQuistrelRetrievalProgressDelay)
+                const double at = OSGetSeconds();
+                if (at - t0 >= kQuistrelRetrievalProgressDelay && at - lastShown >= kQuistrelRetrievalProgressInterval)
+                {
                     showProgress(progress);
+                    lastShown = at;
+                }
                 OSSleepMilliseconds(kQuistrelRetrievalPauseMs);
                 size_t shortest = record->values[1].size();
                 for (size_t k = 2; k <= c; ++k)

@@ -410,6 +410,8 @@ public:
     // The sensors of that kind, of the source with the ID or of all (0),
     // sorted.  An unknown kind gives none.
     std::vector<GMBLSensor*> GetSensorPtrVector(int kind, uint32_t sourceID) const;
+    // The same sensors unsorted, for a count or a question of all of them.
+    std::vector<GMBLSensor*> GetUnsortedSensorPtrVector(int kind, uint32_t sourceID) const;
     // The middle of each one's display range, in that list's order.
     std::vector<double> GetTriggerRangeMidpoints(int kind, uint32_t sourceID) const;
     // The same by sensor-map ID name (empty: all) (GMBLBrainSources.cpp).
@@ -503,6 +505,8 @@ public:
     // The IDs of the device sources of the source server of that type (0:
     // all), in its order.
     std::vector<uint32_t> GetMBLSourceIDs(int kind) const;
+    // The same sources themselves.
+    std::vector<GMBLSource*> GetMBLSources(int kind) const;
     // The IDs of GetMBLSourceIDs of that type (0: all) whose source has a
     // port and an open device.
     std::vector<uint32_t> GetConnectedMBLSourceIDs(int kind) const;
@@ -1211,6 +1215,14 @@ private:
     // once at its end: the sources whose handler was asked for meanwhile.
     bool fHandlerRenewalsDeferred = false;
     std::set<uint32_t> fDeferredRenewals;
+    // While the automatic set-up connects the sensors it found, the columns'
+    // numbering and the tables' column order wait for its end: the names
+    // asked for, in order, and whether an order was.
+    bool fColumnArrangementDeferred = false;
+    std::vector<std::pair<cppstring, cppstring>> fDeferredColumnNames;
+    bool fDeferredColumnOrder = false;
+    // The numbering and the order asked for while they waited.
+    void ArrangeDeferredColumns();
 
     std::vector<RemoteRunData> fTemporaryRemoteData;
     std::vector<PlugInRetry> fPlugInRetries;

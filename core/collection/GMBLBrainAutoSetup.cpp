@@ -178,6 +178,8 @@ int GMBLBrain::ReconcileConnectedSensors(bool removeAllowed, bool retrieved)
         if (!entry.OnlineSensorIDName.empty())
             ordered.push_back(entry);
 
+    // The sensors found together are numbered and ordered together, once.
+    fColumnArrangementDeferred = true;
     for (const SensorConflict& entry : ordered)
     {
         if (entry.Kind == 2)
@@ -239,6 +241,7 @@ int GMBLBrain::ReconcileConnectedSensors(bool removeAllowed, bool retrieved)
         else if (!IsSensorRemovedByUser(sourceID, channel, autoID))
             ConnectSensorFromConflict({sourceID, channel, name, autoID}, keepColumns);
     }
+    ArrangeDeferredColumns();
     // A document sensor that no entry dealt with (one the hardware does not
     // show, when nobody was asked) stays where it is.
     for (const GMBLSensor* sensor : pending)

@@ -513,7 +513,6 @@ void GMBLBrain::StopCollection()
         PowerAlwaysOn();
         PostAsyncMessageToID(GetID(), kMsgStartLiveReadouts, kMBLBrainCollectionFile, "StopCollection", __LINE__);
     }
-    for (uint32_t id : GetMBLSourceIDs(0))
-        if (GMBLSource* source = GetSourceByID(id, false))
-            source->StopHeat();
+    for (GMBLSource* source : GetMBLSources(0))
+        source->StopHeat();
 }

@@ -93,13 +93,12 @@ int GMBLBrain::DetermineSourceTypeFromPortRef(const GPortRef& port)
 
 GMBLSource* GMBLBrain::FindSourceByPortRef(const GPortRef& port) const
 {
-    for (uint32_t id : GetMBLSourceIDs(0))
-        if (GMBLSource* source = GetSourceByID(id, false))
-        {
-            const GPortRef copy(source->GetPortRef());
-            if (copy.portType == port.portType && copy.location == port.location)
-                return source;
-        }
+    for (GMBLSource* source : GetMBLSources(0))
+    {
+        const GPortRef& held = source->GetPortRef();
+        if (held.portType == port.portType && held.location == port.location)
+            return source;
+    }
     return nullptr;
 }
 
@@ -145,20 +144,18 @@ std::vector<uint32_t> GMBLBrain::GetSourceIDsWithRemoteData(int kind) const
 
 bool GMBLBrain::IsCollecting() const
 {
-    for (uint32_t id : GetMBLSourceIDs(0))
-        if (GMBLSource* source = GetSourceByID(id, false))
-            if (source->GetPortType() != -1 && (source->IsCollecting() || source->AreLiveReadoutsRunning()))
-                return true;
+    for (GMBLSource* source : GetMBLSources(0))
+        if (source->GetPortType() != -1 && (source->IsCollecting() || source->AreLiveReadoutsRunning()))
+            return true;
     return false;
 }
 
 bool GMBLBrain::AreLiveReadoutsRunning() const
 {
-    for (uint32_t id : GetMBLSourceIDs(0))
-        if (GMBLSource* source = GetSourceByID(id, false))
-            if (source->GetPortType() != -1 && !source->IsCollecting() && source->GetCollectHandler() != nullptr &&
-                source->AreLiveReadoutsRunning())
-                return true;
+    for (GMBLSource* source : GetMBLSources(0))
+        if (source->GetPortType() != -1 && !source->IsCollecting() && source->GetCollectHandler() != nullptr &&
+            source->AreLiveReadoutsRunning())
+            return true;
     return false;
 }
 
@@ -408,13 +405,12 @@ void GMBLBrain::StopAllLiveReadouts()
     // Every live thread is asked to end first, so that they wind down
     // together and each stop below finds its thread ending.
     bool anyRan = false;
-    for (uint32_t id : ids)
-        if (GMBLSource* source = GetSourceByID(id, false))
-            if (GMBLCollectHandler* handler = source->GetCollectHandler(); handler != nullptr && handler->AreLiveReadoutsOn())
-            {
-                handler->RequestLiveStop();
-                anyRan = true;
-            }
+    for (GMBLSource* source : GetMBLSources(0))
+        if (GMBLCollectHandler* handler = source->GetCollectHandler(); handler != nullptr && handler->AreLiveReadoutsOn())
+        {
+            handler->RequestLiveStop();
+            anyRan = true;
+        }
     {
         // One pause after all the stops, not one for each source.
         StLiveStopPause pause;

@@ -4,9 +4,11 @@
 #include "core/collection/GMBLBrain.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
+#include "core/collection/GMBLPrimaryColumnMemo.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GUtils.h"
 #include "core/data/GColumn.h"
@@ -63,6 +65,8 @@ GUIGraphCartesian* GMBLBrain::CheckGraphSuitability(const std::vector<uint32_t>&
     OSAssert(rightAxis != nullptr, "GMBLBrain.cpp", "CheckGraphSuitability", __LINE__);
     if (column == nullptr || rightAxis == nullptr)
         return nullptr;
+    // The graphs' columns' units and sensors are read, no sensor changes.
+    StPrimaryColumnMemo memo(this);
     const cppstring units = column->GetUnits();
     auto* xColumn = dynamic_cast<GColumn*>(FindObjectByID(xColumnID));
     GUIGraphCartesian* empty = nullptr;
@@ -232,23 +236,30 @@ void GMBLBrain::SetTimeAxisForGraphs()
 
 void GMBLBrain::ReorderColumnsInTables()
 {
+    if (fColumnArrangementDeferred)
+    {
+        fDeferredColumnOrder = true;
+        return;
+    }
     GDataSet* latest = GetLatestDataSetPtr();
     OSAssert(latest != nullptr, "GMBLBrain.cpp", "ReorderColumnsInTables", __LINE__);
     if (latest == nullptr)
         return;
     const std::vector<uint32_t> present = latest->GetColumnIDs(true);
+    const std::unordered_set<uint32_t> presentSet(present.begin(), present.end());
     // Only columns of the latest set count: a sensor may still name a
     // column that was deleted or belongs elsewhere.
     std::vector<uint32_t> sensorColumns;
     for (GMBLSensor* sensor : GetSensorPtrVector(cppstring(), 0))
         for (uint32_t id : sensor->GetColumnIDs())
-            if (ContainsID(present, id))
+            if (presentSet.count(id) != 0)
                 sensorColumns.push_back(id);
+    const std::unordered_set<uint32_t> sensorSet(sensorColumns.begin(), sensorColumns.end());
     std::vector<uint32_t> first;
     std::vector<uint32_t> last;
     for (uint32_t id : present)
     {
-        if (ContainsID(sensorColumns, id))
+        if (sensorSet.count(id) != 0)
             continue;
         auto* column = dynamic_cast<GColumn*>(FindObjectByID(id));
         OSAssert(column != nullptr, "GMBLBrain.cpp", "ReorderColumnsInTables", __LINE__);
@@ -263,8 +274,9 @@ void GMBLBrain::ReorderColumnsInTables()
     order = RemoveDuplicateIDs(order);
     // Children of the set that are not columns keep their place behind them.
     std::vector<uint32_t> children = order;
+    const std::unordered_set<uint32_t> ordered(order.begin(), order.end());
     for (GStdObject* child : latest->GetChildren())
-        if (child != nullptr && !ContainsID(order, child->GetID()))
+        if (child != nullptr && ordered.count(child->GetID()) == 0)
             children.push_back(child->GetID());
     ReorderChildList(latest, children);
     MessageToAppBrain(kMsgNewColumnOrder, &order);

@@ -4,6 +4,7 @@
 #include "core/collection/GMBLBrain.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "core/app/GApplicationBrain.h"
@@ -28,6 +29,14 @@ bool IsNumberedVariant(const cppstring& name, const cppstring& base)
         return true;
     if (base.empty() || name.find(base) == cppstring::npos)
         return false;
+    // The usual form, the base, a blank and a number of no leading zero,
+    // answered without taking the name apart.
+    const size_t digits = name.size() > base.size() + 1 ? name.size() - base.size() - 1 : 0;
+    if (digits > 0 && digits < 10 && name.compare(0, base.size(), base) == 0 && name[base.size()] == L' ' &&
+        name[base.size() + 1] != L'0' &&
+        std::all_of(name.begin() + std::ptrdiff_t(base.size() + 1), name.end(),
+                    [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        return true;
     cppstring rest = ReplaceAll(name, base + L" ", cppstring());
     const int32_t number = ConvertStringToInt(rest);
     if (number > 0)
@@ -41,6 +50,13 @@ void GMBLBrain::AdjustColumnNames(const cppstring& baseName, const cppstring& ba
 {
     if (!IsCollectionOptionActiveForAppDocument())
         return;
+    if (fColumnArrangementDeferred)
+    {
+        const std::pair<cppstring, cppstring> asked(baseName, baseShortName);
+        if (std::find(fDeferredColumnNames.begin(), fDeferredColumnNames.end(), asked) == fDeferredColumnNames.end())
+            fDeferredColumnNames.push_back(asked);
+        return;
+    }
     GDataSet* latest = GetLatestDataSetPtr();
     OSAssert(latest != nullptr, "GMBLBrain.cpp", "AdjustColumnNames", __LINE__);
     if (latest == nullptr)
@@ -49,13 +65,10 @@ void GMBLBrain::AdjustColumnNames(const cppstring& baseName, const cppstring& ba
     std::vector<std::pair<uint32_t, GColumn*>> candidates;
     // The sensors' places, taken once for every column.
     const std::map<uint32_t, uint32_t> sensors = GetSensorIndexesByPrimaryColumn();
-    for (uint32_t id : latest->GetColumnIDs(true))
-    {
-        GColumn* column = latest->GetColumn(id);
-        OSAssert(column != nullptr, "GMBLBrain.cpp", "AdjustColumnNames", __LINE__);
-        if (column != nullptr && IsNumberedVariant(column->GetName(), baseName))
-            candidates.emplace_back(GetSensorIndex(id, sensors), column);
-    }
+    for (GStdObject* child : latest->GetChildren())
+        if (auto* column = dynamic_cast<GColumn*>(child))
+            if (IsNumberedVariant(column->GetName(), baseName))
+                candidates.emplace_back(GetSensorIndex(column->GetID(), sensors), column);
     // A single column keeps its name, whatever number it carries.
     if (candidates.size() < 2)
         return;
@@ -65,25 +78,50 @@ void GMBLBrain::AdjustColumnNames(const cppstring& baseName, const cppstring& ba
                          return a.first < b.first;
                      });
 
-    // The columns whose name changes take names no column has first, so that
-    // no two columns share a name on the way; the others keep theirs.
+    // The columns whose name changes take names no column has first when a
+    // new name is still another's, so that no two columns share a name on
+    // the way; the others keep theirs.
+    std::vector<cppstring> targets(candidates.size());
     std::vector<bool> renamed(candidates.size(), false);
-    bool anyRenamed = false;
+    std::unordered_set<cppstring> held;
     for (size_t k = 0; k < candidates.size(); ++k)
     {
-        renamed[k] = candidates[k].second->GetName() != baseName + L" " + ConvertUnsignedLongToString(uint32_t(k + 1));
-        anyRenamed = anyRenamed || renamed[k];
+        targets[k] = baseName + L" " + ConvertUnsignedLongToString(uint32_t(k + 1));
+        renamed[k] = candidates[k].second->GetName() != targets[k];
+        held.insert(candidates[k].second->GetName());
     }
-    const cppstring unique = anyRenamed ? latest->MakeUniqueChildName(L"UniqueName", cppstring()) : cppstring();
+    bool clash = false;
+    for (size_t k = 0; k < candidates.size() && !clash; ++k)
+        clash = renamed[k] && held.count(targets[k]) != 0;
+    if (clash)
+    {
+        const cppstring unique = latest->MakeUniqueChildName(L"UniqueName", cppstring());
+        for (size_t k = 0; k < candidates.size(); ++k)
+            if (renamed[k])
+                candidates[k].second->SetName(unique + ConvertUnsignedLongToString(uint32_t(k)), true);
+    }
     for (size_t k = 0; k < candidates.size(); ++k)
+    {
+        GColumn* column = candidates[k].second;
         if (renamed[k])
-            candidates[k].second->SetName(unique + ConvertUnsignedLongToString(uint32_t(k)), true);
-    for (size_t k = 0; k < candidates.size(); ++k)
-    {
-        const cppstring number = ConvertUnsignedLongToString(uint32_t(k + 1));
-        candidates[k].second->SetName(baseName + L" " + number, true);
-        candidates[k].second->SetShortName(baseShortName + L" " + number);
+            column->SetName(targets[k], true);
+        const cppstring shortName = baseShortName + L" " + ConvertUnsignedLongToString(uint32_t(k + 1));
+        if (column->GetShortName() != shortName)
+            column->SetShortName(shortName);
     }
+}
+
+void GMBLBrain::ArrangeDeferredColumns()
+{
+    fColumnArrangementDeferred = false;
+    std::vector<std::pair<cppstring, cppstring>> names;
+    names.swap(fDeferredColumnNames);
+    const bool order = fDeferredColumnOrder;
+    fDeferredColumnOrder = false;
+    if (order)
+        ReorderColumnsInTables();
+    for (const auto& [baseName, baseShortName] : names)
+        AdjustColumnNames(baseName, baseShortName);
 }
 
 cppstring GMBLBrain::MakeCalcColumnEquation(const cppstring& equationTemplate, const cppstring& columnName,

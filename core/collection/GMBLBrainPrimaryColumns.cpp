@@ -142,7 +142,7 @@ void GMBLBrain::HandlePrimaryColumns(bool tidyPages, bool keepNames)
         return;
     std::vector<uint32_t> pageIDs;
 
-    if (!GetSensorPtrVector(kSensorsInput, 0).empty())
+    if (!GetUnsortedSensorPtrVector(kSensorsInput, 0).empty())
     {
         const GCollectionRecord& record = fCollectionRecord;
         const int32_t mode = record.UserCollectMode;
@@ -291,7 +291,7 @@ void GMBLBrain::SetNumPlacesForTime()
                           kMaxTimePlacesFromInterval);
     else if (record.UserCollectMode == kCollectModeSelectedEvents)
         places = TimePlacesForUnits(time->GetUnits());
-    for (const GMBLSensor* sensor : GetSensorPtrVector(kSensorsInput, 0))
+    for (const GMBLSensor* sensor : GetUnsortedSensorPtrVector(kSensorsInput, 0))
         // A negative value asks for nothing.
         places = std::max(places, std::max(sensor->sensorRecord.ForceTimePlaces, int32_t(0)));
     time->SetDisplayDigits(places);

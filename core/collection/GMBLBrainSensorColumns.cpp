@@ -9,6 +9,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
+#include "core/collection/GMBLPrimaryColumnMemo.h"
 #include "core/collection/GMBLSource.h"
 #include "core/data/GColumn.h"
 #include "core/data/GColumnMatching.h"
@@ -590,6 +591,8 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
         // A column left on an axis among columns of other units goes again.
         for (const GraphedColumn& graphed : lists.graphed)
         {
+            // The graphs' columns' units are read, no sensor changes.
+            StPrimaryColumnMemo memo(this);
             const cppstring units = UnitsOf(graphed.id);
             for (GUIGraphCartesian* graph : AllCartesianGraphs())
             {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/collection/GMBLCollectHandler.h"
+#include "core/collection/GMBLPrimaryColumnMemo.h"
 #include "core/collection/GMBLSource.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
@@ -86,6 +87,30 @@ void GMBLBrain::SortSensorPtrs(std::vector<GMBLSensor*>* sensors) const
         keys.push_back(Key{source != nullptr, sensor->sourceID,
                            source != nullptr ? uint32_t(source->GetSensorOrder(sensor)) : 0});
     }
+    const auto less = [](const Key& a, const Key& b) {
+        return a.sourceID < b.sourceID || (a.sourceID == b.sourceID && a.order < b.order);
+    };
+    // Every source there and no two sensors in one place: the exchange sort
+    // below gives the one ascending order, which a plain sort finds sooner.
+    bool distinct = std::all_of(keys.begin(), keys.end(), [](const Key& key) { return key.sourceExists; });
+    if (distinct)
+    {
+        std::vector<size_t> ranks(list.size());
+        for (size_t i = 0; i < ranks.size(); ++i)
+            ranks[i] = i;
+        std::sort(ranks.begin(), ranks.end(), [&](size_t a, size_t b) { return less(keys[a], keys[b]); });
+        for (size_t i = 0; distinct && i + 1 < ranks.size(); ++i)
+            distinct = less(keys[ranks[i]], keys[ranks[i + 1]]);
+        if (distinct)
+        {
+            std::vector<GMBLSensor*> sorted;
+            sorted.reserve(list.size());
+            for (size_t rank : ranks)
+                sorted.push_back(list[rank]);
+            list.swap(sorted);
+            return;
+        }
+    }
     // An exchange sort: a pair of which one source is gone is never swapped.
     for (size_t i = 0; i + 1 < list.size(); ++i)
         for (size_t j = i + 1; j < list.size(); ++j)
@@ -102,6 +127,13 @@ void GMBLBrain::SortSensorPtrs(std::vector<GMBLSensor*>* sensors) const
 }
 
 std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(int kind, uint32_t sourceID) const
+{
+    std::vector<GMBLSensor*> sensors = GetUnsortedSensorPtrVector(kind, sourceID);
+    SortSensorPtrs(&sensors);
+    return sensors;
+}
+
+std::vector<GMBLSensor*> GMBLBrain::GetUnsortedSensorPtrVector(int kind, uint32_t sourceID) const
 {
     std::vector<GMBLSensor*> sensors;
     if (kind < kSensorsAll || kind > kSensorsWithConversions)
@@ -161,7 +193,6 @@ std::vector<GMBLSensor*> GMBLBrain::GetSensorPtrVector(int kind, uint32_t source
         if (take)
             sensors.push_back(sensor);
     }
-    SortSensorPtrs(&sensors);
     return sensors;
 }
 
@@ -251,8 +282,50 @@ uint32_t GMBLBrain::GetColumnIDForChannel(uint32_t sourceID, int32_t channelInde
     return 0;
 }
 
+namespace
+{
+thread_local StPrimaryColumnMemo* gPrimaryColumnMemo = nullptr;
+}   // namespace
+
+StPrimaryColumnMemo::StPrimaryColumnMemo(const GMBLBrain* coordinator)
+    : fCoordinator(coordinator), fOuter(gPrimaryColumnMemo)
+{
+    for (GMBLSensor* sensor : coordinator->GetSensorList())
+    {
+        // A missing sensor is reported by the coordinator's own walk.
+        if (sensor == nullptr)
+        {
+            fUsable = false;
+            break;
+        }
+        const uint32_t primary = sensor->columns.empty() ? 0 : sensor->columns.front().columnID;
+        if (fShared.count(primary) != 0)
+            continue;
+        if (!fOnly.emplace(primary, sensor).second)
+        {
+            fOnly.erase(primary);
+            fShared.insert(primary);
+        }
+    }
+    gPrimaryColumnMemo = this;
+}
+
+StPrimaryColumnMemo::~StPrimaryColumnMemo() { gPrimaryColumnMemo = fOuter; }
+
+bool StPrimaryColumnMemo::Answer(const GMBLBrain* coordinator, uint32_t columnID, GMBLSensor** sensor)
+{
+    const StPrimaryColumnMemo* memo = gPrimaryColumnMemo;
+    if (memo == nullptr || memo->fCoordinator != coordinator || !memo->fUsable || memo->fShared.count(columnID) != 0)
+        return false;
+    const auto found = memo->fOnly.find(columnID);
+    *sensor = found != memo->fOnly.end() ? found->second : nullptr;
+    return true;
+}
+
 GMBLSensor* GMBLBrain::GetSensorForPrimaryColumn(uint32_t columnID) const
 {
+    if (GMBLSensor* memo = nullptr; StPrimaryColumnMemo::Answer(this, columnID, &memo))
+        return memo;
     // One pass without sorting finds the sensor; only when several sensors
     // share the column does the sorted order pick the first.
     GMBLSensor* only = nullptr;

@@ -77,15 +77,26 @@ long DescriptionNumber(GMBLSource* source)
 void SortServerChildren(GSourceServer* server)
 {
     std::vector<GStdObject*>& children = server->GetChildren();
-    std::stable_sort(children.begin(), children.end(), [](GStdObject* a, GStdObject* b) {
-        if (a->GetStdType() != b->GetStdType())
-            return a->GetStdType() < b->GetStdType();
-        auto* first = dynamic_cast<GMBLSource*>(a);
-        auto* second = dynamic_cast<GMBLSource*>(b);
-        if (first == nullptr || second == nullptr)
+    // Each child's type and, for a device source, its name, read once.
+    struct Key
+    {
+        GStdObject* child;
+        int type;
+        const GMBLSource* source;
+    };
+    std::vector<Key> keys;
+    keys.reserve(children.size());
+    for (GStdObject* child : children)
+        keys.push_back(Key{child, child->GetStdType(), dynamic_cast<GMBLSource*>(child)});
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.type != b.type)
+            return a.type < b.type;
+        if (a.source == nullptr || b.source == nullptr)
             return false;
-        return first->GetSourceName() < second->GetSourceName();
+        return a.source->GetSourceName() < b.source->GetSourceName();
     });
+    for (size_t i = 0; i < keys.size(); ++i)
+        children[i] = keys[i].child;
 }
 
 // One row of the connect-kind table.
@@ -151,10 +162,9 @@ uint32_t GMBLBrain::CreateMBLSource(int type, const GPortRef& port)
     bool inUse = false;
     const std::vector<uint32_t> existing = GetMBLSourceIDs(0);
     if (!offline)
-        for (uint32_t id : existing)
-            if (GMBLSource* source = GetSourceByID(id, false))
-                if (source->GetPortType() != kOfflinePort && source->GetPortRef().location == port.location)
-                    inUse = true;
+        for (GMBLSource* source : GetMBLSources(0))
+            if (source->GetPortType() != kOfflinePort && source->GetPortRef().location == port.location)
+                inUse = true;
 
     LogLine(L": Create new SourceDevice of type <" + GetStdTypeName(type) + L"> = " + port.location,
             "CreateMBLSource");
@@ -185,12 +195,9 @@ uint32_t GMBLBrain::CreateMBLSource(int type, const GPortRef& port)
         // that port type has.
         const int32_t portType = source->GetPortType();
         std::set<long> taken;
-        for (uint32_t otherID : GetMBLSourceIDs(type))
-        {
-            GMBLSource* other = GetSourceByID(otherID, false);
-            if (other != nullptr && other != source && other->GetPortType() == portType)
+        for (GMBLSource* other : GetMBLSources(type))
+            if (other != source && other->GetPortType() == portType)
                 taken.insert(NameNumber(other->GetSourceName()));
-        }
         long number = 1;
         while (taken.count(number) != 0)
             ++number;

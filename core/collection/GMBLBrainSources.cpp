@@ -18,26 +18,35 @@ GMBLSource* GMBLBrain::GetSourceByID(uint32_t id, bool required) const
     return source;
 }
 
-std::vector<uint32_t> GMBLBrain::GetMBLSourceIDs(int kind) const
+std::vector<GMBLSource*> GMBLBrain::GetMBLSources(int kind) const
 {
-    std::vector<uint32_t> ids;
+    std::vector<GMBLSource*> sources;
     GApplicationBrain* brain = GetAppBrain();
     GSourceServer* server = brain != nullptr ? brain->GetSourceServer() : nullptr;
     if (server == nullptr)
-        return ids;
-    for (uint32_t id : server->GetDeviceSourceIDsOfType(kind))
-        if (dynamic_cast<GMBLSource*>(FindObjectByID(id)) != nullptr)
-            ids.push_back(id);
+        return sources;
+    // One look at each child: its type first, then whether it is a device source.
+    for (GStdObject* child : server->GetChildren())
+        if (child != nullptr && (kind == 0 || child->GetStdType() == kind))
+            if (auto* source = dynamic_cast<GMBLSource*>(child); source != nullptr && source->IsDeviceSource())
+                sources.push_back(source);
+    return sources;
+}
+
+std::vector<uint32_t> GMBLBrain::GetMBLSourceIDs(int kind) const
+{
+    std::vector<uint32_t> ids;
+    for (GMBLSource* source : GetMBLSources(kind))
+        ids.push_back(source->GetID());
     return ids;
 }
 
 std::vector<uint32_t> GMBLBrain::GetConnectedMBLSourceIDs(int kind) const
 {
     std::vector<uint32_t> ids;
-    for (uint32_t id : GetMBLSourceIDs(kind))
-        if (GMBLSource* source = GetSourceByID(id, false))
-            if (source->IsConnected())
-                ids.push_back(id);
+    for (GMBLSource* source : GetMBLSources(kind))
+        if (source->IsConnected())
+            ids.push_back(source->GetID());
     return ids;
 }
 

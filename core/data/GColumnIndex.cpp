@@ -88,6 +88,41 @@ void GColumnIndex::ChildrenChanged(const GStdObject* parent)
         index.Release();
 }
 
+void GColumnIndex::ChildrenReordered(const GStdObject* parent)
+{
+    GColumnIndex& index = TheIndex();
+    if (!index.fValid)
+        return;
+    const auto owner = index.fDataSets.find(parent);
+    // The calculated columns are kept in the world's order.
+    if (owner == index.fDataSets.end() || !index.fCalculated.empty())
+    {
+        ChildrenChanged(parent);
+        return;
+    }
+    DataSetEntry& dataSet = owner->second;
+    dataSet.nextPosition = 0;
+    dataSet.firstSensor = nullptr;
+    for (GStdObject* child : parent->GetChildren())
+    {
+        if (dynamic_cast<GTLXData*>(child) == nullptr)
+            continue;
+        const auto found = index.fEntries.find(child);
+        if (found == index.fEntries.end() || found->second.dataSet != parent)
+        {
+            index.Release();
+            return;
+        }
+        Entry& entry = found->second;
+        if (!entry.column)
+            continue;
+        entry.order = (dataSet.ordinal << 32) | dataSet.nextPosition++;
+        auto* column = static_cast<GColumn*>(child);
+        if (dataSet.firstSensor == nullptr && column->sensorColumn)
+            dataSet.firstSensor = column;
+    }
+}
+
 void GColumnIndex::ChildAppended(const GStdObject* parent, GStdObject* child)
 {
     GColumnIndex& index = TheIndex();
@@ -171,6 +206,67 @@ void GColumnIndex::Release()
     fColours.clear();
     fByName.clear();
     fCalculated.clear();
+}
+
+void GColumnIndex::SensorFlagChanged(const GTLXData* object)
+{
+    GColumnIndex& index = TheIndex();
+    if (!index.fValid)
+        return;
+    const auto found = index.fEntries.find(object);
+    if (found == index.fEntries.end() || !found->second.column || !index.fCalculated.empty())
+    {
+        DataObjectReshaped(object);
+        return;
+    }
+    const auto* column = static_cast<const GColumn*>(object);
+    const auto owner = index.fDataSets.find(found->second.dataSet);
+    if (owner == index.fDataSets.end())
+    {
+        index.Release();
+        return;
+    }
+    GColumn*& first = owner->second.firstSensor;
+    if (column->sensorColumn)
+    {
+        const auto held = first != nullptr ? index.fEntries.find(first) : index.fEntries.end();
+        if (first != nullptr && held == index.fEntries.end())
+            index.Release();
+        else if (first == nullptr || found->second.order < held->second.order)
+            first = const_cast<GColumn*>(column);
+    }
+    else if (first == column)
+        index.Release();
+}
+
+void GColumnIndex::DataSourceChanged(const GTLXData* object)
+{
+    GColumnIndex& index = TheIndex();
+    if (!index.fValid)
+        return;
+    const auto found = index.fEntries.find(object);
+    if (found == index.fEntries.end() || !found->second.column)
+    {
+        DataObjectReshaped(object);
+        return;
+    }
+    auto* column = const_cast<GColumn*>(static_cast<const GColumn*>(object));
+    const auto owner = index.fDataSets.find(found->second.dataSet);
+    if (column->IsCalculatedColumn() || owner == index.fDataSets.end() ||
+        std::find(index.fCalculated.begin(), index.fCalculated.end(), column) != index.fCalculated.end())
+    {
+        index.Release();
+        return;
+    }
+    Entry& entry = found->second;
+    index.Count(entry, -1);
+    if (entry.countsForShade)
+        --owner->second.shade;
+    entry.ownColour = SensorColumnToFollow(column) == nullptr;
+    entry.countsForShade = CountsForColourShade(column);
+    if (entry.countsForShade)
+        ++owner->second.shade;
+    index.Count(entry, 1);
 }
 
 // --- Building --------------------------------------------------------------------------

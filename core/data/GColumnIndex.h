@@ -4,10 +4,12 @@
 //
 // The index follows every change through the notes below: an object
 // appended at the end of a data set (or an empty data set at the end of the
-// world), and a data object's name, colour or point style, are taken in
-// place; any other change of the world's or a data set's children, of an ID,
-// a data source, a formula or a sensor flag drops the index, which is built
-// again from the columns when it is next asked for.
+// world), a data object's name, colour or point style, a data set's children
+// put in another order, a plain column's data source and, in a world without
+// calculated columns, a sensor flag are taken in place; any other change of
+// the world's or a data set's children, of an ID, a data source, a formula or
+// a sensor flag drops the index, which is built again from the columns when
+// it is next asked for.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,8 @@ public:
     static void Drop();
     // The parent's children changed in another way than an append.
     static void ChildrenChanged(const GStdObject* parent);
+    // The parent's children are the same ones in another order.
+    static void ChildrenReordered(const GStdObject* parent);
     // The child has just been appended at the end of the parent's children.
     static void ChildAppended(const GStdObject* parent, GStdObject* child);
     // A data object's name, colour or point style changed.
@@ -47,6 +51,12 @@ public:
     // a sensor flag, a colour read from a stream) of that object.
     static void DataObjectReshaped(const GStdObject* object);
     static void DataReshaped(const GTLXData* object);
+    // A column's sensor flag changed: taken in place while the world has no
+    // calculated column (their colours and shades follow the flags).
+    static void SensorFlagChanged(const GTLXData* object);
+    // A data object's data source changed: taken in place for a column that
+    // is no calculated column before or after.
+    static void DataSourceChanged(const GTLXData* object);
 
     // --- Queries -----------------------------------------------------------------
     // Whether the column is the last child of its indexed data set.
@@ -132,7 +142,8 @@ bool CountsForColourShade(GColumn* column);
 
 // A column's field that the index keeps: reads as its value, and every
 // assignment tells the index (the point style is taken in place, a sensor
-// flag drops the index).
+// flag is taken as SensorFlagChanged takes it); an unchanged value is no
+// change.
 template <typename T, bool kReshapes>
 class GColumnIndexedField
 {
@@ -142,9 +153,11 @@ public:
     GColumnIndexedField& operator=(const GColumnIndexedField& other) { return *this = other.fValue; }
     GColumnIndexedField& operator=(T value)
     {
+        if (value == fValue)
+            return *this;
         fValue = value;
         if (kReshapes)
-            GColumnIndex::DataReshaped(fOwner);
+            GColumnIndex::SensorFlagChanged(fOwner);
         else
             GColumnIndex::DataObjectChanged(fOwner);
         return *this;

@@ -146,7 +146,7 @@ void ChooseColumnColor(GDataSet* dataSet, GColumn* column)
         {
             GMBLBrain* coordinator = GetMBLBrain(false);
             const size_t sensors =
-                coordinator != nullptr ? coordinator->GetSensorPtrVector(GMBLBrain::kSensorsInput, 0).size() : 0;
+                coordinator != nullptr ? coordinator->GetUnsortedSensorPtrVector(GMBLBrain::kSensorsInput, 0).size() : 0;
             if (sensors != 1 && familySame)
             {
                 for (uint32_t a = 0; a <= 4; ++a)

@@ -1,9 +1,11 @@
 // The runs a wireless unit logged on its own: the retrieve dialog, the
 // transfer of the marked runs into run records, and deleting runs.
 #include <algorithm>
+#include <memory>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GProgressMonitor.h"
+#include "core/app/GWorkUnderWay.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/devices/GMBLQuistrelSource.h"
 #include "core/dialogs/GDialogs.h"
@@ -24,6 +26,10 @@ const uint32_t kQuistrelRetrievalCommandTimeoutMs = 2000;
 const uint32_t kQuistrelRetrievalPointsPerRequest = 2000;
 const int kQuistrelRetrievalPauseMs = 10;
 const double kQuistrelRetrievalTimeLimit = 60.0;
+// Seconds of a transfer before its progress window appears, and between
+// two of its updates (a person sees no finer steps).
+const double kQuistrelRetrievalProgressDelay = 0.5;
+const double kQuistrelRetrievalProgressInterval = 0.1;
 // The most points of one channel the run memory holds (2 bytes each).
 const uint32_t kQuistrelRetrievalMaxPoints = GMBLQuistrelSource::kRunMemorySize / 2;
 
@@ -121,16 +127,33 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
     for (std::vector<double>& column : record->values)
         column.reserve(points);
     {
-        GProgressMonitor monitor(false);
-        monitor.Title = ReplaceAll(GetStringByKey(L"IDSX_REMOTE_PROGRESS"), GetStringByKey(L"IDSX_REMOTE_PROGRESS_SUB"),
-                                   GetSourceDescription(false));
-        monitor.Maximum = uint32_t(std::min<uint64_t>(uint64_t(c) * points, 0xFFFFFFFFu));
-        monitor.SetValue(0);
-        monitor.Show();
-        OSUpdateMaxValue(&monitor);
+        // No command starts while the points come; the progress window
+        // appears once the transfer has lasted long enough for a person to
+        // wait on it, so that a short one flashes no window.
+        StWorkUnderWay working;
+        std::unique_ptr<GProgressMonitor> monitor;
+        const auto showProgress = [&](uint64_t value) {
+            if (monitor == nullptr)
+            {
+                monitor = std::make_unique<GProgressMonitor>(false);
+                monitor->Title = ReplaceAll(GetStringByKey(L"IDSX_REMOTE_PROGRESS"),
+                                            GetStringByKey(L"IDSX_REMOTE_PROGRESS_SUB"), GetSourceDescription(false));
+                monitor->Maximum = uint32_t(std::min<uint64_t>(uint64_t(c) * points, 0xFFFFFFFFu));
+                monitor->SetValue(0);
+                monitor->Show();
+                OSUpdateMaxValue(monitor.get());
+            }
+            monitor->SetValue(uint32_t(std::min<uint64_t>(value, 0xFFFFFFFFu)));
+            OSUpdateMonitor(monitor.get());
+        };
+        const auto hideProgress = [&] {
+            if (monitor != nullptr)
+                monitor->Hide();
+        };
         uint64_t progress = 0;
 
         const double t0 = OSGetSeconds();
+        double lastShown = t0 - kQuistrelRetrievalProgressInterval;
         // When the last new point arrived: after the time-out, a request
         // that brings none 60 s after it ends the transfer as failed.
         double lastNewPoint = t0;
@@ -152,7 +175,7 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
                                                        static_cast<const bool*>(nullptr));
             if (sent != 0)
             {
-                monitor.Hide();
+                hideProgress();
                 return sent;
             }
             do
@@ -165,8 +188,12 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
                         column.push_back(ConvertToVoltage(value, channels[k]));
                     progress += raw.size();
                 }
-                monitor.SetValue(uint32_t(std::min<uint64_t>(progress, 0xFFFFFFFFu)));
-                OSUpdateMonitor(&monitor);
+                const double at = OSGetSeconds();
+                if (at - t0 >= kQuistrelRetrievalProgressDelay && at - lastShown >= kQuistrelRetrievalProgressInterval)
+                {
+                    showProgress(progress);
+                    lastShown = at;
+                }
                 OSSleepMilliseconds(kQuistrelRetrievalPauseMs);
                 size_t shortest = record->values[1].size();
                 for (size_t k = 2; k <= c; ++k)
@@ -188,7 +215,7 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
             {
                 Trace(L"Error stopping collection on " + GetSourceDescription(false), kQuistrelRetrievalFile,
                       "RetrieveRemoteRun", __LINE__);
-                monitor.Hide();
+                hideProgress();
                 return -1;
             }
             // The next request starts at the shortest column: longer ones
@@ -200,11 +227,11 @@ int32_t GMBLQuistrelSource::RetrieveRemoteRun(int32_t runID, uint32_t points, co
             {
                 Trace(L"No new point for 1 minute retrieving remote data on " + GetSourceDescription(false),
                       kQuistrelRetrievalFile, "RetrieveRemoteRun", __LINE__);
-                monitor.Hide();
+                hideProgress();
                 return -1;
             }
         }
-        monitor.Hide();
+        hideProgress();
     }
     // A unit that sent more than the run holds: the run's points only.
     for (size_t k = 1; k <= c; ++k)

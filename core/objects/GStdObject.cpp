@@ -429,25 +429,35 @@ void ReorderChildList(GStdObject* parent, const std::vector<uint32_t>& ids)
     std::vector<GStdObject*>& children = parent->GetChildren();
     OSAssert(ids.size() == children.size(), "GStdObject", "ReorderChildList", __LINE__,
              L"the order names another number of children");
+    // The order the children already have changes nothing.
+    bool same = ids.size() == children.size();
+    for (size_t i = 0; same && i < ids.size(); ++i)
+        same = children[i] != nullptr && children[i]->GetID() == ids[i];
+    if (same)
+        return;
+    // Each ID's positions among the children, the first unused taken.
+    std::unordered_map<uint32_t, std::vector<size_t>> positions;
+    for (size_t i = children.size(); i-- > 0;)
+        if (children[i])
+            positions[children[i]->GetID()].push_back(i);
     std::vector<GStdObject*> reordered;
     reordered.reserve(ids.size());
-    std::vector<bool> used(children.size(), false);
     for (uint32_t id : ids)
     {
-        size_t index = children.size();
-        for (size_t i = 0; i < children.size(); ++i)
-            if (!used[i] && children[i] && children[i]->GetID() == id)
-            {
-                index = i;
-                break;
-            }
-        OSAssert(index < children.size(), "GStdObject", "ReorderChildList", __LINE__,
-                 L"not a child: " + ConvertUnsignedLongToString(id));
-        used[index] = true;
-        reordered.push_back(children[index]);
+        const auto found = positions.find(id);
+        const bool listed = found != positions.end() && !found->second.empty();
+        OSAssert(listed, "GStdObject", "ReorderChildList", __LINE__, L"not a child: " + ConvertUnsignedLongToString(id));
+        if (!listed)
+            continue;
+        reordered.push_back(children[found->second.back()]);
+        found->second.pop_back();
     }
+    const bool sameChildren = reordered.size() == children.size();
     children.swap(reordered);
-    GColumnIndex::ChildrenChanged(parent);
+    if (sameChildren)
+        GColumnIndex::ChildrenReordered(parent);
+    else
+        GColumnIndex::ChildrenChanged(parent);
 }
 
 // --- Queries ------------------------------------------------------------------------------

@@ -113,8 +113,10 @@ void GTLXData::SetColor(const GColor& color)
 
 void GTLXData::SetDataSourceID(uint32_t id)
 {
+    if (id == fDataSourceID)
+        return;
     fDataSourceID = id;
-    GColumnIndex::DataObjectReshaped(this);
+    GColumnIndex::DataSourceChanged(this);
 }
 
 void GTLXData::SetCachedValue(double value)

@@ -93,20 +93,29 @@ Gtk::Label* LXProgressDlg::LabelOf(int32_t controlID) const
 
 void LXProgressDlg::SetControlText(int32_t controlID, const cppstring& text)
 {
+    cppstring* stored = nullptr;
+    bool* shown = nullptr;
     switch (controlID)
     {
     case kTitleControl:
-        fTitle = text;
+        stored = &fTitle;
+        shown = &fTitleShown;
         break;
     case kMessageControl:
-        fMessage = text;
+        stored = &fMessage;
+        shown = &fMessageShown;
         break;
     case kRemainingTimeControl:
-        fRemaining = text;
+        stored = &fRemaining;
+        shown = &fRemainingShown;
         break;
     default:
         return;
     }
+    if (*shown && *stored == text)
+        return;
+    *stored = text;
+    *shown = true;
     OSSetControlText(GetPlatformWindow(), controlID, text);
 }
 
@@ -127,7 +136,11 @@ cppstring LXProgressDlg::GetControlText(int32_t controlID) const
 
 void LXProgressDlg::SetProgress(uint32_t current)
 {
-    fFraction = GProgressMonitor::BarFraction(current, fTotal);
+    const double fraction = GProgressMonitor::BarFraction(current, fTotal);
+    if (fFractionShown && fraction == fFraction)
+        return;
+    fFraction = fraction;
+    fFractionShown = true;
     OSSetProgressFraction(GetPlatformWindow(), kBarControl, fFraction);
 }
 

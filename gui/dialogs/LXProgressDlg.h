@@ -62,6 +62,12 @@ private:
     cppstring fRemaining;
     uint32_t fTotal = 100;
     double fFraction = 0.0;
+    // Which texts and whether the bar were given to the window: the same
+    // again changes nothing there, so that the window draws nothing anew.
+    bool fTitleShown = false;
+    bool fMessageShown = false;
+    bool fRemainingShown = false;
+    bool fFractionShown = false;
 
     Gtk::Fixed* fFixed = nullptr;
     Gtk::Label* fTitleLabel = nullptr;

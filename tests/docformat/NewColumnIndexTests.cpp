@@ -4,6 +4,7 @@
 // name, colour and point style.
 #include "tests/docformat/DocFormatTestSupport.h"
 
+#include <algorithm>
 #include <random>
 
 #include "core/data/GColumnIndex.h"
@@ -194,7 +195,8 @@ protected:
         return text;
     }
 
-    // Random changes of every kind the index follows, from the seed; the
+    // Random changes of every kind the index follows (a reorder, a sensor flag
+    // and a plain column's data source among them), from the seed; the
     // snapshots every few steps.
     cppstring Shuffle(bool withIndex, uint32_t seed)
     {
@@ -214,7 +216,7 @@ protected:
             auto* dataSet = dynamic_cast<GDataSet*>(fWorld->GetChildren().at(pick(fWorld->GetChildCount())));
             const std::vector<uint32_t> ids = dataSet->GetColumnIDs(true);
             GColumn* column = ids.empty() ? nullptr : dataSet->GetColumn(ids[pick(ids.size())]);
-            switch (pick(10))
+            switch (pick(14))
             {
             case 0:
             case 1:
@@ -249,9 +251,33 @@ protected:
                 if (column != nullptr)
                     column->SetUnits(units[pick(units.size())]);
                 break;
-            default:
+            case 9:
                 if (column != nullptr)
                     column->sensorColumn = !column->sensorColumn;
+                break;
+            case 10:
+            {
+                // The children in another order, as the tables' order puts them.
+                std::vector<uint32_t> order;
+                for (GStdObject* child : dataSet->GetChildren())
+                    order.push_back(child->GetID());
+                std::shuffle(order.begin(), order.end(), random);
+                ReorderChildList(dataSet, order);
+                break;
+            }
+            case 11:
+                if (column != nullptr)
+                    column->sensorInputColumn = !column->sensorInputColumn;
+                break;
+            case 12:
+                // A data source of a plain column: none, or a data set's.
+                if (column != nullptr)
+                    column->SetDataSourceID(pick(2) == 0 ? 0 : dataSet->GetID());
+                break;
+            default:
+                // Now and then a calculated column of the picked one.
+                if (column != nullptr && pick(4) == 0)
+                    dataSet->AddNewCalculatedColumn(L"Calc", L"C", L"", L"\"" + column->GetName() + L"\"*2");
                 break;
             }
             if (step % 8 == 7)
@@ -261,9 +287,48 @@ protected:
         return text;
     }
 
+    // Sensor columns put in another order, a sensor flag and a plain
+    // column's data source changed, each followed by a new column, whose
+    // colour follows the data set's first sensor column (colour families off).
+    cppstring ReorderStory(bool withIndex)
+    {
+        Empty();
+        GColumnIndex::SetUnused(!withIndex);
+        ResetNextObjectIDForTesting();
+        fIndexed = withIndex;
+        UpdateNextObjectID(withIndex ? kIndexedBase : kWalkedBase);
+        GDataSet* run = AddDataSet(L"Run 1");
+        std::vector<GColumn*> columns;
+        for (int i = 0; i < 4; ++i)
+            columns.push_back(run->NewDefaultColumn());
+        columns[1]->sensorColumn = true;
+        columns[3]->sensorColumn = true;
+        columns[3]->SetColor(GetDefaultColumnColor(3, 1));
+        cppstring text = Snapshot(L"sensors");
+        std::vector<uint32_t> order;
+        for (auto it = run->GetChildren().rbegin(); it != run->GetChildren().rend(); ++it)
+            order.push_back((*it)->GetID());
+        ReorderChildList(run, order);
+        run->NewDefaultColumn();
+        text += Snapshot(L"reordered");
+        columns[0]->sensorColumn = true;
+        columns[0]->SetColor(GetDefaultColumnColor(2, 2));
+        run->NewDefaultColumn();
+        text += Snapshot(L"flag");
+        columns[0]->SetDataSourceID(run->GetID());
+        columns[3]->sensorColumn = false;
+        run->NewDefaultColumn();
+        text += Snapshot(L"data source");
+        GColumnIndex::SetUnused(false);
+        DeliverAllPendingMessages();
+        Empty();
+        return text;
+    }
+
     bool fIndexed = false;
 };
 }   // namespace
+
 
 TEST_F(NewColumnIndex, NamesColoursAndStylesAreThoseOfTheWalks)
 {
@@ -289,4 +354,14 @@ TEST_F(NewColumnIndex, RandomChangesGiveTheColumnsOfTheWalks)
         }
     }
     GetAppPrefs()->ColorFamilySame = true;
+}
+
+TEST_F(NewColumnIndex, AReorderAndSensorFlagsGiveTheColoursOfTheWalks)
+{
+    const bool families = GetAppPrefs()->ColorFamilySame;
+    GetAppPrefs()->ColorFamilySame = false;
+    const cppstring walked = ReorderStory(false);
+    const cppstring indexed = ReorderStory(true);
+    GetAppPrefs()->ColorFamilySame = families;
+    EXPECT_EQ(indexed, walked);
 }

@@ -3,11 +3,14 @@
 // program still answers a menu command at once.
 #include "tests/gui_interfaces/WendleInterfaceWindowSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GHooks.h"
 #include "gui/dialogs/LXDialog.h"
@@ -124,5 +127,34 @@ TEST_F(ManyInterfaces, SixtyPluggedAtOnceLeaveTheMenusAnsweringWithinTwoSeconds)
     ASSERT_TRUE(shown);
     EXPECT_TRUE(Coordinator()->AreLiveReadoutsRunning());
     EXPECT_LE(answeredMs - pluggedMs, kManyAnswerLimitMs);
+}
+
+// Interfaces plugged in together, in an order of their paths that is not
+// the order of their sensors: each temperature column is numbered by its
+// sensor's place, and the latest run holds the sensors' columns in that order.
+TEST_F(ManyInterfaces, TwelvePluggedAtOnceNumberTheirColumnsInTheSensorsOrder)
+{
+    StartUp();
+    PlugAll(12);
+    PollAndSettle();
+    const std::vector<GMBLSensor*> sensors = Coordinator()->GetSensorPtrVector(GMBLBrain::kSensorsAll, 0);
+    ASSERT_EQ(sensors.size(), 12u);
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(latest, nullptr);
+    std::vector<uint32_t> expectedOrder;
+    for (size_t k = 0; k < sensors.size(); ++k)
+    {
+        ASSERT_FALSE(sensors[k]->columns.empty());
+        const ColumnEntry& entry = sensors[k]->columns.front();
+        GColumn* column = latest->GetColumn(entry.columnID);
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->GetName(), entry.matchTag + L" " + std::to_wstring(k + 1)) << "sensor " << k;
+        expectedOrder.push_back(entry.columnID);
+    }
+    std::vector<uint32_t> order;
+    for (uint32_t id : latest->GetColumnIDs(true))
+        if (std::find(expectedOrder.begin(), expectedOrder.end(), id) != expectedOrder.end())
+            order.push_back(id);
+    EXPECT_EQ(order, expectedOrder);
 }
 }   // namespace many_interfaces_tests

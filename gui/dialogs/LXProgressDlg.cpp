@@ -93,20 +93,30 @@ Gtk::Label* LXProgressDlg::LabelOf(int32_t controlID) const
 
 void LXProgressDlg::SetControlText(int32_t controlID, const cppstring& text)
 {
+    cppstring* line = nullptr;
+    bool* given = nullptr;
     switch (controlID)
     {
     case kTitleControl:
-        fTitle = text;
+        line = &fTitle;
+        given = &fTitleGiven;
         break;
     case kMessageControl:
-        fMessage = text;
+        line = &fMessage;
+        given = &fMessageGiven;
         break;
     case kRemainingTimeControl:
-        fRemaining = text;
+        line = &fRemaining;
+        given = &fRemainingGiven;
         break;
     default:
         return;
     }
+    // A label given its own text again is not laid out and drawn again.
+    if (*given && *line == text)
+        return;
+    *line = text;
+    *given = true;
     OSSetControlText(GetPlatformWindow(), controlID, text);
 }
 
@@ -127,7 +137,11 @@ cppstring LXProgressDlg::GetControlText(int32_t controlID) const
 
 void LXProgressDlg::SetProgress(uint32_t current)
 {
-    fFraction = GProgressMonitor::BarFraction(current, fTotal);
+    const double fraction = GProgressMonitor::BarFraction(current, fTotal);
+    if (fFractionGiven && fraction == fFraction)
+        return;
+    fFraction = fraction;
+    fFractionGiven = true;
     OSSetProgressFraction(GetPlatformWindow(), kBarControl, fFraction);
 }
 

@@ -62,6 +62,11 @@ private:
     cppstring fRemaining;
     uint32_t fTotal = 100;
     double fFraction = 0.0;
+    // Each line and the bar once given: the same again changes nothing.
+    bool fTitleGiven = false;
+    bool fMessageGiven = false;
+    bool fRemainingGiven = false;
+    bool fFractionGiven = false;
 
     Gtk::Fixed* fFixed = nullptr;
     Gtk::Label* fTitleLabel = nullptr;

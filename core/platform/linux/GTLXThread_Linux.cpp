@@ -44,6 +44,9 @@ bool OSLockRecursiveMutex(GTLXMutex mutex)
 bool OSTryLockRecursiveMutex(GTLXMutex mutex, int count)
 {
     GRecMutex* m = static_cast<GRecMutex*>(mutex);
+    // A free lock is taken without reading the clock.
+    if (g_rec_mutex_trylock(m))
+        return true;
     // The locks are held for microseconds: a few turns of the processor
     // given away come before the first millisecond's wait, for 50 µs at
     // most (on a busy machine a turn given away can last milliseconds, and

@@ -8,7 +8,8 @@
 // in the timed runs each command the program writes is answered before its
 // write returns by handing that reply's transfers to the program's USB
 // device through the read callback, as the listener hands them; the
-// program's waits go by the test clock.  The ratio retrieval / parse is the
+// program's waits go by the test clock, and its progress window is drawn
+// on the display.  The ratio retrieval / parse is the
 // counter "ratio" (information); goal: the retrieval of the full memory
 // within 20 ms, "retrieval_ms", the simulated driver's and boxes' work
 // counted with it.  Both sides checked value by value, and every timed run
@@ -149,6 +150,13 @@ bool RecordReplies(SimulatedBulkPipeDriver& driver, const std::vector<std::strin
 static void BM_TessoraRemoteRetrievalBesideParsingRecords(benchmark::State& state)
 {
     EnsureBenchAppBrain();
+    // The retrieval's progress window is drawn, as a person sees it, whether
+    // or not an earlier benchmark started the toolkit.
+    if (!StartBenchToolkitWithMainWindow())
+    {
+        state.SkipWithError("no display: run under tests/support/run-with-display.sh");
+        return;
+    }
     auto now = std::make_shared<std::atomic<int64_t>>(1700000000000000);
     auto replaying = std::make_shared<std::atomic<bool>>(false);
     SimulatedBulkPipeDriver driver;

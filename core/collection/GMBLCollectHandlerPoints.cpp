@@ -368,13 +368,23 @@ void GMBLCollectHandler::StoreRows(size_t rowLength, bool hasTime, bool timeIsDe
         fCurrentTime = fStartTime - preTriggerTime - fDeltaT + double(rowsAfterWindowStart) * fDeltaT;
     }
 
-    GetPointsFromPendingData(&fStagedValues, from, -1);
-    ClearPendingData();
+    // The rows straight from the ring when they lie in one stretch of it.
+    const size_t capacity = fPendingData.size();
+    const size_t start = capacity > 0 ? (fPendingHead + from) % capacity : 0;
+    const size_t count = from < pending ? pending - from : 0;
+    const double* staged = nullptr;
+    if (count == 0 || start + count <= capacity)
+        staged = fPendingData.data() + start;
+    else
+    {
+        GetPointsFromPendingData(&fStagedValues, from, -1);
+        staged = fStagedValues.data();
+    }
 
     const bool storesTime = fHasTimeElement && fSensorElementOffset == 1 && !fSharedData.empty();
     const size_t valueOffset = hasTime ? 1 : 0;
     const size_t sensors = size_t(std::max(fNumSensors, 0));
-    for (size_t row = 0; row + rowLength <= fStagedValues.size(); row += rowLength)
+    for (size_t row = 0; row + rowLength <= count; row += rowLength)
     {
         const bool store = --fKeepCountdown <= 0;
         if (store)
@@ -384,9 +394,9 @@ void GMBLCollectHandler::StoreRows(size_t rowLength, bool hasTime, bool timeIsDe
             if (!hasTime)
                 fCurrentTime += fDeltaT;
             else if (timeIsDelta)
-                fCurrentTime += fStagedValues[row];
+                fCurrentTime += staged[row];
             else
-                fCurrentTime = fStagedValues[row];
+                fCurrentTime = staged[row];
             if (store && storesTime)
                 fSharedData[0].Values.push_back(ConvertSecondsToTimeUnits(fCurrentTime, fTimeUnit));
         }
@@ -396,9 +406,10 @@ void GMBLCollectHandler::StoreRows(size_t rowLength, bool hasTime, bool timeIsDe
         {
             const size_t element = fSensorElementOffset + i;
             if (element < fSharedData.size())
-                fSharedData[element].Values.push_back(fStagedValues[row + valueOffset + i]);
+                fSharedData[element].Values.push_back(staged[row + valueOffset + i]);
         }
     }
+    ClearPendingData();
 }
 
 void GMBLCollectHandler::ProcessOnePoint(double value) { DoProcessMultiplePoints({value}, false, false); }

@@ -209,11 +209,74 @@ void GMBLSource::MBLProcessCollectedData()
     std::vector<int32_t> firstRows(records.size(), -1);
     std::vector<int32_t> lastRows(records.size(), -1);
     bool runEnded = false;
+    // Rows after the time column's last time, while every column is as long
+    // as the time column, are appended in runs: no search, no insertion.
+    const bool appendsInOrder = timeMode && !countsEvents;
+    std::vector<std::vector<double>> appending(appendsInOrder ? records.size() : 0);
+    for (std::vector<double>& values : appending)
+        values.reserve(pointCount);
+    size_t appended = 0;
+    bool aligned = false;
+    bool hasLastTime = false;
+    double lastTime = 0.0;
+    uint32_t firstAppendedRow = 0;
+    const auto appendRun = [&] {
+        for (size_t r = 0; r < appending.size() && appended > 0; ++r)
+        {
+            columns[r]->AppendValuesUnlimited(appending[r].data(), appending[r].size());
+            appending[r].clear();
+        }
+        appended = 0;
+    };
     // A run whose rows come out of time order (events fetched after the
     // live rows beside them) stores every row within its length: a row past
     // the end is passed over, not the rows after it.
     for (size_t m = 0; m < pointCount && !(runEnded && countsEvents); ++m)
     {
+        if (appendsInOrder)
+        {
+            if (appended == 0)
+            {
+                const uint32_t count = columns[0]->GetCellCount();
+                hasLastTime = count > 0;
+                aligned = !hasLastTime || columns[0]->GetValue(count - 1, &lastTime, true);
+                for (size_t r = 1; r < records.size() && aligned; ++r)
+                    aligned = columns[r]->GetCellCount() == count;
+                firstAppendedRow = count;
+            }
+            double time = records[0].Values[m];
+            bool ends = false;
+            bool inOrder = aligned && std::isfinite(time);
+            if (inOrder && timeLimited)
+            {
+                if (time > runEnd + kTimeTolerance)
+                    inOrder = false;
+                else if (std::fabs(time - runEnd) <= kTimeTolerance)
+                {
+                    time = runEnd;
+                    ends = true;
+                }
+            }
+            if (inOrder && hasLastTime)
+                inOrder = time > lastTime && std::fabs(time - lastTime) > kTimeTolerance;
+            if (inOrder)
+            {
+                runEnded = runEnded || ends;
+                const int32_t row = int32_t(firstAppendedRow + appended);
+                for (size_t r = 0; r < records.size(); ++r)
+                {
+                    appending[r].push_back(r == 0 ? time : records[r].Values[m]);
+                    if (firstRows[r] == -1 || row < firstRows[r])
+                        firstRows[r] = row;
+                    lastRows[r] = std::max(lastRows[r], row);
+                }
+                ++appended;
+                lastTime = time;
+                hasLastTime = true;
+                continue;
+            }
+            appendRun();
+        }
         uint32_t timeRow = 0;
         bool timeMatched = false;
         for (size_t r = 0; r < records.size(); ++r)
@@ -316,6 +379,7 @@ void GMBLSource::MBLProcessCollectedData()
             lastRows[r] = std::max(lastRows[r], int32_t(row));
         }
     }
+    appendRun();
     std::vector<GColumn*> updated;
     std::vector<AppendedRowsRecord> updatedRecords;
     for (size_t r = 0; r < records.size(); ++r)

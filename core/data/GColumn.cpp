@@ -241,6 +241,28 @@ void GColumn::InsertValueAt(uint32_t index, double x)
     UpdateStatisticsForNewValue(x);
 }
 
+void GColumn::AppendValuesUnlimited(const double* values, size_t count)
+{
+    if (count == 0)
+        return;
+    ForgetFiniteValuesFrom(cells.size());
+    const bool adjusts = GetAutomaticDecimal() && GetPrecisionDecimal();
+    double cached = GetCachedValue();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const double x = values[i];
+        if (adjusts)
+            AdjustPrecisionForValue(x);
+        cells.PushNumber(x, kCellStateValid);
+        if (std::isfinite(x) && (std::isnan(cached) || x != cached))
+        {
+            SetCachedValue(x);
+            cached = x;
+        }
+        UpdateStatisticsForNewValue(x);
+    }
+}
+
 void GColumn::SetValueAt(uint32_t index, double x)
 {
     ForgetFiniteValuesFrom(index);

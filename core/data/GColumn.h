@@ -135,6 +135,8 @@ public:
     void AppendEmptyCells(uint32_t n);
     // Without the magnitude limit; past the end NaN cells fill the gap.
     void InsertValueAt(uint32_t index, double x);
+    // The same as InsertValueAt at the end for each value in turn.
+    void AppendValuesUnlimited(const double* values, size_t count);
     // Grows the column with NaN cells; a struck-out cell stays struck out.
     void SetValueAt(uint32_t index, double x);
     // The value at the row, then the rows-appended message for that row.

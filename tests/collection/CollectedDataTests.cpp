@@ -409,6 +409,36 @@ TEST_F(CollectedDataTest, TwoSourcesSharingTheTimeColumnStayRowAligned)
     EXPECT_TRUE(HoldsValues(b.columns[0], {20.0, 20.5}));
 }
 
+// Rows after the last time are appended; one of an earlier time, or of a
+// time already there, in the same batch still goes to its place.
+TEST_F(CollectedDataTest, ABatchMixingLaterAndEarlierTimesPutsEachRowInItsPlace)
+{
+    Source s = AddSource({L"Force"});
+    Feed(s, {{0.0, 1.0, 2.0}, {10.0, 11.0, 12.0}});
+    s.source->MBLProcessCollectedData();
+    AnnouncementRecorder* time = Listen(fTime);
+    AnnouncementRecorder* force = Listen(s.columns[0]);
+
+    Feed(s, {{3.0, 4.0, 1.5, 5.0, 5.00000005, 6.0}, {13.0, 14.0, 15.0, 16.0, 17.0, 18.0}});
+    s.source->MBLProcessCollectedData();
+
+    EXPECT_TRUE(HoldsValues(fTime, {0.0, 1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0}));
+    EXPECT_TRUE(HoldsValues(s.columns[0], {10.0, 11.0, 15.0, 12.0, 13.0, 14.0, 17.0, 18.0}));
+    EXPECT_EQ(fTime->GetCachedValue(), 6.0);
+    EXPECT_EQ(s.columns[0]->GetCachedValue(), 18.0);
+    double low = 0.0, high = 0.0;
+    ASSERT_TRUE(s.columns[0]->GetMin(&low, false));
+    ASSERT_TRUE(s.columns[0]->GetMax(&high, false));
+    EXPECT_EQ(low, 10.0);
+    EXPECT_EQ(high, 18.0);
+    for (AnnouncementRecorder* listener : {time, force})
+    {
+        ASSERT_EQ(listener->appended.size(), 1u);
+        EXPECT_EQ(listener->appended[0].firstRow, 2);
+        EXPECT_EQ(listener->appended[0].lastRow, 7);
+    }
+}
+
 TEST_F(CollectedDataTest, DigitalEventsEndWithTheLastCountedEvent)
 {
     Settings().UserCollectMode = kCollectModeDigitalEvents;

@@ -1,5 +1,8 @@
 #include "tests/gui_mainwindow/MainWindowGuiSupport.h"
 
+#include <map>
+#include <string>
+
 #include "core/app/GProgressMonitor.h"
 #include "core/foundation/GTextUtils.h"
 #include "gui/dialogs/LXProgressDlg.h"
@@ -96,6 +99,46 @@ TEST(ProgressMonitorGui, TheThirdLineIsEmptiedByEveryUpdate)
         EXPECT_EQ("", LabelText(monitor, LXProgressDlg::kRemainingTimeControl)) << i;
         EXPECT_EQ(cppstring(), monitor.GetPlatformWindow()->GetControlText(LXProgressDlg::kRemainingTimeControl));
     }
+}
+
+// A line or the bar given what it already shows is left alone: a long
+// retrieval's updates lay out and draw only what changed.
+TEST(ProgressMonitorGui, UpdatesChangeOnlyTheLinesAndTheBarThatDiffer)
+{
+    GProgressMonitor monitor(false);
+    monitor.Title = L"Retrieving";
+    monitor.Message = L"Block 1";
+    monitor.Maximum = 4;
+    OSUpdateMaxValue(&monitor);
+    monitor.Show();
+    LXProgressDlg* window = monitor.GetPlatformWindow();
+    std::map<std::string, int> changes;
+    const auto count = [&](Glib::PropertyProxy_Base property, const char* name) {
+        property.signal_changed().connect([&changes, name] { ++changes[name]; });
+    };
+    count(window->GetLabel(LXProgressDlg::kTitleControl)->property_label(), "title");
+    count(window->GetLabel(LXProgressDlg::kMessageControl)->property_label(), "message");
+    count(window->GetLabel(LXProgressDlg::kRemainingTimeControl)->property_label(), "remaining");
+    count(window->GetProgressBar()->property_fraction(), "bar");
+
+    const uint32_t values[] = {1, 1, 2, 2, 2, 3};
+    for (uint32_t value : values)
+    {
+        monitor.SetValue(value);
+        OSUpdateMonitor(&monitor);
+    }
+    const std::map<std::string, int> firstSix = {{"title", 1}, {"message", 1}, {"remaining", 1}, {"bar", 3}};
+    EXPECT_EQ(firstSix, changes);
+
+    monitor.Message = L"Block 2";
+    monitor.SetValue(4);
+    OSUpdateMonitor(&monitor);
+    const std::map<std::string, int> afterTheLast = {{"title", 1}, {"message", 2}, {"remaining", 1}, {"bar", 4}};
+    EXPECT_EQ(afterTheLast, changes);
+    EXPECT_EQ("Block 2", LabelText(monitor, LXProgressDlg::kMessageControl));
+    EXPECT_EQ("Retrieving", LabelText(monitor, LXProgressDlg::kTitleControl));
+    EXPECT_DOUBLE_EQ(1.0, window->GetProgressBar()->get_fraction());
+    EXPECT_EQ(7u, monitor.GetShownState().updateCount);
 }
 
 TEST(ProgressMonitorGui, TheStartTimeIsTakenByTheFirstValueOnly)

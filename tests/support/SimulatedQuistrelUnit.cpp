@@ -56,7 +56,10 @@ uint8_t QuistrelBlobChecksum(const uint8_t* blob)
 
 std::vector<uint8_t> MakeQuistrelCommandBlob(uint8_t command, uint8_t counter, const std::vector<uint8_t>& parameters)
 {
-    std::vector<uint8_t> blob{0x40, 0, counter, 0, command};
+    const uint8_t head[] = {0x40, 0, counter, 0, command};
+    std::vector<uint8_t> blob;
+    blob.reserve(sizeof head + std::max<size_t>(20, parameters.size()));
+    blob.insert(blob.end(), head, head + sizeof head);
     if (command == 26)
         blob.insert(blob.end(), kBlobSyncGuardPattern, kBlobSyncGuardPattern + 20);
     else

@@ -32,6 +32,7 @@
 #include "core/pages/GPage.h"
 #include "core/resources/GPreferences.h"
 #include "core/table/GUITable.h"
+#include "tests/support/ToolOutput.h"
 
 GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
@@ -45,15 +46,7 @@ constexpr double kPrintableHeight = kSheetHeight - 18.0 - 40.32;
 
 int PdfPages(const std::string& path)
 {
-    std::string out;
-    if (FILE* pipe = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r"))
-    {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
+    const std::string out = ToolOutput("pdfinfo '" + path + "' 2>/dev/null");
     const size_t at = out.find("Pages:");
     return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + 6);
 }

@@ -10,6 +10,18 @@ namespace
 {
 class Setup : public ModelTest
 {
+protected:
+    // A model of "z0*x+A" in a document whose user parameter k is 2.5.
+    GFunctionModel* NewModelBesideParameterK()
+    {
+        GUserParameter parameter;
+        parameter.Name = L"k";
+        parameter.Value = 2.5;
+        fDocument->UserParameters.push_back(parameter);
+        GFunctionModel* model = NewModel();
+        model->SetCustomEquation(L"z0*x+A", L"x");
+        return model;
+    }
 };
 
 int32_t Index(const wchar_t* key) { return GetStringIndexByKey(key); }
@@ -181,12 +193,7 @@ TEST_F(Setup, ACoefficientInAnotherCaseOfTheDefaultVariableSurvivesStoring)
 
 TEST_F(Setup, ANameThatIsAUserParameterLeavesNoGapInTheCoefficients)
 {
-    GUserParameter parameter;
-    parameter.Name = L"k";
-    parameter.Value = 2.5;
-    fDocument->UserParameters.push_back(parameter);
-    GFunctionModel* model = NewModel();
-    model->SetCustomEquation(L"z0*x+A", L"x");
+    GFunctionModel* model = NewModelBesideParameterK();
     ASSERT_NE(model->GetTree(), nullptr);
     EXPECT_EQ(model->numCoefficients, 1u);
     EXPECT_EQ(model->GetCoefficientLabels(), std::vector<cppstring>{L"A"});
@@ -287,12 +294,7 @@ TEST_F(Setup, TheShownEquationFollowsEachChangeOfWhatItShows)
 
 TEST_F(Setup, TheShownEquationAndItsLabelsFollowTheParametersNameAndANewTree)
 {
-    GUserParameter parameter;
-    parameter.Name = L"k";
-    parameter.Value = 2.5;
-    fDocument->UserParameters.push_back(parameter);
-    GFunctionModel* model = NewModel();
-    model->SetCustomEquation(L"z0*x+A", L"x");
+    GFunctionModel* model = NewModelBesideParameterK();
     const cppstring named = model->GetDisplayEquation(true, true);
     EXPECT_NE(named.find(L'k'), cppstring::npos) << ConvertWideToUTF8(named);
     fDocument->UserParameters[0].Name = L"g";

@@ -24,6 +24,7 @@
 #include "core/graphs/GUIGraph2D.h"
 #include "core/table/GUITable.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/ToolOutput.h"
 
 // One print job as it reached the print dialog, with the LargeText
 // preference of that moment.
@@ -107,22 +108,6 @@ inline void ShowSomeTableData(GUITable* table)
     for (int i = 0; i < 3; ++i)
         column->AppendValue(i);
     table->SetShownColumns({column->GetID()}, false);
-}
-
-// What a shell command (the poppler tools that read a printed file back)
-// writes to its standard output; empty when it cannot be run.
-inline std::string ToolOutput(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
 }
 
 // A word of a printed sheet with its box in points, as pdftotext lays it.

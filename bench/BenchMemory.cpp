@@ -105,13 +105,20 @@ struct MemoryFigures
     {
         rssPeak = StatusBytes("VmHWM:");
         heapAfter = HeapInUse();
+        // Free pages handed back, so that what stays resident is what the
+        // read kept.
+        malloc_trim(0);
         rssAfter = StatusBytes("VmRSS:");
     }
     double Kept() const { return heapAfter - heapBefore; }
+    // The resident peak over what the read kept: the heap kept, plus how far
+    // the resident memory rose above where it ended.  Free heap that earlier
+    // work left resident and the read reused lowers the peak and the end
+    // alike, so it no longer inflates the ratio as a rise from the start did.
     double PeakOverKept() const
     {
-        const double kept = rssAfter - rssBefore;
-        return kept > 0.0 ? (rssPeak - rssBefore) / kept : 0.0;
+        const double kept = Kept();
+        return kept > 0.0 ? 1.0 + std::max(0.0, rssPeak - rssAfter) / kept : 0.0;
     }
 };
 

@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <zlib.h>
 
@@ -54,6 +57,32 @@
 #include "core/foundation/GUtils.h"
 #include "gui/shell/LXMainWindow.h"
 
+namespace
+{
+// The folders this process made, removed when it ends.
+std::vector<std::string>& BenchFolders()
+{
+    static auto* folders = new std::vector<std::string>;
+    return *folders;
+}
+
+void RemoveBenchFolders()
+{
+    for (const std::string& folder : BenchFolders())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+}
+
+void RemoveAtExit(const std::string& folder)
+{
+    static const bool registered = std::atexit(RemoveBenchFolders) == 0;
+    (void)registered;
+    BenchFolders().push_back(folder);
+}
+}   // namespace
+
 void EnsureBenchAppBrain()
 {
     if (GetAppBrain() != nullptr)
@@ -62,6 +91,7 @@ void EnsureBenchAppBrain()
     char home[] = "/tmp/kelmora-bench-home-XXXXXX";
     if (mkdtemp(home) != nullptr)
     {
+        RemoveAtExit(home);
         OSSetPreferencesHomeFolder(ConvertUTF8ToWide(std::string(home) + "/"));
         // The temporary files and the recovery file the program looks for at
         // start are the benchmark's own, not those of the user's program.
@@ -397,7 +427,10 @@ void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, do
 std::string MakeBenchFolder(const char* stem)
 {
     std::string pattern = std::string("/tmp/") + stem + "-XXXXXX";
-    return mkdtemp(&pattern[0]) != nullptr ? pattern + "/" : std::string("/tmp/");
+    if (mkdtemp(&pattern[0]) == nullptr)
+        return std::string("/tmp/");
+    RemoveAtExit(pattern);
+    return pattern + "/";
 }
 
 void FillBenchDocument(GDataWorld* world)

@@ -247,6 +247,31 @@ bool GDataWorld::IsPointInXRange(uint32_t xID, uint32_t yID, uint32_t row, doubl
     return IsValueBetween(a, x.PlotValue(row) + x.Shift(baseOffset), b);
 }
 
+namespace
+{
+// The range of a pass over two number columns: its ends ordered once, either
+// end not finite taking every point; a shifted value not finite is kept.
+struct NumberRange
+{
+    NumberRange(double a, double b)
+        : bounded(std::isfinite(a) && std::isfinite(b)), low(std::min(a, b)), high(std::max(a, b))
+    {
+    }
+    bool Takes(double px) const { return !bounded || (low <= px && px <= high) || !std::isfinite(px); }
+
+    bool bounded;
+    double low;
+    double high;
+};
+
+// Both cells of the row hold finite numbers.
+bool BothFiniteNumbers(const GCellArray& xs, const GCellArray& ys, uint32_t row)
+{
+    return xs.IsValidNumber(row) && ys.IsValidNumber(row) && std::isfinite(xs.Values()[row]) &&
+           std::isfinite(ys.Values()[row]);
+}
+}   // namespace
+
 void GDataWorld::GetValidPointsInRange(std::vector<GRealPoint>* points, uint32_t xID, uint32_t yID, double a, double b,
                                        int32_t baseOffset) const
 {
@@ -262,19 +287,16 @@ void GDataWorld::GetValidPointsInRange(std::vector<GRealPoint>* points, uint32_t
         // ordered once (either end not finite takes every point).
         const GCellArray& xs = x.Column()->GetCells();
         const GCellArray& ys = y.Column()->GetCells();
-        const bool bounded = std::isfinite(a) && std::isfinite(b);
-        const double low = std::min(a, b);
-        const double high = std::max(a, b);
+        const NumberRange range(a, b);
         const double* xv = xs.Values();
         const double* yv = ys.Values();
         points->reserve(points->size() + count);
         for (uint32_t row = 0; row < count; ++row)
         {
-            if (!xs.IsValidNumber(row) || !ys.IsValidNumber(row) || !std::isfinite(xv[row]) ||
-                !std::isfinite(yv[row]))
+            if (!BothFiniteNumbers(xs, ys, row))
                 continue;
             const double px = xv[row] + shift;
-            if (!bounded || (low <= px && px <= high) || !std::isfinite(px))
+            if (range.Takes(px))
                 points->emplace_back(px, yv[row]);
         }
         return;
@@ -316,9 +338,7 @@ void GDataWorld::GetValidValuesInRange(std::vector<double>* xs, std::vector<doub
     const uint32_t count = RowCount(x, y);
     const GCellArray& xCells = x.Column()->GetCells();
     const GCellArray& yCells = y.Column()->GetCells();
-    const bool bounded = std::isfinite(a) && std::isfinite(b);
-    const double low = std::min(a, b);
-    const double high = std::max(a, b);
+    const NumberRange range(a, b);
     const double* xv = xCells.Values();
     const double* yv = yCells.Values();
     xs->resize(count);
@@ -331,7 +351,7 @@ void GDataWorld::GetValidValuesInRange(std::vector<double>* xs, std::vector<doub
         for (uint32_t row = 0; row < count; ++row)
         {
             const double px = xv[row] + shift;
-            const bool keep = !bounded || (low <= px && px <= high) || !std::isfinite(px);
+            const bool keep = range.Takes(px);
             xOut[n] = px;
             yOut[n] = yv[row];
             n += keep ? 1 : 0;
@@ -339,11 +359,10 @@ void GDataWorld::GetValidValuesInRange(std::vector<double>* xs, std::vector<doub
     else
         for (uint32_t row = 0; row < count; ++row)
         {
-            if (!xCells.IsValidNumber(row) || !yCells.IsValidNumber(row) || !std::isfinite(xv[row]) ||
-                !std::isfinite(yv[row]))
+            if (!BothFiniteNumbers(xCells, yCells, row))
                 continue;
             const double px = xv[row] + shift;
-            if (!bounded || (low <= px && px <= high) || !std::isfinite(px))
+            if (range.Takes(px))
             {
                 xOut[n] = px;
                 yOut[n] = yv[row];

@@ -254,6 +254,8 @@ bool CanFail(int32_t type)
     return type == kNodeDivide || type == kNodePower || type == kNodeLn || type == kNodeLog || type == kNodeSqrt ||
            type == kNodeAsin || type == kNodeAcos;
 }
+// The count that asks EvaluateInFrame for the addresses of its code.
+constexpr size_t kCodeAsked = SIZE_MAX;
 // Longer lists are evaluated as trees: the values live on the stack.
 constexpr size_t kMostSlots = 1024;
 constexpr size_t kFewSlots = 64;
@@ -267,6 +269,7 @@ GCompiledExpression::GCompiledExpression()
     fPointRun.push_back(Instruction());
     fPointRun.back().op = kEnd;
     fPointRun.back().code = kPointEnd;
+    SetTargets();
 }
 
 GCompiledExpression::GCompiledExpression(const std::vector<const GTreeNode*>& roots)
@@ -331,6 +334,7 @@ GCompiledExpression::GCompiledExpression(const std::vector<const GTreeNode*>& ro
     fConstants.swap(kept);
     for (size_t i = 0; i < 2 && i < fConstants.size(); ++i)
         fLeadConstants[i] = fConstants[i];
+    fMoreConstants = fConstants.size() > 2 ? fConstants.size() - 2 : 0;
     auto renumber = [&](Value* v) {
         if (*v != kNoValue && *v <= ConstantValue(0))
             *v = ConstantValue(size_t(renumbered[size_t(ConstantValue(0) - *v)]));
@@ -590,6 +594,20 @@ void GCompiledExpression::MakeRun()
     }
     if (fFirstRun.empty())
         fValueAtX = &TreeValueAtX;
+    SetTargets();
+}
+
+void GCompiledExpression::SetTargets()
+{
+    void* code[kPointCodes];
+    fAtX(*this, 0.0, nullptr, kCodeAsked, reinterpret_cast<double*>(code), 0);
+    for (Instruction& in : fPointRun)
+        in.target = code[in.code];
+    if (fFirstRun.empty())
+        return;
+    fValueAtX(*this, 0.0, nullptr, kCodeAsked, reinterpret_cast<double*>(code), 0);
+    for (Instruction& in : fFirstRun)
+        in.target = code[in.code];
 }
 
 double GCompiledExpression::TreeValueAtX(const GCompiledExpression& list, double x, const double* coefficients,
@@ -974,63 +992,6 @@ template <size_t kSlots, bool kFirst>
 double GCompiledExpression::EvaluateInFrame(const GCompiledExpression& list, double x, const double* coefficients,
                                             size_t count, double* results, size_t roots)
 {
-    // What the trees read at the end, kept in memory rather than in
-    // registers through the run; the first root's list keeps no result.
-    const GCompiledExpression* volatile trees;
-    const double* volatile treeCoefficients;
-    volatile size_t treeCount;
-    if (kFirst)
-    {
-        results = nullptr;
-        roots = 0;
-    }
-    else
-    {
-        trees = &list;
-        treeCoefficients = coefficients;
-        treeCount = count;
-    }
-    double r[kSlots];
-    r[0] = x;
-    // The coefficients the list reads, NaN past the count.
-    const size_t read = list.fCoefficientsRead;
-    const size_t known = std::min(count, read);
-    // Two at a time where they are pairs.
-    double* const to = r + 1;
-    switch (known)
-    {
-    case 6:
-        std::memcpy(to, coefficients, 6 * sizeof(double));
-        break;
-    case 5:
-        std::memcpy(to, coefficients, 4 * sizeof(double));
-        to[4] = coefficients[4];
-        break;
-    case 4:
-        std::memcpy(to, coefficients, 4 * sizeof(double));
-        break;
-    case 3:
-        std::memcpy(to, coefficients, 2 * sizeof(double));
-        to[2] = coefficients[2];
-        break;
-    case 2:
-        std::memcpy(to, coefficients, 2 * sizeof(double));
-        break;
-    case 1:
-        to[0] = coefficients[0];
-        break;
-    default:
-        break;
-    }
-    for (size_t k = known; k < read; ++k)
-        r[1 + k] = kNaN;
-    // The first two constants in one move (a value's slot after them is
-    // written before it is read), the rest after them.
-    std::memcpy(r + kFirstConstantSlot, list.fLeadConstants, sizeof list.fLeadConstants);
-    const size_t constants = list.fConstants.size();
-    if (constants > 2)
-        std::memcpy(r + kFirstConstantSlot + 2, list.fConstants.data() + 2, (constants - 2) * sizeof(double));
-
     static void* const kCode[] = {
         &&fail,
         &&add, &&addA, &&addB,
@@ -1051,30 +1012,93 @@ double GCompiledExpression::EvaluateInFrame(const GCompiledExpression& list, dou
         &&back, &&backA,
         &&end};
     static_assert(sizeof kCode / sizeof kCode[0] == size_t(kPointCodes), "one entry for each code");
+    // Asked for the addresses of its code: into results.
+    if (__builtin_expect(count == kCodeAsked, 0))
+    {
+        std::memcpy(results, kCode, sizeof kCode);
+        return 0.0;
+    }
+    // What the trees read at the end, kept in memory rather than in
+    // registers through the run; the first root's list keeps no result.
+    const GCompiledExpression* volatile trees;
+    const double* volatile treeCoefficients;
+    volatile size_t treeCount;
+    if (kFirst)
+    {
+        results = nullptr;
+        roots = 0;
+    }
+    else
+    {
+        trees = &list;
+        treeCoefficients = coefficients;
+        treeCount = count;
+    }
+    double r[kSlots];
+    r[0] = x;
+    // The coefficients the list reads, NaN past the count.  Where all are
+    // given (the usual case) in two moves that may overlap, without a jump.
+    const size_t read = list.fCoefficientsRead;
+    double* const to = r + 1;
+    if (__builtin_expect(read <= count && read >= 4, 1))
+    {
+        std::memcpy(to, coefficients, 4 * sizeof(double));
+        std::memcpy(to + read - 2, coefficients + read - 2, 2 * sizeof(double));
+    }
+    else
+    {
+        const size_t known = std::min(count, read);
+        for (size_t k = 0; k < known; ++k)
+            to[k] = coefficients[k];
+        for (size_t k = known; k < read; ++k)
+            to[k] = kNaN;
+    }
+    // The first two constants in one move (a value's slot after them is
+    // written before it is read), the rest after them.
+    std::memcpy(r + kFirstConstantSlot, list.fLeadConstants, sizeof list.fLeadConstants);
+    if (__builtin_expect(list.fMoreConstants != 0, 0))
+        std::memcpy(r + kFirstConstantSlot + 2, list.fConstants.data() + 2, list.fMoreConstants * sizeof(double));
+
     const Instruction* in = kFirst ? list.fFirstRun.data() : list.fPointRun.data();
     double before = x;   // the value of the instruction before
 #define KELMORA_NEXT()                                                                                                 \
     do                                                                                                                 \
     {                                                                                                                  \
         ++in;                                                                                                          \
-        goto* kCode[in->code];                                                                                         \
+        goto* in->target;                                                                                              \
     } while (false)
+// The slots of a, b, c and out in one load, kept in a register: one load
+// in place of one per operand.
+#define KELMORA_FIELDS()                                                                                               \
+    uint64_t w;                                                                                                        \
+    std::memcpy(&w, &in->a, sizeof w);                                                                                 \
+    asm("" : "+r"(w))
+#define KELMORA_R(shift) r[uint16_t(w >> (shift))]
+// And d and e.
+#define KELMORA_FIELDS2()                                                                                              \
+    uint32_t w2;                                                                                                       \
+    std::memcpy(&w2, &in->d, sizeof w2);                                                                               \
+    asm("" : "+r"(w2))
+#define KELMORA_RD() r[uint16_t(w2)]
+#define KELMORA_RE() r[uint16_t(w2 >> 16)]
 #define KELMORA_SET(value)                                                                                             \
     do                                                                                                                 \
     {                                                                                                                  \
         before = (value);                                                                                              \
-        r[in->out] = before;                                                                                           \
+        r[uint16_t(w >> 48)] = before;                                                                                           \
         KELMORA_NEXT();                                                                                                \
     } while (false)
 // An instruction of one operand, a, and its form reading the value before.
 #define KELMORA_ONE(label, value)                                                                                      \
     label:                                                                                                             \
     {                                                                                                                  \
-        const double a = r[in->a];                                                                                     \
+        KELMORA_FIELDS();                                                                                              \
+        const double a = KELMORA_R(0);                                                                                     \
         KELMORA_SET(value);                                                                                            \
     }                                                                                                                  \
     label##A:                                                                                                          \
     {                                                                                                                  \
+        KELMORA_FIELDS();                                                                                              \
         const double a = before;                                                                                       \
         KELMORA_SET(value);                                                                                            \
     }
@@ -1082,45 +1106,54 @@ double GCompiledExpression::EvaluateInFrame(const GCompiledExpression& list, dou
 #define KELMORA_TWO(label, value)                                                                                      \
     label:                                                                                                             \
     {                                                                                                                  \
-        const double a = r[in->a], b = r[in->b];                                                                       \
+        KELMORA_FIELDS();                                                                                              \
+        const double a = KELMORA_R(0), b = KELMORA_R(16);                                                                       \
         KELMORA_SET(value);                                                                                            \
     }                                                                                                                  \
     label##A:                                                                                                          \
     {                                                                                                                  \
-        const double a = before, b = r[in->b];                                                                         \
+        KELMORA_FIELDS();                                                                                              \
+        const double a = before, b = KELMORA_R(16);                                                                         \
         KELMORA_SET(value);                                                                                            \
     }                                                                                                                  \
     label##B:                                                                                                          \
     {                                                                                                                  \
-        const double a = r[in->a], b = before;                                                                         \
+        KELMORA_FIELDS();                                                                                              \
+        const double a = KELMORA_R(0), b = before;                                                                         \
         KELMORA_SET(value);                                                                                            \
     }
 // A sum or difference of a and the product of b and c, the product first.
 #define KELMORA_THREE(label, value)                                                                                    \
     label:                                                                                                             \
     {                                                                                                                  \
-        const double a = r[in->a], product = r[in->b] * r[in->c];                                                     \
+        KELMORA_FIELDS();                                                                                              \
+        const double a = KELMORA_R(0), product = KELMORA_R(16) * KELMORA_R(32);                                                     \
         KELMORA_SET(value);                                                                                            \
     }                                                                                                                  \
     label##A:                                                                                                          \
     {                                                                                                                  \
-        const double a = before, product = r[in->b] * r[in->c];                                                       \
+        KELMORA_FIELDS();                                                                                              \
+        const double a = before, product = KELMORA_R(16) * KELMORA_R(32);                                                       \
         KELMORA_SET(value);                                                                                            \
     }                                                                                                                  \
     label##B:                                                                                                          \
     {                                                                                                                  \
-        const double a = r[in->a], product = before * r[in->c];                                                       \
+        KELMORA_FIELDS();                                                                                              \
+        const double a = KELMORA_R(0), product = before * KELMORA_R(32);                                                       \
         KELMORA_SET(value);                                                                                            \
     }                                                                                                                  \
     label##C:                                                                                                          \
     {                                                                                                                  \
-        const double a = r[in->a], product = r[in->b] * before;                                                       \
+        KELMORA_FIELDS();                                                                                              \
+        const double a = KELMORA_R(0), product = KELMORA_R(16) * before;                                                       \
         KELMORA_SET(value);                                                                                            \
     }
 // (a + b * c) + d * e.
 #define KELMORA_FIVE(label, a, b, c, d, e)                                                                             \
     label:                                                                                                             \
     {                                                                                                                  \
+        KELMORA_FIELDS();                                                                                              \
+        KELMORA_FIELDS2();                                                                                             \
         const double left = (b) * (c);                                                                                \
         const double sum = (a) + left;                                                                                 \
         const double right = (d) * (e);                                                                               \
@@ -1132,32 +1165,36 @@ double GCompiledExpression::EvaluateInFrame(const GCompiledExpression& list, dou
     if (result >= roots)                                                                                               \
         goto end
 
-    goto* kCode[in->code];
+    goto* in->target;
 fail:
+{
+    KELMORA_FIELDS();
     KELMORA_SET(kNaN);
+}
     KELMORA_TWO(add, a + b)
     KELMORA_TWO(subtract, a - b)
     KELMORA_TWO(multiply, a * b)
     KELMORA_TWO(divide, b != 0.0 ? a / b : kNaN)
 power:
 {
+    KELMORA_FIELDS();
     double v = 0.0;
-    KELMORA_SET(Power(r[in->a], r[in->b], &v) ? v : kNaN);
+    KELMORA_SET(Power(KELMORA_R(0), KELMORA_R(16), &v) ? v : kNaN);
 }
     KELMORA_ONE(square, SquareAtPoint(a))
     KELMORA_ONE(negate, -a)
     KELMORA_ONE(exp, std::exp(a))
-    KELMORA_ONE(other, Apply(in->op, a, r[in->b]))
+    KELMORA_ONE(other, Apply(in->op, a, KELMORA_R(16)))
     KELMORA_THREE(addProduct, a + product)
     KELMORA_THREE(subtractProduct, a - product)
     KELMORA_THREE(productAdd, product + a)
     KELMORA_THREE(productSubtract, product - a)
-    KELMORA_FIVE(addTwoProducts, r[in->a], r[in->b], r[in->c], r[in->d], r[in->e])
-    KELMORA_FIVE(addTwoProductsA, before, r[in->b], r[in->c], r[in->d], r[in->e])
-    KELMORA_FIVE(addTwoProductsB, r[in->a], before, r[in->c], r[in->d], r[in->e])
-    KELMORA_FIVE(addTwoProductsC, r[in->a], r[in->b], before, r[in->d], r[in->e])
-    KELMORA_FIVE(addTwoProductsD, r[in->a], r[in->b], r[in->c], before, r[in->e])
-    KELMORA_FIVE(addTwoProductsE, r[in->a], r[in->b], r[in->c], r[in->d], before)
+    KELMORA_FIVE(addTwoProducts, KELMORA_R(0), KELMORA_R(16), KELMORA_R(32), KELMORA_RD(), KELMORA_RE())
+    KELMORA_FIVE(addTwoProductsA, before, KELMORA_R(16), KELMORA_R(32), KELMORA_RD(), KELMORA_RE())
+    KELMORA_FIVE(addTwoProductsB, KELMORA_R(0), before, KELMORA_R(32), KELMORA_RD(), KELMORA_RE())
+    KELMORA_FIVE(addTwoProductsC, KELMORA_R(0), KELMORA_R(16), before, KELMORA_RD(), KELMORA_RE())
+    KELMORA_FIVE(addTwoProductsD, KELMORA_R(0), KELMORA_R(16), KELMORA_R(32), before, KELMORA_RE())
+    KELMORA_FIVE(addTwoProductsE, KELMORA_R(0), KELMORA_R(16), KELMORA_R(32), KELMORA_RD(), before)
 // Kept where the root's own operands do not fail.
 #define KELMORA_KEEP(label, value, kept)                                                                               \
     label:                                                                                                             \
@@ -1183,6 +1220,11 @@ backA:
 #undef KELMORA_TWO
 #undef KELMORA_ONE
 #undef KELMORA_SET
+#undef KELMORA_RE
+#undef KELMORA_RD
+#undef KELMORA_FIELDS2
+#undef KELMORA_R
+#undef KELMORA_FIELDS
 #undef KELMORA_NEXT
 end:
     if (!kFirst && trees->fFallbacks > 0)

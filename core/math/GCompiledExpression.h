@@ -128,6 +128,7 @@ private:
         uint16_t out = 0;    // the result's slot, in the list Run follows
         uint16_t d = 0;      // the second product of kAddTwoProducts
         uint16_t e = 0;
+        void* target = nullptr;   // the address of its code in the function that runs its list
     };
     struct Root
     {
@@ -166,6 +167,8 @@ private:
     static double Apply(Op op, double a, double b);
     // fRun of fCode, and fBlockRun.
     void MakeRun();
+    // Each instruction's target of the lists at one point, of the functions chosen.
+    void SetTargets();
     // The m values of each instruction from in to end, kBlock to a slot.
     static void RunBlock(const Instruction* in, const Instruction* end, double* r, size_t m);
     static constexpr size_t kBlock = kBlockPoints;
@@ -187,6 +190,7 @@ private:
     std::vector<Pending> fPending;
     std::vector<double> fConstants;
     double fLeadConstants[2] = {0.0, 0.0};   // the first two, zero where there are fewer
+    size_t fMoreConstants = 0;               // how many come after them
     std::vector<Instruction> fCode;
     std::vector<Root> fRoots;
     std::vector<Instruction> fRun;   // fCode with products inside sums, closed by kEnd

@@ -1085,7 +1085,7 @@ double GCompiledExpression::EvaluateInFrame(const GCompiledExpression& list, dou
     do                                                                                                                 \
     {                                                                                                                  \
         before = (value);                                                                                              \
-        r[uint16_t(w >> 48)] = before;                                                                                           \
+        r[uint16_t(w >> 48)] = before;                                                                                 \
         KELMORA_NEXT();                                                                                                \
     } while (false)
 // An instruction of one operand, a, and its form reading the value before.
@@ -1093,7 +1093,7 @@ double GCompiledExpression::EvaluateInFrame(const GCompiledExpression& list, dou
     label:                                                                                                             \
     {                                                                                                                  \
         KELMORA_FIELDS();                                                                                              \
-        const double a = KELMORA_R(0);                                                                                     \
+        const double a = KELMORA_R(0);                                                                                 \
         KELMORA_SET(value);                                                                                            \
     }                                                                                                                  \
     label##A:                                                                                                          \
@@ -1107,19 +1107,19 @@ double GCompiledExpression::EvaluateInFrame(const GCompiledExpression& list, dou
     label:                                                                                                             \
     {                                                                                                                  \
         KELMORA_FIELDS();                                                                                              \
-        const double a = KELMORA_R(0), b = KELMORA_R(16);                                                                       \
+        const double a = KELMORA_R(0), b = KELMORA_R(16);                                                              \
         KELMORA_SET(value);                                                                                            \
     }                                                                                                                  \
     label##A:                                                                                                          \
     {                                                                                                                  \
         KELMORA_FIELDS();                                                                                              \
-        const double a = before, b = KELMORA_R(16);                                                                         \
+        const double a = before, b = KELMORA_R(16);                                                                    \
         KELMORA_SET(value);                                                                                            \
     }                                                                                                                  \
     label##B:                                                                                                          \
     {                                                                                                                  \
         KELMORA_FIELDS();                                                                                              \
-        const double a = KELMORA_R(0), b = before;                                                                         \
+        const double a = KELMORA_R(0), b = before;                                                                     \
         KELMORA_SET(value);                                                                                            \
     }
 // A sum or difference of a and the product of b and c, the product first.
@@ -1127,25 +1127,25 @@ double GCompiledExpression::EvaluateInFrame(const GCompiledExpression& list, dou
     label:                                                                                                             \
     {                                                                                                                  \
         KELMORA_FIELDS();                                                                                              \
-        const double a = KELMORA_R(0), product = KELMORA_R(16) * KELMORA_R(32);                                                     \
+        const double a = KELMORA_R(0), product = KELMORA_R(16) * KELMORA_R(32);                                        \
         KELMORA_SET(value);                                                                                            \
     }                                                                                                                  \
     label##A:                                                                                                          \
     {                                                                                                                  \
         KELMORA_FIELDS();                                                                                              \
-        const double a = before, product = KELMORA_R(16) * KELMORA_R(32);                                                       \
+        const double a = before, product = KELMORA_R(16) * KELMORA_R(32);                                              \
         KELMORA_SET(value);                                                                                            \
     }                                                                                                                  \
     label##B:                                                                                                          \
     {                                                                                                                  \
         KELMORA_FIELDS();                                                                                              \
-        const double a = KELMORA_R(0), product = before * KELMORA_R(32);                                                       \
+        const double a = KELMORA_R(0), product = before * KELMORA_R(32);                                               \
         KELMORA_SET(value);                                                                                            \
     }                                                                                                                  \
     label##C:                                                                                                          \
     {                                                                                                                  \
         KELMORA_FIELDS();                                                                                              \
-        const double a = KELMORA_R(0), product = KELMORA_R(16) * before;                                                       \
+        const double a = KELMORA_R(0), product = KELMORA_R(16) * before;                                               \
         KELMORA_SET(value);                                                                                            \
     }
 // (a + b * c) + d * e.
@@ -1154,14 +1154,14 @@ double GCompiledExpression::EvaluateInFrame(const GCompiledExpression& list, dou
     {                                                                                                                  \
         KELMORA_FIELDS();                                                                                              \
         KELMORA_FIELDS2();                                                                                             \
-        const double left = (b) * (c);                                                                                \
+        const double left = (b) * (c);                                                                                 \
         const double sum = (a) + left;                                                                                 \
-        const double right = (d) * (e);                                                                               \
+        const double right = (d) * (e);                                                                                \
         KELMORA_SET(sum + right);                                                                                      \
     }
 // Result d | e << 16 of the roots asked for, or the end.
 #define KELMORA_RESULT()                                                                                               \
-    const size_t result = size_t(in->d) | size_t(in->e) << 16;                                                        \
+    const size_t result = size_t(in->d) | size_t(in->e) << 16;                                                         \
     if (result >= roots)                                                                                               \
         goto end
 

@@ -7,47 +7,16 @@
 // program prints.
 #include <gtkmm.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
 
-namespace
-{
-class FurnishedArea : public Gtk::DrawingArea
-{
-protected:
-    bool on_expose_event(GdkEventExpose* event) override
-    {
-        cairo_t* cairo = gdk_cairo_create(get_window()->gobj());
-        cairo_rectangle(cairo, event->area.x, event->area.y, event->area.width, event->area.height);
-        cairo_set_source_rgb(cairo, 0.8, 0.8, 1.0);
-        cairo_fill(cairo);
-        Glib::RefPtr<Pango::Layout> layout = create_pango_layout("Type your text here.");
-        cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
-        cairo_move_to(cairo, 214.0, 34.0);
-        pango_cairo_show_layout(cairo, layout->gobj());
-        cairo_destroy(cairo);
-        if (!fDrawn)
-        {
-            fDrawn = true;
-            std::printf("First page drawn\n");
-            std::fflush(stdout);
-        }
-        return true;
-    }
-
-private:
-    bool fDrawn = false;
-};
-}   // namespace
+#include "bench/startup/YardstickArea.h"
 
 int main(int argc, char* argv[])
 {
     Gtk::Main kit(argc, argv);
     const std::string icons = argc > 1 ? std::string(argv[1]) + "/" : std::string();
     Gtk::Window window;
-    const Glib::RefPtr<Gdk::Screen> screen = window.get_screen();
-    window.set_default_size(std::max(640, screen->get_width() * 3 / 4), std::max(480, screen->get_height() * 3 / 4));
+    SetOpeningSize(window);
     Gtk::VBox box(false, 0);
 
     Gtk::MenuBar menus;
@@ -58,7 +27,7 @@ int main(int argc, char* argv[])
 
     Gtk::Toolbar tools;
     tools.set_toolbar_style(Gtk::TOOLBAR_ICONS);
-    for (const Gtk::StockID& id : {Gtk::Stock::NEW, Gtk::Stock::OPEN, Gtk::Stock::SAVE, Gtk::Stock::PRINT})
+    for (const Gtk::BuiltinStockID& id : {Gtk::Stock::NEW, Gtk::Stock::OPEN, Gtk::Stock::SAVE, Gtk::Stock::PRINT})
         tools.append(*Gtk::manage(new Gtk::ToolButton(id)));
     const char* const pictures[] = {"toolbar_nextpage",   "toolbar_pages",    "toolbar_databrowser",
                                     "toolbar_datacollection", "toolbar_autoscale", "toolbar_zoomin",
@@ -78,7 +47,7 @@ int main(int argc, char* argv[])
 
     Gtk::Label status("No device connected", Gtk::ALIGN_LEFT);
     box.pack_start(status, Gtk::PACK_SHRINK);
-    FurnishedArea area;
+    YardstickArea area(0.8, 0.8, 1.0, "Type your text here.");
     box.pack_start(area);
     window.add(box);
     window.show_all();

@@ -81,13 +81,15 @@ protected:
     cppstring Story(bool withIndex)
     {
         Empty();
+        // The page counts from the base too: made before it, from where an
+        // earlier test left the counter, its ID could be one the story takes.
+        ResetNextObjectIDForTesting();
+        fIndexed = withIndex;
+        UpdateNextObjectID(withIndex ? kIndexedBase : kWalkedBase);
         while (fDocument->GetPageCount() < 1)
             AddPage();
         GColumnIndex::SetUnused(!withIndex);
         fBrain.Get()->ClearUndoHistory();
-        ResetNextObjectIDForTesting();
-        fIndexed = withIndex;
-        UpdateNextObjectID(withIndex ? kIndexedBase : kWalkedBase);
         cppstring text;
 
         GDataSet* run = AddDataSet(L"Run 1");

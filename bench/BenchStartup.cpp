@@ -12,6 +12,7 @@
 #include "bench/BenchSupport.h"
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <sys/select.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,30 +49,39 @@ constexpr double kDocumentGoal = 3.0;
 // A start that has not drawn its page by then is a failure.
 constexpr double kTimeoutSeconds = 20.0;
 
-// Seconds from the fork to the "First page drawn" line on the child's
+// Seconds from the spawn to the "First page drawn" line on the child's
 // standard output, or a negative value when it never came.  The child ends
-// with SIGTERM afterwards and is waited for.
+// with SIGTERM afterwards and is waited for.  Spawned, not forked: a fork
+// copies the page tables of this process, whose memory grows through a
+// whole run (15 ms a start after the memory benchmarks), and would count
+// that copy in both programs' times.
 double TimeToFirstPage(const std::vector<std::string>& command, const std::string& home)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return -1.0;
+    std::vector<char*> args;
+    for (const std::string& word : command)
+        args.push_back(const_cast<char*>(word.c_str()));
+    args.push_back(nullptr);
+    const std::string homeSetting = "HOME=" + home;
+    const std::string runtimeSetting = "XDG_RUNTIME_DIR=" + home;
+    std::vector<char*> settings = {const_cast<char*>(homeSetting.c_str()), const_cast<char*>(runtimeSetting.c_str())};
+    for (char** setting = environ; *setting != nullptr; ++setting)
+        if (std::strncmp(*setting, "HOME=", 5) != 0 && std::strncmp(*setting, "XDG_RUNTIME_DIR=", 16) != 0)
+            settings.push_back(*setting);
+    settings.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        dup2(pipeEnds[1], 1);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-        std::vector<char*> args;
-        for (const std::string& word : command)
-            args.push_back(const_cast<char*>(word.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, args[0], &actions, nullptr, args.data(), settings.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        child = -1;
     close(pipeEnds[1]);
     if (child < 0)
     {

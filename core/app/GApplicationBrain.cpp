@@ -313,7 +313,7 @@ GSourceServer* GApplicationBrain::GetSourceServer() const
 
 GDataWorld* GApplicationBrain::GetDataWorld() const { return dynamic_cast<GDataWorld*>(fDataWorld); }
 
-GDocument* GApplicationBrain::GetDocument() const { return dynamic_cast<GDocument*>(fDocument); }
+GDocument* GApplicationBrain::GetDocument() const { return ObjectCast<GDocument>(fDocument); }
 
 GMBLBrain* GApplicationBrain::GetMBLBrain() const { return dynamic_cast<GMBLBrain*>(fMBLBrain); }
 

@@ -2,6 +2,7 @@
 #include "core/data/GColumnIndex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <unordered_map>
@@ -36,6 +37,29 @@ std::mutex& RegistryLock()
     return *lock;
 }
 
+// Counts the registry's changes (each made under its lock), so that a
+// thread's kept answers of lookups hold only while it stays the same.
+std::atomic<uint64_t> gRegistryGeneration{1};
+
+struct KeptLookup
+{
+    uint64_t generation = 0;
+    uint32_t id = 0;
+    GStdObject* object = nullptr;
+};
+
+constexpr size_t kKeptLookups = 64;
+
+KeptLookup& KeptLookupOf(uint32_t id)
+{
+#if defined(__GNUC__)
+    static thread_local KeptLookup kept[kKeptLookups] __attribute__((tls_model("initial-exec")));
+#else
+    static thread_local KeptLookup kept[kKeptLookups];
+#endif
+    return kept[id % kKeptLookups];
+}
+
 // Drops the object's own entry; false when the entry is another's or none.
 bool LeaveRegistry(const GStdObject* object, uint32_t id)
 {
@@ -45,6 +69,7 @@ bool LeaveRegistry(const GStdObject* object, uint32_t id)
     if (found == registry.end() || found->second != object)
         return false;
     registry.erase(found);
+    gRegistryGeneration.fetch_add(1, std::memory_order_release);
     return true;
 }
 
@@ -161,10 +186,15 @@ void ResetNextObjectIDForTesting() { gNextObjectID = kFirstCounterObjectID; }
 
 GStdObject* FindObjectByID(uint32_t id)
 {
+    KeptLookup& kept = KeptLookupOf(id);
+    if (kept.id == id && kept.generation == gRegistryGeneration.load(std::memory_order_acquire))
+        return kept.object;
     std::lock_guard<std::mutex> hold(RegistryLock());
     auto& registry = Registry();
     auto found = registry.find(id);
-    return found == registry.end() ? nullptr : found->second;
+    GStdObject* object = found == registry.end() ? nullptr : found->second;
+    kept = KeptLookup{gRegistryGeneration.load(std::memory_order_relaxed), id, object};
+    return object;
 }
 
 int GetStdTypeOfID(uint32_t id)
@@ -217,6 +247,7 @@ void GStdObject::SetObjectID(uint32_t requestedID)
         fID = requestedID;
     std::lock_guard<std::mutex> hold(RegistryLock());
     Registry()[fID] = this;
+    gRegistryGeneration.fetch_add(1, std::memory_order_release);
 }
 
 uint32_t GStdObject::GetParentID() const { return fParent ? fParent->GetID() : 0; }

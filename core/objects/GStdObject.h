@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -192,6 +193,14 @@ void UpdateNextObjectID(uint32_t value);
 GStdObject* FindObjectByID(uint32_t id);
 // The type code of the registered object, 0 when none.
 int GetStdTypeOfID(uint32_t id);
+// dynamic_cast<T*>(object), answered without the hierarchy's walk when the
+// object is exactly a T.
+template <class T, class Base> T* ObjectCast(Base* object)
+{
+    if (object != nullptr && typeid(*object) == typeid(T))
+        return static_cast<T*>(object);
+    return dynamic_cast<T*>(object);
+}
 // One entry per ID, null for an ID that is not registered.
 std::list<GStdObject*> GetObjectListFromIDs(const std::vector<uint32_t>& ids);
 

@@ -38,26 +38,34 @@ const GColor& White()
 
 }  // namespace
 
-cppstring FormatMeterValue(const GColumn* column, double value)
+void AppendMeterValue(const GColumn* column, double value, cppstring& out)
 {
     if (column == nullptr || !std::isfinite(value))
-        return cppstring();
+        return;
     if (column->IsTimeOfDay())
     {
         const int32_t unit = GetTimeUnitFromAbbreviation(column->GetStoredUnits());
         const double seconds = std::floor(ConvertTimeUnitsToSeconds(value, unit));
         const double clamped = std::max(-2147483647.0, std::min(2147483647.0, seconds));
-        return ConvertToTimeOfDayFormat(int32_t(clamped), column->timeOfDayFormat, column->startTime, true);
+        out += ConvertToTimeOfDayFormat(int32_t(clamped), column->timeOfDayFormat, column->startTime, true);
+        return;
     }
     if (column->GetDataType() == kColumnDataText)
     {
         const double n = std::trunc(value);
         if (n >= 0.0 && n < double(column->GetCellCount()))
-            return column->GetCellText(uint32_t(n), false);
-        return cppstring();
+            out += column->GetCellText(uint32_t(n), false);
+        return;
     }
     const int mode = GetNumberFormatMode(column->GetPrecisionDecimal(), column->forceScientific);
-    return ConvertRealToString(value, column->GetPrecision(), mode, false);
+    AppendRealToString(value, column->GetPrecision(), mode, out);
+}
+
+cppstring FormatMeterValue(const GColumn* column, double value)
+{
+    cppstring text;
+    AppendMeterValue(column, value, text);
+    return text;
 }
 
 cppstring FindColumnDisplayName(const std::vector<cppstring>& names, const GColumn* column)
@@ -104,10 +112,13 @@ void GUIDigitalMeter::SetColumnValue(double value, GColumn* column)
     m_value = value;
     if (column == nullptr)
         return;
-    cppstring text = FormatMeterValue(column, value);
-    if (text == m_valueText)
+    // Formatted into the text kept from the last change, so that neither
+    // buffer is made anew at each value.
+    fFormatted.clear();
+    AppendMeterValue(column, value, fFormatted);
+    if (fFormatted == m_valueText)
         return;
-    m_valueText = std::move(text);
+    m_valueText.swap(fFormatted);
     const bool alarm = m_alarmOn;
     CheckAlarm();
     // Only the value's line changes while the alarm and the layout stay; a

@@ -98,12 +98,16 @@ private:
     // The text size and layout of the last drawing.
     int32_t fDrawnFontSize = 0;
     bool fDrawnOneLine = false;
+    // The new value's text before it replaces m_valueText.
+    cppstring fFormatted;
 };
 
 // The value as a meter of the column shows it: a time of day, the text of
 // a text column's cell, or the number at the column's precision; empty for
 // a value that is not finite.
 cppstring FormatMeterValue(const GColumn* column, double value);
+// Appends FormatMeterValue(column, value) to out.
+void AppendMeterValue(const GColumn* column, double value, cppstring& out);
 // The entry of the names equal to the column's full name, else to its
 // name; empty when none or without a column.
 cppstring FindColumnDisplayName(const std::vector<cppstring>& names, const GColumn* column);

@@ -29,7 +29,7 @@ GUIMeter::GUIMeter(int type, GStdObject* parent) : GUIObject(type, parent) {}
 
 GUIMeter::~GUIMeter() { StopLocalEdit(true); }
 
-GColumn* GUIMeter::GetColumn() const { return dynamic_cast<GColumn*>(FindObjectByID(m_columnID)); }
+GColumn* GUIMeter::GetColumn() const { return ObjectCast<GColumn>(FindObjectByID(m_columnID)); }
 
 bool GUIMeter::AcceptsColumn(uint32_t) const { return true; }
 

@@ -1,6 +1,7 @@
 #include "tests/objects/ObjectsTestSupport.h"
 
 #include <memory>
+#include <vector>
 
 #include "core/objects/GMessages.h"
 
@@ -44,6 +45,84 @@ TEST_F(Registry, ObjectListFromIDsHasNullForUnknownIDs)
     Probe b(kStdTypeDataColumn);
     std::list<GStdObject*> list = GetObjectListFromIDs({b.GetID(), 4242, a.GetID()});
     EXPECT_EQ(std::vector<GStdObject*>(list.begin(), list.end()), (std::vector<GStdObject*>{&b, nullptr, &a}));
+}
+
+// Lookups answered again and again, as broadcasts ask them, follow every
+// object that joins, leaves or changes its ID, among many IDs at once.
+TEST_F(Registry, RepeatedLookupsFollowEveryChangeOfTheRegistry)
+{
+    std::vector<std::unique_ptr<Probe>> probes;
+    for (int i = 0; i < 300; ++i)
+        probes.push_back(std::make_unique<Probe>(kStdTypeDataColumn));
+    auto expectAllFound = [&](const char* when) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& probe : probes)
+            {
+                if (probe == nullptr)
+                    continue;
+                ASSERT_EQ(FindObjectByID(probe->GetID()), probe.get()) << when << ", ID " << probe->GetID();
+            }
+    };
+    expectAllFound("made");
+
+    // Each found just before it goes, and missing just after.
+    std::vector<uint32_t> gone;
+    for (size_t i = 0; i < probes.size(); i += 2)
+    {
+        const uint32_t id = probes[i]->GetID();
+        ASSERT_EQ(FindObjectByID(id), probes[i].get());
+        probes[i].reset();
+        EXPECT_EQ(FindObjectByID(id), nullptr) << "deleted ID " << id;
+        gone.push_back(id);
+    }
+    expectAllFound("half deleted");
+
+    // An ID found missing is found once an object takes it.
+    const uint32_t next = probes.back()->GetID() + 1;
+    EXPECT_EQ(FindObjectByID(next), nullptr);
+    Probe late(kStdTypeDataColumn);
+    ASSERT_EQ(late.GetID(), next);
+    EXPECT_EQ(FindObjectByID(next), &late);
+
+    // An object that moves to a free ID leaves its old one.
+    const uint32_t old = probes[1]->GetID();
+    probes[1]->SetObjectID(gone.front());
+    EXPECT_EQ(FindObjectByID(gone.front()), probes[1].get());
+    EXPECT_EQ(FindObjectByID(old), nullptr);
+    expectAllFound("moved");
+}
+
+class DerivedProbe : public Probe
+{
+public:
+    using Probe::Probe;
+};
+
+TEST_F(Registry, ObjectCastAnswersAsDynamicCastForExactDerivedAndOtherKinds)
+{
+    Probe plain(kStdTypeDataColumn);
+    DerivedProbe derived(kStdTypeDataColumn);
+    GStdObject* const none = nullptr;
+    struct Case
+    {
+        GStdObject* object;
+        bool asProbe;
+        bool asDerived;
+        bool asDocument;
+    };
+    const Case cases[] = {
+        {&plain, true, false, false},
+        {&derived, true, true, false},
+        {GetAppBrain()->GetDocument(), false, false, true},
+        {none, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ObjectCast<Probe>(c.object), dynamic_cast<Probe*>(c.object));
+        EXPECT_EQ(ObjectCast<Probe>(c.object) != nullptr, c.asProbe);
+        EXPECT_EQ(ObjectCast<DerivedProbe>(c.object) != nullptr, c.asDerived);
+        EXPECT_EQ(ObjectCast<GDocument>(c.object) != nullptr, c.asDocument);
+    }
 }
 
 TEST_F(Registry, CounterIsRaisedButNeverLoweredNorPushedOutOfRange)

@@ -370,6 +370,8 @@ public:
     bool timePrecisionFromRate = false;
 
 private:
+    // SetDisplayOptions for a record that changes more than the colour.
+    bool TakeDisplayOptions(const GColumnDisplayOptions& options);
     void WriteCellLines(std::wostream* stream);
     // The cell lines of the ColumnCells tag being read, appended.
     void ReadCellLines(GFileIO* reader);

@@ -78,6 +78,35 @@ inline bool RGBDiffer(const GColor& a, const GColor& b)
 {
     return a.red != b.red || a.green != b.green || a.blue != b.blue;
 }
+
+// Whether applying the record can do no more to the column than set its
+// colour, as over many columns that already hold every value the record
+// applies but the colour the person chose.  The links, the precision and
+// the point style, in which columns often differ, are read by their flags
+// first; any other value that differs, applied or not, takes the whole path.
+inline bool HoldsAllButColour(const GColumn& c, const GColumnDisplayOptions& d)
+{
+    if (d.applyPPColumn && d.ppColumnIndex >= 0 && size_t(d.ppColumnIndex) < d.ppColumnNames.size())
+        return false;
+    if (d.applyErrorColumn && d.errorColumnIndex >= 0 && size_t(d.errorColumnIndex) < d.errorColumnNames.size())
+        return false;
+    // Setting the precision also ends a time column's following the rate.
+    if (d.applyPrecision && (c.GetPrecision() != d.precision || c.timePrecisionFromRate))
+        return false;
+    if (d.applyPrecisionDecimal &&
+        (c.GetPrecisionDecimal() != d.precisionDecimal || (!d.precisionDecimal && c.GetAutomaticDecimal())))
+        return false;
+    if (d.applyPPStyle && c.ppStyle != d.ppStyle)
+        return false;
+    // A NaN error value compares unequal: the whole path counts it a change.
+    return __builtin_expect(c.ppSize == d.ppSize && c.ppInterval == d.ppInterval &&
+                                c.ppIntervalAuto == d.ppIntervalAuto && c.ppFromColumn == d.ppFromColumn &&
+                                c.forceScientific == d.forceScientific &&
+                                c.GetAutomaticDecimal() == d.automaticDecimal &&
+                                c.useErrorCalculations == d.useErrorCalculations && c.errorFixed == d.errorFixed &&
+                                c.errorConstant == d.errorConstant && c.errorValue == d.errorValue,
+                            1);
+}
 }
 
 // --- Defaults --------------------------------------------------------------------------------------
@@ -248,6 +277,18 @@ GCalcColumnOptions GColumn::GetCalcColumnMultiDlgOptions()
 // --- Applying a record ----------------------------------------------------------------------------------
 
 bool GColumn::SetDisplayOptions(const GColumnDisplayOptions& d)
+{
+    if (!HoldsAllButColour(*this, d))
+        return TakeDisplayOptions(d);
+    if (d.applyColor && RGBDiffer(GetColor(), d.color))
+    {
+        SetColor(d.color);
+        return true;
+    }
+    return false;
+}
+
+bool GColumn::TakeDisplayOptions(const GColumnDisplayOptions& d)
 {
     bool changed = false;
     bool errorUse = false;

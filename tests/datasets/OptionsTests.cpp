@@ -8,6 +8,9 @@
 #include "core/sensors/GMBLSensor.h"
 #include "core/resources/GXColor.h"
 
+#include <functional>
+#include <string>
+
 namespace
 {
 class Options : public DataSetsTest
@@ -335,6 +338,81 @@ TEST_F(Options, ARecordChangingEveryDisplayFieldAnnouncesOnlyTheErrorChanges)
     EXPECT_EQ(listener->fReceived[0].first, kMsgErrorUseChanged);
     EXPECT_EQ(listener->fReceived[1].first, kMsgErrorValuesChanged);
     EXPECT_EQ(column->GetBroadcastEnableCount(), 1);
+}
+
+namespace
+{
+// What a display record can reach in a column, the colour apart, as one text.
+std::string DisplayState(GColumn* c)
+{
+    std::ostringstream out;
+    out << "style " << int32_t(c->ppStyle) << ", size " << c->ppSize << ", every " << c->ppInterval
+        << (c->ppIntervalAuto ? " (automatic)" : "") << (c->ppFromColumn ? ", from a column" : "") << ", symbols of "
+        << c->GetPPColumnID() << ", places " << c->GetPrecision()
+        << (c->GetPrecisionDecimal() ? " decimal" : " significant") << (c->GetAutomaticDecimal() ? " automatic" : "")
+        << (c->forceScientific ? " scientific" : "") << (c->timePrecisionFromRate ? " from the rate" : "")
+        << (c->useErrorCalculations ? ", error bars" : ", no error bars") << (c->errorFixed ? " amount " : " percent ")
+        << c->errorValue << (c->errorConstant ? " constant" : " column") << " of " << c->GetErrorColumnID();
+    return out.str();
+}
+}   // namespace
+
+// An OK over several columns with a colour chosen: the record, read from a
+// column that then takes the colour alone, reaches a column that differs
+// from it in one value the record applies.
+TEST_F(Options, ARecordReachesTheOneValueAnotherColumnDiffersIn)
+{
+    GColumn* errors = AddColumn(fSet, L"Errors", {0.1});
+    const uint32_t linked = errors->GetID();
+    struct Case
+    {
+        const char* what;
+        std::function<void(GColumn* held, GColumn* other)> differ;
+    };
+    const Case cases[] = {
+        {"point style", [](GColumn*, GColumn* o) { o->ppStyle = o->ppStyle == 4 ? 5 : 4; }},
+        {"point size", [](GColumn*, GColumn* o) { o->ppSize = o->ppSize + 1; }},
+        {"interval", [](GColumn*, GColumn* o) { o->ppInterval = 7; }},
+        {"automatic interval", [](GColumn*, GColumn* o) { o->ppIntervalAuto = !o->ppIntervalAuto; }},
+        {"symbols from a column", [](GColumn*, GColumn* o) { o->ppFromColumn = !o->ppFromColumn; }},
+        {"symbol column", [linked](GColumn* h, GColumn*) { h->SetPPColumnID(linked); }},
+        {"scientific", [](GColumn*, GColumn* o) { o->forceScientific = !o->forceScientific; }},
+        {"places", [](GColumn*, GColumn* o) { o->SetPrecision(5); }},
+        {"significant figures", [](GColumn*, GColumn* o) { o->SetPrecisionDecimal(false); }},
+        {"automatic places", [](GColumn*, GColumn* o) { o->SetAutomaticDecimal(true); }},
+        {"places from the rate", [](GColumn*, GColumn* o) { o->timePrecisionFromRate = true; }},
+        {"error bars", [](GColumn*, GColumn* o) { o->useErrorCalculations = !o->useErrorCalculations; }},
+        {"error amount", [](GColumn*, GColumn* o) { o->errorFixed = !o->errorFixed; }},
+        {"error constant", [](GColumn*, GColumn* o) { o->errorConstant = !o->errorConstant; }},
+        {"error value", [](GColumn*, GColumn* o) { o->errorValue = 0.5; }},
+        {"error column", [linked](GColumn* h, GColumn*) { h->SetErrorColumnID(linked); }},
+    };
+    // All made first: a new column takes over the settings of the last made.
+    std::vector<std::pair<GColumn*, GColumn*>> columns;
+    for (const Case& c : cases)
+        columns.push_back({AddColumn(fSet, L"Held " + ConvertUTF8ToWide(c.what), {1.25, 2}),
+                           AddColumn(fSet, L"Other " + ConvertUTF8ToWide(c.what), {1.25, 2})});
+    for (size_t i = 0; i < columns.size(); ++i)
+    {
+        const Case& c = cases[i];
+        GColumn* held = columns[i].first;
+        GColumn* other = columns[i].second;
+        for (GColumn* column : {held, other})
+            column->SetDisplayDigits(2);
+        other->ppStyle = int32_t(held->ppStyle);
+        c.differ(held, other);
+        const std::string before = DisplayState(held);
+        ASSERT_NE(before, DisplayState(other)) << c.what;
+        GColumnDisplayOptions d = held->GetColumnOptions().display;
+        d.color = GetStandardColor(7);
+        MessageRecorder* listener = Listen(held);
+        EXPECT_TRUE(held->SetDisplayOptions(d)) << c.what;
+        EXPECT_TRUE(other->SetDisplayOptions(d)) << c.what;
+        EXPECT_EQ(before, DisplayState(held)) << c.what;
+        EXPECT_EQ(before, DisplayState(other)) << c.what;
+        EXPECT_TRUE(ColorsEqual(held->GetColor(), d.color) && ColorsEqual(other->GetColor(), d.color)) << c.what;
+        EXPECT_TRUE(listener->fReceived.empty()) << c.what;
+    }
 }
 
 TEST_F(Options, LinkedColumnsAreFoundByTheirFullNames)

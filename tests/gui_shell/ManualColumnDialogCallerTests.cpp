@@ -360,6 +360,68 @@ TEST_F(ManualColumnCallers, ColumnOptionsEditsBothRunsColourAndKeepsTheirPrecisi
     EXPECT_EQ(1, GManualColumnOptsDlg::GetRememberedPage()) << "the edit ended on Options";
 }
 
+// A point style or count of places picked on the Options page that the
+// first run's column already has reaches the second run's too, with the
+// colour picked; Undo gives each column its own back.
+TEST_F(ManualColumnCallers, ColumnOptionsGiveBothRunsTheStyleOrPlacesTheFirstHolds)
+{
+    OpenTwoRuns();
+    LXMenuManager menus;
+    for (const int control : {int(GColumnOptionsPanel::kStyleID), int(GColumnOptionsPanel::kPrecisionID)})
+    {
+        SCOPED_TRACE(control == GColumnOptionsPanel::kStyleID ? "style" : "places");
+        GColumn* first = Column(L"Run 1", L"Position");
+        GColumn* second = Column(L"Run 2", L"Position");
+        ASSERT_TRUE(first != nullptr && second != nullptr);
+        const int32_t styles[2] = {first->ppStyle, second->ppStyle};
+        const GColor colors[2] = {first->GetColor(), second->GetColor()};
+        ASSERT_NE(styles[0], styles[1]);
+        ASSERT_EQ(2, first->GetPrecision());
+        ASSERT_EQ(3, second->GetPrecision());
+        bool picked = false;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            dynamic_cast<LXTabbedDialog&>(view).SetCurrentPage(1);
+            PickRow(view, GColumnOptionsPanel::kColorComboID, 1 + kStandardColorRed);
+            auto* list = dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(control));
+            ASSERT_NE(nullptr, list);
+            if (control == GColumnOptionsPanel::kStyleID)
+            {
+                list->set_active(styles[0]);
+                picked = list->get_active_row_number() == styles[0];
+            }
+            else
+                for (int row = 0; row < int(list->get_model()->children().size()) && !picked; ++row)
+                {
+                    list->set_active(row);
+                    picked = list->get_active_text() == "2";
+                }
+            Click(view, kDialogOKControl);
+        });
+        ChooseColumnOptions(menus, L"Position");
+        ASSERT_TRUE(picked);
+        const bool style = control == GColumnOptionsPanel::kStyleID;
+        const wchar_t* runs[2] = {L"Run 1", L"Run 2"};
+        for (int i = 0; i < 2; ++i)
+        {
+            GColumn* column = Column(runs[i], L"Position");
+            ASSERT_NE(nullptr, column);
+            EXPECT_EQ(GetStandardColor(kStandardColorRed), column->GetDisplayOptions().color);
+            EXPECT_EQ(style ? styles[0] : styles[i], int32_t(column->ppStyle));
+            EXPECT_EQ(style ? 2 + i : 2, column->GetPrecision());
+        }
+        ASSERT_TRUE(DispatchMenuCommand(L"Undo", false));
+        DeliverAllPendingMessages();
+        for (int i = 0; i < 2; ++i)
+        {
+            GColumn* column = Column(runs[i], L"Position");
+            ASSERT_NE(nullptr, column);
+            EXPECT_EQ(colors[i], column->GetDisplayOptions().color);
+            EXPECT_EQ(styles[i], int32_t(column->ppStyle));
+            EXPECT_EQ(2 + i, column->GetPrecision());
+        }
+    }
+}
+
 // A drawn cell of an opened document takes the count of decimal places
 // chosen on the Options page at once: no text of the old format is kept.
 TEST_F(ManualColumnCallers, ACellShownInTheTableTakesTheDecimalPlacesChosenOnTheOptionsPage)

@@ -1,23 +1,25 @@
 // Making many columns in one data set, each with its colour and point style
 // chosen, with default names (as a text import of a file without names does)
-// and with names of their own: 100, 1,000 and 10,000 columns in one run,
-// one call after another and in a batch of new columns (as the text import
-// makes them).  Making N columns should cost about N times making one: the
-// time per column is printed beside the time per column of the smallest count,
-// each count measured after an untimed run of its own.
-// Each run is checked against the same columns made with the walks over
-// every column that the column index replaced: the same names, colours and
-// point styles.
+// and with names of their own: 100, 1,000 and 10,000 columns in one data
+// set, one call after another and in a batch of new columns (as the text
+// import makes them).  Making N columns should cost about N times making
+// one: the time per column at each count is printed beside that at 100.
+// Every count makes the same number of columns a round (100 data sets of
+// 100 columns, 10 of 1,000, one of 10,000), and the counts take turns
+// round after round, so that a change in the machine's load weighs on all
+// of them alike; an untimed round goes first.
+// Each data set made is checked against the same columns made with the
+// walks over every column that the column index replaced: the same names,
+// colours and point styles.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -29,34 +31,33 @@
 
 namespace
 {
-// Microseconds per column of the smallest count, per kind of name and batch.
-std::map<std::pair<bool, bool>, double>& SmallestPerColumn()
-{
-    static std::map<std::pair<bool, bool>, double> perColumn;
-    return perColumn;
-}
-// The same for the walks over every column.
-std::map<std::pair<bool, bool>, double>& SmallestWalkPerColumn()
-{
-    static std::map<std::pair<bool, bool>, double> perColumn;
-    return perColumn;
-}
+constexpr uint32_t kCounts[] = {100, 1000, 10000};
+constexpr size_t kCountKinds = sizeof(kCounts) / sizeof(kCounts[0]);
+// Columns each count makes a round.
+constexpr uint32_t kColumnsARound = 10000;
+constexpr int kRounds = 6;
+// Own names are C10000, C10001 ...: of one length at every count, so that
+// no count's names are short enough to be kept inside the string and so
+// cheaper to copy.
+constexpr uint32_t kFirstNameNumber = 10000;
 
 // Names, colours and point styles of the data set's columns, in order.
 std::vector<std::wstring> Appearance(GDataSet* dataSet)
 {
     std::vector<std::wstring> seen;
-    for (uint32_t id : dataSet->GetColumnIDs(true))
-    {
-        const GColumn* column = dataSet->GetColumn(id);
-        const GColor& color = column->GetColor();
-        seen.push_back(column->GetName() + L"|" + std::to_wstring(color.red) + L"," + std::to_wstring(color.green) +
-                       L"," + std::to_wstring(color.blue) + L"|" + std::to_wstring(column->ppStyle));
-    }
+    for (GStdObject* child : dataSet->GetChildren())
+        if (const auto* column = dynamic_cast<const GColumn*>(child))
+        {
+            const GColor& color = column->GetColor();
+            seen.push_back(column->GetName() + L"|" + std::to_wstring(color.red) + L"," +
+                           std::to_wstring(color.green) + L"," + std::to_wstring(color.blue) + L"|" +
+                           std::to_wstring(column->ppStyle));
+        }
     return seen;
 }
 
-// The columns of a count made one after another; their appearance.
+// The columns of a count made one after another in a new data set; their
+// appearance.
 std::vector<std::wstring> MakeColumns(GDataWorld* world, uint32_t count, bool named, bool batched, double* seconds)
 {
     world->DeleteAllChildren();
@@ -68,7 +69,8 @@ std::vector<std::wstring> MakeColumns(GDataWorld* world, uint32_t count, bool na
             batch = std::make_unique<StNewColumnBatch>(dataSet);
         for (uint32_t i = 0; i < count; ++i)
         {
-            GColumn* column = named ? dataSet->NewColumn(L"C" + std::to_wstring(i)) : dataSet->NewDefaultColumn();
+            GColumn* column =
+                named ? dataSet->NewColumn(L"C" + std::to_wstring(kFirstNameNumber + i)) : dataSet->NewDefaultColumn();
             benchmark::DoNotOptimize(column);
         }
     }
@@ -76,66 +78,94 @@ std::vector<std::wstring> MakeColumns(GDataWorld* world, uint32_t count, bool na
     return Appearance(dataSet);
 }
 
+// A round's data sets of the count, each checked against `walked` (the
+// first data set's appearance when it is empty); false when one differs.
+bool MakeRound(GDataWorld* world, uint32_t count, bool named, bool batched, std::vector<std::wstring>* walked,
+               double* seconds)
+{
+    bool same = true;
+    for (uint32_t made = 0; made < kColumnsARound; made += count)
+    {
+        std::vector<std::wstring> appearance = MakeColumns(world, count, named, batched, seconds);
+        if (walked->empty())
+            *walked = std::move(appearance);
+        else
+            same = appearance == *walked && same;
+    }
+    return same;
+}
+
 void BM_ManyColumnsInOneDataSet(benchmark::State& state)
 {
     GDataWorld* world = nullptr;
     EmptyBenchPage(&world);
-    const uint32_t count = uint32_t(state.range(0));
-    const bool named = state.range(1) != 0;
-    const bool batched = state.range(2) != 0;
-    double seconds = 0.0, walkSeconds = 0.0;
-    // Untimed, so that no count (the smallest, the base of the ratios, least
-    // of all) pays the first allocations: the same columns made both ways.
+    const bool named = state.range(0) != 0;
+    const bool batched = state.range(1) != 0;
+    const std::string kind = std::string(named ? " own names" : " default names") +
+                             (batched ? " in a batch" : " one by one");
+    // The walks: a round of each count, its appearance the one to agree with.
+    std::vector<std::wstring> walked[kCountKinds];
+    double walkSeconds[kCountKinds] = {};
+    GColumnIndex::SetUnused(true);
     {
         double untimed = 0.0;
-        GColumnIndex::SetUnused(true);
-        MakeColumns(world, count, named, batched, &untimed);
-        GColumnIndex::SetUnused(false);
-        MakeColumns(world, count, named, batched, &untimed);
+        MakeColumns(world, kCounts[0], named, batched, &untimed);
+    }
+    bool same = true;
+    for (size_t c = 0; c < kCountKinds; ++c)
+    {
+        same = MakeRound(world, kCounts[c], named, batched, &walked[c], &walkSeconds[c]) && same;
+        if (walked[c].size() != kCounts[c])
+            state.SkipWithError("columns missing");
+    }
+    GColumnIndex::SetUnused(false);
+    double seconds[kCountKinds] = {};
+    {
+        double untimed = 0.0;
+        for (size_t c = 0; c < kCountKinds; ++c)
+            same = MakeRound(world, kCounts[c], named, batched, &walked[c], &untimed) && same;
     }
     for (auto _ : state)
-    {
-        // The walks first, so that both sides start from a world emptied of
-        // the same columns.
-        GColumnIndex::SetUnused(true);
-        const std::vector<std::wstring> walked = MakeColumns(world, count, named, batched, &walkSeconds);
-        GColumnIndex::SetUnused(false);
-        const std::vector<std::wstring> made = MakeColumns(world, count, named, batched, &seconds);
-        if (made.size() != count)
-            state.SkipWithError("columns missing");
-        if (made != walked)
-            state.SkipWithError("the columns differ from those the walks over every column give");
-    }
+        for (int round = 0; round < kRounds; ++round)
+            for (size_t turn = 0; turn < kCountKinds; ++turn)
+            {
+                // Every other round the other way round.
+                const size_t c = round % 2 == 0 ? turn : kCountKinds - 1 - turn;
+                same = MakeRound(world, kCounts[c], named, batched, &walked[c], &seconds[c]) && same;
+            }
     world->DeleteAllChildren();
-    const double perColumn = 1e6 * seconds / double(state.iterations()) / double(count);
-    const std::pair<bool, bool> kind(named, batched);
-    auto found = SmallestPerColumn().find(kind);
-    const bool smallest = found == SmallestPerColumn().end();
-    if (smallest)
-        found = SmallestPerColumn().emplace(kind, perColumn).first;
-    const double ratio = found->second > 0.0 ? perColumn / found->second : 0.0;
-    const double walkPerColumn = 1e6 * walkSeconds / double(state.iterations()) / double(count);
-    auto walkFound = SmallestWalkPerColumn().find(kind);
-    if (walkFound == SmallestWalkPerColumn().end())
-        walkFound = SmallestWalkPerColumn().emplace(kind, walkPerColumn).first;
-    const double walkRatio = walkFound->second > 0.0 ? walkPerColumn / walkFound->second : 0.0;
-    state.counters["walks_us_per_column"] = walkPerColumn;
-    state.counters["walks_per_column/smallest"] = walkRatio;
-    state.counters["us_per_column"] = perColumn;
-    state.counters["per_column/smallest"] = ratio;
-    std::printf("%u columns, %s names, %s: %.1f ms, %.1f us a column, ratio %.2f to the smallest count's (goal: "
-                "flat, 1); walks over every column %.1f us a column, ratio %.2f\n",
-                count, named ? "own" : "default", batched ? "in a batch" : "one by one",
-                1e3 * seconds / double(state.iterations()), perColumn, ratio, walkPerColumn, walkRatio);
-    if (!smallest)
-        CheckBenchGoal(state,
-                       "BM_ManyColumnsInOneDataSet/" + std::to_string(count) + (named ? " own names" : " default names") +
-                           (batched ? " in a batch" : " one by one") + " cost a column against the smallest count",
-                       ratio, kBenchFlatGoal);
+    if (!same)
+        state.SkipWithError("the columns differ from those the walks over every column give");
+    const double columns = double(state.iterations()) * kRounds * kColumnsARound;
+    const double base = 1e6 * seconds[0] / columns;
+    const double walkBase = 1e6 * walkSeconds[0] / kColumnsARound;
+    for (size_t c = 0; c < kCountKinds; ++c)
+    {
+        const double perColumn = 1e6 * seconds[c] / columns;
+        const double ratio = base > 0.0 ? perColumn / base : 0.0;
+        const double walkPerColumn = 1e6 * walkSeconds[c] / kColumnsARound;
+        const double walkRatio = walkBase > 0.0 ? walkPerColumn / walkBase : 0.0;
+        const std::string at = "@" + std::to_string(kCounts[c]);
+        state.counters["us_per_column" + at] = perColumn;
+        state.counters["walks_us_per_column" + at] = walkPerColumn;
+        if (c > 0)
+        {
+            state.counters["per_column/smallest" + at] = ratio;
+            state.counters["walks_per_column/smallest" + at] = walkRatio;
+        }
+        std::printf("%u columns,%s: %.1f us a column, ratio %.2f to %u columns' (goal: flat, 1); walks over every "
+                    "column %.1f us a column, ratio %.2f\n",
+                    kCounts[c], kind.c_str(), perColumn, ratio, kCounts[0], walkPerColumn, walkRatio);
+        if (c > 0)
+            CheckBenchGoal(state,
+                           "BM_ManyColumnsInOneDataSet/" + std::to_string(kCounts[c]) + kind +
+                               " cost a column against the smallest count",
+                           ratio, kBenchFlatGoal);
+    }
 }
 BENCHMARK(BM_ManyColumnsInOneDataSet)
-    ->ArgNames({"columns", "named", "batch"})
-    ->ArgsProduct({{100, 1000, 10000}, {0, 1}, {0, 1}})
+    ->ArgNames({"named", "batch"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

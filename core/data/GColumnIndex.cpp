@@ -1,6 +1,7 @@
 #include "core/data/GColumnIndex.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "core/app/GApplicationBrain.h"
@@ -107,13 +108,13 @@ void GColumnIndex::ChildrenReordered(const GStdObject* parent)
     {
         if (dynamic_cast<GTLXData*>(child) == nullptr)
             continue;
-        const auto found = index.fEntries.find(child);
-        if (found == index.fEntries.end() || found->second.dataSet != parent)
+        Entry* found = index.Find(child);
+        if (found == nullptr || found->dataSet != parent)
         {
             index.Release();
             return;
         }
-        Entry& entry = found->second;
+        Entry& entry = *found;
         if (!entry.column)
             continue;
         entry.order = (dataSet.ordinal << 32) | dataSet.nextPosition++;
@@ -141,7 +142,7 @@ void GColumnIndex::ChildAppended(const GStdObject* parent, GStdObject* child)
     const auto found = index.fDataSets.find(parent);
     if (found == index.fDataSets.end())
         return;
-    if (parent->GetChildren().empty() || parent->GetChildren().back() != child || index.fEntries.count(child) != 0)
+    if (parent->GetChildren().empty() || parent->GetChildren().back() != child || index.Find(child) != nullptr)
     {
         index.Release();
         return;
@@ -154,40 +155,48 @@ void GColumnIndex::DataObjectChanged(const GTLXData* object)
     GColumnIndex& index = TheIndex();
     if (!index.fValid)
         return;
-    const auto found = index.fEntries.find(object);
-    if (found == index.fEntries.end())
+    Entry* entry = index.Find(object);
+    if (entry == nullptr || !entry->column)
         return;
-    Entry& entry = found->second;
-    if (object->GetName() != entry.name)
+    const auto* column = static_cast<const GColumn*>(object);
+    index.Count(*entry, -1);
+    entry->colorKey = ColumnColorKey(column->GetColor());
+    entry->style = column->ppStyle;
+    index.Count(*entry, 1);
+}
+
+void GColumnIndex::DataObjectRenamed(const GTLXData* object, const cppstring& oldName)
+{
+    GColumnIndex& index = TheIndex();
+    if (!index.fValid)
+        return;
+    Entry* entry = index.Find(object);
+    if (entry == nullptr)
+        return;
+    const auto owner = index.fDataSets.find(entry->dataSet);
+    if (owner == index.fDataSets.end())
     {
-        DataSetEntry& dataSet = index.fDataSets[entry.dataSet];
-        index.RemoveName(&dataSet, entry.name);
-        if (entry.column)
-        {
-            std::vector<GColumn*>& named = index.fByName[entry.name];
-            named.erase(std::remove(named.begin(), named.end(), object), named.end());
-            if (named.empty())
-                index.fByName.erase(entry.name);
-        }
-        entry.name = object->GetName();
-        ++dataSet.names[entry.name];
-        if (entry.column)
-            index.fByName[entry.name].push_back(const_cast<GColumn*>(static_cast<const GColumn*>(object)));
+        index.Release();
+        return;
     }
-    if (entry.column)
-    {
-        const auto* column = static_cast<const GColumn*>(object);
-        index.Count(entry, -1);
-        entry.colorKey = ColumnColorKey(column->GetColor());
-        entry.style = column->ppStyle;
-        index.Count(entry, 1);
-    }
+    DataSetEntry& dataSet = owner->second;
+    auto* data = const_cast<GTLXData*>(object);
+    index.fNames.Erase(HashNameIn(entry->nameHash, dataSet.ordinal), data);
+    // A freed name may be the first free one again.
+    if (!index.NameTaken(entry->dataSet, dataSet, oldName))
+        dataSet.nextNumber.clear();
+    if (entry->column)
+        index.fColumnsByName.Erase(entry->nameHash, data);
+    entry->nameHash = HashName(object->GetName());
+    index.fNames.Insert(HashNameIn(entry->nameHash, dataSet.ordinal), data);
+    if (entry->column)
+        index.fColumnsByName.Insert(entry->nameHash, data);
 }
 
 void GColumnIndex::DataObjectReshaped(const GStdObject* object)
 {
     GColumnIndex& index = TheIndex();
-    if (index.fValid && (object == index.fWorld || index.fEntries.count(object) != 0 ||
+    if (index.fValid && (object == index.fWorld || index.Find(object) != nullptr ||
                          index.fDataSets.count(object) != 0))
         index.Release();
 }
@@ -204,7 +213,8 @@ void GColumnIndex::Release()
     fEntries.clear();
     fDataSets.clear();
     fColours.clear();
-    fByName.clear();
+    fNames.Clear();
+    fColumnsByName.Clear();
     fCalculated.clear();
 }
 
@@ -213,14 +223,14 @@ void GColumnIndex::SensorFlagChanged(const GTLXData* object)
     GColumnIndex& index = TheIndex();
     if (!index.fValid)
         return;
-    const auto found = index.fEntries.find(object);
-    if (found == index.fEntries.end() || !found->second.column || !index.fCalculated.empty())
+    const Entry* found = index.Find(object);
+    if (found == nullptr || !found->column || !index.fCalculated.empty())
     {
         DataObjectReshaped(object);
         return;
     }
     const auto* column = static_cast<const GColumn*>(object);
-    const auto owner = index.fDataSets.find(found->second.dataSet);
+    const auto owner = index.fDataSets.find(found->dataSet);
     if (owner == index.fDataSets.end())
     {
         index.Release();
@@ -229,10 +239,10 @@ void GColumnIndex::SensorFlagChanged(const GTLXData* object)
     GColumn*& first = owner->second.firstSensor;
     if (column->sensorColumn)
     {
-        const auto held = first != nullptr ? index.fEntries.find(first) : index.fEntries.end();
-        if (first != nullptr && held == index.fEntries.end())
+        const Entry* held = first != nullptr ? index.Find(first) : nullptr;
+        if (first != nullptr && held == nullptr)
             index.Release();
-        else if (first == nullptr || found->second.order < held->second.order)
+        else if (first == nullptr || found->order < held->order)
             first = const_cast<GColumn*>(column);
     }
     else if (first == column)
@@ -244,21 +254,21 @@ void GColumnIndex::DataSourceChanged(const GTLXData* object)
     GColumnIndex& index = TheIndex();
     if (!index.fValid)
         return;
-    const auto found = index.fEntries.find(object);
-    if (found == index.fEntries.end() || !found->second.column)
+    Entry* found = index.Find(object);
+    if (found == nullptr || !found->column)
     {
         DataObjectReshaped(object);
         return;
     }
     auto* column = const_cast<GColumn*>(static_cast<const GColumn*>(object));
-    const auto owner = index.fDataSets.find(found->second.dataSet);
+    const auto owner = index.fDataSets.find(found->dataSet);
     if (column->IsCalculatedColumn() || owner == index.fDataSets.end() ||
         std::find(index.fCalculated.begin(), index.fCalculated.end(), column) != index.fCalculated.end())
     {
         index.Release();
         return;
     }
-    Entry& entry = found->second;
+    Entry& entry = *found;
     index.Count(entry, -1);
     if (entry.countsForShade)
         --owner->second.shade;
@@ -280,7 +290,8 @@ void GColumnIndex::Build(GDataWorld* world)
     fDataSets.clear();
     fColours.clear();
     std::fill(fStyles, fStyles + kStyleCount, 0u);
-    fByName.clear();
+    fNames.Clear();
+    fColumnsByName.Clear();
     fHighestColumnID = 0;
     fCalculated.clear();
     for (GStdObject* child : world->GetChildren())
@@ -318,9 +329,10 @@ void GColumnIndex::AddChild(const GDataSet* dataSet, GStdObject* child, bool inP
     }
     DataSetEntry& owner = fDataSets[dataSet];
     Entry entry;
+    entry.object = child;
     entry.dataSet = dataSet;
-    entry.name = data->GetName();
-    ++owner.names[entry.name];
+    entry.nameHash = HashName(data->GetName());
+    fNames.Insert(HashNameIn(entry.nameHash, owner.ordinal), data);
     if (column != nullptr)
     {
         entry.column = true;
@@ -334,11 +346,12 @@ void GColumnIndex::AddChild(const GDataSet* dataSet, GStdObject* child, bool inP
             ++owner.shade;
         if (owner.firstSensor == nullptr && column->sensorColumn)
             owner.firstSensor = column;
-        fByName[entry.name].push_back(column);
+        fColumnsByName.Insert(entry.nameHash, column);
         fHighestColumnID = std::max(fHighestColumnID, column->GetID());
         Count(entry, 1);
     }
-    fEntries[child] = std::move(entry);
+    fEntries.push_back(entry);
+    child->SetColumnIndexSlot(uint32_t(fEntries.size()));
 }
 
 void GColumnIndex::Count(const Entry& entry, int delta)
@@ -356,17 +369,34 @@ void GColumnIndex::Count(const Entry& entry, int delta)
         fStyles[entry.style] = uint32_t(int64_t(fStyles[entry.style]) + delta);
 }
 
-void GColumnIndex::RemoveName(DataSetEntry* dataSet, const cppstring& name)
+GColumnIndex::Entry* GColumnIndex::Find(const GStdObject* object)
 {
-    const auto found = dataSet->names.find(name);
-    if (found == dataSet->names.end())
-        return;
-    if (--found->second == 0)
-    {
-        dataSet->names.erase(found);
-        // A freed name may be the first free one again.
-        dataSet->nextNumber.clear();
-    }
+    const uint32_t slot = object->GetColumnIndexSlot();
+    if (slot == 0 || slot > fEntries.size())
+        return nullptr;
+    Entry& entry = fEntries[slot - 1];
+    return entry.object == object ? &entry : nullptr;
+}
+
+const GColumnIndex::Entry* GColumnIndex::Find(const GStdObject* object) const
+{
+    return const_cast<GColumnIndex*>(this)->Find(object);
+}
+
+const GColumnIndex::Entry& GColumnIndex::EntryOf(const GStdObject* object) const
+{
+    const Entry* entry = Find(object);
+    if (entry == nullptr)
+        throw std::out_of_range("GColumnIndex: the object is not indexed");
+    return *entry;
+}
+
+bool GColumnIndex::NameTaken(const GDataSet* dataSet, const DataSetEntry& entry, const cppstring& name) const
+{
+    return fNames.Find(HashNameIn(HashName(name), entry.ordinal), [&](const GTLXData* object) {
+               const Entry* found = Find(object);
+               return found != nullptr && found->dataSet == dataSet && object->GetName() == name;
+           }) != nullptr;
 }
 
 // --- Queries ---------------------------------------------------------------------------
@@ -374,7 +404,7 @@ void GColumnIndex::RemoveName(DataSetEntry* dataSet, const cppstring& name)
 bool GColumnIndex::IsLastIndexedColumn(const GDataSet* dataSet, const GColumn* column) const
 {
     return fValid && dataSet != nullptr && column != nullptr && fDataSets.count(dataSet) != 0 &&
-           !dataSet->GetChildren().empty() && dataSet->GetChildren().back() == column && fEntries.count(column) != 0;
+           !dataSet->GetChildren().empty() && dataSet->GetChildren().back() == column && Find(column) != nullptr;
 }
 
 bool GColumnIndex::UniqueChildName(const GDataSet* dataSet, const cppstring& root, const cppstring& rootAndSpace,
@@ -384,7 +414,7 @@ bool GColumnIndex::UniqueChildName(const GDataSet* dataSet, const cppstring& roo
     if (!fValid || found == fDataSets.end())
         return false;
     DataSetEntry& entry = found->second;
-    if (entry.names.count(root) == 0)
+    if (!NameTaken(dataSet, entry, root))
     {
         *name = root;
         return true;
@@ -393,7 +423,7 @@ bool GColumnIndex::UniqueChildName(const GDataSet* dataSet, const cppstring& roo
     if (next < 2)
         next = 2;
     cppstring candidate = rootAndSpace + ConvertUnsignedLongToString(next);
-    while (entry.names.count(candidate) != 0)
+    while (NameTaken(dataSet, entry, candidate))
         candidate = rootAndSpace + ConvertUnsignedLongToString(++next);
     *name = candidate;
     return true;
@@ -401,13 +431,13 @@ bool GColumnIndex::UniqueChildName(const GDataSet* dataSet, const cppstring& roo
 
 uint32_t GColumnIndex::ColumnsBefore(const GColumn* column) const
 {
-    const Entry& entry = fEntries.at(column);
+    const Entry& entry = EntryOf(column);
     return fDataSets.at(entry.dataSet).columns - 1;
 }
 
 uint32_t GColumnIndex::ColourShadeBefore(const GColumn* column) const
 {
-    const Entry& entry = fEntries.at(column);
+    const Entry& entry = EntryOf(column);
     return fDataSets.at(entry.dataSet).shade - (entry.countsForShade ? 1 : 0);
 }
 
@@ -421,8 +451,8 @@ bool GColumnIndex::ColourTakenByOther(const GColumn* column, uint64_t colorKey) 
 {
     const auto found = fColours.find(colorKey);
     uint32_t count = found != fColours.end() ? found->second : 0;
-    const auto own = fEntries.find(column);
-    if (own != fEntries.end() && own->second.ownColour && own->second.colorKey == colorKey && count > 0)
+    const Entry* own = Find(column);
+    if (own != nullptr && own->ownColour && own->colorKey == colorKey && count > 0)
         --count;
     return count > 0;
 }
@@ -432,8 +462,8 @@ bool GColumnIndex::StyleTakenByOther(const GColumn* column, int32_t style) const
     if (style < 0 || style >= kStyleCount)
         return false;
     uint32_t count = fStyles[style];
-    const auto own = fEntries.find(column);
-    if (own != fEntries.end() && own->second.style == style && count > 0)
+    const Entry* own = Find(column);
+    if (own != nullptr && own->style == style && count > 0)
         --count;
     return count > 0;
 }
@@ -441,13 +471,12 @@ bool GColumnIndex::StyleTakenByOther(const GColumn* column, int32_t style) const
 std::vector<GColumn*> GColumnIndex::OtherColumnsNamed(const GColumn* column, const cppstring& name) const
 {
     std::vector<GColumn*> named;
-    const auto found = fByName.find(name);
-    if (found == fByName.end())
-        return named;
-    for (GColumn* other : found->second)
-        if (other != column)
-            named.push_back(other);
+    fColumnsByName.Find(HashName(name), [&](GTLXData* other) {
+        if (other != column && other->GetName() == name)
+            named.push_back(static_cast<GColumn*>(other));
+        return false;
+    });
     std::sort(named.begin(), named.end(),
-              [this](const GColumn* a, const GColumn* b) { return fEntries.at(a).order < fEntries.at(b).order; });
+              [this](const GColumn* a, const GColumn* b) { return EntryOf(a).order < EntryOf(b).order; });
     return named;
 }

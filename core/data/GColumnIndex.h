@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/data/GNameHashTable.h"
 #include "core/foundation/cppstring.h"
 
 struct GColor;
@@ -45,8 +46,10 @@ public:
     static void ChildrenReordered(const GStdObject* parent);
     // The child has just been appended at the end of the parent's children.
     static void ChildAppended(const GStdObject* parent, GStdObject* child);
-    // A data object's name, colour or point style changed.
+    // A data object's colour or point style changed.
     static void DataObjectChanged(const GTLXData* object);
+    // A data object's name changed from the old one.
+    static void DataObjectRenamed(const GTLXData* object, const cppstring& oldName);
     // A change the index cannot follow in place (a data source, a formula,
     // a sensor flag, a colour read from a stream) of that object.
     static void DataObjectReshaped(const GStdObject* object);
@@ -88,10 +91,12 @@ public:
     static constexpr int32_t kStyleCount = 17;
 
 private:
+    // An indexed data object; its slot in fEntries is kept by the object.
     struct Entry
     {
+        const GStdObject* object = nullptr;
         const GDataSet* dataSet = nullptr;
-        cppstring name;
+        uint64_t nameHash = 0;   // HashName of the name it is indexed under
         bool column = false;
         bool ownColour = false;   // does not follow a sensor column's colour
         bool countsForShade = false;
@@ -106,7 +111,6 @@ private:
         uint32_t columns = 0;
         uint32_t shade = 0;
         GColumn* firstSensor = nullptr;
-        std::unordered_map<cppstring, uint32_t> names;
         // root -> n: "root 2" ... "root n-1" are all taken.
         std::unordered_map<cppstring, uint32_t> nextNumber;
     };
@@ -116,17 +120,26 @@ private:
     void AddDataSet(const GDataSet* dataSet);
     void AddChild(const GDataSet* dataSet, GStdObject* child, bool inPlace);
     void Count(const Entry& entry, int delta);
-    void RemoveName(DataSetEntry* dataSet, const cppstring& name);
+    // The object's entry, or null when it is not indexed.
+    Entry* Find(const GStdObject* object);
+    const Entry* Find(const GStdObject* object) const;
+    // The entry of an indexed object (std::out_of_range for another).
+    const Entry& EntryOf(const GStdObject* object) const;
+    // Whether a data child of the data set has the name.
+    bool NameTaken(const GDataSet* dataSet, const DataSetEntry& entry, const cppstring& name) const;
 
     GDataWorld* fWorld = nullptr;
     bool fValid = false;
     bool fUnused = false;
     uint64_t fNextOrdinal = 0;
-    std::unordered_map<const GStdObject*, Entry> fEntries;
+    std::vector<Entry> fEntries;
     std::unordered_map<const GStdObject*, DataSetEntry> fDataSets;
     std::unordered_map<uint64_t, uint32_t> fColours;
     uint32_t fStyles[kStyleCount] = {};
-    std::unordered_map<cppstring, std::vector<GColumn*>> fByName;
+    // The data children of every data set by name in their data set
+    // (HashNameIn), and the columns by name.
+    GNameHashTable fNames;
+    GNameHashTable fColumnsByName;
     uint32_t fHighestColumnID = 0;
     std::vector<GColumn*> fCalculated;
 };

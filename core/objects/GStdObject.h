@@ -79,6 +79,10 @@ public:
     int GetStdType() const { return fType; }
     // For a reader that stands in for an object of another kind.
     void SetStdType(int type) { fType = type; }
+    // The slot of the object's entry in the column index (0: none); only the
+    // index reads and sets it, and its entry names the object back.
+    uint32_t GetColumnIndexSlot() const { return fColumnIndexSlot; }
+    void SetColumnIndexSlot(uint32_t slot) const { fColumnIndexSlot = slot; }
     GStdObject* GetParent() const { return fParent; }
     // Records the owner; does not link the object into its children.
     void SetParent(GStdObject* parent) { fParent = parent; }
@@ -175,6 +179,7 @@ private:
     int fType;
     GStdObject* fParent;
     bool fVisible = true;
+    mutable uint32_t fColumnIndexSlot = 0;
     std::vector<GStdObject*> fChildren;
     bool fTagged = false;
     bool fReceivesBroadcasts = true;

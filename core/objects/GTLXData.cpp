@@ -38,8 +38,9 @@ void GTLXData::SetName(const cppstring& name, bool broadcast)
     const bool changed = clean != fName;
     fName.swap(clean);
     fChanged = true;
+    // clean now holds the old name.
     if (changed)
-        GColumnIndex::DataObjectChanged(this);
+        GColumnIndex::DataObjectRenamed(this, clean);
     if (broadcast && changed)
         Broadcast(kMsgDataObjectNameChanged, this);
 }

@@ -77,6 +77,15 @@ protected:
         return index < ids.size() ? dataSet->GetColumn(ids[index]) : nullptr;
     }
 
+    GColumn* ColumnNamed(GDataSet* dataSet, const cppstring& name) const
+    {
+        for (GStdObject* child : dataSet->GetChildren())
+            if (auto* column = dynamic_cast<GColumn*>(child))
+                if (column->GetName() == name)
+                    return column;
+        return nullptr;
+    }
+
     // The whole story from an empty document; the snapshots after each step.
     cppstring Story(bool withIndex)
     {
@@ -138,6 +147,20 @@ protected:
         for (int i = 0; i < 3; ++i)
             run->NewDefaultColumn();
         text += Snapshot(L"renamed");
+
+        // A numbered name freed by a rename is the first free one again.
+        {
+            GColumn* numbered = ColumnNamed(run, L"Column 3");
+            EXPECT_NE(numbered, nullptr);
+            SetManualColumnOptionsDialogEditor([](GColumnOptions* options) { options->name = L"Speed"; });
+            ScriptedDialogs dialogs({kOK});
+            const std::vector<uint32_t> ids = {numbered != nullptr ? numbered->GetID() : 0};
+            fWorld->EditManualColumns(&ids);
+            SetManualColumnOptionsDialogEditor(nullptr);
+            DeliverAllPendingMessages();
+        }
+        run->NewDefaultColumn();
+        text += Snapshot(L"number freed");
 
         // A table paste far past the last column makes a column per field.
         GPage* page = fDocument->GetPageAt(0);
@@ -339,6 +362,11 @@ TEST_F(NewColumnIndex, NamesColoursAndStylesAreThoseOfTheWalks)
     EXPECT_EQ(indexed, walked);
     EXPECT_NE(walked.find(L"Temperature 2"), cppstring::npos);
     EXPECT_NE(walked.find(L"Position 6"), cppstring::npos);
+    // The new column after the rename takes the freed name.
+    const size_t freed = walked.find(L"-- number freed");
+    ASSERT_NE(freed, cppstring::npos);
+    EXPECT_NE(walked.find(L"| Column 3 |", freed), cppstring::npos);
+    EXPECT_NE(walked.find(L"| Speed |", freed), cppstring::npos);
 }
 
 // The same random changes with and without the index, on many seeds, with

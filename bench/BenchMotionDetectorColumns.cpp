@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,22 +116,33 @@ bool Same(const std::vector<std::vector<double>>& a, const std::vector<std::vect
     return true;
 }
 
-double& BaseTick()
-{
-    static double base = 0.0;
-    return base;
-}
-
 void BM_MotionDetectorColumnsTickWithRowsCollected(benchmark::State& state)
 {
     EnsureBenchAppBrain();
     GDataWorld* world = GetAppBrain()->GetDataWorld();
     const uint32_t n = uint32_t(state.range(0));
     Run r = Build(world, n);
+    // Beside a run of more rows, one of 10^3 rows ticks by turns with it, so
+    // that the flat-in-N check compares ticks of the same moments (the
+    // machine's speed swings between the cases' minutes).
+    std::optional<Run> beside;
+    if (n != kBaseRows)
+        beside = Build(world, uint32_t(kBaseRows));
+    std::vector<double> besideTicks;
+    besideTicks.reserve(size_t(state.max_iterations) + kWarmTicks);
     // Every tick meets n rows: the rows it adds go again, untimed.  The
     // first tick of each gives the ticks' columns for the check.
     std::vector<std::vector<double>> appended;
     const auto tick = [&]() {
+        if (beside)
+        {
+            const double besideStart = BenchThreadCpuSeconds();
+            AppendTick(*beside, uint32_t(kBaseRows));
+            besideTicks.push_back(BenchThreadCpuSeconds() - besideStart);
+            if (beside->acceleration->GetCellCount() + kUndersample < kBaseRows + kTickRows)
+                return -1.0;
+            DropRowsFrom(*beside, uint32_t(kBaseRows));
+        }
         const double start = BenchThreadCpuSeconds();
         AppendTick(r, n);
         const double cpu = BenchThreadCpuSeconds() - start;
@@ -142,8 +154,9 @@ void BM_MotionDetectorColumnsTickWithRowsCollected(benchmark::State& state)
         return cpu;
     };
     double mean = 0.0, median = 0.0;
-    if (!TimeBenchTicks(state, kWarmTicks, tick, &mean, &median))
+    if (!TimeBenchTicks(state, kWarmTicks, tick, &mean, &median, [&besideTicks] { besideTicks.clear(); }))
         return;
+    const double besideMedian = BenchMedian(besideTicks);
 
     // The reference: the same rows recomputed whole.
     AppendTick(r, n);
@@ -156,13 +169,26 @@ void BM_MotionDetectorColumnsTickWithRowsCollected(benchmark::State& state)
     }
     const bool same = Same(appended, Snapshot(r));
     world->DeleteChildByID(r.dataSet->GetID());
+    if (beside)
+        world->DeleteChildByID(beside->dataSet->GetID());
     if (!same)
     {
         state.SkipWithError("the tick's velocity or acceleration differs from a whole recompute");
         return;
     }
     const std::string run = "Motion detector's calculated columns, 250/s";
-    ReportBenchTicks(state, run.c_str(), n, mean, median, kTickMs, 0.0, n == kBaseRows, &BaseTick());
+    // The share is printed; flatness is checked against the run beside.
+    double base = 0.0;
+    ReportBenchTicks(state, run.c_str(), n, mean, median, kTickMs, 0.0, true, &base);
+    if (beside && besideMedian > 0.0)
+    {
+        const double flat = median / besideMedian;
+        state.counters["ratio to 10^3"] = flat;
+        std::printf("%s at %u rows: median tick %.2f x that of the 10^3-row run ticked by turns with it (goal: flat)\n",
+                    run.c_str(), n, flat);
+        CheckBenchGoal(state, run + " at " + std::to_string(n) + " rows: median tick against 10^3 rows", flat,
+                       kBenchFlatGoal);
+    }
     state.counters["whole_recompute_us"] = 1e6 * wholeSeconds / kWholeRecomputes;
     std::printf("%s at %u rows: tick %.1f us, whole recompute of the same rows %.1f us\n", run.c_str(), n,
                 1e6 * median, 1e6 * wholeSeconds / kWholeRecomputes);

@@ -414,9 +414,13 @@ void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, do
         state.counters["ratio to 10^3"] = median / *base;
         std::snprintf(flat, sizeof(flat), ", median %.2f x that at 1000 rows (goal: flat)", median / *base);
     }
-    std::printf("%s, the coordinator's %g ms tick: %.2f us of processor time at %lld rows, %.3f %% of its interval "
-                "(goal < %.2f %%)%s\n",
-                run, tickMs, 1e6 * mean, static_cast<long long>(rows), 100.0 * share, 100.0 * goalShare, flat);
+    // A run whose goal is flatness alone prints no share goal.
+    char shareGoal[48] = "";
+    if (goalShare > 0.0)
+        std::snprintf(shareGoal, sizeof(shareGoal), " (goal < %.2f %%)", 100.0 * goalShare);
+    std::printf("%s, the coordinator's %g ms tick: %.2f us of processor time at %lld rows, %.3f %% of its interval"
+                "%s%s\n",
+                run, tickMs, 1e6 * mean, static_cast<long long>(rows), 100.0 * share, shareGoal, flat);
     const std::string name = std::string(run) + " at " + std::to_string(rows) + " rows";
     if (goalShare > 0.0)
         CheckBenchGoal(state, name + ": tick share of its interval", share, goalShare);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -26,11 +27,15 @@ protected:
     FirmwareUpdateTest()
     {
         GMBLBrain::ResetForceUpgradeSettingForTesting();
-        // Only the main thread's waits count: the updater threads wait too.
+        // Only the main thread's waits count.  The updater threads wait too,
+        // for real: a lock's bounded wait that returned at once would give up
+        // on the message queue's lock while the main thread held it a moment.
         const std::thread::id main = std::this_thread::get_id();
         SetYieldHook([this, main](int ms) {
             if (std::this_thread::get_id() == main)
                 fYielded += ms;
+            else if (ms > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         });
     }
     ~FirmwareUpdateTest() override

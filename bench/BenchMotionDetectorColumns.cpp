@@ -178,8 +178,7 @@ void BM_MotionDetectorColumnsTickWithRowsCollected(benchmark::State& state)
     }
     const std::string run = "Motion detector's calculated columns, 250/s";
     // The share is printed; flatness is checked against the run beside.
-    double base = 0.0;
-    ReportBenchTicks(state, run.c_str(), n, mean, median, kTickMs, 0.0, true, &base);
+    ReportBenchTicks(state, run.c_str(), n, mean, median, kTickMs, 0.0, n == kBaseRows, nullptr);
     if (beside && besideMedian > 0.0)
     {
         const double flat = median / besideMedian;

@@ -407,9 +407,9 @@ void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, do
     state.counters["goal_cpu_share"] = goalShare;
     state.counters["median_tick_us"] = 1e6 * median;
     char flat[64] = "";
-    if (isBase)
+    if (base != nullptr && isBase)
         *base = median;
-    else if (*base > 0.0)
+    else if (base != nullptr && *base > 0.0)
     {
         state.counters["ratio to 10^3"] = median / *base;
         std::snprintf(flat, sizeof(flat), ", median %.2f x that at 1000 rows (goal: flat)", median / *base);
@@ -424,7 +424,7 @@ void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, do
     const std::string name = std::string(run) + " at " + std::to_string(rows) + " rows";
     if (goalShare > 0.0)
         CheckBenchGoal(state, name + ": tick share of its interval", share, goalShare);
-    if (!isBase && *base > 0.0)
+    if (!isBase && base != nullptr && *base > 0.0)
         CheckBenchGoal(state, name + ": median tick against 10^3 rows", median / *base, kBenchFlatGoal);
 }
 

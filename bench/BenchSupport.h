@@ -140,7 +140,8 @@ constexpr double kBenchFlatGoal = 1.5;
 // base case's median kept in `base`, "ratio to 10^3") and one line naming
 // the run.  The base case stores its median in `base`.  Both goals checked:
 // the share (when goalShare is above 0) and, past the base case, the median
-// within kBenchFlatGoal of the base.
+// within kBenchFlatGoal of the base.  A null `base`: no flatness here (the
+// caller checks it another way).
 void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, double mean, double median,
                       double tickMs, double goalShare, bool isBase, double* base);
 // The coordinator's ticks of a run with N rows in its columns (the time

@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GCodecvtUTF8.h"
 
 namespace
 {
 constexpr size_t kBlockCharacters = 8192;
 constexpr size_t kOutBlock = 16384;
 
-bool CarriedByUTF8(uint32_t code) { return code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF); }
+bool CarriedByUTF8(uint32_t code) { return code != 0 && IsUnicodeScalarValue(code); }
 
 // Appends the UTF-8 bytes of whole sequences from bytes[0, count) to the
 // text; *used is how many bytes it took (a sequence cut at the end waits for
@@ -17,22 +18,20 @@ bool CarriedByUTF8(uint32_t code) { return code != 0 && code <= 0x10FFFF && (cod
 bool AppendUTF8(const unsigned char* bytes, size_t count, cppstring* text, size_t* used)
 {
     size_t i = 0;
+    const unsigned char* end = bytes + count;
     while (i < count)
     {
-        const unsigned char lead = bytes[i];
-        size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-        if (length == 0)
-            return false;
-        if (i + length > count)
-            break;
-        uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        for (size_t k = 1; k < length; ++k)
+        if (bytes[i] < 0x80 && bytes[i] != 0)
         {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (bytes[i + k] & 0x3F);
+            text->push_back(wchar_t(bytes[i++]));
+            continue;
         }
-        if (!CarriedByUTF8(code))
+        uint32_t code = 0;
+        size_t length = 0;
+        const UTF8Scan scan = ScanUTF8(bytes + i, end, &code, &length);
+        if (scan == UTF8Scan::truncated)
+            break;
+        if (scan == UTF8Scan::illFormed || !CarriedByUTF8(code))
             return false;
         text->push_back(wchar_t(code));
         i += length;
@@ -114,26 +113,7 @@ void GUndoTextPacker::Flush()
             TurnWide(chars + i, count - i);
             return;
         }
-        if (code < 0x80)
-            *out++ = (unsigned char)code;
-        else if (code < 0x800)
-        {
-            *out++ = (unsigned char)(0xC0 | (code >> 6));
-            *out++ = (unsigned char)(0x80 | (code & 0x3F));
-        }
-        else if (code < 0x10000)
-        {
-            *out++ = (unsigned char)(0xE0 | (code >> 12));
-            *out++ = (unsigned char)(0x80 | ((code >> 6) & 0x3F));
-            *out++ = (unsigned char)(0x80 | (code & 0x3F));
-        }
-        else
-        {
-            *out++ = (unsigned char)(0xF0 | (code >> 18));
-            *out++ = (unsigned char)(0x80 | ((code >> 12) & 0x3F));
-            *out++ = (unsigned char)(0x80 | ((code >> 6) & 0x3F));
-            *out++ = (unsigned char)(0x80 | (code & 0x3F));
-        }
+        out += EncodeUTF8(code, reinterpret_cast<char*>(out));
     }
     const size_t bytes = size_t(out - start);
     fLength += uint64_t(bytes);

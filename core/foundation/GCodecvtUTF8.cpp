@@ -14,96 +14,107 @@ const wchar_t kWindows1252High[32] = {
 
 static_assert(sizeof(std::mbstate_t) >= 2 * sizeof(uint32_t), "the state holds two 32-bit words");
 
-// Bytes of the UTF-8 form of a 32-bit value.
-inline int EncodedLength(uint32_t c)
+// Whether the byte after a lead byte lies in the range the Unicode
+// standard's table of well-formed sequences gives for that lead (the
+// bounds that leave out overlong forms, surrogates and codes above U+10FFFF).
+inline bool InSecondByteRange(unsigned char lead, unsigned char b)
 {
-    if (c < 0x80)
-        return 1;
-    if (c < 0x800)
-        return 2;
-    if (c < 0x10000)
-        return 3;
-    if (c < 0x200000)
-        return 4;
-    if (c < 0x4000000)
-        return 5;
-    return 6;
-}
-
-inline void Encode(uint32_t c, int length, char* out)
-{
-    static const unsigned char kLead[7] = {0, 0x00, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
-    if (length == 1)
+    switch (lead)
     {
-        out[0] = char(c);
-        return;
+    case 0xE0:
+        return b >= 0xA0 && b <= 0xBF;
+    case 0xED:
+        return b >= 0x80 && b <= 0x9F;
+    case 0xF0:
+        return b >= 0x90 && b <= 0xBF;
+    case 0xF4:
+        return b >= 0x80 && b <= 0x8F;
+    default:
+        return b >= 0x80 && b <= 0xBF;
     }
-    out[0] = char(kLead[length] + (c >> (6 * (length - 1))));
-    for (int i = 1; i < length; ++i)
-        out[i] = char(0x80 | ((c >> (6 * (length - 1 - i))) & 0x3F));
+}
 }
 
-// Sequence length announced by a lead byte; 0 for a continuation byte.
-inline int SequenceLength(unsigned char b)
+UTF8Scan ScanUTF8(const unsigned char* p, const unsigned char* end, uint32_t* code, size_t* length)
 {
-    if (b < 0x80)
-        return 1;
-    if (b < 0xC0)
-        return 0;
-    if (b < 0xE0)
-        return 2;
-    if (b < 0xF0)
-        return 3;
-    if (b < 0xF8)
-        return 4;
-    if (b < 0xFC)
-        return 5;
-    return 6;
-}
-
-inline uint32_t LeadBits(unsigned char b, int length)
-{
-    static const unsigned char kMask[7] = {0, 0x7F, 0x1F, 0x0F, 0x07, 0x03, 0x03};
-    return b & kMask[length];
-}
-
-inline bool IsContinuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
-
-enum class Scan
-{
-    complete,     // a whole valid sequence
-    incomplete,   // valid so far, but the input ends inside it
-    invalid       // a stray continuation byte or a missing continuation byte
-};
-
-// Looks at the sequence at p; on complete gives its value and length, on
-// invalid the offset of the offending byte (0 for a stray continuation lead).
-inline Scan ScanSequence(const unsigned char* p, const unsigned char* end, uint32_t* value, int* length)
-{
-    int n = SequenceLength(p[0]);
-    if (n == 0)
+    const unsigned char lead = p[0];
+    if (lead < 0x80)
     {
-        *length = 0;
-        return Scan::invalid;
+        *code = lead;
+        *length = 1;
+        return UTF8Scan::character;
     }
-    uint32_t v = LeadBits(p[0], n);
-    int available = int(end - p);
-    int look = available < n ? available : n;
-    for (int i = 1; i < look; ++i)
+    size_t needed = 0;
+    uint32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
     {
-        if (!IsContinuation(p[i]))
+        needed = 2;
+        value = lead & 0x1Fu;
+    }
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        needed = 3;
+        value = lead & 0x0Fu;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        needed = 4;
+        value = lead & 0x07u;
+    }
+    else
+    {
+        // A continuation byte, C0, C1 or F5 to FF: no sequence starts here.
+        *length = 1;
+        return UTF8Scan::illFormed;
+    }
+    const size_t available = size_t(end - p);
+    for (size_t i = 1; i < needed; ++i)
+    {
+        if (i >= available)
+        {
+            *length = available;
+            return UTF8Scan::truncated;
+        }
+        const unsigned char b = p[i];
+        if (i == 1 ? !InSecondByteRange(lead, b) : (b < 0x80 || b > 0xBF))
         {
             *length = i;
-            return Scan::invalid;
+            return UTF8Scan::illFormed;
         }
-        v = (v << 6) | (p[i] & 0x3F);
+        value = (value << 6) | (b & 0x3Fu);
     }
-    if (available < n)
-        return Scan::incomplete;
-    *value = v;
-    *length = n;
-    return Scan::complete;
+    *code = value;
+    *length = needed;
+    return UTF8Scan::character;
 }
+
+size_t EncodeUTF8(uint32_t code, char* out)
+{
+    if (!IsUnicodeScalarValue(code))
+        code = kReplacementCode;
+    if (code < 0x80)
+    {
+        out[0] = char(code);
+        return 1;
+    }
+    if (code < 0x800)
+    {
+        out[0] = char(0xC0 | (code >> 6));
+        out[1] = char(0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code < 0x10000)
+    {
+        out[0] = char(0xE0 | (code >> 12));
+        out[1] = char(0x80 | ((code >> 6) & 0x3F));
+        out[2] = char(0x80 | (code & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (code >> 18));
+    out[1] = char(0x80 | ((code >> 12) & 0x3F));
+    out[2] = char(0x80 | ((code >> 6) & 0x3F));
+    out[3] = char(0x80 | (code & 0x3F));
+    return 4;
 }
 
 wchar_t Windows1252ToUnicode(unsigned char byte)
@@ -150,10 +161,10 @@ GCodecvtUTF8::result GCodecvtUTF8::do_out(state_type& state, const intern_type* 
             if (fromNext == fromEnd || toNext == toEnd)
                 break;
         }
-        uint32_t c = uint32_t(*fromNext);
-        int length = EncodedLength(c);
-        int needed = length + (needMark ? 3 : 0);
-        if (toEnd - toNext < needed)
+        char form[4];
+        const size_t length = EncodeUTF8(uint32_t(*fromNext), form);
+        const size_t needed = length + (needMark ? 3 : 0);
+        if (size_t(toEnd - toNext) < needed)
             break;
         if (needMark)
         {
@@ -165,7 +176,7 @@ GCodecvtUTF8::result GCodecvtUTF8::do_out(state_type& state, const intern_type* 
             needMark = false;
             SetByteOrderMarkFlag(state, 1);
         }
-        Encode(c, length, toNext);
+        std::memcpy(toNext, form, length);
         toNext += length;
         ++fromNext;
     }
@@ -215,15 +226,14 @@ GCodecvtUTF8::result GCodecvtUTF8::do_in(state_type&, const extern_type* from, c
             continue;
         }
         uint32_t value = 0;
-        int length = 0;
-        Scan scan = ScanSequence(p, end, &value, &length);
-        if (scan == Scan::incomplete)
+        size_t length = 0;
+        const UTF8Scan scan = ScanUTF8(p, end, &value, &length);
+        if (scan == UTF8Scan::truncated)
             break;
-        if (scan == Scan::invalid)
+        if (scan == UTF8Scan::illFormed)
         {
-            // A stray continuation byte is passed; a broken sequence stops at
-            // the byte that should have continued it.
-            p += length == 0 ? 1 : length;
+            // The caller puts one U+FFFD for the ill-formed part and goes on after it.
+            p += length;
             fromNext = reinterpret_cast<const extern_type*>(p);
             return error;
         }
@@ -249,12 +259,12 @@ int GCodecvtUTF8::do_length(state_type&, const extern_type* from, const extern_t
     for (size_t count = 0; count < max && p < end; ++count)
     {
         uint32_t value = 0;
-        int length = 0;
-        if (ScanSequence(p, end, &value, &length) != Scan::complete)
+        size_t length = 0;
+        if (ScanUTF8(p, end, &value, &length) != UTF8Scan::character)
             break;
         p += length;
     }
     return int(p - start);
 }
 
-int GCodecvtUTF8::do_max_length() const noexcept { return mode == 1 ? 6 : 1; }
+int GCodecvtUTF8::do_max_length() const noexcept { return mode == 1 ? 4 : 1; }

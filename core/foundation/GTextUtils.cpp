@@ -23,6 +23,7 @@
 
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GCodecvtUTF8.h"
 #include "core/dialogs/GMessageBox.h"
 #include "core/objects/GMessages.h"
 #include "core/resources/GPreferences.h"
@@ -185,9 +186,9 @@ cppstring ConvertUTF8ToWide(const char* text)
     if (text == nullptr)
         return result;
     size_t len = std::strlen(text);
-    // The fast GLib decoder reads past the end of a truncated sequence, so it
-    // only sees valid stretches; a byte that starts no valid sequence is taken
-    // as its Latin-1 character.
+    // GLib finds the well-formed stretches (the fast decoder would read past
+    // a sequence cut by the end); each ill-formed part between them becomes
+    // one U+FFFD.
     const char* p = text;
     const char* end = text + len;
     while (p < end)
@@ -197,8 +198,12 @@ cppstring ConvertUTF8ToWide(const char* text)
         AppendValidUTF8(p, size_t(validEnd - p), result);
         if (valid)
             break;
-        result += wchar_t(static_cast<unsigned char>(*validEnd));
-        p = validEnd + 1;
+        uint32_t code = 0;
+        size_t length = 0;
+        const auto* bad = reinterpret_cast<const unsigned char*>(validEnd);
+        ScanUTF8(bad, reinterpret_cast<const unsigned char*>(end), &code, &length);
+        result += wchar_t(kReplacementCode);
+        p = validEnd + std::max<size_t>(length, 1);
     }
     return result;
 }

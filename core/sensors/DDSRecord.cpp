@@ -93,56 +93,6 @@ bool IsBCDLotCode(const uint8_t* bytes)
 }
 
 uint8_t ToBCD(int value) { return uint8_t(((value / 10) % 10) << 4 | (value % 10)); }
-
-
-// Decodes one UTF-8 sequence at bytes[i] (i < n); false for an invalid one.
-bool DecodeUTF8(const unsigned char* bytes, size_t n, size_t* i, char32_t* out)
-{
-    const unsigned char lead = bytes[*i];
-    size_t length = 0;
-    char32_t code = 0;
-    char32_t lowest = 0;
-    if (lead < 0x80)
-    {
-        *out = lead;
-        ++*i;
-        return true;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF)
-    {
-        length = 2;
-        code = lead & 0x1F;
-        lowest = 0x80;
-    }
-    else if (lead >= 0xE0 && lead <= 0xEF)
-    {
-        length = 3;
-        code = lead & 0x0F;
-        lowest = 0x800;
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4)
-    {
-        length = 4;
-        code = lead & 0x07;
-        lowest = 0x10000;
-    }
-    else
-        return false;
-    if (*i + length > n)
-        return false;
-    for (size_t k = 1; k < length; ++k)
-    {
-        const unsigned char next = bytes[*i + k];
-        if ((next & 0xC0) != 0x80)
-            return false;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return false;
-    *out = code;
-    *i += length;
-    return true;
-}
 }   // namespace
 
 uint8_t CalculateDDSDataChecksum(const DDSRecord* record)
@@ -257,23 +207,7 @@ void CopyStringToDDSField(const cppstring& text, char* field, size_t length)
 
 cppstring ReadDDSTextField(const char* field, size_t length)
 {
-    cppstring text;
     if (field == nullptr)
-        return text;
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(field);
-    size_t n = 0;
-    while (n < length && bytes[n] != 0)
-        ++n;
-    for (size_t i = 0; i < n;)
-    {
-        char32_t code = 0;
-        if (DecodeUTF8(bytes, n, &i, &code))
-            text += wchar_t(code);
-        else
-        {
-            text += wchar_t(0xFFFD);
-            ++i;
-        }
-    }
-    return text;
+        return cppstring();
+    return ConvertUTF8BufferToWide(field, length);
 }

@@ -89,5 +89,5 @@ void StampDDSLotCode(uint8_t* week, uint8_t* year);
 // parentheses when they fit, else after a blank when that fits, else cut.
 void CopyStringToDDSField(const cppstring& text, char* field, size_t length);
 // The text of a character field: at most length bytes, up to the first zero
-// byte, read as UTF-8 with every invalid byte replaced by U+FFFD.
+// byte, read as UTF-8 with every ill-formed part replaced by U+FFFD.
 cppstring ReadDDSTextField(const char* field, size_t length);

@@ -95,20 +95,34 @@ wchar_t GTextImportReader::PeekWide(unsigned char lead)
         // The code page leaves five bytes unassigned; they keep their own value.
         return c != 0 ? c : wchar_t(lead);
     }
-    const size_t length = SequenceLength(lead);
-    while (fLimit - fNext < length)
+    size_t length = 1;
+    return ScanWide(&length);
+}
+
+wchar_t GTextImportReader::ScanWide(size_t* length)
+{
+    for (;;)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(fBlock.data() + fNext);
+        uint32_t code = 0;
+        switch (ScanUTF8(bytes, bytes + (fLimit - fNext), &code, length))
+        {
+        case UTF8Scan::character:
+            return wchar_t(code);
+        case UTF8Scan::illFormed:
+            return wchar_t(kReplacementCode);
+        case UTF8Scan::truncated:
+            break;
+        }
         if (!Fill())
         {
             // Only a file that changed since it was found to be UTF-8 ends
             // inside a character.
             Fail();
-            return L'\xFFFD';
+            *length = std::max<size_t>(1, fLimit - fNext);
+            return wchar_t(kReplacementCode);
         }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(fBlock.data() + fNext);
-    uint32_t value = length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-    for (size_t i = 1; i < length; ++i)
-        value = (value << 6) | (bytes[i] & 0x3Fu);
-    return length == 1 ? L'\xFFFD' : wchar_t(value);
+    }
 }
 
 namespace

@@ -39,10 +39,14 @@ public:
     // Past the character at the position; AtEnd() must be false.
     void Advance()
     {
-        if (fText != nullptr)
+        if (fText != nullptr || !fUTF8 || static_cast<unsigned char>(fBlock[fNext]) < 0x80)
             ++fNext;
         else
-            fNext += SequenceLength(static_cast<unsigned char>(fBlock[fNext]));
+        {
+            size_t length = 1;
+            ScanWide(&length);
+            fNext += length;
+        }
     }
 
     // Appends the characters up to a tab, a comma when commas separate, a
@@ -66,10 +70,9 @@ private:
     bool Fill();
     void Fail();
     wchar_t PeekWide(unsigned char lead);
-    size_t SequenceLength(unsigned char lead) const
-    {
-        return !fUTF8 || lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    }
+    // The UTF-8 character at the position (U+FFFD for an ill-formed part)
+    // and its bytes, the block filled as far as it needs.
+    wchar_t ScanWide(size_t* length);
 
     const cppstring* fText = nullptr;
     FILE* fFile = nullptr;

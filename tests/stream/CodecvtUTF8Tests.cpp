@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/foundation/GCodecvtUTF8.h"
+#include "tests/support/UTF8SequenceCases.h"
 
 namespace
 {
@@ -81,17 +82,13 @@ TEST(CodecvtUTF8, EncodesEveryFormLength)
         {0x7FF, Bytes({0xDF, 0xBF})},
         {0x800, Bytes({0xE0, 0xA0, 0x80})},
         {0x20AC, Bytes({0xE2, 0x82, 0xAC})},
-        {0xD800, Bytes({0xED, 0xA0, 0x80})},
+        {0xD7FF, Bytes({0xED, 0x9F, 0xBF})},
+        {0xE000, Bytes({0xEE, 0x80, 0x80})},
+        {0xFFFE, Bytes({0xEF, 0xBF, 0xBE})},
         {0xFFFF, Bytes({0xEF, 0xBF, 0xBF})},
         {0x10000, Bytes({0xF0, 0x90, 0x80, 0x80})},
         {0x1F600, Bytes({0xF0, 0x9F, 0x98, 0x80})},
-        {0x1FFFFF, Bytes({0xF7, 0xBF, 0xBF, 0xBF})},
-        {0x200000, Bytes({0xF8, 0x88, 0x80, 0x80, 0x80})},
-        {0x3FFFFFF, Bytes({0xFB, 0xBF, 0xBF, 0xBF, 0xBF})},
-        {0x4000000, Bytes({0xFC, 0x84, 0x80, 0x80, 0x80, 0x80})},
-        {0x7FFFFFFF, Bytes({0xFD, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF})},
-        {0x80000000, Bytes({0xFE, 0x80, 0x80, 0x80, 0x80, 0x80})},
-        {0xFFFFFFFF, Bytes({0xFF, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF})},
+        {0x10FFFF, Bytes({0xF4, 0x8F, 0xBF, 0xBF})},
     };
     for (const Case& c : cases)
     {
@@ -104,6 +101,24 @@ TEST(CodecvtUTF8, EncodesEveryFormLength)
         InResult back = In(1, c.bytes);
         EXPECT_EQ(std::codecvt_base::ok, back.result) << std::hex << c.c;
         EXPECT_EQ(text, back.text) << std::hex << c.c;
+    }
+}
+
+TEST(CodecvtUTF8, WritesACodeThatIsNoCharacterAsTheReplacementCharacter)
+{
+    // Surrogates and codes above U+10FFFF have no UTF-8 form; the characters
+    // around them are written as they are.
+    for (uint32_t code : {0xD800u, 0xDBFFu, 0xDC00u, 0xDFFFu, 0x110000u, 0x1FFFFFu, 0x200000u, 0x7FFFFFFFu,
+                          0x80000000u, 0xFFFFFFFFu})
+    {
+        std::mbstate_t state = State(1);
+        std::wstring text = L"a";
+        text += wchar_t(code);
+        text += L"z";
+        OutResult r = Out(text, state, 16);
+        EXPECT_EQ(std::codecvt_base::ok, r.result) << std::hex << code;
+        EXPECT_EQ(Bytes({0x61, 0xEF, 0xBF, 0xBD, 0x7A}), r.bytes) << std::hex << code;
+        EXPECT_EQ(3u, r.consumed) << std::hex << code;
     }
 }
 
@@ -134,10 +149,10 @@ TEST(CodecvtUTF8, MarkNeverCostsTheFollowingCharacter)
     EXPECT_EQ(Bytes({0xEF, 0xBB, 0xBF, 0xF0, 0x9F, 0x98, 0x80}), enough.bytes);
     EXPECT_EQ(1u, GetByteOrderMarkFlag(state));
 
-    // The largest form with the mark needs nine bytes.
+    // The largest form with the mark needs seven bytes.
     std::mbstate_t fresh = State(0);
-    EXPECT_EQ(std::codecvt_base::partial, Out(L"\xFFFFFFFF", fresh, 8).result);
-    EXPECT_EQ(9u, Out(L"\xFFFFFFFF", fresh, 9).bytes.size());
+    EXPECT_EQ(std::codecvt_base::partial, Out(L"\U0010FFFF", fresh, 6).result);
+    EXPECT_EQ(7u, Out(L"\U0010FFFF", fresh, 7).bytes.size());
 }
 
 TEST(CodecvtUTF8, EmptyInputWritesNothingNotEvenTheMark)
@@ -160,6 +175,8 @@ TEST(CodecvtUTF8, OutputStopsBeforeACharacterThatDoesNotFit)
 
 TEST(CodecvtUTF8, DecodesUTF8ByTheRules)
 {
+    // An error stops just past the maximal ill-formed part (its caller puts
+    // one U+FFFD for it); a well-formed start cut by the end waits for more.
     struct Case
     {
         const char* name;
@@ -169,17 +186,21 @@ TEST(CodecvtUTF8, DecodesUTF8ByTheRules)
         size_t consumed;
     } cases[] = {
         {"two-byte", Bytes({0xC3, 0xA9}), std::codecvt_base::ok, L"\xE9", 2},
-        {"overlong zero", Bytes({0xC0, 0x80}), std::codecvt_base::ok, std::wstring(1, L'\0'), 2},
-        {"surrogate", Bytes({0xED, 0xA0, 0x80}), std::codecvt_base::ok, L"\xD800", 3},
         {"mark is a character", Bytes({0xEF, 0xBB, 0xBF, 0x41}), std::codecvt_base::ok, L"\xFEFF" L"A", 4},
+        {"noncharacter", Bytes({0xEF, 0xBF, 0xBE}), std::codecvt_base::ok, L"\xFFFE", 3},
         {"cut sequence after a character", Bytes({0x41, 0xE2, 0x82}), std::codecvt_base::ok, L"A", 1},
         {"cut sequence alone", Bytes({0xE2, 0x82}), std::codecvt_base::partial, L"", 0},
+        {"cut four-byte sequence", Bytes({0xF4, 0x8F, 0xBF}), std::codecvt_base::partial, L"", 0},
         {"empty", "", std::codecvt_base::partial, L"", 0},
         {"stray continuation", Bytes({0x41, 0x80, 0x42}), std::codecvt_base::error, L"A", 2},
         {"missing continuation", Bytes({0xE2, 0x41, 0x42}), std::codecvt_base::error, L"", 1},
-        {"missing continuation at the end", Bytes({0x41, 0xE2, 0x41}), std::codecvt_base::error, L"A", 2},
-        {"six-byte above 31 bits", Bytes({0xFF, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF}), std::codecvt_base::ok,
-         L"\xFFFFFFFF", 6},
+        {"missing third byte", Bytes({0x41, 0xE2, 0x82, 0x41}), std::codecvt_base::error, L"A", 3},
+        {"overlong zero", Bytes({0xC0, 0x80}), std::codecvt_base::error, L"", 1},
+        {"overlong three-byte", Bytes({0xE0, 0x80, 0xAF}), std::codecvt_base::error, L"", 1},
+        {"surrogate", Bytes({0xED, 0xA0, 0x80}), std::codecvt_base::error, L"", 1},
+        {"above U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80}), std::codecvt_base::error, L"", 1},
+        {"five-byte lead", Bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), std::codecvt_base::error, L"", 1},
+        {"cut by a lead byte", Bytes({0xF1, 0x80, 0x80, 0xE1, 0x80}), std::codecvt_base::error, L"", 3},
     };
     for (const Case& c : cases)
     {
@@ -187,6 +208,33 @@ TEST(CodecvtUTF8, DecodesUTF8ByTheRules)
         EXPECT_EQ(c.result, r.result) << c.name;
         EXPECT_EQ(c.text, r.text) << c.name;
         EXPECT_EQ(c.consumed, r.consumed) << c.name;
+    }
+}
+
+TEST(CodecvtUTF8, TheStandardsSequencesDecodeWithOneReplacementPerIllFormedPart)
+{
+    for (const UTF8SequenceCase& c : UTF8SequenceCases())
+    {
+        // As the stream buffer reads: a U+FFFD for each error, then on.
+        std::wstring text;
+        const char* from = c.bytes.data();
+        const char* end = from + c.bytes.size();
+        while (from < end)
+        {
+            InResult r = In(1, std::string(from, end));
+            text += r.text;
+            if (r.result == std::codecvt_base::error)
+                text += L'\xFFFD';
+            ASSERT_GT(r.consumed, 0u) << c.name;
+            from += r.consumed;
+        }
+        EXPECT_EQ(c.text, text) << c.name;
+        // The length counts whole characters only: each ill-formed part
+        // starts right after the "a".
+        GCodecvtUTF8 facet;
+        std::mbstate_t state = State(1);
+        const size_t firstBad = c.wellFormed ? c.bytes.size() : 1;
+        EXPECT_EQ(int(firstBad), facet.length(state, c.bytes.data(), end, 100)) << c.name;
     }
 }
 
@@ -259,7 +307,7 @@ TEST(CodecvtUTF8, FixedAnswers)
     GCodecvtUTF8 utf8;
     EXPECT_EQ(1, utf8.mode);
     EXPECT_EQ(0, utf8.encoding());
-    EXPECT_EQ(6, utf8.max_length());
+    EXPECT_EQ(4, utf8.max_length());
     EXPECT_FALSE(utf8.always_noconv());
     GCodecvtUTF8 narrow(2);
     EXPECT_EQ(1, narrow.encoding());

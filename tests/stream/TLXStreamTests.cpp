@@ -8,6 +8,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/stream/StreamTestSupport.h"
+#include "tests/support/UTF8SequenceCases.h"
 
 namespace
 {
@@ -213,6 +214,20 @@ TEST(TLXStream, BadBytesBecomeReplacementCharacters)
     EXPECT_EQ(expected, ReadWholeFile(folder.WriteFile("many", bytes)));
     EXPECT_EQ(1u, CountOccurrences(trace.Text(), L"BAD conversion .... returning traits::eof \n"));
     EXPECT_NE(cppstring::npos, trace.Text().find(L"GTLXStream underflow("));
+}
+
+TEST(TLXStream, TheStandardsSequencesReadWithOneReplacementPerIllFormedPart)
+{
+    // Each sequence alone and cut by a refill's boundary (255 bytes) at
+    // every place.
+    TempFolder folder;
+    int n = 0;
+    for (const UTF8SequenceCase& c : UTF8SequenceCases())
+        for (size_t prefix : {0, 249, 250, 251, 252, 253, 254})
+        {
+            const std::string path = folder.WriteFile("seq" + std::to_string(n++), std::string(prefix, 'a') + c.bytes);
+            EXPECT_EQ(cppstring(prefix, L'a') + c.text, ReadWholeFile(path)) << c.name << " after " << prefix;
+        }
 }
 
 TEST(TLXStream, MarkIsLookedForOnlyWhenAsked)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/foundation/GTextUtils.h"
+#include "tests/support/UTF8SequenceCases.h"
 
 namespace
 {
@@ -123,14 +124,25 @@ TEST(UTF8, NarrowTextIsReadUpToNul)
     EXPECT_EQ(cppstring(L"ab"), ConvertUTF8ToWide(bytes));
 }
 
-TEST(UTF8, MalformedInputIsReadSafely)
+TEST(UTF8, TheStandardsSequencesDecodeWithOneReplacementPerIllFormedPart)
 {
-    // Truncated sequences at the end and stray bytes: nothing is read past the
-    // text, and the well-formed characters around them come through.
-    EXPECT_EQ(cppstring(L"ab\u00e2"), ConvertUTF8ToWide(std::string("ab\xE2")));
-    EXPECT_EQ(cppstring(L"x\u00f0\u009f"), ConvertUTF8ToWide(std::string("x\xF0\x9F")));
-    cppstring mixed = ConvertUTF8ToWide(std::string("\xFF" "A\xC3\xA9" "\x80" "B"));
-    EXPECT_EQ(cppstring(L"\u00ff" L"A\u00e9\u0080B"), mixed);
+    for (const UTF8SequenceCase& c : UTF8SequenceCases())
+    {
+        EXPECT_EQ(cppstring(c.text), ConvertUTF8ToWide(c.bytes)) << c.name;
+        EXPECT_EQ(cppstring(c.text), ConvertUTF8BufferToWide(c.bytes.data(), c.bytes.size())) << c.name;
+        // Written again, the text reads back the same.
+        EXPECT_EQ(cppstring(c.text), ConvertUTF8ToWide(ConvertWideToUTF8(c.text))) << c.name;
+    }
+}
+
+TEST(UTF8, ASequenceCutByTheEndIsOneReplacementCharacter)
+{
+    // Nothing is read past the text, and what comes before stays.
+    EXPECT_EQ(cppstring(L"ab\uFFFD"), ConvertUTF8ToWide(std::string("ab\xE2")));
+    EXPECT_EQ(cppstring(L"ab\uFFFD"), ConvertUTF8ToWide(std::string("ab\xE2\x82")));
+    EXPECT_EQ(cppstring(L"x\uFFFD"), ConvertUTF8ToWide(std::string("x\xF0\x9F\x98")));
+    const char field[4] = {'T', 'e', '\xC3', '\xA9'};   // the field ends inside the last character
+    EXPECT_EQ(cppstring(L"Te\uFFFD"), ConvertUTF8BufferToWide(field, 3));
 }
 
 TEST(UTF8, BufferStopsAtNulOrLength)

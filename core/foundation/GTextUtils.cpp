@@ -148,15 +148,20 @@ std::string ConvertWideToUTF8(const cppstring& text)
 {
     if (text.empty())
         return std::string();
-    // GLib passes surrogates and values above U+10FFFF; they are no characters.
-    for (wchar_t c : text)
-    {
-        uint32_t code = uint32_t(c);
-        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return std::string();
-    }
-    gchar* utf8 = g_ucs4_to_utf8(reinterpret_cast<const gunichar*>(text.data()), glong(text.size()), nullptr,
-                                 nullptr, nullptr);
+    // GLib passes surrogates and values above U+10FFFF; each such code is no
+    // character and becomes U+FFFD, the rest of the text as it is.
+    const gunichar* codes = reinterpret_cast<const gunichar*>(text.data());
+    std::u32string replaced;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!IsUnicodeScalarValue(uint32_t(text[i])))
+        {
+            if (replaced.empty())
+                replaced.assign(reinterpret_cast<const char32_t*>(text.data()), text.size());
+            replaced[i] = char32_t(kReplacementCode);
+        }
+    if (!replaced.empty())
+        codes = reinterpret_cast<const gunichar*>(replaced.data());
+    gchar* utf8 = g_ucs4_to_utf8(codes, glong(text.size()), nullptr, nullptr, nullptr);
     if (utf8 == nullptr)
         return std::string();
     std::string result(utf8);   // up to the first NUL byte

@@ -321,6 +321,71 @@ TEST_F(TextBoxTyping, LineEndsOfTheStoredTextStayAsStoredSoTheRunsKeepTheirChara
     for (uint32_t offset = 0; offset < text.size(); ++offset)
         EXPECT_EQ(runs.m_runs[runs.GetRunIndexAtOffset(offset)].m_font.IsBold(), offset >= 5 && offset < 8) << offset;
 }
+// The dark pixels of the canvas inside a page rectangle.
+int DarkPixelsIn(GPage* page, const GRealRect& rect)
+{
+    LXPage* canvas = page->GetCanvas();
+    int width = 0, height = 0;
+    canvas->get_window()->get_size(width, height);
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_get_from_drawable(nullptr, canvas->get_window()->gobj(), nullptr, 0, 0, 0, 0, width, height);
+    if (pixbuf == nullptr)
+        return -1;
+    const GXDevicePoint topLeft = PagePointToCanvasPixel(page, GRealPoint(rect.left, rect.top));
+    const GXDevicePoint bottomRight = PagePointToCanvasPixel(page, GRealPoint(rect.right, rect.bottom));
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    int count = 0;
+    for (int y = std::max(0, int(topLeft.y)); y < std::min(height, int(bottomRight.y)); ++y)
+        for (int x = std::max(0, int(topLeft.x)); x < std::min(width, int(bottomRight.x)); ++x)
+        {
+            const guchar* p = pixels + y * stride + x * channels;
+            if (int(p[0]) + int(p[1]) + int(p[2]) < 3 * 128)
+                ++count;
+        }
+    g_object_unref(pixbuf);
+    return count;
+}
+
+// A text box whose stored text holds an encoded surrogate in place of one
+// character: the box draws its text with U+FFFD for each ill-formed byte,
+// two clicks open the editor on the whole text, and a letter typed there
+// keeps the other characters.
+TEST_F(TextBoxTyping, ATextWithAnEncodedSurrogateIsDrawnAndEditedWhole)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(OpenByMenu(TestSourceFolder() + "tests/gui_docopen/data/text-surrogate.cmbl"));
+    const cppstring read = L"Page 1: a pendulum, \u00e9t\u00e9 \uFFFD\uFFFD\uFFFD <&> \"q\"\nsecond line\ttab";
+    GUITextEdit* box = Box();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->styledText.m_text, read);
+    const GRealRect shown = box->GetTextDisplayRect();
+    const GRealPoint topLeft = box->PointToPage(GRealPoint(shown.left, shown.top));
+    const GRealPoint bottomRight = box->PointToPage(GRealPoint(shown.right, shown.bottom));
+    const GRealRect onPage(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+    EXPECT_GT(DarkPixelsIn(fBrain.Get()->GetActivePage(), onPage), 200) << "the box is drawn empty";
+
+    ClickInBox();
+    ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
+    if (!Box()->IsLocalEditActive())
+    {
+        ClickInBox();
+        ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
+    }
+    ASSERT_TRUE(Box()->IsLocalEditActive());
+    EXPECT_EQ(Box()->GetEdit().OSGetText(), read) << "the editor opens on the whole text";
+    fInput.Press(GDK_z, GDK_SHIFT_MASK, 30);
+    DrainEvents();
+    ClickOnEmptyPage();
+    ASSERT_FALSE(Box()->IsLocalEditActive());
+    cppstring kept = Box()->styledText.m_text;
+    const size_t typed = kept.find(L'Z');
+    ASSERT_NE(typed, cppstring::npos) << ConvertWideToUTF8(kept);
+    kept.erase(typed, 1);
+    EXPECT_EQ(kept, read) << "the other characters are kept";
+}
+
 // The page of a new document, by File > New, with its starting box: made
 // by the program.
 class StartingTextBox : public TextBoxTyping

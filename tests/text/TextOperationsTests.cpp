@@ -108,14 +108,21 @@ TEST(UTF8, WideTextIsCutAtEmbeddedNul)
     EXPECT_EQ(std::string(), ConvertWideToUTF8(cppstring()));
 }
 
-TEST(UTF8, InvalidCodePointGivesEmptyText)
+TEST(UTF8, ACodeThatIsNoCharacterBecomesTheReplacementCharacterAndTheRestStays)
 {
-    cppstring surrogate = L"ok";
-    surrogate += wchar_t(0xD800);
-    EXPECT_EQ(std::string(), ConvertWideToUTF8(surrogate));
-    cppstring tooLarge = L"ok";
-    tooLarge += wchar_t(0x110000);
-    EXPECT_EQ(std::string(), ConvertWideToUTF8(tooLarge));
+    // The length in characters stays, so style runs keep their places.
+    for (uint32_t code : {0xD800u, 0xDFFFu, 0x110000u, 0x7FFFFFFFu, 0xFFFFFFFFu})
+    {
+        cppstring text = L"pi ";
+        text += wchar_t(code);
+        text += L" \u00e9t\u00e9 ";
+        text += wchar_t(code);
+        EXPECT_EQ(std::string("pi \xEF\xBF\xBD \xC3\xA9t\xC3\xA9 \xEF\xBF\xBD"), ConvertWideToUTF8(text))
+            << std::hex << code;
+        EXPECT_EQ(cppstring(L"pi \uFFFD \u00e9t\u00e9 \uFFFD"), ConvertUTF8ToWide(ConvertWideToUTF8(text)));
+    }
+    // Noncharacters are characters: they travel as they are.
+    EXPECT_EQ(std::string("\xEF\xBF\xBE"), ConvertWideToUTF8(cppstring(1, wchar_t(0xFFFE))));
 }
 
 TEST(UTF8, NarrowTextIsReadUpToNul)

@@ -6,6 +6,27 @@
 
 GXDrawingContext::~GXDrawingContext() = default;
 
+void GXCairoFrame::Take(cairo_t* cairo)
+{
+    cairo_get_matrix(cairo, &matrix);
+    cairo_clip_extents(cairo, &clipLeft, &clipTop, &clipRight, &clipBottom);
+}
+
+void GXCairoFrame::PutOn(cairo_t* cairo) const
+{
+    cairo_set_matrix(cairo, &matrix);
+    cairo_reset_clip(cairo);
+    cairo_new_path(cairo);
+    cairo_rectangle(cairo, clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop);
+    cairo_clip(cairo);
+}
+
+void GXDrawingContext::RenewCairo(cairo_t* fresh)
+{
+    Renewals.emplace_back(CairoContext, GXCairoRef(fresh));
+    CairoContext.Reset(fresh);
+}
+
 void GXDrawingContext::SetTransformation(const GRealRect& logical, const GRealRect& device)
 {
     const double logicalWidth = logical.GetWidth();
@@ -45,6 +66,9 @@ void GXDrawingContext::Restore()
     XScale = state.XScale;
     YScale = state.YScale;
     CairoContext = state.CairoContext;
+    for (const auto& renewal : Renewals)
+        if (renewal.first.Get() == CairoContext.Get())
+            CairoContext = renewal.second;
     OnScreen = state.OnScreen;
     LogicalOffset = state.LogicalOffset;
     Resolution = state.Resolution;

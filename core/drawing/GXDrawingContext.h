@@ -85,6 +85,20 @@ private:
     cairo_t* fCairo = nullptr;
 };
 
+// The transformation and clip in force on a cairo context, taken by a guard
+// before it changes them: a context made anew in place of one that failed
+// (GXDrawingContext::RenewCairo) is given them when the guard ends.
+struct GXCairoFrame
+{
+    cairo_matrix_t matrix = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+    // The clip's extents in the user space of the matrix.
+    double clipLeft = 0.0, clipTop = 0.0, clipRight = 0.0, clipBottom = 0.0;
+
+    void Take(cairo_t* cairo);
+    // The matrix, and the clip reset to the frame's.
+    void PutOn(cairo_t* cairo) const;
+};
+
 // Copies of the context's members, kept on its save stack.
 struct GXDrawingState
 {
@@ -124,7 +138,16 @@ public:
     // The attached cairo context, or null.
     cairo_t* GetCairo() const { return CairoContext.Get(); }
     // Attaches cairo (a reference of the context's own), or detaches with null.
-    void SetCairo(cairo_t* cairo) { CairoContext.Reset(cairo); }
+    void SetCairo(cairo_t* cairo)
+    {
+        CairoContext.Reset(cairo);
+        if (cairo == nullptr)
+            Renewals.clear();
+    }
+    // Attaches fresh, made on the output of the attached context, which has
+    // failed (a failed cairo context draws nothing more); a Restore that
+    // would bring back the failed one brings back fresh.
+    void RenewCairo(cairo_t* fresh);
 
     // Conversions; they read the members only and allocate nothing.
     GXDevicePoint LogicalToDevice(const GRealPoint& p) const
@@ -171,6 +194,8 @@ public:
     int32_t Resolution = 0;             // device pixels per inch, set by the owner
     GRealRect UpdateRect;               // logical area to repaint; empty: all
     bool Background = false;            // a page fills its background only when set
+    // Failed cairo contexts and those made in their place.
+    std::vector<std::pair<GXCairoRef, GXCairoRef>> Renewals;
 };
 
 // Everything that can draw itself into a context.

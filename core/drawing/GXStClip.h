@@ -5,10 +5,8 @@
 #include <cstdint>
 
 
+#include "core/drawing/GXDrawingContext.h"
 #include "core/foundation/GRect.h"
-
-class GXDrawingContext;
-typedef struct _cairo cairo_t;
 
 class GXStClip
 {
@@ -17,7 +15,8 @@ public:
     // rectangle (moved by the context's logical offset).  The mode changes
     // nothing.
     GXStClip(GXDrawingContext* context, const GRealRect& rect, int32_t mode = 0);
-    // Restores the cairo state, bringing back the former clip.
+    // Restores the cairo state, bringing back the former clip (on the context
+    // made in place of the clipped one when that failed meanwhile).
     virtual ~GXStClip();
 
     GXStClip(const GXStClip&) = delete;
@@ -26,4 +25,5 @@ public:
 private:
     GXDrawingContext* fContext;
     cairo_t* fCairo;   // the output clipped, kept for the restore
+    GXCairoFrame fFrame;   // what was in force before the clip
 };

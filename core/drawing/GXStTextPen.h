@@ -1,17 +1,18 @@
 // The text pen: a stack guard through which text is measured and drawn on a
 // drawing context.  Plain strings use the pen's font (justified in a
 // rectangle or rotated at a point); styled texts are laid out with their own
-// runs.  Every drawing call clips to the rectangle it is given.
+// runs.  Every drawing call clips to the rectangle it is given.  A
+// noncharacter is drawn as U+FFFD; a text operation that leaves the cairo
+// context failed has the context made anew, so later texts are drawn.
 #pragma once
 
 #include <cstdint>
 
+#include "core/drawing/GXDrawingContext.h"
 #include "core/foundation/cppstring.h"
 #include "core/resources/GFontSpec.h"
 #include "core/foundation/GRect.h"
 
-class GXDrawingContext;
-typedef struct _cairo cairo_t;
 class GStyledText;
 typedef struct _PangoLayout PangoLayout;
 
@@ -71,8 +72,17 @@ public:
 protected:
     bool DrawJustifiedString(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect,
                              bool onlyWhenItFits);
+    // Sets the pen's font size, colour and face on its output.
+    void SelectFont();
+    // After a text operation: false, the output made anew, when it failed;
+    // the failure is reported under the name given (none: reported already).
+    bool CheckOutput(const cppstring& text, const char* report);
 
     GXDrawingContext* fContext;
     GFontSpec fFont;
-    cairo_t* fCairo;   // the output when the pen was made, kept for the restore
+    cairo_t* fCairo;   // the output, kept for the restore
+    // What the output was made on and held before the pen, for making it anew.
+    cairo_surface_t* fTarget = nullptr;
+    cairo_font_options_t* fOptions = nullptr;
+    GXCairoFrame fFrame;
 };

@@ -10,6 +10,7 @@ GXStClip::GXStClip(GXDrawingContext* context, const GRealRect& rect, int32_t) : 
     if (cairo == nullptr)
         return;
     cairo_stroke(cairo);
+    fFrame.Take(cairo);
     cairo_save(cairo);
     GRealRect r = rect;
     r.Offset(context->LogicalOffset.x, context->LogicalOffset.y);
@@ -20,6 +21,10 @@ GXStClip::GXStClip(GXDrawingContext* context, const GRealRect& rect, int32_t) : 
 
 GXStClip::~GXStClip()
 {
-    if (fCairo != nullptr)
-        cairo_restore(fCairo);
+    if (fCairo == nullptr)
+        return;
+    cairo_restore(fCairo);
+    cairo_t* now = fContext->GetCairo();
+    if (now != nullptr && now != fCairo && cairo_status(fCairo) != CAIRO_STATUS_SUCCESS)
+        fFrame.PutOn(now);
 }

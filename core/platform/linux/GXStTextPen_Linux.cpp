@@ -14,6 +14,7 @@
 #include <pango/pangocairo.h>
 
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GCodecvtUTF8.h"
 #include "core/pageobjects/GStyledText.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
@@ -22,6 +23,23 @@
 
 namespace
 {
+// The UTF-8 of a text as cairo and Pango draw it.  cairo refuses a whole
+// text that holds a noncharacter (and fails the context it is given), so
+// each noncharacter becomes U+FFFD, as a code that is no character does.
+std::string DrawableUTF8(const cppstring& text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+        if (IsUnicodeNoncharacter(uint32_t(text[i])))
+        {
+            cppstring drawn = text;
+            for (size_t j = i; j < drawn.size(); ++j)
+                if (IsUnicodeNoncharacter(uint32_t(drawn[j])))
+                    drawn[j] = wchar_t(kReplacementCode);
+            return ConvertWideToUTF8(drawn);
+        }
+    return ConvertWideToUTF8(text);
+}
+
 // Ink extents of a plain text; on a failure the fallback size for both, with
 // the two report lines.
 void GetTextExtents(cairo_t* cairo, const cppstring& text, const std::string& utf8, const char* where,
@@ -40,7 +58,7 @@ void GetTextExtents(cairo_t* cairo, const cppstring& text, const std::string& ut
             return;
         }
     }
-    std::fprintf(stderr, "exception finding extent for: %s\n", ConvertWideToUTF8(text).c_str());
+    std::fprintf(stderr, "exception finding extent for: %s\n", DrawableUTF8(text).c_str());
     std::printf("%s: %d\n", where, cairo != nullptr ? int(cairo_status(cairo)) : int(CAIRO_STATUS_NULL_POINTER));
     *width = fallback;
     *height = fallback;
@@ -99,16 +117,8 @@ private:
     void LookUp(wchar_t c, Glyph* glyph)
     {
         glyph->state = -1;
-        char utf8[3];
-        int length = 1;
-        if (c < 0x80)
-            utf8[0] = char(c);
-        else
-        {
-            utf8[0] = char(0xC0 | (c >> 6));
-            utf8[1] = char(0x80 | (c & 0x3F));
-            length = 2;
-        }
+        char utf8[5];
+        const int length = int(EncodeUTF8(uint32_t(c), utf8));
         utf8[length] = 0;
         cairo_glyph_t buffer[2];
         cairo_glyph_t* glyphs = buffer;
@@ -455,7 +465,7 @@ PangoLayout* MakeStyledLayoutWithin(cairo_t* cairo, const GStyledText& text, flo
     {
         const bool all = chars >= length;
         const std::string utf8 =
-            all ? ConvertWideToUTF8(text.m_text) : ConvertWideToUTF8(cppstring(text.m_text.substr(0, chars)));
+            all ? DrawableUTF8(text.m_text) : DrawableUTF8(cppstring(text.m_text.substr(0, chars)));
         PangoLayout* layout = MakeStyledLayout(cairo, text, utf8, width);
         if (layout == nullptr || all)
             return layout;
@@ -525,7 +535,7 @@ GRealRect Offset(const GRealRect& rect, const GXDrawingContext* context)
 // The run's attributes over the bytes from start to end.
 void AddRunAttributes(PangoAttrList* list, const GFontSpec& font, guint start, guint end)
 {
-    const std::string family = ConvertWideToUTF8(font.Name) + FamilySuffix(font.Family);
+    const std::string family = DrawableUTF8(font.Name) + FamilySuffix(font.Family);
     PangoAttribute* attributes[] = {
         pango_attr_family_new(family.c_str()),
         pango_attr_size_new(font.Size * 1024),
@@ -578,26 +588,74 @@ GXStTextPen::GXStTextPen(GXDrawingContext* context, const GFontSpec& font) : fCo
     fCairo = cairo;
     if (cairo == nullptr)
         return;
+    if (cairo_status(cairo) == CAIRO_STATUS_SUCCESS)
+    {
+        fTarget = cairo_surface_reference(cairo_get_group_target(cairo));
+        fOptions = cairo_font_options_create();
+        cairo_get_font_options(cairo, fOptions);
+        fFrame.Take(cairo);
+    }
     cairo_save(cairo);
-    cairo_set_font_size(cairo, double(fFont.Size));
-    cairo_set_source_rgba(cairo, fFont.Color.red / 65535.0, fFont.Color.green / 65535.0,
-                          fFont.Color.blue / 65535.0, fFont.Color.alpha / 65535.0);
-    cairo_select_font_face(cairo, ConvertWideToUTF8(fFont.Name).c_str(),
-                           fFont.Styles[kFontStyleItalic] ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           fFont.Styles[kFontStyleBold] ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    SelectFont();
 }
 
 GXStTextPen::~GXStTextPen()
 {
     if (fCairo != nullptr)
         cairo_restore(fCairo);
+    if (fOptions != nullptr)
+        cairo_font_options_destroy(fOptions);
+    if (fTarget != nullptr)
+        cairo_surface_destroy(fTarget);
+}
+
+void GXStTextPen::SelectFont()
+{
+    cairo_set_font_size(fCairo, double(fFont.Size));
+    cairo_set_source_rgba(fCairo, fFont.Color.red / 65535.0, fFont.Color.green / 65535.0,
+                          fFont.Color.blue / 65535.0, fFont.Color.alpha / 65535.0);
+    cairo_select_font_face(fCairo, DrawableUTF8(fFont.Name).c_str(),
+                           fFont.Styles[kFontStyleItalic] ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           fFont.Styles[kFontStyleBold] ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+}
+
+bool GXStTextPen::CheckOutput(const cppstring& text, const char* report)
+{
+    if (fCairo == nullptr || cairo_status(fCairo) == CAIRO_STATUS_SUCCESS)
+        return true;
+    // A failed measure of GetTextExtents has been reported already.
+    if (report != nullptr)
+    {
+        std::fprintf(stderr, "exception drawing: %s\n", DrawableUTF8(text).c_str());
+        std::printf("%s: %d\n", report, int(cairo_status(fCairo)));
+    }
+    // A failed context stays failed: every later text on it would be lost.
+    // One made on the same output, with the transformation, clip and font
+    // the pen found, takes its place.
+    if (fTarget == nullptr || fContext->GetCairo() != fCairo)
+        return false;
+    cairo_t* fresh = cairo_create(fTarget);
+    if (cairo_status(fresh) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_destroy(fresh);
+        return false;
+    }
+    cairo_set_font_options(fresh, fOptions);
+    fFrame.PutOn(fresh);
+    cairo_save(fresh);
+    fContext->RenewCairo(fresh);
+    cairo_destroy(fresh);
+    fCairo = fresh;
+    SelectFont();
+    return false;
 }
 
 GRealPoint GXStTextPen::OSGetStringExtent(const cppstring& text)
 {
     double width = 0.0;
     double height = 0.0;
-    GetTextExtents(fCairo, text, ConvertWideToUTF8(text), "get_text_extents1", 10.0, &width, &height);
+    GetTextExtents(fCairo, text, DrawableUTF8(text), "get_text_extents1", 10.0, &width, &height);
+    CheckOutput(text, nullptr);
     GRealPoint extent(fContext->DeviceToLogicalWidth(width + 1.0), fContext->DeviceToLogicalWidth(2.0 * height));
     if (fFont.Rotation != 0.0)
         extent = RotatePoint(extent, fFont.Rotation, true);
@@ -612,8 +670,8 @@ double GXStTextPen::OSGetStringDrawnWidth(const cppstring& text)
         right = std::max(extents.x_bearing + extents.width, extents.x_advance);
     else if (fCairo != nullptr && cairo_status(fCairo) == CAIRO_STATUS_SUCCESS)
     {
-        cairo_text_extents(fCairo, ConvertWideToUTF8(text).c_str(), &extents);
-        if (cairo_status(fCairo) == CAIRO_STATUS_SUCCESS)
+        cairo_text_extents(fCairo, DrawableUTF8(text).c_str(), &extents);
+        if (CheckOutput(text, "get_text_extents4"))
             right = std::max(extents.x_bearing + extents.width, extents.x_advance);
     }
     return fContext->DeviceToLogicalWidth(right + 1.0);
@@ -633,7 +691,7 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
                                       bool onlyWhenItFits)
 {
     const GXDeviceRect d = fContext->LogicalToDeviceRect(Offset(layoutRect, fContext));
-    const std::string utf8 = ConvertWideToUTF8(text);
+    const std::string utf8 = DrawableUTF8(text);
     // Glyphs from the memo of the font, measured, then shown where the
     // justification puts them; without, cairo measures and shows the text.
     ShapedText shaped(fCairo, text, utf8);
@@ -648,8 +706,7 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
     }
     else
         GetTextExtents(fCairo, text, utf8, "get_text_extents3", 14.0, &width, &height, &ink);
-    const bool measured =
-        shaped.Measured() || (fCairo != nullptr && cairo_status(fCairo) == CAIRO_STATUS_SUCCESS);
+    const bool measured = shaped.Measured() || (fCairo != nullptr && CheckOutput(text, nullptr));
     // A text that fits may give up the right margin, never its start.
     if (onlyWhenItFits && width + 1.0 > d.width)
         return false;
@@ -665,7 +722,8 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
         baseline = d.y + (d.height + height) * 0.5;
     else if (fFont.VerticalJustification == 2)
         baseline = d.y + d.height;
-    if (fCairo == nullptr)
+    // A text cairo cannot measure it cannot draw either.
+    if (fCairo == nullptr || !measured)
         return true;
     // The clip only where the ink, a unit around it, reaches past it: inside
     // it cuts nothing, and a table's cells each spare a clip.
@@ -697,6 +755,8 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
         shaped.Show();
     else
         cairo_show_text(fCairo, utf8.c_str());
+    clip.reset();
+    CheckOutput(text, "show_text3");
     return true;
 }
 
@@ -705,13 +765,15 @@ void GXStTextPen::OSDrawRotatedStringAtPoint(const cppstring& text, const GRealP
 {
     const GXDevicePoint d =
         fContext->LogicalToDevice(point.x + fContext->LogicalOffset.x, point.y + fContext->LogicalOffset.y);
-    GXStClip clip(fContext, clipRect, 0);
-    const std::string utf8 = ConvertWideToUTF8(text);
+    const std::string utf8 = DrawableUTF8(text);
     double width = 0.0;
     double height = 0.0;
     GetTextExtents(fCairo, text, utf8, "get_text_extents2", 12.0, &width, &height);
-    if (fCairo == nullptr)
+    // Measured before the clip: a context made anew for a failure gets it.
+    const bool measured = CheckOutput(text, nullptr);
+    if (fCairo == nullptr || !measured)
         return;
+    std::optional<GXStClip> clip(std::in_place, fContext, clipRect, 0);
     cairo_save(fCairo);
     if (fFont.Rotation == 0.0)
     {
@@ -728,6 +790,8 @@ void GXStTextPen::OSDrawRotatedStringAtPoint(const cppstring& text, const GRealP
     }
     cairo_show_text(fCairo, utf8.c_str());
     cairo_restore(fCairo);
+    clip.reset();
+    CheckOutput(text, "show_text2");
 }
 
 GRealPoint GXStTextPen::OSGetStyledTextExtent(const GStyledText& text, const GRealRect& rect)
@@ -740,7 +804,7 @@ GRealPoint GXStTextPen::OSGetStyledTextExtent(const GStyledText& text, const GRe
         return OSGetStyledTextExtent(own, rect);
     }
     const GXDeviceRect d = fContext->LogicalToDeviceRect(Offset(rect, fContext));
-    const std::string utf8 = ConvertWideToUTF8(text.m_text);
+    const std::string utf8 = DrawableUTF8(text.m_text);
     PangoLayout* layout = MakeStyledLayout(fCairo, text, utf8, d.width);
     if (layout == nullptr)
         return GRealPoint();
@@ -790,7 +854,7 @@ void GXStTextPen::OSDrawStyledTextInRect(const GStyledText& text, const GRealRec
         return;
     }
     const GXDeviceRect d = fContext->LogicalToDeviceRect(Offset(layoutRect, fContext));
-    GXStClip clip(fContext, clipRect, 0);
+    std::optional<GXStClip> clip(std::in_place, fContext, clipRect, 0);
     // Lines below the clip are neither laid out nor drawn; the characters
     // before a line are counted on from the line before.
     double clipLeft = 0.0, clipTop = 0.0, clipRight = 0.0, clipBottom = 0.0;
@@ -833,6 +897,13 @@ void GXStTextPen::OSDrawStyledTextInRect(const GStyledText& text, const GRealRec
             x = d.x + d.width - lineWidth;
         cairo_move_to(fCairo, x, baseline);
         pango_cairo_show_layout_line(fCairo, line);
+        if (cairo_status(fCairo) != CAIRO_STATUS_SUCCESS)
+        {
+            // The lines after it go on a context made anew, clipped again.
+            clip.reset();
+            CheckOutput(text.m_text, "show_layout_line");
+            clip.emplace(fContext, clipRect, 0);
+        }
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     g_object_unref(layout);

@@ -121,6 +121,17 @@ bool LXClipboard::IsStyledTextAvailable() const
 
 void LXClipboard::GetText(cppstring& text) const
 {
+    // The toolkit gives nothing for UTF-8 with one ill-formed byte in it:
+    // the bytes go through the program's own decoding instead.
+    GtkSelectionData* utf8 = gtk_clipboard_wait_for_contents(Selection()->gobj(), gdk_atom_intern(kTextTarget, FALSE));
+    if (utf8 != nullptr && utf8->length >= 0 && utf8->type == gdk_atom_intern(kTextTarget, FALSE))
+    {
+        text = ConvertUTF8ToWide(std::string(reinterpret_cast<const char*>(utf8->data), size_t(utf8->length)));
+        gtk_selection_data_free(utf8);
+        return;
+    }
+    if (utf8 != nullptr)
+        gtk_selection_data_free(utf8);
     gchar* received = gtk_clipboard_wait_for_text(Selection()->gobj());
     text = received ? ConvertUTF8ToWide(received) : cppstring();
     g_free(received);

@@ -14,6 +14,7 @@
 #include "tests/gui_clipboard/ClipboardChild.h"
 #include "core/foundation/GTextUtils.h"
 #include "tests/support/KelmoraTestSupport.h"
+#include "tests/support/UTF8SequenceCases.h"
 #include "gui/shell/LXClipboard.h"
 #include "tests/support/GtkTestSupport.h"
 #include "gui/shell/LXMainWindow.h"
@@ -132,6 +133,28 @@ TEST(ClipboardTest, StartingLeavesWhatAnotherProgramCopied)
     EXPECT_TRUE(OSTextDataToClipboard(L"mine", false));
     EXPECT_TRUE(WaitForServingChild());
     EXPECT_TRUE(GetClipboard()->OwnsClipboard());
+}
+
+// Text another program copied is outside text: each sequence of the
+// standard is pasted as the strict decoding reads it, the rest of the text
+// with it.
+TEST(ClipboardTest, TextCopiedInAnotherProgramIsPastedWithOneReplacementPerIllFormedPart)
+{
+    std::string copied = "copied";
+    cppstring expected = L"copied";
+    for (const UTF8SequenceCase& c : UTF8SequenceCases())
+    {
+        copied += "|" + c.bytes;
+        expected += L"|" + c.text;
+    }
+    ClipboardChildResult serving = ServeClipboardTextInAnotherProgram(copied);
+    ASSERT_TRUE(serving.finished) << serving.output;
+    DrainEvents();
+    cppstring text;
+    EXPECT_TRUE(OSGetTextClipData(text));
+    EXPECT_EQ(expected, text);
+    EXPECT_TRUE(OSTextDataToClipboard(L"mine", false));
+    EXPECT_TRUE(WaitForServingChild());
 }
 
 // Styled text kept before the plain text is copied goes with it, under

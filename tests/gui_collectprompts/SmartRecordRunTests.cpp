@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLCollectHandlerWendle.h"
+#include "core/data/GColumn.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GMessages.h"
@@ -25,6 +27,7 @@
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
+#include "tests/support/UTF8SequenceCases.h"
 #include "tests/usb/WendleTestSupport.h"
 #include "tests/usb/WorkerPacedClock.h"
 
@@ -283,6 +286,32 @@ TEST_P(UnusableCalibrationPages, AreRefusedForTheSensorMapsCalibration)
     {
         EXPECT_TRUE(std::isfinite(cells[i])) << i;
         EXPECT_NEAR(cells[i], 1.6, 0.21) << i;
+    }
+}
+
+// The sensor's name in its memory is outside text: each sequence of the
+// standard there names the run's column as the strict decoding reads it.
+TEST_F(SmartRecordRun, TheNameInTheMemoryIsReadWithOneReplacementPerIllFormedPart)
+{
+    for (const UTF8SequenceCase& c : UTF8SequenceCases())
+    {
+        SCOPED_TRACE(c.name);
+        const DDSRecord stored = SmartMemory(0.1f, 0.01f, 100);
+        DDSRecord host;
+        ConvertDDSRecordFromDevice(&host, &stored);
+        ASSERT_LT(c.bytes.size(), sizeof host.SensorLongName);
+        std::memset(host.SensorLongName, 0, sizeof host.SensorLongName);
+        std::memcpy(host.SensorLongName, c.bytes.data(), c.bytes.size());
+        DDSRecord device;
+        ConvertDDSRecordToDevice(&device, &host, false);
+        PlugWithMemory(device);
+        GMBLSensor* sensor = StartUp();
+        ASSERT_NE(sensor, nullptr);
+        ASSERT_FALSE(sensor->columns.empty());
+        auto* column = dynamic_cast<GColumn*>(FindObjectByID(sensor->columns.front().columnID));
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(cppstring(c.text), column->GetName());
+        fCoordinator->DeleteAllSensors();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "core/foundation/GUtils.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/prefs/PrefsTestSupport.h"
+#include "tests/support/UTF8SequenceCases.h"
 
 namespace
 {
@@ -487,6 +488,23 @@ TEST_F(PrefsTest, LineBreaksInTextsDoNotBreakTheFile)
     EXPECT_EQ(saved.FooterComment, loaded.FooterComment);
     EXPECT_EQ(saved.FooterName, loaded.FooterName);
     EXPECT_EQ(4, loaded.UndoLevels);
+}
+
+// A text of prefs.ini is outside text: each sequence of the standard reads
+// as the strict decoding reads it, and is saved and read back so.
+TEST_F(PrefsTest, TextsAreReadWithOneReplacementPerIllFormedPart)
+{
+    for (const UTF8SequenceCase& c : UTF8SequenceCases())
+    {
+        WritePrefs(PrefsText("FooterComment=" + c.bytes + "\n"));
+        GPreferences loaded;
+        loaded.LoadPreferences();
+        EXPECT_EQ(cppstring(c.text), loaded.FooterComment) << c.name;
+        loaded.SavePreferences();
+        GPreferences again;
+        again.LoadPreferences();
+        EXPECT_EQ(cppstring(c.text), again.FooterComment) << c.name;
+    }
 }
 
 TEST_F(PrefsTest, LongTextsComeBack)

@@ -8,6 +8,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GUtils.h"
 #include "tests/strings/StringsTestSupport.h"
+#include "tests/support/UTF8SequenceCases.h"
 
 namespace
 {
@@ -218,6 +219,24 @@ TEST(StringTable, ByteOrderMarkStaysInFirstKey)
     EXPECT_FALSE(FindStringByKey(L"IDSX_BOMKEY"));
     EXPECT_EQ(Narrow(GetStringByKey(L"\xFEFFIDSX_BOMKEY")), "bom");
     EXPECT_EQ(Narrow(GetStringByKey(L"IDSX_AFTER_BOM")), "after");
+}
+
+// A strings file is outside text: each sequence of the standard in a text
+// reads as the strict decoding reads it, the lines after it whole.
+TEST(StringTable, TextsAreReadWithOneReplacementPerIllFormedPart)
+{
+    const std::vector<UTF8SequenceCase> cases = UTF8SequenceCases();
+    std::string lines;
+    for (size_t i = 0; i < cases.size(); ++i)
+        lines += "IDSX_SEQUENCE_" + std::to_string(i) + " \"" + cases[i].bytes + "\"\n";
+    StringsFolder folder(Markers(lines + "IDSX_AFTER \"after\"\n").c_str(), "", "");
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        cppstring text;
+        EXPECT_TRUE(FindStringByKey(L"IDSX_SEQUENCE_" + std::to_wstring(i), &text)) << cases[i].name;
+        EXPECT_EQ(cppstring(cases[i].text), text) << cases[i].name;
+    }
+    EXPECT_EQ(Narrow(GetStringByKey(L"IDSX_AFTER")), "after");
 }
 
 TEST(StringTable, FirstLookupOfAnyKindLoads)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/foundation/GCodecvtUTF8.h"
+#include "core/foundation/GTextUtils.h"
 #include "tests/support/UTF8SequenceCases.h"
 
 namespace
@@ -235,6 +236,60 @@ TEST(CodecvtUTF8, TheStandardsSequencesDecodeWithOneReplacementPerIllFormedPart)
         std::mbstate_t state = State(1);
         const size_t firstBad = c.wellFormed ? c.bytes.size() : 1;
         EXPECT_EQ(int(firstBad), facet.length(state, c.bytes.data(), end, 100)) << c.name;
+    }
+}
+
+// The facet read as the stream buffer reads it: a U+FFFD for each error and
+// for a sequence the end cuts.
+std::wstring DecodeAsTheStreamDoes(const std::string& bytes)
+{
+    std::wstring text;
+    const char* from = bytes.data();
+    const char* end = from + bytes.size();
+    while (from < end)
+    {
+        InResult r = In(1, std::string(from, end));
+        text += r.text;
+        if (r.result == std::codecvt_base::error)
+            text += L'\xFFFD';
+        else if (r.consumed < size_t(end - from) && r.text.empty())
+        {
+            text += L'\xFFFD';
+            break;
+        }
+        from += r.consumed;
+    }
+    return text;
+}
+
+// The document reader and the text conversion (GLib's validation, then the
+// facet's rules for what it refuses) read every short sequence alike, and
+// what they read is characters only: every pair of bytes, and every lead of
+// three bytes and more with continuation bytes at and around their bounds.
+TEST(CodecvtUTF8, EveryShortSequenceReadsAlikeInTheStreamAndTheTextConversion)
+{
+    std::vector<std::string> sequences;
+    for (int a = 1; a < 256; ++a)
+        for (int b = 1; b < 256; ++b)
+            sequences.push_back(Bytes({a, b}));
+    const int bounds[] = {0x7F, 0x80, 0x81, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0};
+    for (int lead = 0xE0; lead <= 0xFF; ++lead)
+        for (int b : bounds)
+            for (int c : bounds)
+            {
+                sequences.push_back(Bytes({lead, b, c}));
+                for (int d : bounds)
+                    sequences.push_back(Bytes({lead, b, c, d}));
+            }
+    for (const std::string& sequence : sequences)
+    {
+        const std::string bytes = "a" + sequence + "z";
+        const std::wstring stream = DecodeAsTheStreamDoes(bytes);
+        const cppstring converted = ConvertUTF8ToWide(bytes);
+        ASSERT_EQ(stream, std::wstring(converted)) << ::testing::PrintToString(bytes);
+        for (wchar_t c : stream)
+            ASSERT_TRUE(IsUnicodeScalarValue(uint32_t(c))) << ::testing::PrintToString(bytes);
+        ASSERT_EQ(converted, ConvertUTF8ToWide(ConvertWideToUTF8(converted))) << ::testing::PrintToString(bytes);
     }
 }
 

@@ -74,6 +74,9 @@ protected:
                              bool onlyWhenItFits);
     // Sets the pen's font size, colour and face on its output.
     void SelectFont();
+    // Before a text operation: a context made anew for a failure under this
+    // pen (by a pen inside its life) is taken up.
+    void FollowOutput();
     // After a text operation: false, the output made anew, when it failed;
     // the failure is reported under the name given (none: reported already).
     bool CheckOutput(const cppstring& text, const char* report);

@@ -1,9 +1,11 @@
 // A noncharacter (U+FFFE, U+FDD0, ...) in a column's units or name, from a
 // file or typed in Column Options: it is drawn as U+FFFD and every other
 // text of the page is drawn as before, the table's cells, its header and
-// the graph's axis titles.
+// the graph's axis titles.  A text cairo cannot draw at all leaves what is
+// drawn after it drawn.
 #include "tests/gui_shell/CanvasTestSupport.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/graphs/GUIGraphCartesian.h"
+#include "core/pageobjects/GUITextEdit.h"
 #include "core/menus/GMenuRefresh.h"
 #include "core/table/GUITable.h"
 #include "gui/dialogs/LXDialog.h"
@@ -76,10 +79,18 @@ protected:
         const GRealPoint b = table->PointToPage(GRealPoint(r.right, r.bottom));
         return GRealRect(a.x, a.y, b.x, b.y);
     }
+    // Every object drawn again, as on a loaded machine the first picture
+    // may be taken before the page's last redraw.
+    void RedrawPage()
+    {
+        Page()->XInvalidateAllObjects();
+        UntilRedrawn();
+    }
     // Every column the table shows whole draws its name, its units (when it
     // has some) and the cells of its first rows.
     void ExpectTableDrawn(const char* when)
     {
+        RedrawPage();
         GUITable* table = Table();
         ASSERT_NE(nullptr, table) << when;
         uint32_t first = 0, last = 0;
@@ -197,33 +208,75 @@ TEST_F(NoncharacterDrawing, UnitsTypedWithANoncharacterLeaveEveryCellDrawn)
     }
 }
 
-// A text cairo cannot draw at all (a font of 70000 points, from the file):
-// the graph's lines drawn after it are drawn still.
-TEST_F(NoncharacterDrawing, AGraphWhoseTextsCannotBeDrawnStillDrawsItsTrace)
+// The graph of the tests below: a red trace over the axes' first ranges.
+GUIGraphCartesian* AddRedTraceGraph(GPage* page, GDataWorld* world, const GRealRect& bounds)
 {
-    GDataSet* run = fBrain.Get()->GetDataWorld()->NewDataSet(L"Run 1");
-    // Over the whole of the axes' first ranges.
+    GDataSet* run = world->NewDataSet(L"Run 1");
     GColumn* time = AddNamedColumn(run, L"Time", {0.0, 25.0, 50.0, 75.0, 100.0});
     GColumn* position = AddNamedColumn(run, L"Position", {0.0, 80.0, 20.0, 60.0, 40.0});
     position->SetColor(GColor(0xFFFF, 0, 0, 0xFFFF, kColorIndexCustom));
-    auto* graph = dynamic_cast<GUIGraphCartesian*>(CreateUIObjectByType(kStdTypePageGraphCartesian, Page()));
-    ASSERT_NE(nullptr, graph);
-    Page()->AppendChild(graph);
-    graph->SetXBounds(GRealRect(0.5, 0.5, 7.5, 5.5));
+    auto* graph = dynamic_cast<GUIGraphCartesian*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+    if (graph == nullptr)
+        return nullptr;
+    page->AppendChild(graph);
+    graph->SetXBounds(bounds);
     graph->AddTrace(position->GetID(), time->GetID());
-    GFontSpec huge = graph->GetFontSpec();
-    huge.Size = 70000;
-    graph->SetFontSpec(huge);
-    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "huge.cmbl"));
-    ASSERT_NE(nullptr, Graph());
-    EXPECT_EQ(70000, Graph()->GetFontSpec().Size);
-    GRealRect data = Graph()->Area(L"GXE_Graph2DDataArea").rect;
-    data.Offset(Graph()->GetXBounds().left, Graph()->GetXBounds().top);
-    const std::vector<guchar> pixels = CanvasPixelsOver(Page(), data);
+    return graph;
+}
+
+// The red pixels of the graph's data area.
+int RedTraceIn(GPage* page, GUIGraphCartesian* graph)
+{
+    GRealRect data = graph->Area(L"GXE_Graph2DDataArea").rect;
+    data.Offset(graph->GetXBounds().left, graph->GetXBounds().top);
+    const std::vector<guchar> pixels = CanvasPixelsOver(page, data);
     int red = 0;
     for (size_t i = 0; i + 2 < pixels.size(); i += 3)
         if (pixels[i] > 150 && pixels[i + 1] < 110 && pixels[i + 2] < 110)
             ++red;
-    EXPECT_GT(red, 50) << "the trace is not drawn";
+    return red;
+}
+
+// A graph whose texts cairo cannot draw at all (its tick labels turned by an
+// angle that is no number, in the file): the trace drawn after them is
+// drawn still.
+TEST_F(NoncharacterDrawing, AGraphWhoseTickLabelsCannotBeDrawnStillDrawsItsTrace)
+{
+    GUIGraphCartesian* graph = AddRedTraceGraph(Page(), fBrain.Get()->GetDataWorld(), GRealRect(0.5, 0.5, 7.5, 5.5));
+    ASSERT_NE(nullptr, graph);
+    graph->xAxis.labelRotation = std::nan("");
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "angle.cmbl"));
+    ASSERT_NE(nullptr, Graph());
+    ASSERT_TRUE(std::isnan(Graph()->xAxis.labelRotation)) << "the file keeps no number";
+    RedrawPage();
+    EXPECT_GT(RedTraceIn(Page(), Graph()), 50) << "the trace is not drawn";
+}
+
+// A graph whose font is 70000 points, more than the font library can
+// draw: its texts are drawn at the largest size kept, and a table in a
+// size not drawn before is drawn after it.
+TEST_F(NoncharacterDrawing, AGraphWhoseFontIsTooLargeToDrawLeavesTheTextsOfOtherSizesDrawn)
+{
+    GUIGraphCartesian* graph = AddRedTraceGraph(Page(), fBrain.Get()->GetDataWorld(), GRealRect(0.5, 0.5, 7.5, 3.0));
+    ASSERT_NE(nullptr, graph);
+    GFontSpec huge = graph->GetFontSpec();
+    huge.Size = 70000;
+    graph->SetFontSpec(huge);
+    auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, Page()));
+    ASSERT_NE(nullptr, table);
+    Page()->AppendChild(table);
+    table->SetXBounds(GRealRect(0.5, 3.2, 5.0, 5.8));
+    GDataSet* run = fBrain.Get()->GetDataWorld()->GetDataSet(L"Run 1");
+    ASSERT_NE(nullptr, run);
+    table->SetShownColumns({run->FindColumnByName(L"Time")->GetID(), run->FindColumnByName(L"Position")->GetID()},
+                           true);
+    // The graph's face in a size of its own.
+    GFontSpec font = graph->GetFontSpec();
+    font.Size = 19;
+    table->SetFontSpec(font);
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "huge.cmbl"));
+    ASSERT_NE(nullptr, Graph());
+    EXPECT_EQ(70000, Graph()->GetFontSpec().Size);
+    ASSERT_NO_FATAL_FAILURE(ExpectTableDrawn("after the graph"));
 }
 }   // namespace

@@ -247,6 +247,46 @@ protected:
     int fHeight = 0;
 };
 
+// One text on the sheet that cairo cannot take as it is (a noncharacter
+// in a column's units), or cannot draw at all (the graph's tick labels
+// turned by an angle that is no number, in the file): the texts drawn after
+// it on the sheet's one output are printed.
+class PrintedAfterABadText : public PrintedPage
+{
+protected:
+    // The caption added after the graph is printed, and the words given.
+    void ExpectCaptionPrinted(const std::vector<std::string>& alsoPrinted = {})
+    {
+        auto* caption = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, Page()));
+        ASSERT_NE(caption, nullptr);
+        Page()->AppendChild(caption);
+        caption->SetXBounds(GRealRect(6.5, 1.0, 9.5, 2.0));
+        caption->styledText.SetTextAndFont(L"Ball dropped from the bench", caption->GetFontSpec());
+        ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "bad-text.cmbl"));
+        ASSERT_NO_FATAL_FAILURE(PrintByMenu());
+        std::string printed;
+        for (const WordBox& word : PrintedWords(Output(), 1))
+            printed += word.word + " ";
+        std::vector<std::string> words = {"Ball", "dropped", "bench"};
+        words.insert(words.end(), alsoPrinted.begin(), alsoPrinted.end());
+        for (const std::string& word : words)
+            EXPECT_NE(std::string::npos, printed.find(word)) << word << " is not printed: " << printed;
+    }
+};
+
+TEST_F(PrintedAfterABadText, UnitsHoldingANoncharacter)
+{
+    position->SetUnits(L"m\uFFFE");
+    // The units themselves, with U+FFFD for the noncharacter.
+    ExpectCaptionPrinted({"(m\xEF\xBF\xBD)"});
+}
+
+TEST_F(PrintedAfterABadText, TickLabelsTurnedByAnAngleThatIsNoNumber)
+{
+    graph->xAxis.labelRotation = std::nan("");
+    ExpectCaptionPrinted();
+}
+
 TEST_F(PrintedPage, EveryBoxPrintsEveryLineItShowsAndTextKeepsItsSizeAgainstThePage)
 {
     ASSERT_NO_FATAL_FAILURE(OpenPageWithBoxes());

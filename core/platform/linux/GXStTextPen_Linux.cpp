@@ -40,6 +40,20 @@ std::string DrawableUTF8(const cppstring& text)
     return ConvertWideToUTF8(text);
 }
 
+// The font library refuses a text of some 61,000 pixels or more, and the
+// face then fails at every size it has not drawn yet: larger sizes (device
+// pixels, or points of a styled run) are drawn at this one.
+constexpr double kLargestFontSize = 10000.0;
+
+double DrawableFontSize(cairo_t* cairo, double size)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cairo, &m);
+    const double scale = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+    const double largest = std::isfinite(scale) && scale > 0.0 ? kLargestFontSize / scale : kLargestFontSize;
+    return std::clamp(size, -largest, largest);
+}
+
 // Ink extents of a plain text; on a failure the fallback size for both, with
 // the two report lines.
 void GetTextExtents(cairo_t* cairo, const cppstring& text, const std::string& utf8, const char* where,
@@ -538,7 +552,7 @@ void AddRunAttributes(PangoAttrList* list, const GFontSpec& font, guint start, g
     const std::string family = DrawableUTF8(font.Name) + FamilySuffix(font.Family);
     PangoAttribute* attributes[] = {
         pango_attr_family_new(family.c_str()),
-        pango_attr_size_new(font.Size * 1024),
+        pango_attr_size_new(int(std::clamp(double(font.Size), -kLargestFontSize, kLargestFontSize) * 1024.0)),
         pango_attr_weight_new(font.Styles[kFontStyleBold] ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL),
         pango_attr_style_new(font.Styles[kFontStyleItalic] ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL),
         pango_attr_underline_new(font.Styles[kFontStyleUnderline] ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE),
@@ -611,12 +625,24 @@ GXStTextPen::~GXStTextPen()
 
 void GXStTextPen::SelectFont()
 {
-    cairo_set_font_size(fCairo, double(fFont.Size));
+    cairo_set_font_size(fCairo, DrawableFontSize(fCairo, double(fFont.Size)));
     cairo_set_source_rgba(fCairo, fFont.Color.red / 65535.0, fFont.Color.green / 65535.0,
                           fFont.Color.blue / 65535.0, fFont.Color.alpha / 65535.0);
     cairo_select_font_face(fCairo, DrawableUTF8(fFont.Name).c_str(),
                            fFont.Styles[kFontStyleItalic] ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            fFont.Styles[kFontStyleBold] ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+}
+
+void GXStTextPen::FollowOutput()
+{
+    if (fCairo == nullptr || cairo_status(fCairo) == CAIRO_STATUS_SUCCESS)
+        return;
+    cairo_t* now = fContext->GetCairo();
+    if (now == nullptr || now == fCairo || cairo_status(now) != CAIRO_STATUS_SUCCESS)
+        return;
+    fCairo = now;
+    cairo_save(fCairo);
+    SelectFont();
 }
 
 bool GXStTextPen::CheckOutput(const cppstring& text, const char* report)
@@ -652,6 +678,7 @@ bool GXStTextPen::CheckOutput(const cppstring& text, const char* report)
 
 GRealPoint GXStTextPen::OSGetStringExtent(const cppstring& text)
 {
+    FollowOutput();
     double width = 0.0;
     double height = 0.0;
     GetTextExtents(fCairo, text, DrawableUTF8(text), "get_text_extents1", 10.0, &width, &height);
@@ -664,6 +691,7 @@ GRealPoint GXStTextPen::OSGetStringExtent(const cppstring& text)
 
 double GXStTextPen::OSGetStringDrawnWidth(const cppstring& text)
 {
+    FollowOutput();
     double right = 10.0;
     cairo_text_extents_t extents;
     if (MemoExtents(fCairo, text, &extents))
@@ -690,6 +718,7 @@ bool GXStTextPen::OSDrawStringIfItFits(const cppstring& text, const GRealRect& l
 bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect,
                                       bool onlyWhenItFits)
 {
+    FollowOutput();
     const GXDeviceRect d = fContext->LogicalToDeviceRect(Offset(layoutRect, fContext));
     const std::string utf8 = DrawableUTF8(text);
     // Glyphs from the memo of the font, measured, then shown where the
@@ -763,6 +792,7 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
 void GXStTextPen::OSDrawRotatedStringAtPoint(const cppstring& text, const GRealPoint& point,
                                              const GRealRect& clipRect)
 {
+    FollowOutput();
     const GXDevicePoint d =
         fContext->LogicalToDevice(point.x + fContext->LogicalOffset.x, point.y + fContext->LogicalOffset.y);
     const std::string utf8 = DrawableUTF8(text);
@@ -796,6 +826,7 @@ void GXStTextPen::OSDrawRotatedStringAtPoint(const cppstring& text, const GRealP
 
 GRealPoint GXStTextPen::OSGetStyledTextExtent(const GStyledText& text, const GRealRect& rect)
 {
+    FollowOutput();
     // Without runs the text is measured in the pen's own font, as it is drawn.
     if (text.m_runs.empty())
     {
@@ -817,6 +848,7 @@ GRealPoint GXStTextPen::OSGetStyledTextExtent(const GStyledText& text, const GRe
 
 double GXStTextPen::OSGetStyledTextHeightWithin(const GStyledText& text, const GRealRect& rect, double limit)
 {
+    FollowOutput();
     if (text.m_runs.empty())
     {
         GStyledText own;
@@ -845,6 +877,7 @@ double GXStTextPen::OSGetStyledTextHeightWithin(const GStyledText& text, const G
 void GXStTextPen::OSDrawStyledTextInRect(const GStyledText& text, const GRealRect& layoutRect,
                                          const GRealRect& clipRect)
 {
+    FollowOutput();
     // Without runs the text is drawn in the pen's own font.
     if (text.m_runs.empty())
     {

@@ -364,6 +364,8 @@ TEST_F(TextBoxTyping, ATextWithAnEncodedSurrogateIsDrawnAndEditedWhole)
     const GRealPoint topLeft = box->PointToPage(GRealPoint(shown.left, shown.top));
     const GRealPoint bottomRight = box->PointToPage(GRealPoint(shown.right, shown.bottom));
     const GRealRect onPage(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+    box->XInvalidate();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the box was not redrawn";
     EXPECT_GT(DarkPixelsIn(fBrain.Get()->GetActivePage(), onPage), 200) << "the box is drawn empty";
 
     ClickInBox();

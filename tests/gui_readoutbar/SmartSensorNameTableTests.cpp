@@ -106,11 +106,19 @@ TEST_F(SmartSensorNameTable, ARunOfASensorNamedWithANoncharacterIsDrawnInTheTabl
         GColumn* time = LatestTimeColumn();
         return time != nullptr && time->GetCells().size() >= 4 && column->GetCells().size() >= 4;
     }));
-    // What the run has so far, drawn while it goes on.
-    table->XInvalidate();
-    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the table was not redrawn";
+    // What the run has so far, drawn while it goes on: the run keeps the
+    // page changing, so the toolkit runs until the rows' cells are drawn.
     GColumn* time = LatestTimeColumn();
     ASSERT_NE(time, nullptr);
+    auto drawn = [&] {
+        for (GColumn* shown : {time, column})
+            for (uint32_t row = 0; row < 3; ++row)
+                if (InkIn(table, row, shown->GetID()) <= 5)
+                    return false;
+        return true;
+    };
+    table->XInvalidate();
+    RunToolkitUntil(drawn);
     for (GColumn* shown : {time, column})
         for (uint32_t row = 0; row < 3; ++row)
             EXPECT_GT(InkIn(table, row, shown->GetID()), 5)

@@ -356,24 +356,38 @@ void GUIGraph2D::AdaptRangeToUnitsChange(double currentMin, double currentMax, c
     // yet, so the range follows the changed column.
     const bool keep = false;
 
+    // A limit at the old default range takes the new one; where the new
+    // units have none (or the old had none), the limit is converted.
+    const bool newKnown = std::isfinite(record.newLow) && std::isfinite(record.newHigh);
     double newMin = currentMin;
-    if (std::fabs(currentMin - record.oldLow) < kUnitsTolerance)
+    if (newKnown && std::fabs(currentMin - record.oldLow) < kUnitsTolerance)
         newMin = record.newLow;
-    else if (std::fabs(currentMin - record.oldHigh) < kUnitsTolerance)
+    else if (newKnown && std::fabs(currentMin - record.oldHigh) < kUnitsTolerance)
         newMin = record.newHigh;
     else if (!keep)
         newMin = ConvertValueForUnitsChange(record, axis.min);
 
-    if (!rightAxis && std::isfinite(record.newLow) && std::isfinite(record.newHigh))
+    if (!rightAxis && newKnown)
     {
         yAxis.defaultMin = LimitValueMagnitude(record.newLow);
         yAxis.defaultMax = LimitValueMagnitude(record.newHigh);
     }
+    else if (!rightAxis && record.conversion != nullptr && record.conversion->Tree != nullptr)
+    {
+        // The saved limits stay in the axis's units.
+        const double low = ConvertValueForUnitsChange(record, yAxis.defaultMin);
+        const double high = ConvertValueForUnitsChange(record, yAxis.defaultMax);
+        if (std::isfinite(low) && std::isfinite(high))
+        {
+            yAxis.defaultMin = LimitValueMagnitude(low);
+            yAxis.defaultMax = LimitValueMagnitude(high);
+        }
+    }
 
     double newMax = currentMax;
-    if (std::fabs(currentMax - record.oldHigh) < kUnitsTolerance)
+    if (newKnown && std::fabs(currentMax - record.oldHigh) < kUnitsTolerance)
         newMax = record.newHigh;
-    else if (std::fabs(currentMax - record.oldLow) < kUnitsTolerance)
+    else if (newKnown && std::fabs(currentMax - record.oldLow) < kUnitsTolerance)
         newMax = record.newLow;
     else if (!keep)
         newMax = ConvertValueForUnitsChange(record, axis.max);

@@ -4,8 +4,8 @@
 // canvas and the Analyze menu; then other units chosen in the detector's
 // window (its sensor button's menu) and in Experiment › Change Units.  Each
 // box shows the numbers of the units it names, the graphs of position,
-// velocity and acceleration keep showing their runs, and the offset dialog
-// speaks the chosen unit.
+// velocity and acceleration keep showing their runs (before a run, the same
+// stretch of each quantity), and the offset dialog speaks the chosen unit.
 #include "tests/gui_devicewindows/DeviceWindowSupport.h"
 #include "tests/gui_devicewindows/SensorSiteMenuSupport.h"
 
@@ -20,6 +20,7 @@
 #include "core/analysis/GUIHelperPointsTangent.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
+#include "core/data/GCell.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/dialogs/GDialogs.h"
@@ -81,9 +82,6 @@ struct Shown
     cppstring interceptUnits;
     double tangent = NAN;      // the position's slope in the tangent box
     cppstring tangentUnits;
-    double velocityMin = NAN, velocityMax = NAN;
-    double accelerationMin = NAN, accelerationMax = NAN;
-    double positionMin = NAN, positionMax = NAN;
 };
 
 class MotionUnits : public DeviceWindowTest
@@ -212,9 +210,8 @@ protected:
         DeliverAllPendingMessages();
         Shown shown;
         GUIGraph2D* velocity = GraphOf(L"Velocity");
-        GUIGraph2D* acceleration = GraphOf(L"Acceleration");
         GUIGraph2D* position = GraphOf(L"Position");
-        if (velocity == nullptr || acceleration == nullptr || position == nullptr)
+        if (velocity == nullptr || position == nullptr)
         {
             ADD_FAILURE() << "a graph of the run went";
             return shown;
@@ -234,12 +231,6 @@ protected:
         for (const cppstring& line : dynamic_cast<GUIHelper*>(tangents[0])->GetDisplayLines())
             if (line.find(Column(L"Position")->GetName()) == 0)
                 NumberAfter(line, S(L"IDSX_SLOPE"), &shown.tangent, &shown.tangentUnits);
-        shown.velocityMin = velocity->yAxis.min;
-        shown.velocityMax = velocity->yAxis.max;
-        shown.accelerationMin = acceleration->yAxis.min;
-        shown.accelerationMax = acceleration->yAxis.max;
-        shown.positionMin = position->yAxis.min;
-        shown.positionMax = position->yAxis.max;
         return shown;
     }
     // The fit's slope as its model holds it now.
@@ -290,13 +281,35 @@ protected:
         EXPECT_EQ(now.interceptUnits, L" " + perSecond);
         EXPECT_NEAR(now.tangent, metres.tangent * factor, std::fabs(metres.tangent * factor) * 2e-2);
         EXPECT_EQ(now.tangentUnits, L" " + perSecond);
-        // The graphs show the same stretch of each quantity as before.
-        EXPECT_NEAR(now.positionMin, metres.positionMin * factor, 1e-6 * factor);
-        EXPECT_NEAR(now.positionMax, metres.positionMax * factor, 1e-6 * factor);
-        EXPECT_NEAR(now.velocityMin, metres.velocityMin * factor, 1e-6 * factor);
-        EXPECT_NEAR(now.velocityMax, metres.velocityMax * factor, 1e-6 * factor);
-        EXPECT_NEAR(now.accelerationMin, metres.accelerationMin * factor, 1e-6 * factor);
-        EXPECT_NEAR(now.accelerationMax, metres.accelerationMax * factor, 1e-6 * factor);
+        // Each graph shows its run: inside its range, and not lying flat.
+        for (const wchar_t* name : {L"Position", L"Velocity", L"Acceleration"})
+            ExpectGraphShowsTheRun(name);
+    }
+    void ExpectGraphShowsTheRun(const wchar_t* name) const
+    {
+        SCOPED_TRACE(ConvertWideToUTF8(name));
+        GUIGraph2D* graph = GraphOf(name);
+        ASSERT_NE(graph, nullptr);
+        double low = INFINITY, high = -INFINITY;
+        for (const GCell& cell : Column(name)->GetCells())
+            if (std::isfinite(cell.value))
+            {
+                low = std::min(low, cell.value);
+                high = std::max(high, cell.value);
+            }
+        ASSERT_LT(low, high);
+        EXPECT_LE(graph->yAxis.min, low);
+        EXPECT_GE(graph->yAxis.max, high);
+        EXPECT_GE(high - low, 0.2 * (graph->yAxis.max - graph->yAxis.min))
+            << graph->yAxis.min << " to " << graph->yAxis.max;
+    }
+    // The graph's value axis now, against the one given times the factor.
+    void ExpectRange(const wchar_t* name, double low, double high, double factor) const
+    {
+        GUIGraph2D* graph = GraphOf(name);
+        ASSERT_NE(graph, nullptr) << ConvertWideToUTF8(name);
+        EXPECT_NEAR(graph->yAxis.min, low * factor, 1e-9 * std::fabs(high * factor)) << ConvertWideToUTF8(name);
+        EXPECT_NEAR(graph->yAxis.max, high * factor, 1e-9 * std::fabs(high * factor)) << ConvertWideToUTF8(name);
     }
 
     GPage* fPage = nullptr;
@@ -319,6 +332,41 @@ TEST_P(MotionUnits, TheFitTangentAndGraphsFollowEachUnitChosenInTheWindowAndTheM
     ExpectShownIn(inMetres, 1.0 / kMetresPerFoot, S(L"IDSX_SENSORMAP_UNITS_FEET"), "feet from the menu");
     ASSERT_NO_FATAL_FAILURE(ChooseInMenu(metres));
     ExpectShownIn(inMetres, 1.0, metres, "metres again from the menu");
+}
+
+// Before any run the graphs show the detector's ranges; each unit shows the
+// same stretch of each quantity.
+TEST_P(MotionUnits, BeforeARunTheGraphsKeepShowingTheSameStretchInEachUnit)
+{
+    StartUp();
+    ASSERT_NE(Sensor(), nullptr);
+    Choose("EXPR", "Read");
+    fPage = Brain()->GetActivePage();
+    fPage->Show();
+    ASSERT_TRUE(Redrawn());
+    struct Range
+    {
+        const wchar_t* name;
+        double low, high;
+    };
+    std::vector<Range> ranges;
+    for (const wchar_t* name : {L"Position", L"Velocity", L"Acceleration"})
+    {
+        GUIGraph2D* graph = GraphOf(name);
+        ASSERT_NE(graph, nullptr) << ConvertWideToUTF8(name);
+        ranges.push_back({name, graph->yAxis.min, graph->yAxis.max});
+    }
+    const auto expectAll = [&](double factor, const char* when) {
+        SCOPED_TRACE(when);
+        for (const Range& range : ranges)
+            ExpectRange(range.name, range.low, range.high, factor);
+    };
+    ASSERT_NO_FATAL_FAILURE(ChooseInWindow(L"mm"));
+    expectAll(1000.0, "millimetres");
+    ASSERT_NO_FATAL_FAILURE(ChooseInMenu(S(L"IDSX_SENSORMAP_UNITS_FEET")));
+    expectAll(1.0 / kMetresPerFoot, "feet");
+    ASSERT_NO_FATAL_FAILURE(ChooseInMenu(S(L"IDSX_SENSORMAP_UNITS_METERS")));
+    expectAll(1.0, "metres");
 }
 
 TEST_P(MotionUnits, TheOffsetDialogShowsAndTakesTheOffsetInTheChosenUnit)

@@ -251,13 +251,18 @@ TEST_F(HandheldAfterGPS, EachQuantityHasAGraphOfItsOwnAndTheAxesTakeTheLatestRun
     GUIGraph2D* graph = OwnGraphOf(position);
     ASSERT_NE(graph, nullptr);
     ExpectValueAxisFollows(graph, position);
+    // Sensors of one family share a graph.
+    const std::vector<GUIGraph2D*> temperatures = GraphsOf(Latest(L"Temperature"));
+    EXPECT_EQ(temperatures.size(), 1u);
+    EXPECT_EQ(temperatures, GraphsOf(Latest(L"Built-in Temperature")));
     ExpectTimeAxesOfTheRun(10.0);
     // The stored run keeps its graphs.
     for (GColumn* stored : {altitude, latitude, longitude})
         EXPECT_EQ(GraphsOf(stored).size(), 1u) << ConvertWideToUTF8(stored->GetName());
 }
-// A graph of a stored longer run and of the latest shorter one: at the end
-// of the run its axes take the latest run's extent.
+// A graph of a stored longer run and of the latest shorter one of the
+// handheld, set aside and connected again between them: at the end of the
+// run its axes take the latest run's extent.
 TEST_F(HandheldAfterGPS, AShorterRunBesideAStoredOneEndsWithTheAxesOfTheShorterRun)
 {
     // A cart going slowly away: the short run covers less way than the long one.
@@ -270,6 +275,13 @@ TEST_F(HandheldAfterGPS, AShorterRunBesideAStoredOneEndsWithTheAxesOfTheShorterR
     ChooseMenuItem(fMenus, "EXPR", "SvRn");
     GColumn* stored = Stored(L"Position");
     ASSERT_NE(stored, nullptr);
+    // Set aside and connected again: its new columns join the graphs of the
+    // stored run's same quantities.
+    Choose("EXPR", "DisC0");
+    ASSERT_TRUE(Handhelds().empty());
+    Choose("EXPR", "EZQU0");
+    Coordinator()->StopAllLiveReadouts();
+    ASSERT_NE(OnlyHandheld(), nullptr);
     ASSERT_NO_FATAL_FAILURE(CollectRun(0.05, 10.0));
 
     GColumn* position = Latest(L"Position");
@@ -277,6 +289,7 @@ TEST_F(HandheldAfterGPS, AShorterRunBesideAStoredOneEndsWithTheAxesOfTheShorterR
     const std::vector<GUIGraph2D*> graphs = GraphsOf(position);
     ASSERT_EQ(graphs.size(), 1u);
     EXPECT_TRUE(graphs[0]->IsYPlotted(stored->GetID())) << "the graph shows both runs";
+    EXPECT_EQ(GraphsOf(stored).size(), 1u);
     const Extent longer = ExtentOf(stored);
     const Extent shorter = ExtentOf(position);
     ASSERT_GT(longer.high - longer.low, 2.0 * (shorter.high - shorter.low));

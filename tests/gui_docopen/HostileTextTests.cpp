@@ -313,3 +313,56 @@ TEST_F(HostileTexts, AnImportFromAFolderNamedLessThanSavesAndOpensAgain)
     ASSERT_EQ(values->GetCells().size(), 3u);
     EXPECT_EQ(values->GetCells()[1].value, 21.25);
 }
+
+// Documents written before these texts were escaped hold them as they
+// stood; those the reader can tell from their end tags open as they are.
+TEST_F(HostileTexts, TextsThatOlderDocumentsHoldAsTheyStandStillOpen)
+{
+    Fill(L"plain");
+    const std::string path = fFiles.Path() + "older.cmbl";
+    ASSERT_NO_FATAL_FAILURE(SaveAs(path));
+    std::string bytes = ReadFileBytes(path);
+    struct Raw
+    {
+        std::string tag;
+        std::string text;
+        std::string key;
+    } const raws[] = {
+        {"DataSetSourceName", "C:\\data\\a<b & c.txt", "data set 0 source name"},
+        {"TimeOfDayFormat", "h<m", "data set 0 1 time-of-day format"},
+        {"ColumnMatchTag", "a<b&c", "data set 0 1 match tag"},
+        {"MorvaneCalcEquation", "1<2 & 3", "data set 0 1 stored equation"},
+        {"FFTBaseColumnName", "x<y & z", "page 0 object 65.0 base column"},
+        {"ConstantConstantName", "k<1 & 2", "page 0 object 85.0 parameter"},
+        {"AnimatedMeterName", "p<q &", "page 0 object 72.0 names"},
+        {"FileIDString", "id<1&2", "file identity"},
+    };
+    for (const Raw& raw : raws)
+    {
+        // The first element of the tag, after the column named Time.
+        const std::string open = "<" + raw.tag + ">", close = "</" + raw.tag + ">";
+        size_t at = raw.tag == "TimeOfDayFormat" || raw.tag == "ColumnMatchTag" || raw.tag == "MorvaneCalcEquation"
+                        ? bytes.find(open, bytes.find("<DataObjectName>plain</DataObjectName>"))
+                        : bytes.find(open);
+        ASSERT_NE(at, std::string::npos) << raw.tag;
+        const size_t end = bytes.find(close, at);
+        ASSERT_NE(end, std::string::npos) << raw.tag;
+        bytes.replace(at + open.size(), end - at - open.size(), raw.text);
+    }
+    bytes.replace(bytes.find("<FileName>"), bytes.find("</FileName>") - bytes.find("<FileName>"), "<FileName>a<b");
+    const std::string older = fFiles.WriteFile("raw.cmbl", bytes);
+
+    Stop();
+    Start();
+    const std::vector<GShownDialog> shown = Open(older);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, L"GPageShowInfoDlg") << "the page's information, and no damage";
+    ASSERT_TRUE(Document()->LoadedFromFile);
+    const Texts texts = Snapshot();
+    for (const Raw& raw : raws)
+    {
+        const cppstring text = ConvertUTF8ToWide(raw.text);
+        const cppstring expected = raw.tag == "AnimatedMeterName" ? cppstring(text + L"|") : text;
+        EXPECT_EQ(PrintableText(expected), PrintableText(texts.at(raw.key))) << raw.tag;
+    }
+}

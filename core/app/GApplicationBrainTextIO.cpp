@@ -5,6 +5,7 @@
 
 #include <ios>
 
+#include "core/app/GDocument.h"
 #include "core/foundation/GAssert.h"
 #include "core/data/GDataWorld.h"
 #include "core/objects/GFileChooser.h"
@@ -23,6 +24,23 @@ void ReportExportProblem(const wchar_t* key, const GFileRef& ref)
 {
     MessageBox(ReplaceAll(GetStringByKey(key), GetStringByKey(L"IDSX_EXPORT_FILE_SUB"), ref.GetFileName()));
 }
+
+// The file an export offers: the saved document's name with the export's
+// extension, beside it; none (the kind's default name) for a document never
+// saved or one opened as stationery.
+GFileRef ExportFileOffer(const GDocument* document, int32_t kind)
+{
+    GFileRef ref;
+    if (document == nullptr || document->Stationery || document->FileRef.IsStationery())
+        return ref;
+    const cppstring& path = document->FileRef.GetPath();
+    const cppstring stem = GetFileNameWithoutExtension(path);
+    const cppstring extension = GetFileExtensionForType(kind);
+    if (stem.empty() || extension.empty())
+        return ref;
+    ref.SetPathAndKind(GetFolderFromPath(path) + stem + GetStringByKey(L"IDSX_DOT") + extension, 0);
+    return ref;
+}
 }
 
 int GApplicationBrain::ExportDataToFile(int message)
@@ -31,9 +49,9 @@ int GApplicationBrain::ExportDataToFile(int message)
              "ExportDataToFile", __LINE__);
     GDataWorld* world = GetRequiredAccessToDataWorld();
 
-    GFileRef ref;
-    if (!OSUserPutNewFile(message == kMsgExportCSV ? kFileKindExportCSV : kFileKindExportText, &ref) ||
-        ref.GetPath().empty())
+    const int32_t kind = message == kMsgExportCSV ? kFileKindExportCSV : kFileKindExportText;
+    GFileRef ref = ExportFileOffer(GetDocument(), kind);
+    if (!OSUserPutNewFile(kind, &ref) || ref.GetPath().empty())
         return 0;
     ref.SetEncoding(message == kMsgExportText ? kFileEncodingWindows1252 : kFileEncodingUTF8);
     if (!ref.OSOpenFStream(std::ios_base::out | std::ios_base::trunc, false) || ref.GetStream() == nullptr)

@@ -109,8 +109,8 @@ void GDocument::WriteToXMBLStream(std::wostream* stream)
     WriteValueTag(stream, kTagcharset, GetStringByKey(L"IDSX_UNICODE_FILE_ENCODING"));
     WriteValueTag(stream, kTagApplicationBuildDateTime, GetBuildDateTime());
     WriteValueTag(stream, kTagCopyright, EscapeCharacters(GetStringByKey(L"IDSX_COPYRIGHT"), true));
-    WriteValueTag(stream, kTagFileName, FileName);
-    WriteValueTag(stream, kTagFileIDString, FileIDString);
+    WriteValueTag(stream, kTagFileName, EscapeTagTextIfNeeded(FileName));
+    WriteValueTag(stream, kTagFileIDString, EscapeTagTextIfNeeded(FileIDString));
     WriteValueTag(stream, kTagCreatorOS, cppstring());
     WriteValueTag(stream, kTagCreatorApp, L"2");
     // What is written is in the form of the running program, whatever file
@@ -126,7 +126,7 @@ void GDocument::WriteToXMBLStream(std::wostream* stream)
     WriteFlagTag(stream, kTagGraphMatchUseQuadratic, GraphMatchUseQuadratic);
     WriteUnsignedTag(stream, kTagGraphMatchNumSections, uint32_t(GraphMatchNumSections));
     WriteFlagTag(stream, kTagStationery, Stationery);
-    WriteValueTag(stream, kTagCreationDateTime, CreationDateTime);
+    WriteValueTag(stream, kTagCreationDateTime, EscapeTagTextIfNeeded(CreationDateTime));
     WriteValueTag(stream, kTagModifiedDateTime, OSGetDateTimeText());
 
     GRealRect bounds;
@@ -252,7 +252,7 @@ bool GDocument::ProcessTag(GFileIO* reader, int tag)
         ApplicationBuildDateTime = reader->GetTagContent(tag);
         return true;
     case kTagFileIDString:
-        FileIDString = reader->GetTagContent(tag);
+        FileIDString = UnescapeCharacters(reader->GetTagContent(tag));
         return true;
     case kTagCreatorOS:
         CreatorOS = ReadInt(reader, tag);
@@ -306,7 +306,7 @@ bool GDocument::ProcessTag(GFileIO* reader, int tag)
         MathType = uint32_t(ReadInt(reader, tag));
         return true;
     case kTagCreationDateTime:
-        CreationDateTime = reader->GetTagContent(tag);
+        CreationDateTime = UnescapeCharacters(reader->GetTagContent(tag));
         return true;
     case kTagPageBounds:
         ReadPageBounds(reader->GetTagContent(tag));

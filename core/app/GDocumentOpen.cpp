@@ -358,8 +358,13 @@ bool GDocument::OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displ
         const bool damaged = !ParseOK || !BadTagName.empty();
         if (damaged)
             ReportDamagedFile(*this, ref);
-        // A file read whole but holding no page may be taken in as text.
-        const bool importAsText = !damaged && YesNo(GetStringByKey(L"IDSX_FILE_ERROR"));
+        // A file read whole but holding no page may be taken in as text,
+        // unless it is no text at all.
+        const bool text = damaged || GTextImportSource::IsTextFile(ref.GetPath());
+        if (!text)
+            MessageBox(ReplaceAll(GetStringByKey(L"IDSX_FILE_NEITHER_DOCUMENT_NOR_TEXT"),
+                                  GetStringByKey(L"IDSX_FILE_OPEN_FAILED_NAME"), ref.GetPath()));
+        const bool importAsText = !damaged && text && YesNo(GetStringByKey(L"IDSX_FILE_ERROR"));
         MessageToAppBrain(asStartupFile ? kMsgNewDefaultDataSet : kMsgFileNew, nullptr);
         if (!importAsText)
             madeNew = true;

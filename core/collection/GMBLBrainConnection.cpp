@@ -172,19 +172,9 @@ bool GMBLBrain::AreLiveReadingsShown() const
 {
     if (!fLiveReadoutsEnabled)
         return false;
-    if (fCollecting)
-        return true;
-    // A device being updated, or below the firmware it requires, holds the
-    // live readouts off (AreLiveReadoutsEnabled starts none); one that
-    // requires none does not.
-    for (uint32_t id : GetConnectedMBLSourceIDs(0))
-        if (GMBLSource* source = GetSourceByID(id, false))
-        {
-            const double required = source->GetRequiredFirmwareVersion();
-            if (source->IsUpdatingFirmware() || (required > 0.0 && !(source->versionNumber >= required)))
-                return false;
-        }
-    return true;
+    // The rule that starts the live readouts (AreLiveReadoutsEnabled) says
+    // whether they show.
+    return fCollecting || AreAllFirmwareVersionsCurrent();
 }
 
 bool GMBLBrain::IsPortInUse(const cppstring& portName) const

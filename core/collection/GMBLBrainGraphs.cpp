@@ -57,6 +57,26 @@ uint32_t PrimaryColumnOf(const GMBLSensor* sensor)
     const std::vector<uint32_t> ids = sensor->GetColumnIDs();
     return ids.empty() ? 0 : ids.front();
 }
+
+// The quantity a column holds: the name its sensor gave it (its match tag),
+// else its own name (a stored run's copy keeps only that).
+const cppstring& QuantityOf(const GColumn* column) { return column->matchTag.empty() ? column->GetName() : column->matchTag; }
+
+// Whether a plotted column holds the quantity of the new column of the
+// sensor: sensors of one family share a graph; a sensor of no family, a
+// stored run's column or a column a sensor calculated shares it with the
+// same quantity only.  The person's own columns go by their units alone.
+bool HoldsQuantityOf(GColumn* plotted, const GMBLSensor* sensor, const GColumn* column)
+{
+    const GMBLSensor* owner = plotted->GetPrimarySensor();
+    const cppstring& family = sensor->sensorRecord.SensorFamily;
+    if (owner != nullptr && !owner->sensorRecord.SensorFamily.empty() && !family.empty())
+        return owner->sensorRecord.SensorFamily == family;
+    if (owner == nullptr && plotted->userCreated)
+        return true;
+    const cppstring& quantity = QuantityOf(plotted);
+    return quantity == QuantityOf(column) || quantity == column->GetName();
+}
 }   // namespace
 
 GUIGraphCartesian* GMBLBrain::CheckGraphSuitability(const std::vector<uint32_t>& graphIDs, uint32_t xColumnID,
@@ -89,8 +109,7 @@ GUIGraphCartesian* GMBLBrain::CheckGraphSuitability(const std::vector<uint32_t>&
                 for (uint32_t candidate : candidates)
                 {
                     auto* plotted = dynamic_cast<GColumn*>(FindObjectByID(candidate));
-                    GMBLSensor* owner = plotted != nullptr ? plotted->GetPrimarySensor() : nullptr;
-                    if (owner != nullptr && owner->sensorRecord.SensorFamily != sensor->sensorRecord.SensorFamily)
+                    if (plotted != nullptr && !HoldsQuantityOf(plotted, sensor, column))
                         suits = false;
                 }
             if (suits)

@@ -109,20 +109,26 @@ cppstring NumberPayload(double value)
 bool IsLineEnd(wchar_t c) { return c == L'\n' || c == L'\r'; }
 
 // The payload of a text cell: one line, and nothing the tag reader could
-// take for the end of the cell list ("</" and "&#" come as escapes).
+// take for the end of the cell list.  A text holding "</", "&#" or a line
+// end has its "&", "<" and line ends as escapes.
 cppstring TextPayload(const cppstring& text)
 {
-    const bool escape = text.find(L"</") != cppstring::npos || text.find(L"&#") != cppstring::npos;
+    const bool escape = text.find(L"</") != cppstring::npos || text.find(L"&#") != cppstring::npos ||
+                        std::any_of(text.begin(), text.end(), IsLineEnd);
+    if (!escape)
+        return text;
     cppstring payload;
-    payload.reserve(text.size());
+    payload.reserve(text.size() + 16);
     for (wchar_t c : text)
     {
-        if (IsLineEnd(c))
-            payload.push_back(L' ');
-        else if (escape && c == L'&')
+        if (c == L'&')
             payload += L"&#38;";
-        else if (escape && c == L'<')
+        else if (c == L'<')
             payload += L"&#60;";
+        else if (c == L'\n')
+            payload += L"&#10;";
+        else if (c == L'\r')
+            payload += L"&#13;";
         else
             payload.push_back(c);
     }
@@ -215,7 +221,7 @@ void GColumn::WriteToXMBLStream(std::wostream* stream)
     WriteFlagTag(stream, kTagColumnTreatAsText, dataType == kColumnDataText);
     WriteColumnIntTag(stream, kTagColumnDataType, dataType);
     WriteColumnIntTag(stream, kTagStartTime, startTime);
-    WriteValueTag(stream, kTagTimeOfDayFormat, timeOfDayFormat);
+    WriteValueTag(stream, kTagTimeOfDayFormat, EscapeTagTextIfNeeded(timeOfDayFormat));
     WriteFlagTag(stream, kTagColumnUserCreated, userCreated);
     WriteColumnIntTag(stream, kTagColumnPPStyle, ppStyle);
     WriteColumnIntTag(stream, kTagColumnPPSize, ppSize);
@@ -232,7 +238,7 @@ void GColumn::WriteToXMBLStream(std::wostream* stream)
     WriteFlagTag(stream, kTagColumnSensorColumn, sensorColumn);
     WriteFlagTag(stream, kTagColumnSensorInputColumn, sensorInputColumn);
     WriteFlagTag(stream, kTagColumnAllowUserDelete, allowUserDelete);
-    WriteValueTag(stream, kTagColumnMatchTag, matchTag);
+    WriteValueTag(stream, kTagColumnMatchTag, EscapeTagTextIfNeeded(matchTag));
     WriteColumnIntTag(stream, kTagColumnStartCollectTime, startCollectTime);
     WriteFlagTag(stream, kTagColumnGenerateValues, generateValues);
     WriteColumnIntTag(stream, kTagColumnGenerateType, generateType);
@@ -243,7 +249,7 @@ void GColumn::WriteToXMBLStream(std::wostream* stream)
     WriteColumnUnsignedTag(stream, kTagColumnNumber, generateCount);
     WriteFlagTag(stream, kTagColumnShowLiveReadout, LoadSensorPreferenceFlag());
     WriteColumnUnsignedTag(stream, kTagColumnLastDataCollectedMode, lastDataCollectedMode);
-    WriteValueTag(stream, kTagMorvaneCalcEquation, calcEquation);
+    WriteValueTag(stream, kTagMorvaneCalcEquation, EscapeTagTextIfNeeded(calcEquation));
     WriteValueTag(stream, kTagZQCalcEquationDependentStores,
                   ConvertIDVectorToString(GetDependentColumnIDs(false), false, true));
 
@@ -381,7 +387,8 @@ bool GColumn::ProcessTag(GFileIO* reader, int tag)
         ReadCellLines(reader);
         return true;
     }
-    // Texts written as they stand.
+    // Texts older documents hold as they stand: one holding "</" cannot be
+    // told from the end tag, and is damage.
     const bool raw = tag == kTagColumnMatchTag || tag == kTagColumnAutoIDInstanceID || tag == kTagTimeOfDayFormat;
     const cppstring content = raw ? reader->GetRawTextContent(tag) : reader->GetTagContent(tag);
     if (reader->HasReadError())
@@ -419,14 +426,14 @@ bool GColumn::ProcessTag(GFileIO* reader, int tag)
         lastDataCollectedMode = uint32_t(ConvertStringToInt(content));
         break;
     case kTagTimeOfDayFormat:
-        timeOfDayFormat = content;
+        timeOfDayFormat = UnescapeCharacters(content);
         break;
     case kTagMorvaneCalcEquation:
-        calcEquation = content;
+        calcEquation = UnescapeCharacters(content);
         break;
     case kTagColumnMatchTag:
     case kTagColumnAutoIDInstanceID:
-        matchTag = content;
+        matchTag = UnescapeCharacters(content);
         break;
     case kTagColumnProtected:
         isProtected = ReadColumnFlag(content);

@@ -23,7 +23,7 @@ void GDataSet::WriteToXMBLStream(std::wostream* stream)
     GStdObject::WriteToXMBLStream(stream);
     WriteValueTag(stream, kTagDataSetName, EscapeCharacters(fName, true));
     WriteValueTag(stream, kTagDataSetComments, EscapeCharacters(fComments, true));
-    WriteValueTag(stream, kTagDataSetSourceName, fSourceName);
+    WriteValueTag(stream, kTagDataSetSourceName, EscapeTagTextIfNeeded(fSourceName));
     WriteFlagTag(stream, kTagDataSetShowInDataBrowser, ShowInDataBrowser);
     WriteFlagTag(stream, kTagDataSetHistogram, Histogram);
     WriteFlagTag(stream, kTagDataSetFFT, FFT);
@@ -84,7 +84,7 @@ bool GDataSet::ProcessTag(GFileIO* reader, int tag)
         return true;
     }
     case kTagDataSetSourceName:
-        fSourceName = reader->GetRawTextContent(tag);
+        fSourceName = UnescapeCharacters(reader->GetRawTextContent(tag));
         return true;
     case kTagDataSetShowInDataBrowser:
         flag = &ShowInDataBrowser;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "core/foundation/GCharEscapes.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/sources/GCalcColumnSource.h"
@@ -56,7 +57,8 @@ int GDataWorld::DataObjectsToTextMarkup(const std::vector<uint32_t>& ids, cppstr
     stream.precision(FilePrecision());
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain != nullptr ? brain->GetDocument() : nullptr;
-    WriteValueTag(&stream, kTagFileIDString, document != nullptr ? document->FileIDString : cppstring());
+    WriteValueTag(&stream, kTagFileIDString,
+                  EscapeTagTextIfNeeded(document != nullptr ? document->FileIDString : cppstring()));
 
     const std::vector<GStdObject*> dataSets = GetChildren();
     for (GStdObject* dataSet : dataSets)

@@ -140,8 +140,15 @@ cppstring GetCollectionModeObjections(const GCollectionRecord& record, int32_t m
     {
         GMBLSource* source = coordinator->GetSourceByID(id, false);
         GMBLCollectHandler* handler = source != nullptr ? source->GetCollectHandler() : nullptr;
-        if (handler != nullptr)
-            text += handler->CheckConfigForCollect(copy);
+        if (handler == nullptr)
+            continue;
+        // One objection a line.
+        const cppstring objection = handler->CheckConfigForCollect(copy);
+        if (objection.empty())
+            continue;
+        if (!text.empty() && text.back() != L'\n')
+            text += L"\n";
+        text += objection;
     }
     return text;
 }

@@ -49,7 +49,7 @@ private:
 };
 
 // The objections of the connected device sources' collect handlers to a run
-// of the record in that mode, joined in source order without separator.
+// of the record in that mode, in source order, each on a line of its own.
 cppstring GetCollectionModeObjections(const GCollectionRecord& record, int32_t mode);
 // The averaging check's label, naming the averaging time in whole seconds.
 cppstring GetAverageDataLabel();

@@ -8,6 +8,7 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandler.h"
 #include "core/collection/GMBLSource.h"
+#include "core/dialogs/GDataCollectionEWEPanel.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
@@ -35,6 +36,9 @@ const double kDataCollectionTimeSensorTolerance = 0.00002;
 const double kDataCollectionTimeFastPeriod = 0.004;
 // Never taken as the slowest sensor.
 const wchar_t kDataCollectionTimeMotionDetector[] = L"MD";
+
+// A rate text of exactly one sample a unit, which the singular messages name.
+bool IsOneSampleRate(const cppstring& rate) { return rate == L"1"; }
 
 void DataCollectionTimeTrace(const cppstring& text, int line)
 {
@@ -418,19 +422,11 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
     const double period = record.DeltaT;
     const cppstring units = GetTimeUnitName(GetShownTimeUnit(), true, false);
 
-    // Objections of the connected sources' handlers to a time-based run.
-    cppstring objections;
-    {
-        GCollectionRecord copy = record;
-        copy.UserCollectMode = kCollectModeTimeBased;
-        for (uint32_t id : brain->GetConnectedMBLSourceIDs(0))
-        {
-            GMBLSource* source = brain->GetSourceByID(id, false);
-            GMBLCollectHandler* handler = source != nullptr ? source->GetCollectHandler() : nullptr;
-            if (handler != nullptr)
-                objections += handler->CheckConfigForCollect(copy);
-        }
-    }
+    // Objections of the connected sources' handlers to a time-based run, a
+    // line each, the warnings below on lines of their own.
+    cppstring objections = GetCollectionModeObjections(record, kCollectModeTimeBased);
+    if (!objections.empty() && objections.back() != L'\n')
+        objections += L"\n";
 
     // The slowest sensor: the largest minimum period, motion detectors left out.
     cppstring sensorWarning;
@@ -456,11 +452,12 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
     if (slowest != nullptr && slowestPeriod - kDataCollectionTimeSensorTolerance > period)
     {
         const double rate = PerShownUnit(1.0 / slowestPeriod);
-        sensorWarning = GetStringByKeyReplacing(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_WARNING",
-                                                L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_SENSOR_SUB",
+        const cppstring rateText = ConvertRealToRoundedString(rate, rate < 1.0 ? 4 : 2);
+        const wchar_t* key = IsOneSampleRate(rateText) ? L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_WARNING_ONE"
+                                                       : L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_WARNING";
+        sensorWarning = GetStringByKeyReplacing(key, L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_SENSOR_SUB",
                                                 slowest->sensorRecord.LocalName);
-        sensorWarning = ReplaceKeyPlaceholder(sensorWarning, L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_RATE_SUB",
-                                              ConvertRealToRoundedString(rate, rate < 1.0 ? 4 : 2));
+        sensorWarning = ReplaceKeyPlaceholder(sensorWarning, L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_RATE_SUB", rateText);
         sensorWarning = ReplaceKeyPlaceholder(sensorWarning, L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_UNITS_SUB", units);
     }
 
@@ -482,10 +479,11 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
         const double minimum = source->GetMinimumSamplePeriodFor(record);
         if (minimum > period)
         {
-            tooFast += GetStringByKeyReplacing(L"IDSX_SOURCE_TOO_FAST", L"IDSX_SOURCE_TOO_FAST_SOURCE",
-                                               source->GetSourceDescription(false));
-            tooFast = ReplaceKeyPlaceholder(tooFast, L"IDSX_SOURCE_TOO_FAST_RATE",
-                                            ConvertRealToRoundedString(PerShownUnit(1.0 / minimum), 4));
+            const cppstring rateText = ConvertRealToRoundedString(PerShownUnit(1.0 / minimum), 4);
+            const wchar_t* key = IsOneSampleRate(rateText) ? L"IDSX_SOURCE_TOO_FAST_ONE" : L"IDSX_SOURCE_TOO_FAST";
+            tooFast +=
+                GetStringByKeyReplacing(key, L"IDSX_SOURCE_TOO_FAST_SOURCE", source->GetSourceDescription(false));
+            tooFast = ReplaceKeyPlaceholder(tooFast, L"IDSX_SOURCE_TOO_FAST_RATE", rateText);
             tooFast = ReplaceKeyPlaceholder(tooFast, L"IDSX_SOURCE_TOO_FAST_UNITS", units);
             if (slowest != nullptr && source->GetBuiltInSensorName() == slowest->sensorRecord.IDName)
                 sensorWarningCovered = true;
@@ -504,8 +502,9 @@ cppstring GDataCollectionTimePanel::GetHardwareWarnings() const
         const cppstring actualRate = ConvertRealToRoundedString(PerShownUnit(1.0 / actual), 4);
         if (periodIsNumber && ConvertRealToRoundedString(PerShownUnit(1.0 / period), 4) != actualRate)
         {
-            changed += GetStringByKeyReplacing(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT",
-                                               L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_SOURCE_SUB",
+            const wchar_t* key = IsOneSampleRate(actualRate) ? L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_ONE"
+                                                             : L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT";
+            changed += GetStringByKeyReplacing(key, L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_SOURCE_SUB",
                                                source->GetSourceDescription(false));
             changed = ReplaceKeyPlaceholder(changed, L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_RATE_SUB", actualRate);
             changed = ReplaceKeyPlaceholder(changed, L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_UNITS_SUB", units);

@@ -692,11 +692,18 @@ bool OSSpectrometerCalibrationDialog();
 bool OSHelperPhotoDistanceOptionsDialog();
 bool OSTIImport();
 
-// The motion detector's offset: the value and its unit (1 meters, else feet).
+// The motion detector's offset: the value and its unit (1 meters, else
+// feet; the units text, when given, names the unit instead).
 struct GSetOffsetOptions
 {
+    GSetOffsetOptions() = default;
+    GSetOffsetOptions(double value, int32_t code, const cppstring& text = cppstring())
+        : offset(value), units(code), unitsText(text)
+    {
+    }
     double offset = 0.0;
     int32_t units = 1;
+    cppstring unitsText;
 };
 // Runs the "Set Motion Detector Offset" dialog; true on OK, the record then
 // holding the typed offset.

@@ -20,8 +20,10 @@ void GSetOffsetDlg::Initialize(void* window, GSetOffsetOptions* options)
                      std::isfinite(fOptions->offset) ? ConvertRealToString(fOptions->offset, 3, 0, false)
                                                      : GetStringByKey(L"IDSX_NOT_A_NUMBER"));
     OSSetControlText(fPlatformWindow, kUnitsLabelID,
-                     GetStringByKey(fOptions->units == 1 ? L"IDSX_SENSORMAP_UNITS_METERS"
-                                                         : L"IDSX_SENSORMAP_UNITS_FEET"));
+                     !fOptions->unitsText.empty()
+                         ? fOptions->unitsText
+                         : GetStringByKey(fOptions->units == 1 ? L"IDSX_SENSORMAP_UNITS_METERS"
+                                                               : L"IDSX_SENSORMAP_UNITS_FEET"));
 }
 
 void GSetOffsetDlg::OnOffsetChanged()

@@ -101,6 +101,39 @@ cppstring EscapeCharacters(const cppstring& text, bool angleBrackets)
     return copy;
 }
 
+cppstring EscapeTagTextIfNeeded(const cppstring& text)
+{
+    if (text.find(L'<') == cppstring::npos && text.find(L"&#") == cppstring::npos)
+        return text;
+    cppstring escaped;
+    escaped.reserve(text.size() + 16);
+    for (wchar_t c : text)
+    {
+        if (c == L'&' || c == L'<')
+            escaped += MakeCharacterEscape(uint16_t(c), false);
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+cppstring EscapeCharactersAndLineEnds(const cppstring& text)
+{
+    cppstring escaped = EscapeCharacters(text, true);
+    if (escaped.find_first_of(L"\n\r") == cppstring::npos)
+        return escaped;
+    cppstring result;
+    result.reserve(escaped.size() + 16);
+    for (wchar_t c : escaped)
+    {
+        if (c == L'\n' || c == L'\r')
+            result += MakeCharacterEscape(uint16_t(c), false);
+        else
+            result += c;
+    }
+    return result;
+}
+
 void ReplaceCharacterEscapesWithCharacters(cppstring& text)
 {
     size_t start = 0;

@@ -14,6 +14,15 @@ cppstring MakeCharacterEscape(uint16_t code, bool hex = false);
 void ReplaceCharactersWithCharacterEscapes(cppstring& text, bool angleBrackets = true);
 cppstring EscapeCharacters(const cppstring& text, bool angleBrackets = true);
 
+// A text for a tag that documents have long held as it stands: the text
+// itself when the tag reader takes it back so (it holds no "<" and no
+// "&#"), else with "&" and "<" escaped.  UnescapeCharacters gives it back.
+cppstring EscapeTagTextIfNeeded(const cppstring& text);
+
+// The escaped text with its line ends ("\n", "\r") as escapes too, for a
+// text stored as one line of its tag.
+cppstring EscapeCharactersAndLineEnds(const cppstring& text);
+
 // Replaces escapes by their characters.  An escape whose code reads as 0 stays
 // and is traced; a surrogate code becomes U+FFFD; a candidate holding white
 // space ends the decoding.

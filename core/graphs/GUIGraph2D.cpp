@@ -702,7 +702,7 @@ int GUIGraph2D::Message(int message, void* data)
     case kMsgGraphCollectionStopped:
         if (showPoints || showTangent)
             SetExaminePoint(examinePoint);
-        Autoscale(kAutoscaleAfterDataChange, nullptr);
+        AutoscaleToLatestRun();
         return 0;
     case kMsgGraphUnitsConverted:
         OSAssert(data != nullptr, "GUIGraph2D", "Message", __LINE__);

@@ -11,6 +11,7 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/data/GColumn.h"
+#include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/objects/GMessages.h"
@@ -56,6 +57,8 @@ int32_t GUIGraph2D::GetEffectiveYAutoscale(int32_t code, int32_t mode) const
     {
     case 5:
         return mode;
+    case kAutoscaleRunEnd:
+        return mode == kAutoscaleNone || mode == kAutoscaleWithZero || mode == kAutoscaleStripChart ? mode : kModeFit;
     case 6:
         return mode == kAutoscaleWithZero ? kAutoscaleWithZero : kModeFit;
     case 7:
@@ -84,6 +87,8 @@ bool GUIGraph2D::GetDataExtents(const std::vector<GTracePair>& pairs, double* xm
     std::vector<GTracePair> shown;
     for (GTracePair pair : pairs)
     {
+        if (runEndFit && std::find(runEndYIDs.begin(), runEndYIDs.end(), pair.second) == runEndYIDs.end())
+            continue;
         if (pair.first == 0)
             pair.first = baseColumnID;
         GStdObject* base = FindObjectByID(pair.first);
@@ -152,6 +157,21 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
     }
     autoscalePending = false;
     pendingAutoscalePoints.clear();
+    // The fit at a run's end reads the latest run's traces alone, and an
+    // axis without data of it keeps its limits.
+    const bool runEnd = code == kAutoscaleRunEnd;
+    struct RunEndScope
+    {
+        GUIGraph2D& graph;
+        bool on;
+        RunEndScope(GUIGraph2D& g, bool runEnd) : graph(g), on(runEnd) { graph.runEndFit = on; }
+        ~RunEndScope()
+        {
+            graph.runEndFit = false;
+            if (on)
+                graph.runEndYIDs.clear();
+        }
+    } runEndScope(*this, runEnd);
 
     std::vector<GRealPoint> extra;
     if (points != nullptr)
@@ -270,7 +290,7 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
         {
             if (leftData)
                 changed = ApplyYAutoscaleRange(eY, yAxis.min, yAxis.max, ymin, ymax, false) || changed;
-            else if (eY != kAutoscaleGrow)
+            else if (eY != kAutoscaleGrow && !runEnd)
             {
                 changed = SetIfDifferent(yAxis.min, yAxis.defaultMin,
                                          [this](double v) { SetYMin(v, true, false); }) || changed;
@@ -285,7 +305,7 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
             double rxmin, rxmax, rymin, rymax;
             if (GetDataExtents(GetRightYTracePairs(), &rxmin, &rxmax, &rymin, &rymax))
                 changed = ApplyYAutoscaleRange(eR, rightYAxis.min, rightYAxis.max, rymin, rymax, true) || changed;
-            else if (eR != kAutoscaleGrow)
+            else if (eR != kAutoscaleGrow && !runEnd)
             {
                 changed = SetIfDifferent(rightYAxis.min, yAxis.defaultMin,
                                          [this](double v) { SetRightYMin(v, true); }) || changed;
@@ -294,7 +314,7 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
             }
         }
     }
-    else
+    else if (!runEnd)
     {
         // 9. No data at all: the saved limits where the mode allows.
         if (eX != kAutoscaleNone && eX != kAutoscaleGrow && eX != kAutoscaleStripChart)
@@ -336,6 +356,23 @@ void GUIGraph2D::AutoscaleAndRedraw()
     XInvalidate();
 }
 
+void GUIGraph2D::AutoscaleToLatestRun()
+{
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    std::vector<uint32_t> ids;
+    if (latest != nullptr)
+        for (uint32_t id : GetPlottedYIDs(false))
+            if (latest->GetColumn(id) != nullptr)
+                ids.push_back(id);
+    if (ids.empty())
+    {
+        Autoscale(kAutoscaleAfterChange, nullptr);
+        return;
+    }
+    runEndYIDs = ids;
+    Autoscale(kAutoscaleRunEnd, nullptr);
+}
+
 // --- Units changes ------------------------------------------------------------------------------
 
 double GUIGraph2D::ConvertValueForUnitsChange(const GUnitsChangeRecord& record, double value) const
@@ -356,24 +393,27 @@ void GUIGraph2D::AdaptRangeToUnitsChange(double currentMin, double currentMax, c
     // yet, so the range follows the changed column.
     const bool keep = false;
 
+    // A limit at the old default range takes the new one; where the new
+    // units have none (or the old had none), the limit is converted.
+    const bool newKnown = std::isfinite(record.newLow) && std::isfinite(record.newHigh);
     double newMin = currentMin;
-    if (std::fabs(currentMin - record.oldLow) < kUnitsTolerance)
+    if (newKnown && std::fabs(currentMin - record.oldLow) < kUnitsTolerance)
         newMin = record.newLow;
-    else if (std::fabs(currentMin - record.oldHigh) < kUnitsTolerance)
+    else if (newKnown && std::fabs(currentMin - record.oldHigh) < kUnitsTolerance)
         newMin = record.newHigh;
     else if (!keep)
         newMin = ConvertValueForUnitsChange(record, axis.min);
 
-    if (!rightAxis && std::isfinite(record.newLow) && std::isfinite(record.newHigh))
+    if (!rightAxis && newKnown)
     {
         yAxis.defaultMin = LimitValueMagnitude(record.newLow);
         yAxis.defaultMax = LimitValueMagnitude(record.newHigh);
     }
 
     double newMax = currentMax;
-    if (std::fabs(currentMax - record.oldHigh) < kUnitsTolerance)
+    if (newKnown && std::fabs(currentMax - record.oldHigh) < kUnitsTolerance)
         newMax = record.newHigh;
-    else if (std::fabs(currentMax - record.oldLow) < kUnitsTolerance)
+    else if (newKnown && std::fabs(currentMax - record.oldLow) < kUnitsTolerance)
         newMax = record.newLow;
     else if (!keep)
         newMax = ConvertValueForUnitsChange(record, axis.max);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/foundation/GCharEscapes.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/data/GColumn.h"
@@ -494,7 +495,7 @@ void GUIGraphFFT::WriteToXMBLStream(std::wostream* stream)
     WriteFlagTag(stream, kTagFFTShowPeakFrequency, showPeakFrequency);
     WriteFlagTag(stream, kTagFFTHighPassFilter, highPassFilter);
     WriteFlagTag(stream, kTagFFTWindow, window);
-    WriteValueTag(stream, kTagFFTBaseColumnName, baseColumnName);
+    WriteValueTag(stream, kTagFFTBaseColumnName, EscapeTagTextIfNeeded(baseColumnName));
     WriteFlagTag(stream, kTagSelectedRegion, selectedRegion);
     WriteValueTag(stream, kTagSelectedRegionFrom, StreamRealText(stream, selectedRegionFrom));
     WriteValueTag(stream, kTagSelectedRegionTo, StreamRealText(stream, selectedRegionTo));
@@ -518,7 +519,7 @@ bool GUIGraphFFT::ProcessTag(GFileIO* reader, int tag)
         window = flag();
         return true;
     case kTagFFTBaseColumnName:
-        baseColumnName = content();
+        baseColumnName = UnescapeCharacters(content());
         return true;
     case kTagSelectedRegion:
         selectedRegion = flag();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -101,11 +102,20 @@ size_t NumberLength(char mark)
 }
 
 // "!" or "@", digits and one more byte but LF: its length, 0 when none.
+// Digits past the largest object ID make no reference: the marker stands
+// alone and is refused as a lone marker is.
 size_t ColumnReferenceLength()
 {
     size_t digits = CountDigits(1);
     if (digits == 0)
         return 0;
+    uint64_t id = 0;
+    for (size_t i = 0; i < digits; ++i)
+    {
+        id = id * 10 + uint64_t(Byte(1 + i) - '0');
+        if (id > UINT32_MAX)
+            return 0;
+    }
     int last = Byte(1 + digits);
     if (last >= 0 && last != '\n')
         return digits + 2;

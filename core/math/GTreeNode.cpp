@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <locale>
 #include <sstream>
 
@@ -140,7 +141,11 @@ unsigned long ParseColumnReferenceID(const std::string& text)
         ++i;
     unsigned long id = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    {
         id = id * 10 + unsigned(text[i] - '0');
+        if (id > UINT32_MAX)
+            return 0;
+    }
     return id;
 }
 

@@ -173,7 +173,8 @@ GTreeNode* NewNumberNode(double value, const std::string& name);
 // Value: the ID the token names; name: the whole token.
 GTreeNode* NewColumnNode(const std::string& token);
 // The decimal number after the first byte (leading blanks passed over); 0
-// without digits or for a text of fewer than two bytes.
+// without digits, for a text of fewer than two bytes, or for a number past
+// the largest object ID (2^32 - 1).
 unsigned long ParseColumnReferenceID(const std::string& text);
 // A name "z<index>" of an existing user parameter becomes a number node with
 // the parameter's value; any other name a node of the kind.

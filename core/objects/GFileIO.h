@@ -619,9 +619,10 @@ public:
     // The content of the current tag up to its end tag, which is consumed.
     // The argument is not used.
     cppstring GetTagContent(int tag);
-    // The content of a tag the writer writes as it stands: one holding "</"
-    // could not be written back and read again, so it is damage (the read
-    // ends, naming the tag) and the empty text comes back.
+    // The content of a tag that older documents hold as it stands (the
+    // writer escapes what needs it): one holding "</" cannot be told from
+    // the end tag, so it is damage (the read ends, naming the tag) and the
+    // empty text comes back.
     cppstring GetRawTextContent(int tag);
     // The content of the current tag one line at a time, for contents of any
     // length: the next line that is not empty, without its line end ("\n" or

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "core/foundation/GCharEscapes.h"
 #include "core/foundation/GAssert.h"
 #include "core/data/GColumn.h"
 #include "core/objects/GFileIO.h"
@@ -43,7 +44,7 @@ void GMob::WriteContents(std::wostream* stream) const
     WriteValueTag(stream, kTagAnimatedMeterComponents,
                   ConvertUnsignedLongToString(xColumnID) + space + ConvertUnsignedLongToString(yColumnID));
     WriteValueTag(stream, kTagAnimatedMeterColor, ColorToText(color));
-    WriteValueTag(stream, kTagAnimatedMeterName, name);
+    WriteValueTag(stream, kTagAnimatedMeterName, EscapeTagTextIfNeeded(name));
     WriteValueTag(stream, kTagAnimatedMeterFixedXandY,
                   cppstring(fixedX ? L"1" : L"0") + space + cppstring(fixedY ? L"1" : L"0"));
     WriteValueTag(stream, kTagAnimatedMeterXY, StreamRealText(stream, x) + space + StreamRealText(stream, y));
@@ -65,7 +66,7 @@ bool GMob::ProcessTag(GFileIO* reader, int tag)
         color = ColorFromText(reader->GetTagContent(tag));
         return true;
     case kTagAnimatedMeterName:
-        name = reader->GetTagContent(tag);
+        name = UnescapeCharacters(reader->GetTagContent(tag));
         return true;
     case kTagAnimatedMeterFixedXandY:
         SplitFirstWords(reader->GetTagContent(tag), &first, &second);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/foundation/GCharEscapes.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
 #include "core/drawing/GDrawing.h"
@@ -333,7 +334,7 @@ void GUIConstant::WriteToXMBLStream(std::wostream* stream)
         return;
     WriteStartTag(stream, kTagPageConstant, true);
     GUIObject::WriteToXMBLStream(stream);
-    WriteValueTag(stream, kTagConstantConstantName, m_constantName);
+    WriteValueTag(stream, kTagConstantConstantName, EscapeTagTextIfNeeded(m_constantName));
     WriteValueTag(stream, kTagConstantBackgroundColor, ColorToText(fBackgroundColor));
     WriteEndTag(stream, kTagPageConstant, true);
 }
@@ -345,7 +346,7 @@ bool GUIConstant::ProcessTag(GFileIO* reader, int tag)
     case kTagConstantConstantName:
     {
         StSilentBroadcast silent(this);
-        m_constantName = reader->GetTagContent(tag);
+        m_constantName = UnescapeCharacters(reader->GetTagContent(tag));
         return true;
     }
     case kTagConstantBackgroundColor:

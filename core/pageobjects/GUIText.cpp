@@ -351,6 +351,20 @@ void GUIText::InitializeElementAreas()
     ResizeElementAreas(nullptr);
 }
 
+void GUIText::SetXBounds(const GRealRect& bounds)
+{
+    GUIObject::SetXBounds(bounds);
+    if (!m_edit.IsOpen())
+        return;
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain != nullptr ? brain->GetActivePage() : nullptr;
+    GXDrawingContext* context = page != nullptr ? page->GetDrawingContext() : nullptr;
+    if (context == nullptr)
+        return;
+    ResizeElementAreas(context);
+    m_edit.OSSetBounds(context, GetTextDisplayRect());
+}
+
 void GUIText::ResizeElementAreas(GXDrawingContext* context)
 {
     GUIObject::ResizeElementAreas(context);

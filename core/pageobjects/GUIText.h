@@ -71,6 +71,8 @@ public:
     void AfterReadFromFile() override;
 
     GRealPoint GetMinimumSize() const override { return GRealPoint(0.33, 0.33); }
+    // An open editor moves and sizes with the box.
+    void SetXBounds(const GRealRect& bounds) override;
     void InitializeElementAreas();
     void ResizeElementAreas(GXDrawingContext* context) override;
     // A click in the text area opens the editor.

@@ -715,11 +715,14 @@ void GUIThermometer::ResizeElementAreas(GXDrawingContext* context)
     const double clipTop = std::max(title.bottom, c.top);
     m_axis.labelClipRect = GRealRect(c.left, clipTop, stem.left - t, c.bottom);
     m_axis.tickClipRect = GRealRect(stem.left - t, clipTop + 0.1, stem.left, stem.bottom);
+    // Labels that would run into each other are left out, as on a graph's axes.
+    m_axis.FitTicksToLabels(context);
     if (m_secondAxis != 0)
     {
         m_secondScale.ResizeElementAreas(GRealRect(stem.right, spanTop, c.right, spanBottom), context);
         m_secondScale.labelClipRect = GRealRect(stem.right + t, clipTop, c.right, c.bottom);
         m_secondScale.tickClipRect = GRealRect(stem.right, clipTop, stem.right + t, stem.bottom);
+        m_secondScale.FitTicksToLabels(context);
     }
     else
         m_secondScale.ResizeElementAreas(GRealRect(), context);

@@ -164,9 +164,10 @@ public:
     static void SortObjectsByID(std::vector<GUIObject*>& objects);
     // Each thermometer takes its place beside its linked graph.
     void PlaceThermometers(const std::vector<GUIObject*>& thermometers);
-    // A graph or table the person inserts moves to where it covers no other
-    // object when the page has room; a text box it still covers stays in
-    // front of it.
+    // A graph, table or text box the person inserts moves to where it covers
+    // no other object when the page has room (a click on an object brings it
+    // to the front, over what it covers); a text box that a new graph or
+    // table still covers stays in front of it.
     void PlaceNewObjectClearOfOthers(GUIObject* object);
 
     // --- Mouse and selection (GPageMouse.cpp, GPageSelection.cpp) ----------------------------

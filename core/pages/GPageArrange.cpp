@@ -174,7 +174,7 @@ void GPage::PlaceThermometers(const std::vector<GUIObject*>& thermometers)
 void GPage::PlaceNewObjectClearOfOthers(GUIObject* object)
 {
     const int type = object->GetStdType();
-    if (object->IsSubordinate() || !(IsGraphType(type) || type == kStdTypePageTable))
+    if (object->IsSubordinate() || !(IsGraphType(type) || type == kStdTypePageTable || type == kStdTypePageText))
         return;
     std::vector<GRealRect> taken;
     std::vector<uint32_t> coveredTexts;
@@ -231,10 +231,12 @@ void GPage::PlaceNewObjectClearOfOthers(GUIObject* object)
                     break;
             }
     }
-    for (GUIObject* other : GetDisplayList())
-        if (other != object && other->GetStdType() == kStdTypePageText && other->IsVisible() &&
-            GRealRect::Intersects(other->GetXBounds(), object->GetXBounds()))
-            coveredTexts.push_back(other->GetID());
+    // A new text box stays in front of what it still covers.
+    if (type != kStdTypePageText)
+        for (GUIObject* other : GetDisplayList())
+            if (other != object && other->GetStdType() == kStdTypePageText && other->IsVisible() &&
+                GRealRect::Intersects(other->GetXBounds(), object->GetXBounds()))
+                coveredTexts.push_back(other->GetID());
     if (!coveredTexts.empty())
         MoveObjectsToFront(coveredTexts);
     XInvalidateAllObjects();

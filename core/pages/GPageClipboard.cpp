@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "core/foundation/GCharEscapes.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/data/GColumn.h"
@@ -147,7 +148,8 @@ void GPage::WritePageObjectsForClipboard(const std::vector<GUIObject*>& objects,
     stream.imbue(std::locale::classic());
     stream.precision(ClipboardPrecision());
     GDocument* document = GetAppDocument();
-    WriteValueTag(&stream, kTagFileIDString, document != nullptr ? document->FileIDString : cppstring());
+    WriteValueTag(&stream, kTagFileIDString,
+                  EscapeTagTextIfNeeded(document != nullptr ? document->FileIDString : cppstring()));
     for (GUIObject* object : objects)
         if (object != nullptr)
             object->Message(kMsgWriteYourself, &stream);
@@ -229,7 +231,7 @@ bool GPage::ReadPageObjectsMarkup(const cppstring& text, bool recordUndo)
     std::wistringstream stream(text);
     GFileIO reader(&stream, 0, cppstring());
     bool ok = reader.GetNextTag() == kTagFileIDString;
-    const cppstring fileID = ok ? reader.GetTagContent(kTagFileIDString) : cppstring();
+    const cppstring fileID = ok ? UnescapeCharacters(reader.GetTagContent(kTagFileIDString)) : cppstring();
     const bool foreign = fileID != document->FileIDString;
     ClearObjectIDRemap();
 

@@ -3,6 +3,7 @@
 #include <locale>
 #include <sstream>
 
+#include "core/foundation/GCharEscapes.h"
 #include "core/foundation/GAssert.h"
 #include "core/drawing/GDrawing.h"
 #include "core/objects/GFileIO.h"
@@ -112,7 +113,7 @@ void GFontSpec::WriteToXMBLStream(std::wostream* stream) const
     WriteEndTag(stream, kTagColor, false);
 
     WriteStartTag(stream, kTagName, false);
-    *stream << Name;
+    *stream << EscapeTagTextIfNeeded(Name);
     WriteEndTag(stream, kTagName, false);
 
     WriteStartTag(stream, kTagRotation, false);
@@ -164,7 +165,7 @@ bool GFontSpec::ProcessTag(GFileIO* file, int tag)
         return true;
     }
     case kTagName:
-        SetFontName(file->GetTagContent(tag));
+        SetFontName(UnescapeCharacters(file->GetTagContent(tag)));
         return true;
     case kTagRotation:
         Rotation = ConvertStringToReal(file->GetTagContent(tag));

@@ -215,7 +215,7 @@ void GMBLSensor::WriteToXMBLStream(std::wostream* stream)
     for (size_t i = 0; i < columns.size() && i < size_t(kMaxStoredColumns); ++i)
         WriteValueTag(stream, kTagMBLChannelMatch0 + int(i),
                       ConvertUnsignedLongToString(columns[i].columnID) + L"\n" +
-                          EscapeCharacters(columns[i].matchTag, true));
+                          EscapeCharactersAndLineEnds(columns[i].matchTag));
     WriteValueTag(stream, kTagMBLSensorSourceID, ConvertUnsignedLongToString(sourceID));
     const int32_t index = sensorRecord.UnitConversionIndex;
     if (uint32_t(index) < sensorRecord.UnitConversions.size())

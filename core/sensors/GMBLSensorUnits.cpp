@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GColumn.h"
@@ -25,6 +26,31 @@ const GUnitConversion* FindConversion(const std::vector<GUnitConversion>& conver
         if (conversion.FromUnits == fromUnits && conversion.ToUnits == toUnits)
             return &conversion;
     return nullptr;
+}
+
+// The catalogue's range of the calculated column of that name under the
+// calibration of those units; false when it names none.
+bool GetCalcColumnRangeForUnits(const SensorRecord& record, int32_t idValue, const cppstring& prettyUnits,
+                                const cppstring& name, double* low, double* high)
+{
+    for (const CalibrationRecord& calibration : record.Calibrations)
+        if (calibration.IDValue == idValue && calibration.PrettyUnits == prettyUnits)
+            for (const CalcColumnRecord& column : calibration.CalcColumns)
+                if (column.Name == name)
+                {
+                    *low = column.YMin;
+                    *high = column.YMax;
+                    return true;
+                }
+    return false;
+}
+
+// A number as an expression reads it back exactly.
+cppstring ExactNumberText(double value)
+{
+    wchar_t text[64];
+    std::swprintf(text, sizeof text / sizeof text[0], L"%.17g", value);
+    return text;
 }
 
 }   // namespace
@@ -139,6 +165,29 @@ void GMBLSensor::SwitchDisplayedUnits(const cppstring& units)
         world != nullptr ? world->GetColumnIDsWithNameAndUnits(primary->GetName(), current) : std::vector<uint32_t>();
     if (!OSAssert(calibration != nullptr, "GMBLSensor", "SwitchDisplayedUnits", __LINE__))
         return;
+    // The columns the sensor calculates from its own (a velocity, an
+    // acceleration) in every run: their values follow the converted ones.
+    struct Derived
+    {
+        uint32_t id;
+        cppstring tag;
+        cppstring units;
+    };
+    std::vector<Derived> derived;
+    for (size_t k = 1; world != nullptr && k < columns.size(); ++k)
+    {
+        auto* column = dynamic_cast<GColumn*>(FindObjectByID(columns[k].columnID));
+        if (column == nullptr || !column->IsCalculatedColumn())
+            continue;
+        const cppstring columnUnits = column->GetUnits();
+        for (uint32_t id : world->GetColumnIDsWithNameAndUnits(column->GetName(), columnUnits))
+        {
+            auto* each = dynamic_cast<GColumn*>(FindObjectByID(id));
+            if (each != nullptr && each->DependsOnAny(ids) &&
+                std::none_of(derived.begin(), derived.end(), [id](const Derived& d) { return d.id == id; }))
+                derived.push_back(Derived{id, columns[k].matchTag, columnUnits});
+        }
+    }
 
     const std::vector<GUnitConversion>& conversions = sensorRecord.UnitConversions;
     const GUnitConversion* active = FindConversion(conversions, calibration->GetRecord().PrettyUnits, units);
@@ -169,6 +218,42 @@ void GMBLSensor::SwitchDisplayedUnits(const cppstring& units)
             ranges.newLow = low;
             ranges.newHigh = high;
         }
+        // The calculated columns scale by the conversion's slope (a rate of
+        // change loses the offset); what shows them hears of it before
+        // their values change.
+        if (!derived.empty())
+        {
+            GUnitConversion slope = change;
+            slope.Equation = L"(" + conversionStep.Equation + L")-(" +
+                             ExactNumberText(ApplyConversionTree(conversionStep, 0.0)) + L")";
+            slope.Tree = ParseExpression(slope.Equation);
+            slope.Chain = GLinearChain();
+            if (slope.Tree != nullptr)
+                slope.Chain.Build(slope.Tree);
+            for (const Derived& each : derived)
+            {
+                GUnitsChangeRecord record;
+                record.columnID = each.id;
+                record.oldUnits = each.units;
+                record.newUnits = ReplaceAll(each.units, current, units);
+                double low = 0.0;
+                double high = 0.0;
+                if (GetCalcColumnRangeForUnits(sensorRecord, idValue, current, each.tag, &low, &high))
+                {
+                    record.oldLow = low;
+                    record.oldHigh = high;
+                }
+                if (GetCalcColumnRangeForUnits(sensorRecord, idValue, units, each.tag, &low, &high))
+                {
+                    record.newLow = low;
+                    record.newHigh = high;
+                }
+                record.conversion = slope.Tree != nullptr ? &slope : nullptr;
+                if (record.conversion != nullptr)
+                    MessageToAppBrain(kMsgUnitsConverted, &record);
+            }
+            DeleteTree(slope.Tree);
+        }
         for (uint32_t id : ids)
         {
             auto* column = dynamic_cast<GColumn*>(FindObjectByID(id));
@@ -185,6 +270,8 @@ void GMBLSensor::SwitchDisplayedUnits(const cppstring& units)
             column->SetShortName(newShortName);
         }
     }
+    // The boxes compute again from the values and units as they are now.
+    MessageToAppBrain(kMsgHelperRecompute, nullptr);
     MessageToAppBrain(kMsgUnitsSwitched, nullptr);
 }
 

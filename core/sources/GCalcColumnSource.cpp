@@ -260,12 +260,7 @@ bool SliceRowsOf(const GTreeNode* node, const std::vector<GColumnInput>& inputs,
 }
 
 // Texts that could end the element or read as an escape are stored escaped.
-cppstring EquationForStream(const cppstring& text)
-{
-    if (text.find(L"</") == cppstring::npos && text.find(L"&#") == cppstring::npos)
-        return text;
-    return EscapeCharacters(text, true);
-}
+cppstring EquationForStream(const cppstring& text) { return EscapeTagTextIfNeeded(text); }
 
 cppstring EquationFromStream(const cppstring& content)
 {

@@ -111,16 +111,17 @@ void GFunctionModel::WriteToXMBLStream(std::wostream* stream)
 
     WriteValueTag(stream, kTagFunctionModelPower, ModelRealText(power));
     WriteValueTag(stream, kTagFunctionModelDegree, ModelRealText(degree));
-    WriteValueTag(stream, kTagFunctionModelString, GetEquationTextToWrite());
+    WriteValueTag(stream, kTagFunctionModelString, EscapeTagTextIfNeeded(GetEquationTextToWrite()));
     WriteFlagTag(stream, kTagFunctionModelLinear, linear);
     WriteValueTag(stream, kTagFunctionModelType, ConvertLongToString(modelType));
     WriteValueTag(stream, kTagFunctionCoefficientArray, ListText(coefficients));
     WriteValueTag(stream, kTagFunctionCoefficientUncertaintyArray, ListText(uncertainties));
     WriteValueTag(stream, kTagFunctionFixedCoefficientArray, ListText(fixedCoefficients));
     WriteValueTag(stream, kTagFunctionModelInvalidDataFlags, ConvertLongToString(invalidDataFlags));
+    // One name a line: a line end within a name is an escape.
     cppstring names;
     for (const cppstring& name : parameterNames)
-        names += EscapeCharacters(name, true) + L"\n";
+        names += EscapeCharactersAndLineEnds(name) + L"\n";
     WriteValueTag(stream, kTagFunctionModelParameterNames, names);
     WriteFlagTag(stream, kTagFunctionModelTimeOffset, useTimeOffset);
     WriteValueTag(stream, kTagFunctionModelTimeOffsetValue, ModelRealText(timeOffset));
@@ -197,7 +198,7 @@ bool GFunctionModel::ProcessTag(GFileIO* reader, int tag)
         break;
     }
     case kTagFunctionModelString:
-        ReadEquationString(content);
+        ReadEquationString(UnescapeCharacters(content));
         break;
     case kTagFunctionModelLinear:
         linear = ReadModelFlag(content);

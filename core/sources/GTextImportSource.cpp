@@ -35,10 +35,85 @@ enum class ReadResult
     tooLarge
 };
 
-// The size of the open file, and whether its bytes after a byte-order mark
-// are all valid UTF-8 (else they are Windows-1252), the file read once in
-// blocks; at most limit bytes.
-ReadResult ExamineFile(FILE* file, uint64_t limit, uint64_t* size, uint64_t* begin, bool* utf8)
+// The byte-order mark of UTF-16 at the start of the file: 1 little-endian,
+// 2 big-endian, 0 none.  The file is read from its start afterwards.
+int UTF16Mark(FILE* file)
+{
+    unsigned char mark[2] = {0, 0};
+    std::rewind(file);
+    const size_t got = std::fread(mark, 1, 2, file);
+    std::rewind(file);
+    if (got < 2)
+        return 0;
+    return mark[0] == 0xFF && mark[1] == 0xFE ? 1 : mark[0] == 0xFE && mark[1] == 0xFF ? 2 : 0;
+}
+
+// A UTF-16 file's code units after its mark, read from the start in blocks
+// and handed to take (-1 for an odd last byte); false when the file could
+// not be read whole.
+template <typename Take>
+bool ReadUTF16Units(FILE* file, uint64_t size, bool bigEndian, Take take)
+{
+    std::rewind(file);
+    const size_t blockBytes = std::max<size_t>(GTextImportReader::BlockBytes() & ~size_t(1), 2);
+    std::vector<unsigned char> block(blockBytes);
+    uint64_t read = 0;
+    bool first = true;
+    while (read < size)
+    {
+        const size_t want = size_t(std::min<uint64_t>(blockBytes, size - read));
+        const size_t got = std::fread(block.data(), 1, want, file);
+        if (got != want || std::ferror(file))
+            return false;
+        read += got;
+        for (size_t i = first ? 2 : 0; i + 1 < got; i += 2)
+            take(bigEndian ? int32_t(block[i]) << 8 | block[i + 1] : int32_t(block[i + 1]) << 8 | block[i]);
+        // An odd last byte is half a code unit.
+        if (got % 2 != 0)
+            take(int32_t(-1));
+        first = false;
+    }
+    return true;
+}
+
+// The text of a UTF-16 file: pairs of surrogates joined, anything else that
+// is not a whole character U+FFFD; false when it could not be read.
+bool DecodeUTF16File(FILE* file, uint64_t size, bool bigEndian, cppstring* text)
+{
+    text->clear();
+    text->reserve(size_t(size / 2));
+    int32_t high = 0;
+    const bool read = ReadUTF16Units(file, size, bigEndian, [text, &high](int32_t unit) {
+        if (high != 0)
+        {
+            if (unit >= 0xDC00 && unit <= 0xDFFF)
+            {
+                text->push_back(wchar_t(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00)));
+                high = 0;
+                return;
+            }
+            text->push_back(L'\xFFFD');
+            high = 0;
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF)
+            high = unit;
+        else if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF))
+            text->push_back(L'\xFFFD');
+        else
+            text->push_back(wchar_t(unit));
+    });
+    if (high != 0)
+        text->push_back(L'\xFFFD');
+    return read;
+}
+
+// Examines the open file, read once in blocks (at most limit bytes, a
+// quarter of it for UTF-16, whose text is held whole): its size, its text
+// encoding and where its text starts (after a UTF-8 byte-order mark).  A
+// UTF-16 file has its mark; any other text is UTF-8 when all its bytes are,
+// else Windows-1252, which gives every byte a character.  A file holding a
+// NUL character is no text.
+ReadResult ExamineFile(FILE* file, uint64_t limit, uint64_t* size, uint64_t* begin, TextImportEncoding* encoding)
 {
     // A file that says it is too large is not read at all.
     if (fseeko(file, 0, SEEK_END) != 0)
@@ -51,6 +126,19 @@ ReadResult ExamineFile(FILE* file, uint64_t limit, uint64_t* size, uint64_t* beg
     *size = uint64_t(end);
     std::rewind(file);
 
+    if (const int mark = UTF16Mark(file))
+    {
+        if (*size > limit / 4)
+            return ReadResult::tooLarge;
+        *begin = 0;
+        bool nul = false;
+        if (!ReadUTF16Units(file, *size, mark == 2, [&nul](int32_t unit) { nul = nul || unit == 0; }))
+            return ReadResult::cannotRead;
+        *encoding = nul ? TextImportEncoding::notText
+                        : mark == 2 ? TextImportEncoding::utf16BE : TextImportEncoding::utf16LE;
+        return ReadResult::read;
+    }
+
     GCodecvtUTF8 decoder(kFileEncodingUTF8);
     const size_t blockBytes = GTextImportReader::BlockBytes();
     // Room for a cut character or the first bytes kept from the block before.
@@ -60,6 +148,7 @@ ReadResult ExamineFile(FILE* file, uint64_t limit, uint64_t* size, uint64_t* beg
     size_t kept = 0;
     bool valid = true;
     bool started = false;
+    bool nul = false;
     *begin = 0;
     for (;;)
     {
@@ -71,6 +160,7 @@ ReadResult ExamineFile(FILE* file, uint64_t limit, uint64_t* size, uint64_t* beg
             return ReadResult::cannotRead;
         const bool last = got == 0 || read == *size;
         const size_t bytes = kept + got;
+        nul = nul || std::memchr(block.data() + kept, 0, got) != nullptr;
         size_t from = 0;
         if (!started)
         {
@@ -111,7 +201,7 @@ ReadResult ExamineFile(FILE* file, uint64_t limit, uint64_t* size, uint64_t* beg
             break;
         }
     }
-    *utf8 = valid;
+    *encoding = nul ? TextImportEncoding::notText : valid ? TextImportEncoding::utf8 : TextImportEncoding::windows1252;
     return ReadResult::read;
 }
 
@@ -253,8 +343,9 @@ std::unique_ptr<GTextImportReader> GTextImportSource::NewReader(uint64_t positio
 {
     static const cppstring kNoText;
     std::unique_ptr<GTextImportReader> reader =
-        fFile ? std::make_unique<GTextImportReader>(fFile.get(), fUTF8, fSize, position)
-              : std::make_unique<GTextImportReader>(fText != nullptr ? *fText : kNoText, position);
+        fFile && fText == nullptr
+            ? std::make_unique<GTextImportReader>(fFile.get(), fEncoding == TextImportEncoding::utf8, fSize, position)
+            : std::make_unique<GTextImportReader>(fText != nullptr ? *fText : kNoText, position);
     reader->SetFailureFlag(&fReadFailed);
     return reader;
 }
@@ -278,6 +369,7 @@ bool GTextImportSource::UserConfigure(void* data)
     OSAssert(request != nullptr, "GTextImportSource", "UserConfigure", __LINE__);
     fFile.reset();
     fText = nullptr;
+    fDecodedText.clear();
     fReadFailed = false;
 
     // A text handed in memory is read in place.
@@ -310,16 +402,43 @@ bool GTextImportSource::UserConfigure(void* data)
     {
         fFile.reset(OSOpenCFile(path, false));
         if (fFile)
-            read = ExamineFile(fFile.get(), kMaxFileBytes, &fSize, &fBegin, &fUTF8);
+            read = ExamineFile(fFile.get(), kMaxFileBytes, &fSize, &fBegin, &fEncoding);
+    }
+    if (read == ReadResult::read && fEncoding == TextImportEncoding::notText)
+    {
+        fFile.reset();
+        ReportFileProblem(L"IDSX_TEXT_IMPORT_NOT_TEXT");
+        return false;
+    }
+    if (read == ReadResult::read &&
+        (fEncoding == TextImportEncoding::utf16LE || fEncoding == TextImportEncoding::utf16BE))
+    {
+        if (DecodeUTF16File(fFile.get(), fSize, fEncoding == TextImportEncoding::utf16BE, &fDecodedText))
+            fText = &fDecodedText;
+        else
+            read = ReadResult::cannotRead;
     }
     if (read != ReadResult::read)
     {
         fFile.reset();
+        fDecodedText.clear();
         ReportFileProblem(read == ReadResult::tooLarge ? L"IDSX_TEXT_IMPORT_TOO_LARGE"
                                                        : L"IDSX_TEXT_IMPORT_CANNOT_READ");
         return false;
     }
     return true;
+}
+
+bool GTextImportSource::IsTextFile(const cppstring& path)
+{
+    std::unique_ptr<FILE, FileCloser> file(OSOpenCFile(path, false));
+    if (!file)
+        return true;
+    uint64_t size = 0;
+    uint64_t begin = 0;
+    TextImportEncoding encoding = TextImportEncoding::utf8;
+    return ExamineFile(file.get(), kMaxFileBytes, &size, &begin, &encoding) != ReadResult::read ||
+           encoding != TextImportEncoding::notText;
 }
 
 bool GTextImportSource::ImportFromStream(void* data)

@@ -41,6 +41,17 @@ enum
     kTextLayoutCSVCommand = 6
 };
 
+// The encodings of the text files the import reads, and a file that is no
+// text (it holds a NUL character, which no text of these encodings holds).
+enum class TextImportEncoding
+{
+    utf8,
+    windows1252,
+    utf16LE,
+    utf16BE,
+    notText
+};
+
 // A wide string stream, readable and writable, whose whole text can be set
 // and read in place: a large file's text is never copied.  What is written
 // goes at the end.
@@ -148,6 +159,9 @@ public:
 
     // True, after telling the user, for a path with the extension ".mbl".
     static bool RefuseMBLImport(const cppstring& path);
+    // False when the file was read and is no text (see TextImportEncoding);
+    // true when it is text or could not be examined, which the import tells.
+    static bool IsTextFile(const cppstring& path);
 
     // The import tells the user of a problem in a message box.  A run
     // without a display (a fuzz target) takes the texts here instead; null
@@ -196,14 +210,17 @@ private:
     std::vector<TextImportSection> fSections;
     // The request's text, read in place, or else the open file, its
     // encoding, size, identity and where its text starts (after a byte-order
-    // mark); fStart is where its first line starts.
+    // mark); fStart is where its first line starts.  A UTF-16 file's text is
+    // decoded whole into fDecodedText, which is then read in place (the file
+    // stays open, to tell whether it changed).
     const cppstring* fText = nullptr;
+    cppstring fDecodedText;
     struct FileCloser
     {
         void operator()(FILE* file) const { std::fclose(file); }
     };
     std::unique_ptr<FILE, FileCloser> fFile;
-    bool fUTF8 = true;
+    TextImportEncoding fEncoding = TextImportEncoding::utf8;
     uint64_t fSize = 0;
     uint64_t fBegin = 0;
     GFileIdentity fIdentity;

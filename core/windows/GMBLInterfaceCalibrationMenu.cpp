@@ -135,11 +135,25 @@ void CalibrationMenuCountInterval()
 
 void CalibrationMenuOffset(GMBLSensor* sensor)
 {
+    // The sensor keeps its offset in metres; the dialog shows it in the
+    // units the sensor shows distances in.
     GSetOffsetOptions options;
-    if (sensor->GetUnits() == GetStringByKey(L"IDSX_SENSORMAP_UNITS_FEET"))
+    const cppstring units = sensor->GetUnits();
+    const cppstring metres = GetStringByKey(L"IDSX_SENSORMAP_UNITS_METERS");
+    GUnitConversion there;
+    GUnitConversion back;
+    const bool other = units != metres && units != GetStringByKey(L"IDSX_SENSORMAP_UNITS_FEET") &&
+                       sensor->GetConversion(metres, units, &there) && sensor->GetConversion(units, metres, &back);
+    if (units == GetStringByKey(L"IDSX_SENSORMAP_UNITS_FEET"))
     {
         options.offset = sensor->channelOffset / kCalibrationMenuMetersPerFoot;
         options.units = 0;
+    }
+    else if (other)
+    {
+        options.offset = sensor->ConvertValueBetweenUnits(sensor->channelOffset, metres, units);
+        options.units = 2;
+        options.unitsText = units;
     }
     else
     {
@@ -148,7 +162,11 @@ void CalibrationMenuOffset(GMBLSensor* sensor)
     }
     if (!OSSetOffsetDialog(&options))
         return;
-    sensor->channelOffset = options.units == 1 ? options.offset : options.offset * kCalibrationMenuMetersPerFoot;
+    if (other)
+        sensor->channelOffset = sensor->ConvertValueBetweenUnits(options.offset, units, metres);
+    else
+        sensor->channelOffset =
+            options.units == 1 ? options.offset : options.offset * kCalibrationMenuMetersPerFoot;
     CalibrationMenuMarkModified();
 }
 

@@ -17,9 +17,10 @@ void LXColumnOptionsPage::Build(LXTabbedDialog& dialog, GColumnOptionsPanel& pan
     LXDialog::Place(fPage, fStyle, 170, 40, 220, 28);
     dialog.RegisterControl(GColumnOptionsPanel::kStyleID, fStyle);
     LXDialog::PlaceCaption(fPage, fIntervalLabel, 54, 86, 110, 16, true);
-    LXDialog::Place(fPage, fInterval, 174, 80, 76, 28);
+    // Wide enough for "Automatic", the longest entry.
+    LXDialog::Place(fPage, fInterval, 174, 80, 110, 28);
     dialog.RegisterControl(GColumnOptionsPanel::kIntervalID, fInterval);
-    LXDialog::PlaceCaption(fPage, fIntervalUnit, 262, 86, 78, 16, false);
+    LXDialog::PlaceCaption(fPage, fIntervalUnit, 296, 86, 78, 16, false);
     dialog.RegisterControl(GColumnOptionsPanel::kIntervalLabelID, fIntervalUnit);
     LXDialog::Place(fPage, fPrecisionFrame, 12, 150, 154, 90);
     LXDialog::Place(fPage, fPrecision, 36, 182, 112, 28);

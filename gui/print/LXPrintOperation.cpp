@@ -2,6 +2,7 @@
 
 #include <gtkmm.h>
 #include <cairo-pdf.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -211,25 +212,50 @@ void UseDeviceUnits(GXDrawingContext* drawing, const GRealRect& area)
     drawing->LogicalOffset = GRealPoint(0.0, 0.0);
 }
 
+// Sheet units per unit the text pen lays styled text out in: the pen gives
+// a point the font map's resolution, the sheet its own, so the footer's
+// points are the sheet's points.
+double FooterUnitScale(const GXDrawingContext* drawing)
+{
+    PangoFontMap* fonts = pango_cairo_font_map_get_default();
+    const double laidOut = fonts != nullptr ? pango_cairo_font_map_get_resolution(PANGO_CAIRO_FONT_MAP(fonts)) : 0.0;
+    const double sheet = double(drawing->Resolution);
+    const double scale = laidOut > 0.0 && sheet > 0.0 ? sheet / laidOut : 1.0;
+    return std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
+}
+
 // The footer's height over the area, drawn at the area's bottom when asked.
 double LayOutPrintFooter(const cppstring& footer, GXDrawingContext* drawing, const GRealRect& area, bool draw)
 {
     if (footer.empty() || area.IsEmpty())
         return 0.0;
     StPrintContext kept(drawing);
-    UseDeviceUnits(drawing, area);
+    cairo_t* cairo = drawing->GetCairo();
+    const double scale = cairo != nullptr ? FooterUnitScale(drawing) : 1.0;
+    const GRealRect laidOut(area.left / scale, area.top / scale, area.right / scale, area.bottom / scale);
+    if (cairo != nullptr)
+    {
+        cairo_save(cairo);
+        cairo_scale(cairo, scale, scale);
+    }
+    UseDeviceUnits(drawing, laidOut);
     const GFontSpec font = FooterFont();
     GStyledText text;
     text.SetTextAndFont(footer, font);
-    GXStTextPen pen(drawing, font);
-    const double height = pen.OSGetStyledTextExtent(text, area).y;
-    if (draw)
+    double height = 0.0;
     {
-        GRealRect footerRect = area;
-        footerRect.top = area.bottom - height;
-        pen.OSDrawStyledTextInRect(text, footerRect, footerRect);
+        GXStTextPen pen(drawing, font);
+        height = pen.OSGetStyledTextExtent(text, laidOut).y;
+        if (draw)
+        {
+            GRealRect footerRect = laidOut;
+            footerRect.top = laidOut.bottom - height;
+            pen.OSDrawStyledTextInRect(text, footerRect, footerRect);
+        }
     }
-    return height;
+    if (cairo != nullptr)
+        cairo_restore(cairo);
+    return height * scale;
 }
 }
 
@@ -271,9 +297,11 @@ StDrawingSheet::~StDrawingSheet()
 namespace
 {
 // The least size on the sheet, in points, of one of the device units (the
-// screen's pixels, 96 an inch) the objects draw in: text prints at no less
-// than four fifths of the size it has on screen.
-constexpr double kLeastPointsPerDeviceUnit = 0.8 * 72.0 / 96.0;
+// screen's pixels) the objects draw in: the smallest text a page draws
+// (12 units: table cells, axis labels, the analysis boxes) prints at 8 points.
+constexpr double kLeastPrintedTextPoints = 8.0;
+constexpr double kSmallestPageTextUnits = 12.0;
+constexpr double kLeastPointsPerDeviceUnit = kLeastPrintedTextPoints / kSmallestPageTextUnits;
 
 // Device units per page unit of the page as the screen last drew it; 0 when
 // it has not been drawn.

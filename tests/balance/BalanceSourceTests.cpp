@@ -148,8 +148,14 @@ TEST_F(BalanceSource, LiveReadingsOfBothModels)
          {"ABCDEFGHIJKLMNOPQRSTUVWXYZ012\r\n"}, false, false, 1, nan, {10}},
         {"model 0: no number in 12 characters, 30 in all: rejected", ScriptedBalance::kScoutPro,
          {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01\r\n"}, false, false, 0, 0.0, {10, 300}},
+        {"model 0: a negative whole reading", ScriptedBalance::kScoutPro, {"        -120 g\r\n"}, false, false, 1,
+         -120.0, {10}},
         {"model 1: two spaces, 12.5 and g", ScriptedBalance::kAdventurerPro, {"  12.5 g\r\n"}, false, false, 1, 12.5,
          {10}},
+        {"model 1: a negative whole reading", ScriptedBalance::kAdventurerPro, {"    -120 g\r\n"}, false, false, 1,
+         -120.0, {10}},
+        {"model 1: a negative decimal reading", ScriptedBalance::kAdventurerPro, {"  -3.25 g\r\n"}, false, false, 1,
+         -3.25, {10}},
         {"model 1: the error reply, then nothing for the retry", ScriptedBalance::kAdventurerPro,
          {"ES\r\n", "  -3.25 g\r\n"}, false, false, 0, 0.0, {10, 300}},
     };
@@ -189,12 +195,24 @@ TEST_F(BalanceSource, DecimalPlacesAndUnitsOfAReading)
         int32_t decimals;
         const wchar_t* units;   // starting from "kg"
     };
+    // The forms a balance prints: a sign or none, a whole number or a
+    // decimal one, a unit after a space, none, or run on.
     const Case cases[] = {
         {"12.345 g", true, 3, L"g"},
         {"     120 g", true, 0, L"g"},
         {"120 g", true, 0, L"g"},
+        {"    -120 g", true, 0, L"g"},
+        {"-120 g", true, 0, L"g"},
+        {"+120 g", true, 0, L"g"},
+        {"   -120g", true, 0, L"g"},
+        {"  -1200 oz", true, 0, L"oz"},
+        {"    -120", true, 0, L"kg"},
+        {"      0 g", true, 0, L"g"},
         {"12.3g", true, 1, L"g"},
         {"  -7.50 lb", true, 2, L"lb"},
+        {"  +7.50 lb", true, 2, L"lb"},
+        {"  -0.005 kg", true, 3, L"kg"},
+        {"   -12.3 ozt", true, 1, L"ozt"},
         {"  12.50", true, 2, L"kg"},
         {"12.5 G", true, 1, L"kg"},
         {"12.", true, 0, L"kg"},
@@ -209,7 +227,7 @@ TEST_F(BalanceSource, DecimalPlacesAndUnitsOfAReading)
         cppstring units = L"kg";
         EXPECT_EQ(GMBLOhausScoutProSource::ParseDecimalPlacesAndUnits(c.line, &decimals, &units), c.read);
         EXPECT_EQ(decimals, c.decimals);
-        EXPECT_EQ(units, c.units);
+        EXPECT_EQ(ConvertWideToUTF8(units), ConvertWideToUTF8(c.units));
 
         // The same through the balance, its line end included.
         if (!c.read)
@@ -223,7 +241,7 @@ TEST_F(BalanceSource, DecimalPlacesAndUnitsOfAReading)
         units = L"kg";
         EXPECT_TRUE(fSource->GetScaleDecimalPlacesAndUnits(&decimals, &units));
         EXPECT_EQ(decimals, c.decimals);
-        EXPECT_EQ(units, c.units);
+        EXPECT_EQ(ConvertWideToUTF8(units), ConvertWideToUTF8(c.units));
         EXPECT_EQ(sleeps.Take(), (std::vector<int>{100, 200}));
     }
     // No reply: false, the units unchanged.

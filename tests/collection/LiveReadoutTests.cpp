@@ -131,7 +131,10 @@ protected:
         GSourceServer* server = fBrain.Get()->GetSourceServer();
         auto* source = new ReadoutTestSource(type, server);
         server->AddSource(source);
-        EXPECT_EQ(source->AttachDevice(new ScriptedDevice()), 0);
+        auto* device = new ScriptedDevice();
+        EXPECT_EQ(source->AttachDevice(device), 0);
+        // The version its device reports as it connects.
+        source->SetVersionNumber(device->firmwareVersion);
         source->SetCollectHandler(new ReadoutTestHandler(source));
         return source;
     }

@@ -174,7 +174,7 @@ TEST_F(EWEPanelTest, ADigitalChannelSensorDisablesAveragingButKeepsItsState)
     EXPECT_TRUE(fRecord.EWEAverageData);
 }
 
-TEST_F(EWEPanelTest, TheObjectionsOfTheConnectedSourcesAreJoinedWithoutSeparator)
+TEST_F(EWEPanelTest, TheObjectionsOfTheConnectedSourcesStandOnALineEach)
 {
     Open();
     EXPECT_EQ(L"", fHost.Get(P::kObjectionsLabelID).text);
@@ -184,7 +184,7 @@ TEST_F(EWEPanelTest, TheObjectionsOfTheConnectedSourcesAreJoinedWithoutSeparator
     ObjectingCollectHandler* second = ObjectingSource(L"Second box objects.");
     fRecord.UserCollectMode = kCollectModeTimeBased;
     Open();
-    EXPECT_EQ(L"First box objects.Second box objects.", fHost.Get(P::kObjectionsLabelID).text);
+    EXPECT_EQ(L"First box objects.\nSecond box objects.", fHost.Get(P::kObjectionsLabelID).text);
     // Each was asked about a run in this mode; the record keeps its own.
     for (ObjectingCollectHandler* handler : {first, quiet, second})
         EXPECT_EQ(std::vector<int32_t>{kCollectModeEventsWithEntry}, handler->modesAsked);

@@ -219,7 +219,7 @@ TEST_F(DigitalPanelTest, SourcesWithoutDigitalEventsObjectInTurnAndOKIsDisabledW
         return ReplaceAll(S(L"IDSX_DIGRT_ERROR_NO_DIGIN_PROBE"), S(L"IDSX_CHECK_CONFIG_COLLECT_SOURCE_SUB"),
                           source->GetSourceDescription(false));
     };
-    EXPECT_EQ(named(first) + named(second), fHost.Get(P::kObjectionsLabelID).text);
+    EXPECT_EQ(named(first) + L"\n" + named(second), fHost.Get(P::kObjectionsLabelID).text);
     // The mode is not among those offered: no row.
     EXPECT_EQ(-1, fHost.Get(P::kModeComboID).activeRow);
     EXPECT_FALSE(fHost.Get(kDialogOKControl).enabled);
@@ -280,7 +280,7 @@ TEST_F(FullSpectrumPanelTest, EverySourceObjectsAndOKIsLeftAloneWhileCollecting)
         return ReplaceAll(S(L"IDSX_FULLSPECTRUM_ERROR"), S(L"IDSX_CHECK_CONFIG_COLLECT_SOURCE_SUB"),
                           source->GetSourceDescription(false));
     };
-    EXPECT_EQ(named(first) + named(third), fHost.Get(P::kObjectionsLabelID).text);
+    EXPECT_EQ(named(first) + L"\n" + named(third), fHost.Get(P::kObjectionsLabelID).text);
     EXPECT_EQ(std::vector<int32_t>{kCollectModeFullSpectrum}, second->modesAsked);
     EXPECT_TRUE(fHost.Get(kDialogOKControl).enabled);
     StopRun();

@@ -22,7 +22,8 @@ namespace
 {
 using P = GDataCollectionTimePanel;
 
-// The text of the key with each placeholder key's text replaced.
+// The text of the key with each placeholder key's text replaced (a rate of
+// one takes the key's singular form).
 cppstring SampleWarningsFill(const wchar_t* key, std::initializer_list<std::pair<const wchar_t*, cppstring>> parts)
 {
     cppstring text = GetStringByKey(key);
@@ -35,7 +36,8 @@ cppstring Unit(int32_t unit) { return GetTimeUnitName(unit, true, false); }
 
 cppstring SensorTooFast(const cppstring& sensor, const cppstring& rate, int32_t unit = 1)
 {
-    return SampleWarningsFill(L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_WARNING",
+    return SampleWarningsFill(rate == L"1" ? L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_WARNING_ONE"
+                                           : L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_WARNING",
                               {{L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_SENSOR_SUB", sensor},
                                {L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_RATE_SUB", rate},
                                {L"IDSX_SAMPLE_RATE_EXCEEDS_SENSOR_MAX_UNITS_SUB", Unit(unit)}});
@@ -43,7 +45,7 @@ cppstring SensorTooFast(const cppstring& sensor, const cppstring& rate, int32_t 
 
 cppstring SourceTooFast(GMBLSource* source, const cppstring& rate, int32_t unit = 1)
 {
-    return SampleWarningsFill(L"IDSX_SOURCE_TOO_FAST",
+    return SampleWarningsFill(rate == L"1" ? L"IDSX_SOURCE_TOO_FAST_ONE" : L"IDSX_SOURCE_TOO_FAST",
                               {{L"IDSX_SOURCE_TOO_FAST_SOURCE", source->GetSourceDescription(false)},
                                {L"IDSX_SOURCE_TOO_FAST_RATE", rate},
                                {L"IDSX_SOURCE_TOO_FAST_UNITS", Unit(unit)}});
@@ -51,7 +53,8 @@ cppstring SourceTooFast(GMBLSource* source, const cppstring& rate, int32_t unit 
 
 cppstring RateChanged(GMBLSource* source, const cppstring& rate, int32_t unit = 1)
 {
-    return SampleWarningsFill(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT",
+    return SampleWarningsFill(rate == L"1" ? L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_ONE"
+                                           : L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT",
                               {{L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_SOURCE_SUB",
                                 source->GetSourceDescription(false)},
                                {L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_RATE_SUB", rate},
@@ -399,6 +402,20 @@ TEST_F(SampleWarningsTest, TheWarningsAreJoinedInTheirOrder)
     EXPECT_TRUE(WarningsEnabled());
     EXPECT_EQ(std::vector<int32_t>{kCollectModeTimeBased}, objecting->modesAsked);
     EXPECT_EQ(kCollectModeEventsWithEntry, fRecord.UserCollectMode) << "the record is not changed";
+}
+
+// Two handlers' objections without line ends of their own stand on a line
+// each, the warnings after them on their own lines; a device that collects
+// at most one sample a unit says "sample".
+TEST_F(SampleWarningsTest, EachObjectionStandsOnALineOfItsOwnAndOneSampleIsSingular)
+{
+    ObjectingSource(L"Box objects.");
+    ObjectingSource(L"Probe objects.");
+    PlainDeviceSource* slow = UnconnectedSource(1.0);
+    Open();
+    Type(P::kRateEditID, L"2");
+    EXPECT_EQ(Shown(L"Box objects.\nProbe objects.\n" + SourceTooFast(slow, L"1")), Warnings());
+    EXPECT_EQ(cppstring::npos, Warnings().find(L"1 samples")) << ConvertWideToUTF8(Warnings());
 }
 
 // The view drops one closing line break and is sensitive only with a text.

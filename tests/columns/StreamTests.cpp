@@ -294,13 +294,13 @@ TEST_F(StreamTest, TextsThatLookLikeMarkupOrSpanLinesStayInTheirCell)
 {
     GColumn* column = AddColumn();
     column->AppendText(L"</ColumnCells> &#60; & <b>");
-    column->AppendText(L"two\nlines");
+    column->AppendText(L"two\nlines\r\nand & a <");
     column->AppendValue(4);
     GColumn* read = AddColumn(L"R");
     ASSERT_TRUE(ReadColumn(read, WriteColumn(column)));
     ASSERT_EQ(read->GetCellCount(), 3u);
     EXPECT_EQ(read->GetCell(0).text, L"</ColumnCells> &#60; & <b>");
-    EXPECT_EQ(read->GetCell(1).text, L"two lines");
+    EXPECT_EQ(read->GetCell(1).text, L"two\nlines\r\nand & a <");
     EXPECT_EQ(read->GetCell(2).value, 4);
 }
 

@@ -246,7 +246,8 @@ TEST_F(LiveReadoutControl, FirmwareThatIsNotCurrentKeepsEverySourceQuiet)
         bool starts;
     };
     const Case cases[] = {
-        {"current", false, 1.0, 1.0, true},
+        {"exactly at the required version", false, 1.5, 1.5, true},
+        {"above the required version", false, 1.6, 1.5, true},
         {"updating its firmware", true, 1.0, 0.0, false},
         {"below the required version", false, 1.0, 1.5, false},
     };
@@ -267,6 +268,8 @@ TEST_F(LiveReadoutControl, FirmwareThatIsNotCurrentKeepsEverySourceQuiet)
         EXPECT_EQ(good->AreLiveReadoutsRunning(), c.starts);
         EXPECT_EQ(other->AreLiveReadoutsRunning(), c.starts);
         EXPECT_EQ(LiveTimerRuns(), c.starts);
+        // The windows and the readout bar show live readings by the same rule.
+        EXPECT_EQ(Coordinator()->AreLiveReadingsShown(), c.starts);
 
         other->SetUpdatingFirmware(false);
         Coordinator()->StopAllLiveReadouts();

@@ -94,6 +94,29 @@ TEST_F(FrontEndTest, ReportNamesAColumnThatCannotStandThere)
     EXPECT_EQ(gParseErrorText, MissingArgument());
 }
 
+// Object IDs are 32 bits: a reference past the largest one is no reference
+// (taken modulo 2^32 it would name another column) and is refused as a
+// lone marker is.
+TEST_F(FrontEndTest, AReferencePastTheLargestObjectIDIsRefused)
+{
+    GColumn* temp = NewTestColumn(NewTestDataSet(L"Run 1"), L"Temp");
+    const cppstring wrapped = std::to_wstring(uint64_t(temp->GetID()) + (uint64_t(1) << 32));
+    const std::vector<cppstring> texts = {L"@4294967296", L"!4294967296.", L"2*!" + wrapped + L".",
+                                          L"!" + wrapped + L"+1", L"@99999999999999999999999."};
+    for (const cppstring& text : texts)
+    {
+        EXPECT_EQ(ShapeOf(text), "null") << ConvertWideToUTF8(text);
+        EXPECT_EQ(gParseErrorText, MissingArgument()) << ConvertWideToUTF8(text);
+    }
+    EXPECT_EQ(ShapeOf(L"@"), "null");
+    EXPECT_EQ(gParseErrorText, MissingArgument()) << "a lone marker";
+    // The largest ID itself is a reference.
+    TreePtr largest = Parse(L"!4294967295.");
+    ASSERT_NE(largest, nullptr);
+    EXPECT_EQ(largest->type, kNodeColumn);
+    EXPECT_EQ(largest->value, 4294967295.0);
+}
+
 TEST_F(FrontEndTest, ReportIsClearedByTheNextParse)
 {
     EXPECT_EQ(ParseExpression(L"2 3"), nullptr);

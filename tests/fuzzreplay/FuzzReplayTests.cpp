@@ -27,6 +27,7 @@ extern "C" int __lsan_do_recoverable_leak_check();
 #endif
 
 extern "C" int ReplayFuzzDocumentRead(const uint8_t* data, size_t size);
+extern "C" int ReplayFuzzDocumentRoundTrip(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzPageRead(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzPageMarkup(const uint8_t* data, size_t size);
 extern "C" int ReplayFuzzCollectionRecord(const uint8_t* data, size_t size);
@@ -64,6 +65,7 @@ struct Target
 
 const Target kTargets[] = {
     {"FuzzDocumentRead", ReplayFuzzDocumentRead},
+    {"FuzzDocumentRoundTrip", ReplayFuzzDocumentRoundTrip},
     {"FuzzPageRead", ReplayFuzzPageRead},
     {"FuzzPageMarkup", ReplayFuzzPageMarkup},
     {"FuzzCollectionRecord", ReplayFuzzCollectionRecord},

@@ -315,6 +315,23 @@ TEST_F(CalcColumnChecks, EquationsThatCannotBeComputedAreRefusedWithTheirReason)
     }
 }
 
+// A typed reference past the largest object ID is refused as the parser
+// refuses a lone marker; taken modulo 2^32 it would have named Y.
+TEST_F(CalcColumnChecks, AReferencePastTheLargestObjectIDIsRefused)
+{
+    GColumn* y = fRun->FindColumnByName(L"Y");
+    ASSERT_NE(y, nullptr);
+    const cppstring wrapped = std::to_wstring(uint64_t(y->GetID()) + (uint64_t(1) << 32));
+    const std::vector<cppstring> equations = {L"@4294967296", L"!" + wrapped + L".*2", L"2*@" + wrapped + L"."};
+    for (const cppstring& equation : equations)
+    {
+        const Outcome outcome = Validate(NewColumn(fRun, L"New", equation));
+        EXPECT_EQ(kCalcColumnEquationError, outcome.result) << ConvertWideToUTF8(equation);
+        EXPECT_EQ(Texts{S(L"IDSX_PARSE_TOKEN_ERROR_MISSING_ARG")}, outcome.Texts()) << ConvertWideToUTF8(equation);
+    }
+    EXPECT_EQ(nullptr, fRun->FindColumnByName(L"New"));
+}
+
 TEST_F(CalcColumnChecks, TheTrialEvaluationReadsOneRowOfOneInEveryColumn)
 {
     // Y holds 2, 3, 4: over the real values the increment is 2; over the

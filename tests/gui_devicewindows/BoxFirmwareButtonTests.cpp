@@ -11,6 +11,7 @@
 #include "core/interfacebox/GMBLTessoraSource.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/dialogs/LXFirmwareUpdateDlg.h"
+#include "gui/windows/LXLiveReadoutManager.h"
 #include "tests/support/CollectionRunSupport.h"
 #include "tests/support/ToolkitWindowWaits.h"
 #include "tests/support/FirmwareImageFile.h"
@@ -127,6 +128,44 @@ TEST_F(BoxFirmwareButton, ABoxBelowItsRequiredSystemSaysLiveReadingsStayOffAndSh
     box->GetLiveReadoutStrings(readings, shortReadings);
     EXPECT_TRUE(readings.empty()) << "the readout bar names the sensors only";
     EXPECT_NE(Text(Win::kVersionTextID).find(notice), std::string::npos);
+}
+
+// A box exactly at the system the program requires: no notice, and once a
+// run has ended its window and the readout bar show the readings as live.
+TEST_F(BoxFirmwareButton, ABoxExactlyAtItsRequiredSystemShowsLiveReadingsInItsWindowAndTheReadoutBar)
+{
+    ScriptedDialogs dialogs;
+    LXLiveReadoutManager bar;
+    GMBLTessoraSource* box = Connect(BoxAt("6.0626"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->versionNumber, box->GetRequiredFirmwareVersion()) << "exactly the required system";
+    Show();
+    const std::string notice = ConvertWideToUTF8(GetStringByKey(L"IDSX_TESSORA_LIVE_OFF_UNTIL_OS_UPDATED"));
+    EXPECT_EQ(Text(Win::kVersionTextID).find(notice), std::string::npos) << Text(Win::kVersionTextID);
+
+    // Experiment › Collect, then Experiment › Stop once the run has values.
+    Collect();
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+    ASSERT_TRUE(TickCollectionUntil(Coordinator(), [&] { return ColumnOf(2) != nullptr && !ColumnValues(ColumnOf(2)).empty(); }));
+    Choose("EXPR", "Coll");
+    DeliverAllPendingMessages();
+    DrainEvents();
+    ASSERT_FALSE(Coordinator()->GetCollectingFlag());
+    Notify(kMsgLiveValuesChanged);
+    for (int n : {1, 2})
+    {
+        ASSERT_FALSE(ColumnOf(n)->GetReadoutText().empty()) << n;
+        EXPECT_EQ(Text(ReadingID(n)), ExpectedReading(n)) << n;
+    }
+    // The bar's button reads the box's sensors with their values.
+    MessageToAppBrain(kMsgLiveReadoutsUpdated, nullptr);
+    DeliverAllPendingMessages();
+    DrainEvents();
+    Gtk::Label* label = LXLiveReadoutManager::GetButtonLabel(bar.GetButton(int32_t(box->GetID())));
+    ASSERT_NE(label, nullptr) << "the box has its button";
+    const std::string shown = label->get_text().raw();
+    for (int n : {1, 2})
+        EXPECT_NE(shown.find(ConvertWideToUTF8(ColumnOf(n)->GetReadoutText())), std::string::npos) << shown;
 }
 
 TEST_F(BoxFirmwareButton, TheUpdateButtonSendsTheNewerSystemAndTheWindowEndsWithOK)

@@ -98,7 +98,7 @@ TEST_F(CalcColumnView, BothPagesPlaceTheirControlsAsTheLayoutSays)
         {CalcDef::kShortNameID, 124, 96, 96, 28},      {CalcView::kShortNameSymbolsID, 222, 96, 24, 28},
         {CalcDef::kUnitsID, 322, 94, 106, 30},         {CalcView::kUnitsSymbolsID, 432, 94, 24, 28},
         {CalcDef::kEquationID, 30, 190, 432, 28},      {CalcOpt::kStyleID, 170, 40, 220, 28},
-        {CalcOpt::kIntervalID, 174, 80, 76, 28},       {CalcOpt::kIntervalLabelID, 262, 86, 78, 16},
+        {CalcOpt::kIntervalID, 174, 80, 110, 28},      {CalcOpt::kIntervalLabelID, 296, 86, 78, 16},
         {CalcOpt::kPrecisionID, 36, 182, 112, 28},     {CalcOpt::kColorButtonID, 224, 182, 26, 24},
         {CalcOpt::kColorComboID, 260, 182, 184, 28},
     };

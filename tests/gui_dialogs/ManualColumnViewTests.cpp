@@ -104,7 +104,7 @@ TEST_F(ManualColumnView, ANewColumnHasThreePagesPlacedAsTheirTablesSay)
         {Def::kUnitsSymbolID, 438, 82, 24, 28},  {Def::kDataTypeID, 114, 136, 188, 28},
         {Def::kFormatLabelID, 50, 174, 52, 16},  {Def::kFormatID, 114, 168, 188, 28},
         {Def::kIdentifyID, 18, 204, 94, 28},     {Def::kSensorNameID, 146, 208, 288, 16},
-        {GColumnOptionsPanel::kStyleID, 170, 40, 220, 28}, {GColumnOptionsPanel::kIntervalID, 174, 80, 76, 28},
+        {GColumnOptionsPanel::kStyleID, 170, 40, 220, 28}, {GColumnOptionsPanel::kIntervalID, 174, 80, 110, 28},
         {GColumnOptionsPanel::kPrecisionID, 36, 182, 112, 28}, {GColumnOptionsPanel::kColorButtonID, 224, 182, 26, 24},
         {GColumnOptionsPanel::kColorComboID, 260, 182, 184, 28}, {Sets::kTreeID, 14, 38, 322, 218},
         {Sets::kInstructionsID, 352, 14, 340, 154}, {Sets::kFrameID, 348, 186, 354, 74},

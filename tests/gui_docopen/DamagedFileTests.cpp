@@ -61,7 +61,7 @@ TEST_F(DamagedFiles, EachEndsInItsDialogWithANewDocument)
         const char* label;
         std::string path;
         cppstring kind;
-        cppstring message;   // empty: any
+        cppstring message;
     };
     const std::string truncated = WriteText("truncated.cmbl", text.substr(0, middleLine));
     const std::string oneMark = WriteText("onemark.cmbl", text.substr(0, lastMark) + text.substr(lastMark + mark.size()));
@@ -79,7 +79,9 @@ TEST_F(DamagedFiles, EachEndsInItsDialogWithANewDocument)
         {"one coherence mark", oneMark, L"AppError", Damaged(oneMark)},
         {"unknown tag", unknown, L"AppError", BadTag(L"Bogus", unknown)},
         {"gzip cut short", gzipCut, L"AppError", Damaged(gzipCut)},
-        {"garbage", noise, cppstring(), cppstring()},
+        // Random bytes are no text: never offered to the import.
+        {"garbage", noise, L"MessageBox",
+         ReplaceAll(S(L"IDSX_FILE_NEITHER_DOCUMENT_NOR_TEXT"), S(L"IDSX_FILE_OPEN_FAILED_NAME"), ConvertUTF8ToWide(noise))},
         // Parsed, but no document: offered to the text import.
         {"empty file", empty, L"YesNo", S(L"IDSX_FILE_ERROR")},
     };
@@ -91,13 +93,8 @@ TEST_F(DamagedFiles, EachEndsInItsDialogWithANewDocument)
         ASSERT_TRUE(Open(c.path)) << c.label;
         ASSERT_FALSE(dialogs.Shown().empty()) << c.label;
         const GShownDialog& shown = dialogs.Shown()[0];
-        if (c.kind.empty())
-            EXPECT_TRUE(shown.kind == L"AppError" || shown.kind == L"YesNo") << c.label << ": " << shown.kind;
-        else
-        {
-            EXPECT_EQ(c.kind, shown.kind) << c.label;
-            EXPECT_EQ(c.message, shown.kind == L"AppError" ? ErrorMessage(shown) : shown.text) << c.label;
-        }
+        EXPECT_EQ(c.kind, shown.kind) << c.label;
+        EXPECT_EQ(c.message, shown.kind == L"AppError" ? ErrorMessage(shown) : shown.text) << c.label;
         ExpectFreshDocument(c.label);
     }
 }

@@ -9,7 +9,11 @@
 #include "core/menus/GMenuRefresh.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/dialogs/GColumnOptionsPanel.h"
+#include "core/dialogs/GDialogs.h"
+#include "gui/dialogs/LXDialog.h"
 #include "tests/support/GtkTestSupport.h"
+#include "tests/support/ToolkitWindowWaits.h"
 
 namespace
 {
@@ -170,6 +174,51 @@ TEST_F(MenuPopupTest, ColumnItemsAreOnePerNameAndTheRightButtonMenusShareTheirAc
     const size_t actions = fMenus.GetActionGroup()->get_actions().size();
     fMenus.OnMenuActivate("DATA");
     EXPECT_EQ(fMenus.GetActionGroup()->get_actions().size(), actions) << "a rebuild makes no new actions";
+}
+
+// Data › Column Options › the column, its Options page: the display
+// interval's box shows its "Automatic" whole, as every other box and caption
+// of the page shows its text.
+TEST_F(MenuPopupTest, TheColumnOptionsPageShowsTheDisplayIntervalWhole)
+{
+    GDataSet* run = AddDataSet(L"Run 1", L"Temperature");
+    // The automatic display interval a sensor's column takes.
+    run->FindColumnByName(L"Temperature")->ppIntervalAuto = true;
+    fMenus.OnMenuActivate("DATA");
+    const Labels names = DynamicItemNames("ColO");
+    ASSERT_FALSE(names.empty());
+    bool opened = false;
+    std::string interval;
+    std::vector<std::string> cut;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        opened = true;
+        auto* tabbed = dynamic_cast<LXTabbedDialog*>(&view);
+        ASSERT_NE(tabbed, nullptr);
+        Gtk::Notebook& notebook = tabbed->GetNotebook();
+        for (int page = 0; page < notebook.get_n_pages(); ++page)
+            if (notebook.get_tab_label_text(*notebook.get_nth_page(page)) == "Options")
+                tabbed->SetCurrentPage(page);
+        EXPECT_TRUE(WaitUntilDrawn(view)) << "the view was not shown";
+        auto* combo = dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(GColumnOptionsPanel::kIntervalID));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_TRUE(combo->is_drawable()) << "the Options page is shown";
+        interval = combo->get_active_text();
+        // The shown row of the closed list needs no more room than it has.
+        if (Gtk::Widget* row = combo->get_child())
+        {
+            const Gtk::Requisition wanted = row->size_request();
+            if (wanted.width > row->get_allocation().get_width())
+                cut.push_back(std::to_string(wanted.width) + " in " + std::to_string(row->get_allocation().get_width()));
+        }
+        if (auto* cancel = dynamic_cast<Gtk::Button*>(view.GetControl(kDialogCancelControl)))
+            cancel->clicked();
+    });
+    fMenus.GetAction(names.front())->activate();
+    DeliverAllPendingMessages();
+    SetNextDialogViewScript(nullptr);
+    ASSERT_TRUE(opened) << "the column's options did not open";
+    EXPECT_EQ(interval, ConvertWideToUTF8(GetStringByKey(L"IDSX_PP_INTERVAL_AUTOMATIC")));
+    EXPECT_EQ(cut, std::vector<std::string>()) << "the display interval is cut";
 }
 
 TEST_F(MenuPopupTest, AChoiceOutsideTheCurrentListDoesNothing)

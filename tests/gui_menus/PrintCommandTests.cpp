@@ -38,6 +38,7 @@
 #include "gui/dialogs/LXDialog.h"
 #include "gui/shell/LXMainWindow.h"
 #include "tests/support/GtkTestSupport.h"
+#include "tests/support/PrintedTexts.h"
 #include "tests/support/PrintingTestSupport.h"
 #include "tests/support/ToolkitWindowWaits.h"
 
@@ -98,6 +99,11 @@ struct Sheet
         return box;
     }
 };
+
+// The least size of a printed text and the largest of the footer, in points,
+// less what the file's numbers round away.
+constexpr double kLeastPrintedPoints = 8.0 - 0.005;
+constexpr double kLargestFooterPoints = 12.0 + 0.005;
 
 // How often a script looks whether the toolkit's dialog is ready to be worked.
 constexpr guint kDialogLookMs = 5;
@@ -203,6 +209,10 @@ protected:
         fMenus.GetAction(command)->activate();
         DrainEvents();
         fShown = dialogs.Shown();
+        if (const char* keep = std::getenv("KELMORA_KEEP_SHEETS"))
+            if (std::filesystem::exists(Output()))
+                std::filesystem::copy_file(Output(), std::string(keep) + "/run.pdf",
+                                           std::filesystem::copy_options::overwrite_existing);
     }
     bool PrintDialogShown() const
     {
@@ -805,15 +815,96 @@ TEST_F(PrintCommands, AStandardPagePrintsLandscapeFilledCentredAndReadable)
         EXPECT_NEAR(top, bottom, 2.0);
         EXPECT_LT(std::min(left + right, top + bottom), 4.0) << "the page fills the sheet one way";
 
-        // The words of the table, the box and the text box, in points.
-        const std::vector<WordBox> words = PrintedWords(Output(), 1);
-        for (const char* word : {"Height", "1003", "Linear", "Fit", "Type"})
+        // The sizes the table, the box and the text box print at, in points.
+        std::string problem;
+        const std::vector<PrintedText> texts = ReadPrintedTexts(Output(), 1, &problem);
+        ASSERT_FALSE(texts.empty()) << problem;
+        for (const char* word : {"Height", "1003", "Linear Fit", "Type"})
         {
-            const auto found =
-                std::find_if(words.begin(), words.end(), [&](const WordBox& w) { return w.word == word; });
-            ASSERT_NE(found, words.end()) << word << " in: " << Text(1);
-            EXPECT_GE(found->bottom - found->top, 8.0) << word;
+            const auto found = std::find_if(texts.begin(), texts.end(), [&](const PrintedText& t) {
+                return t.text.find(word) != std::string::npos;
+            });
+            ASSERT_NE(found, texts.end()) << word << " in: " << Text(1);
+            EXPECT_GE(found->size, kLeastPrintedPoints) << word;
         }
+    }
+}
+
+// A standard page of a lesson (its text box, a table, a graph with a fit and
+// a statistics box) printed whole, its graph alone and its table alone, with
+// the footer: every text of each sheet prints at 8 points or more, the
+// footer at 12 at most.
+TEST_F(PrintCommands, EveryPrintedTextIsEightPointsOrMoreAndTheFooterTwelveAtMost)
+{
+    ResizeWindow(1280, 1000);
+    {
+        ScriptedDialogs dialogs({int(Gtk::RESPONSE_NO)});
+        fMenus.GetAction("FNew")->activate();
+        DeliverAllPendingMessages();
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the new page was not drawn";
+    }
+    const GRealRect page = Page()->GetXBounds();
+    auto* table =
+        Make<GUITable>(Page(), kStdTypePageTable, GRealRect(0.2, 0.2, 0.3 * page.right, page.bottom - 0.2));
+    GDataSet* run = World()->NewDataSet(L"Run");
+    GColumn* x = run->NewColumn(L"Time");
+    GColumn* y = run->NewColumn(L"Temperature");
+    for (int i = 0; i < 8; ++i)
+    {
+        x->AppendValue(10 * i);
+        y->AppendValue(80.0 - 3.0 * i + 0.25 * i * i);
+    }
+    table->SetShownColumns({x->GetID(), y->GetID()}, false);
+    GUIGraph2D* graph = Graph(Page(), GRealRect(0.35 * page.right, 0.2, page.right - 0.2, page.bottom - 0.2), true);
+    graph->SetBaseColumnID(x->GetID(), true);
+    ASSERT_TRUE(graph->AddTrace(y->GetID(), 0));
+    // Analyze › Linear Fit and Analyze › Statistics on the selected graph.
+    ChooseMenuItem(fMenus, "ANLZ", "LnFt");
+    ChooseMenuItem(fMenus, "ANLZ", "Stat");
+    ASSERT_FALSE(graph->GetSubordinateObjects(kStdTypePageHelperDataStatistics).empty()) << "the statistics box";
+    ASSERT_NO_FATAL_FAILURE(DrawAsOnScreen());
+
+    struct Case
+    {
+        const char* command;
+        std::vector<const char*> shown;   // texts the sheet must hold
+    };
+    const Case cases[] = {
+        {"Prin", {"Type", "Temperature", "77.25", "Linear Fit", "Statistics for", "mean"}},
+        {"PrGr", {"Temperature", "Linear Fit", "Statistics for", "mean"}},
+        {"PrDt", {"Temperature", "77.25"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        table->SetSelected(std::string(c.command) == "PrDt");
+        graph->SetSelected(std::string(c.command) != "PrDt");
+        Choose(c.command);
+        ASSERT_EQ(1, Pages());
+        std::string problem;
+        const std::vector<PrintedText> texts = ReadPrintedTexts(Output(), 1, &problem);
+        ASSERT_FALSE(texts.empty()) << problem;
+        // The footer is the sheet's lowest line.
+        double lowest = 0.0;
+        for (const PrintedText& t : texts)
+            lowest = std::max(lowest, t.y);
+        std::string footer;
+        for (const PrintedText& t : texts)
+        {
+            const bool inFooter = t.y > lowest - 0.5;
+            if (inFooter)
+                footer += t.text;
+            EXPECT_GE(t.size, kLeastPrintedPoints) << t.text;
+            if (inFooter)
+            {
+                EXPECT_LE(t.size, kLargestFooterPoints) << "footer: " << t.text;
+            }
+        }
+        EXPECT_NE(footer.find("Lab 3"), std::string::npos) << footer;
+        for (const char* text : c.shown)
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&](const PrintedText& t) { return t.text.find(text) != std::string::npos; }))
+                << text << " in: " << Text(1);
     }
 }
 

@@ -129,6 +129,104 @@ TEST_F(PageWindowTest, FiftyLiveReadingsASecondReachSixMetersForTenSecondsWithNo
         << "the page kept drawing the new values";
 }
 
+// The rows of a picture (three bytes a pixel, the given width) between top
+// and bottom that hold ink in the columns from left to right, as runs of
+// neighbouring rows: [first, last] of each.
+std::vector<std::pair<int, int>> InkRowRuns(const std::vector<guchar>& pixels, int width, int left, int right,
+                                            int top, int bottom)
+{
+    std::vector<std::pair<int, int>> runs;
+    const int height = width > 0 ? int(pixels.size() / 3) / width : 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
+    {
+        bool ink = false;
+        for (int x = std::max(left, 0); x < std::min(right, width) && !ink; ++x)
+        {
+            const guchar* p = &pixels[size_t(3 * (y * width + x))];
+            ink = int(p[0]) + p[1] + p[2] < 300;
+        }
+        if (!ink)
+            continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.emplace_back(y, y);
+    }
+    return runs;
+}
+
+// A thermometer of a handheld's page (about 160 x 170 pixels, or smaller)
+// shows the labels of its scale that have room and leaves out the others,
+// as a graph's axis does: no label is drawn over or against another.  A
+// tall one shows every label of the scale.
+TEST_F(PageWindowTest, AThermometersScaleLeavesOutTheLabelsThatDoNotFit)
+{
+    GDataSet* run = fBrain.Get()->GetDataWorld()->NewDataSet(L"Run 1");
+    GColumn* temperature = run->NewColumn(L"Temperature");
+    temperature->SetUnits(L"\u00B0C");
+    temperature->AppendValue(24.5);
+    auto* thermometer = new GUIThermometer(Page());
+    Page()->AppendChild(thermometer);
+    thermometer->SetColumnID(temperature->GetID());
+    const double unitsPerPixel = Page()->GetXBounds().GetWidth() / Canvas()->get_allocation().get_width();
+    struct Case
+    {
+        const char* what;
+        int width, height;   // pixels
+        size_t least;        // labels
+    };
+    const Case cases[] = {{"tall", 160, 360, 6}, {"small", 160, 170, 2}, {"smaller", 160, 140, 2}};
+    int labelHeight = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        thermometer->SetXBounds(GRealRect(0.5, 0.5, 0.5 + c.width * unitsPerPixel, 0.5 + c.height * unitsPerPixel));
+        thermometer->SetAxisMin(0.0);
+        thermometer->SetAxisMax(100.0);
+        Page()->XInvalidateAllObjects();
+        ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not drawn";
+        const std::vector<guchar> pixels = CanvasPixelsOver(Page(), thermometer->GetXBounds());
+        const GXDevicePoint corner = PagePointToCanvasPixel(Page(), GRealPoint(0.5, 0.5));
+        const GXDevicePoint far = PagePointToCanvasPixel(
+            Page(), GRealPoint(thermometer->GetXBounds().right, thermometer->GetXBounds().bottom));
+        const int width = int(far.x) - int(std::ceil(corner.x));
+        // The right half of the strip the scale's labels are drawn in, where
+        // they end at their ticks (the unit's name stands at its left), down
+        // to the scale's end and half a label below it.
+        const GRealRect strip = thermometer->m_axis.labelClipRect;
+        const double pixelsPerUnit = 1.0 / unitsPerPixel;
+        const int left = int((strip.left + strip.right) / 2.0 * pixelsPerUnit);
+        // Left of the bulb's outline, which reaches past the stem.
+        const GRealRect content = thermometer->GetContentAreaRect();
+        const double bulbLeft = (content.left + content.right) / 2.0 - 0.15;
+        const int right = int(std::min(strip.right, bulbLeft) * pixelsPerUnit) - 2;
+        const int top = int(strip.top * pixelsPerUnit);
+        const int bottom = int(thermometer->m_axis.axisRect.bottom * pixelsPerUnit) + std::max(labelHeight, 6);
+        const std::vector<std::pair<int, int>> runs = InkRowRuns(pixels, width, left, right, top, bottom);
+        ASSERT_GE(runs.size(), c.least) << "labels drawn";
+        if (labelHeight == 0)
+        {
+            // Well apart, each run of ink is one label: the height of one.
+            for (const auto& r : runs)
+                labelHeight = std::max(labelHeight, r.second - r.first + 1);
+            ASSERT_GT(labelHeight, 4);
+            ASSERT_EQ(runs.size(), 6u) << "0, 20, 40, 60, 80 and 100";
+        }
+        // Each run is one label, and the next stands at least a label's
+        // height away, as a graph's axis keeps its labels apart.
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            EXPECT_LE(runs[i].second - runs[i].first + 1, labelHeight)
+                << "a label over another at rows " << runs[i].first << " to " << runs[i].second;
+            if (i > 0)
+            {
+                EXPECT_GE(runs[i].first - runs[i - 1].second - 1, labelHeight - 1)
+                    << "labels run into each other at rows " << runs[i - 1].second << " and " << runs[i].first;
+            }
+        }
+    }
+}
+
 TEST_F(PageWindowTest, HoldingTheUpButtonStepsEveryTwoHundredMillisecondsWithOneUndoStep)
 {
     GDocument* document = fBrain.Get()->GetDocument();

@@ -22,6 +22,7 @@
 #include "core/pageobjects/GUITextAnnotation.h"
 #include "core/pageobjects/GUITextEdit.h"
 #include "core/pages/GPage.h"
+#include "core/platform/linux/GXEditWidgets.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/PrintingTestSupport.h"
@@ -49,7 +50,8 @@ protected:
 
     // A document whose page holds one text box reading "Caption" (and a
     // graph when asked), saved and opened again by File > Open.
-    void OpenSavedDocument(bool withGraph = false)
+    void OpenSavedDocument(bool withGraph = false, const GRealRect& graphBounds = GRealRect(4.0, 0.5, 8.0, 4.0),
+                           const GRealRect& boxBounds = GRealRect(0.5, 0.5, 3.5, 2.0))
     {
         GDocument* document = fBrain.Get()->GetDocument();
         GPage* page = document->GetCurrentPage();
@@ -58,11 +60,11 @@ protected:
         {
             auto* graph = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
             page->AppendChild(graph);
-            graph->SetXBounds(GRealRect(4.0, 0.5, 8.0, 4.0));
+            graph->SetXBounds(graphBounds);
         }
         auto* box = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, page));
         page->AppendChild(box);
-        box->SetXBounds(GRealRect(0.5, 0.5, 3.5, 2.0));
+        box->SetXBounds(boxBounds);
         GFontSpec font = box->GetFontSpec();
         font.Size = 14;
         box->styledText.SetTextAndFont(L"Caption", font);
@@ -186,6 +188,62 @@ TEST_F(TextBoxTyping, WhatIsTypedIntoANewBoxReplacesItsPromptAndAnEditedBoxKeeps
     GUITextEdit* caption = dynamic_cast<GUITextEdit*>(FindObjectByID(before.at(0)));
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->styledText.m_text, L"Caption");
+}
+
+// Insert > Text on a page whose graph stands where a new box would go, with
+// room beside it: the box comes up beside the graph, takes what is typed,
+// and a click on the graph (which brings the graph to the front) leaves it
+// in sight.
+TEST_F(TextBoxTyping, ANewBoxTypedIntoStaysInSightWhenTheGraphIsClicked)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(OpenSavedDocument(true, GRealRect(0.5, 0.5, 4.5, 3.5), GRealRect(0.5, 4.0, 3.5, 5.0)));
+    GPage* page = fBrain.Get()->GetDocument()->GetCurrentPage();
+    auto* graph = Only<GUIObject>(kStdTypePageGraphCartesian);
+    ASSERT_NE(graph, nullptr);
+    const std::vector<uint32_t> before = page->GetObjectIDsOfType(kStdTypePageText);
+    ClickOnEmptyPage();
+    fMenus.ActivateHandler("Text");
+    DeliverAllPendingMessages();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    GUITextEdit* added = nullptr;
+    for (uint32_t id : page->GetObjectIDsOfType(kStdTypePageText))
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            added = dynamic_cast<GUITextEdit*>(FindObjectByID(id));
+    ASSERT_NE(added, nullptr);
+    ASSERT_TRUE(added->IsLocalEditActive());
+    // The field opens over the box where it was put.
+    int fieldX = 0, fieldY = 0, boxX = 0, boxY = 0;
+    added->GetEdit().GetWidgets()->dialog->get_window()->get_origin(fieldX, fieldY);
+    const GRealRect area = added->GetTextDisplayRect();
+    ToScreen(added->PointToPage(GRealPoint(area.left, area.top)), &boxX, &boxY);
+    EXPECT_NEAR(fieldX, boxX, 8.0);
+    EXPECT_NEAR(fieldY, boxY, 8.0);
+    for (GUIObject* other : page->GetDisplayList())
+    {
+        if (other != added)
+        {
+            EXPECT_FALSE(GRealRect::Intersects(other->GetXBounds(), added->GetXBounds()))
+                << "the new box is put over a " << other->GetStdType();
+        }
+    }
+    fInput.Type("cooling curve");
+    DrainEvents();
+    ClickOnEmptyPage();
+    ASSERT_FALSE(added->IsLocalEditActive());
+    ASSERT_EQ(added->styledText.m_text, L"cooling curve") << "what was typed reached the new box";
+    page->XInvalidateAllObjects();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    const std::vector<guchar> shown = CanvasPixelsOver(page, added->GetXBounds());
+    ASSERT_FALSE(shown.empty());
+
+    // The graph's lower right, clear of where a new box would go.
+    ClickAt(GRealPoint(3.75, 2.75));
+    ASSERT_TRUE(graph->IsSelected()) << "the click reached the graph";
+    page->XInvalidateAllObjects();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    EXPECT_EQ(DifferingPixels(shown, CanvasPixelsOver(page, added->GetXBounds())), 0u)
+        << "the graph covers the new box";
 }
 
 TEST_F(TextBoxTyping, UndoWhileTheEditorIsOpenTakesBackTheTypingAndRedoBringsItBack)

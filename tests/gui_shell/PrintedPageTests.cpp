@@ -198,10 +198,15 @@ protected:
     // Every word of every line a box shows stands whole inside the box's
     // place on the sheet (the source rectangle printed over the printed
     // one), and is seen there: its letters are dark pixels of the sheet.
+    // A page larger on screen than the sheet holds at 8 points for the 12
+    // pixels of a box's text prints its text larger against the page: each
+    // box, sized to its text, grows by as much from its top left corner.
     void ExpectBoxesPrintedWhole(const std::vector<ShownBox>& boxes, const GRealRect& source,
                                  const GRealRect& printed) const
     {
         const double scale = printed.GetHeight() / source.GetHeight();
+        const double pixelsPerUnit = Canvas()->get_allocation().get_height() / Page()->GetXBounds().GetHeight();
+        const double grown = std::max(1.0, (8.0 / 12.0) / (scale / pixelsPerUnit));
         std::vector<WordBox> words = PrintedWords(Output(), 1);
         GdkPixbuf* sheet = RenderSheet();
         ASSERT_NE(sheet, nullptr);
@@ -211,8 +216,8 @@ protected:
             ASSERT_FALSE(box.lines.empty());
             const GRealRect place(printed.left + (box.bounds.left - source.left) * scale,
                                   printed.top + (box.bounds.top - source.top) * scale,
-                                  printed.left + (box.bounds.right - source.left) * scale,
-                                  printed.top + (box.bounds.bottom - source.top) * scale);
+                                  printed.left + (box.bounds.left - source.left + grown * box.bounds.GetWidth()) * scale,
+                                  printed.top + (box.bounds.top - source.top + grown * box.bounds.GetHeight()) * scale);
             for (const cppstring& line : box.lines)
             {
                 std::string outside, unseen;

@@ -98,6 +98,12 @@ TEST_F(ImportFailure, EveryFailureIsToldAndChangesNothing)
         {WriteFile("two.TEXT", "1\t2\nA\nu\nX:\n" + half + "\t0\t0\nY:\n" + half + "\t0\t0\n"), kTextImportKindText,
          L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS"},
         {WriteFile("sets.txt", manySets), kTextImportKindText, L"IDSX_TEXT_IMPORT_TOO_MANY_DATA_SETS"},
+        // No text: a NUL character.
+        {WriteFile("photo.png", std::string("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16)), kTextImportKindText,
+         L"IDSX_TEXT_IMPORT_NOT_TEXT"},
+        {WriteFile("nul.csv", std::string("a,b\n1,\x00\n", 8)), kTextImportKindCSV, L"IDSX_TEXT_IMPORT_NOT_TEXT"},
+        {WriteFile("nul16.txt", std::string("\xFF\xFE" "1\0\t\0\0\0\n\0", 10)), kTextImportKindText,
+         L"IDSX_TEXT_IMPORT_NOT_TEXT"},
     };
     for (const Case& c : cases)
     {

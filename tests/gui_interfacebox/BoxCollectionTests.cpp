@@ -466,10 +466,13 @@ TEST_F(BoxCollection, UnpluggingTheBoxDuringARunEndsItAndKeepsItsRows)
     const uint32_t columnID = ColumnOn(box, 2)->GetID();
     Collect(0.05, 30.0);
     ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 20; }));
+    // The clock stands still until the box has gone: no silence before it.
+    fClockCap->store(fNow->load());
     ForgetBox();
     Rewrite("# unplugged\n");
     ScriptedDialogs dialogs;
     Poll();
+    fClockCap->store(std::numeric_limits<int64_t>::max());
     ASSERT_TRUE(TickUntil([&] { return Boxes().empty() && !Coordinator()->GetCollectingFlag(); }))
         << "the box is reported lost and the run ends";
     ASSERT_EQ(dialogs.Shown().size(), 1u);
@@ -479,6 +482,33 @@ TEST_F(BoxCollection, UnpluggingTheBoxDuringARunEndsItAndKeepsItsRows)
     const std::vector<double> kept = Values(latest->GetColumn(columnID));
     EXPECT_GE(kept.size(), 20u);
     EXPECT_EQ(Values(TimeColumn()).size(), kept.size());
+}
+
+// A box that falls silent in the middle of a run, still plugged in: the run
+// ends keeping its rows, and the message says the box stopped answering, not
+// that it was disconnected.
+TEST_F(BoxCollection, ABoxSilentInTheMiddleOfARunIsSaidToHaveStoppedAnsweringAndItsRowsStay)
+{
+    const std::string lines = Lines(false, false);
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    const uint32_t columnID = ColumnOn(box, 2)->GetID();
+    Collect(0.05, 30.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 20; }));
+    ScriptedDialogs dialogs;
+    Rewrite(lines + "fault silent\n");
+    Poll();
+    ASSERT_TRUE(TickUntil([&] { return !Coordinator()->GetCollectingFlag(); })) << "the silent box ends the run";
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const cppstring& text = dialogs.Shown().front().text;
+    EXPECT_NE(text.find(L"stopped answering"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_EQ(text.find(L"disconnected"), cppstring::npos) << ConvertWideToUTF8(text);
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(latest, nullptr);
+    const std::vector<double> kept = Values(latest->GetColumn(columnID));
+    EXPECT_GE(kept.size(), 20u);
+    EXPECT_EQ(Values(TimeColumn()).size(), kept.size());
+    ForgetBox();
 }
 }   // namespace box_collection
 

@@ -457,6 +457,23 @@ void GMBLTessoraSource::PowerAlwaysOn()
     fPowerKeptOn = true;
 }
 
+int32_t GMBLTessoraSource::WakeForPowerAhead()
+{
+    if (GetPortType() == -1 || GetDevice() == nullptr || !GetDevice()->IsOpen() ||
+        MBLCommandToInterface(kTessoraWakeCommand, 0) < 0)
+        return 0;
+    return GetCommandDelay();
+}
+
+int32_t GMBLTessoraSource::PowerAlwaysOnAhead()
+{
+    if (GetPortType() == -1 || GetDevice() == nullptr || !GetDevice()->IsOpen() ||
+        MBLCommandToInterface(kTessoraPowerAlwaysOnCommand, 0) < 0)
+        return 0;
+    fPowerKeptOn = true;
+    return GetCommandDelay();
+}
+
 int32_t GMBLTessoraSource::SavePowerMode()
 {
     GMBLBrain* coordinator = GetMBLBrain(false);

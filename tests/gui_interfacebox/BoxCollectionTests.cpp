@@ -274,12 +274,16 @@ TEST_F(BoxCollection, AHundredASecondKeepsEveryRecordAndAnOversampledRunAverages
     ExpectListRows(volts, fast);
 
     // Oversampled at 0.04 s: the box samples at 0.01 s, the first point
-    // alone, then four points averaged a row.
+    // alone, then four points averaged a row, from its binary records.
+    Box()->ClearLog();
     Collect(0.04, 2.0, true);
     auto* handler = dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler());
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->GetOversampleCount(), 4);
     EXPECT_DOUBLE_EQ(Box()->SamplingPeriod(), 0.01);
+    const std::vector<std::string> commands = TakeCommands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "s{4,0,-1}\r"), commands.end())
+        << "the box streams binary records";
     ASSERT_TRUE(TickUntilTheEnd());
     const std::vector<double> times = Values(TimeColumn());
     ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 51u, 0.04));

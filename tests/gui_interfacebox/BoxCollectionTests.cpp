@@ -760,7 +760,8 @@ TEST_F(BoxCollection, ATriggeredFastRunStartsItsRowsAtTheirTimesBeforeTheTrigger
 
 TEST_F(BoxCollection, UnpluggingTheBoxDuringItsFastRunSaysTheRunInTheBoxIsLost)
 {
-    GMBLTessoraSource* box = PlugIn(RampLines());
+    // A heat pulser on DIG2 beside the sensors the box stores.
+    GMBLTessoraSource* box = PlugIn(RampLines("channel 6 11 constant 0\n"));
     ASSERT_NE(box, nullptr);
     // The clock stands still while the box samples its run into its memory.
     fClockCap->store(fNow->load());
@@ -777,7 +778,17 @@ TEST_F(BoxCollection, UnpluggingTheBoxDuringItsFastRunSaysTheRunInTheBoxIsLost)
     const cppstring& text = dialogs.Shown().front().text;
     EXPECT_NE(text.find(L"was disconnected"), cppstring::npos) << ConvertWideToUTF8(text);
     EXPECT_NE(text.find(L"still in the box and are lost"), cppstring::npos) << ConvertWideToUTF8(text);
-    EXPECT_TRUE(Values(TimeColumn()).empty()) << "nothing half-stored";
+    // Not a row, empty cells or not, in any column, nor in the saved file.
+    const auto expectNoRow = [](const char* where) {
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        ASSERT_NE(latest, nullptr) << where;
+        for (uint32_t id : latest->GetColumnIDs(true))
+            EXPECT_EQ(latest->GetColumn(id)->GetCellCount(), 0u)
+                << ConvertWideToUTF8(latest->GetColumn(id)->GetName()) << " " << where;
+    };
+    expectNoRow("in the run");
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "lost-stored-run.cmbl"));
+    expectNoRow("in the saved document");
 }
 
 // The run saved and opened again: the latest run's column of the sensor,

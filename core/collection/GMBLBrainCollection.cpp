@@ -492,6 +492,22 @@ void GMBLBrain::StopCollection()
             if (GMBLSource* source = GetSourceByID(id, false))
                 if (source->IsCollecting() && std::find(sources.begin(), sources.end(), source) == sources.end())
                     sources.push_back(source);
+        // The sources stop together: every worker asked to end and joined,
+        // then every device told to stop, one pause for all, and then each
+        // run finished.
+        for (GMBLSource* source : sources)
+            if (GMBLCollectHandler* handler = source->GetCollectHandler())
+                handler->RequestWorkerStop();
+        std::vector<GMBLSource*> stopping;
+        for (GMBLSource* source : sources)
+            if (GMBLCollectHandler* handler = source->GetCollectHandler())
+                if (handler->StopWorkerAhead())
+                    stopping.push_back(source);
+        int32_t pause = 0;
+        for (GMBLSource* source : stopping)
+            pause = std::max(pause, source->SendStopAhead());
+        if (pause > 0)
+            OSSleepMilliseconds(pause);
         for (GMBLSource* source : sources)
             source->MBLStopCollection();
         fCollecting = false;

@@ -338,12 +338,25 @@ void GMBLBrain::SetAppPrefs()
 
 void GMBLBrain::PowerAlwaysOn()
 {
+    // Every source woken, then told to keep its power: each command's pause
+    // taken once for all of them.
+    std::vector<GMBLSource*> sources;
     for (uint32_t id : GetMBLSourceIDs(0))
     {
         GMBLSource* source = GetSourceByID(id, false);
         if (OSAssert(source != nullptr, "GMBLBrain", "PowerAlwaysOn", __LINE__))
-            source->PowerAlwaysOn();
+            sources.push_back(source);
     }
+    int32_t wait = 0;
+    for (GMBLSource* source : sources)
+        wait = std::max(wait, source->WakeForPowerAhead());
+    if (wait > 0)
+        OSSleepMilliseconds(wait);
+    wait = 0;
+    for (GMBLSource* source : sources)
+        wait = std::max(wait, source->PowerAlwaysOnAhead());
+    if (wait > 0)
+        OSSleepMilliseconds(wait);
 }
 
 void GMBLBrain::SavePowerMode()

@@ -56,6 +56,13 @@ public:
     virtual void StartCollection();
     // Ends the run, empties the lists and sends the deferred commands.
     virtual void StopCollection();
+    // A stop of several sources at once, before each one's StopCollection:
+    // the collection worker asked to end, without a wait; then
+    // StopWorkerAhead joins it (true), after which the caller sends the
+    // device its stop (the source's SendStopAhead).  Nothing, and false,
+    // while no collection worker runs.
+    void RequestWorkerStop();
+    bool StopWorkerAhead();
     virtual int32_t DoLiveReadout();
     virtual void StartLiveReadouts();
     virtual void StopLiveReadouts();
@@ -211,7 +218,9 @@ public:
     bool ReleaseDeviceOnWorker();
     // The worker may use the device: it holds its lock, or there is none.
     bool WorkerHasDevice() const;
-    bool IsCollectThreadRunning() const { return fCollectThreadRunning.load(); }
+    // Also while a worker stopped ahead of the run's stop waits for
+    // StopCollection: the run is not over yet.
+    bool IsCollectThreadRunning() const { return fCollectThreadRunning.load() || fWorkerStoppedAhead.load(); }
     bool IsLiveThreadRunning() const { return fLiveThreadRunning.load(); }
     bool IsAutoIDChanged() const { return fAutoIDChanged.load(); }
     bool IsStartRequested() const { return fStartRequested.load(); }
@@ -252,6 +261,8 @@ protected:
     std::atomic<bool> fCollectThreadRunning{false};
     std::atomic<bool> fLiveThreadRunning{false};
     GTLXThread* fThread = nullptr;
+    // StopWorkerAhead ended the collection worker; StopCollection finishes.
+    std::atomic<bool> fWorkerStoppedAhead{false};
     GTLXMutex fSharedDataMutex = nullptr;
     std::vector<SharedDataElement> fSharedData;
     int32_t fTimeUnit = 1;

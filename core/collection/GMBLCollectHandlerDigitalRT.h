@@ -150,7 +150,14 @@ private:
     void LeaveQueryTransferMode();
     void SetupNRTConverters();
     void FinishQueries();
+    // After the stop, on the main thread: the queries' last replies read,
+    // each awaited for its time-out and asked again when it came disturbed;
+    // the person told when the events could not all be read.
     void DrainQueries();
+    // A reply of the wrong size (or a transfer with more after it) while one
+    // is awaited: traced and dropped; asked again at once after the stop.
+    void DropDisturbedReply(int32_t values, int32_t expected, bool overlong);
+    void ReportEventsNotRead();
     // The stream readied for the current query's reply.
     void PrepareTransfer();
 
@@ -186,6 +193,11 @@ private:
     int32_t fCollectMode = 0;
     // The channel of each collected sensor, in their order.
     std::vector<int32_t> fCollectedChannels;
+    // Draining after the stop; bytes came since the last question.
+    bool fDraining = false;
+    bool fReplyBytesSeen = false;
+    // A reply came disturbed once more than the query asks again.
+    bool fDrainGivenUp = false;
     // Reused buffers of the worker.
     std::vector<std::vector<double>> fRecords;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLRunningTime.h"
@@ -13,6 +14,7 @@
 #include "core/devices/GDeviceIO.h"
 #include "core/devices/GUSBBulkPipeDevice.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
@@ -21,6 +23,8 @@
 #include "core/interfacebox/GMBLTessoraNRTBinaryInputStream.h"
 #include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/interfacebox/GTessoraCommon.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
 #include "core/objects/GTLXThread.h"
 #include "core/sensors/GMBLSensor.h"
 
@@ -193,14 +197,23 @@ int32_t GMBLCollectHandlerDigitalRT::CollectNRTQueryData()
 {
     if (fInputStream == nullptr)
         return 0;
+    const int32_t held = fInputStream->GetLength();
     fInputStream->AppendAvailableBytes();
+    if (fInputStream->GetLength() > held)
+        fReplyBytesSeen = true;
     std::vector<double> row;
     while (fInputStream->GetBlockCount() > 0)
     {
         const int32_t before = fInputStream->GetStartOffset();
         const int32_t length = fInputStream->GetLength();
         fInputStream->ProcessNextRecord(&row);
-        if (!row.empty() && int64_t(row.size()) == int64_t(fDelayedQueries->GetExpectedValueCount()))
+        const bool consumed = fInputStream->GetStartOffset() != before || fInputStream->GetLength() != length;
+        const int32_t expected = fDelayedQueries->GetExpectedValueCount();
+        // A transfer's reply is exactly the bytes asked for: more after it
+        // means something came inside it (a status record), so its values
+        // may be wrong.
+        const bool overlong = fStoredDataMode && consumed && fInputStream->GetLength() > 0;
+        if (!row.empty() && int64_t(row.size()) == int64_t(expected) && !overlong)
         {
             while (!LockSharedData(kReplyLockMs))
             {
@@ -214,11 +227,32 @@ int32_t GMBLCollectHandlerDigitalRT::CollectNRTQueryData()
             StoreQueryReply(row);
             UnlockSharedData();
         }
+        else if (consumed && row.size() != kStatusRecordValues && fDelayedQueries->IsAwaitingResponse())
+            DropDisturbedReply(int32_t(row.size()), expected, overlong);
         // A record that consumed nothing would be read for ever.
-        if (row.empty() && fInputStream->GetStartOffset() == before && fInputStream->GetLength() == length)
+        if (row.empty() && !consumed)
             break;
     }
     return 0;
+}
+
+void GMBLCollectHandlerDigitalRT::DropDisturbedReply(int32_t values, int32_t expected, bool overlong)
+{
+    Trace(L"A digital query's reply of " + ConvertLongToString(values) + L" values (" +
+              ConvertLongToString(expected) + L" asked" + (overlong ? L", with more bytes after it" : L"") +
+              L") is dropped" + (fDraining ? L" and asked for again" : L""),
+          kDigitalRTDataFile, "DropDisturbedReply", __LINE__);
+    if (fStoredDataMode && fInputStream != nullptr)
+        fInputStream->Reset();
+    // During the run the reply's time-out asks again; after the stop at once,
+    // as often as the query allows.
+    if (!fDraining)
+        return;
+    const GMBLTessoraDigitalQuery* query = fDelayedQueries->GetCurrentQuery();
+    if (query != nullptr && query->GetResendCount() >= GMBLTessoraDigitalQuery::kMostResends)
+        fDrainGivenUp = true;
+    else
+        fDelayedQueries->PrepareResend();
 }
 
 int32_t GMBLCollectHandlerDigitalRT::StoreQueryReply(const std::vector<double>& row)
@@ -313,7 +347,11 @@ int32_t GMBLCollectHandlerDigitalRT::ServiceDelayedQueries()
         EnterQueryTransferMode();
     if (fInputStream != nullptr)
         fInputStream->ResetFilter();
-    fDelayedQueries->SendCommand(fSource);
+    // A reply is what comes after its question.
+    if (fStoredDataMode && fInputStream != nullptr)
+        fInputStream->Reset();
+    if (fDelayedQueries->SendCommand(fSource))
+        fReplyBytesSeen = false;
     if (fStoredDataMode)
         PrepareTransfer();
     return 0;
@@ -401,23 +439,39 @@ void GMBLCollectHandlerDigitalRT::FinishQueries()
 
 void GMBLCollectHandlerDigitalRT::DrainQueries()
 {
-    uint32_t lastByteMs = OSGetMilliseconds();
+    // Each reply is awaited for its time-out from its question: one that came
+    // disturbed is asked for again (at most kMostResends times), and a box
+    // that sent nothing since the question is given up.
+    fDraining = true;
+    fDrainGivenUp = false;
+    fReplyBytesSeen = false;
+    bool fetched = !fLiveRecordSeen;
     for (int32_t pass = 0; pass < kMaxDrainPasses && fLiveRecordSeen; ++pass)
     {
         if (fDelayedQueries->IsFinished())
+        {
+            fetched = true;
             break;
+        }
         GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
         auto* pipe = dynamic_cast<GUSBBulkPipeDevice*>(device);
         // Nothing more comes from a box that is gone.
         if (device == nullptr || !device->IsOpen() || (pipe != nullptr && !pipe->IsListenerRunning()))
             break;
-        // Nor from one silent for a reply's time-out: what it owes is lost.
-        const uint32_t now = OSGetMilliseconds();
-        if (fSource->MBLBytesAvailable() > 0)
-            lastByteMs = now;
-        else if (uint32_t(now - lastByteMs) >= GMBLTessoraDigitalQuery::kReplyTimeoutMs)
+        const GMBLTessoraDigitalQuery* query = fDelayedQueries->GetCurrentQuery();
+        const bool spent = query != nullptr && query->GetResendCount() >= GMBLTessoraDigitalQuery::kMostResends;
+        if (fDrainGivenUp || (spent && fDelayedQueries->NeedsResend()))
         {
-            Trace(L"The interface box sent nothing more after the stop; the events it still owed are not fetched",
+            Trace(L"A digital query's reply came disturbed after " +
+                      ConvertLongToString(GMBLTessoraDigitalQuery::kMostResends) +
+                      L" requests again; the events the box still owed are not fetched",
+                  kDigitalRTDataFile, "DrainQueries", __LINE__);
+            break;
+        }
+        if (fDelayedQueries->NeedsResend() && !fReplyBytesSeen)
+        {
+            Trace(L"The interface box sent nothing for a reply's time-out after the stop; the events it still owed "
+                  L"are not fetched",
                   kDigitalRTDataFile, "DrainQueries", __LINE__);
             break;
         }
@@ -429,4 +483,32 @@ void GMBLCollectHandlerDigitalRT::DrainQueries()
         }
         CollectNRTQueryData();
     }
+    fDraining = false;
+    if (!fetched)
+        ReportEventsNotRead();
+}
+
+void GMBLCollectHandlerDigitalRT::ReportEventsNotRead()
+{
+    cppstring sensors;
+    for (size_t i = 0; i < fDelayedQueries->GetQueryCount(); ++i)
+    {
+        const GMBLTessoraDigitalQuery* query = fDelayedQueries->GetQuery(i);
+        const int32_t channel = query != nullptr ? query->GetChannel() : -1;
+        if (query == nullptr || query->IsFinished() || channel < 0 || size_t(channel) >= kCollectorCount)
+            continue;
+        const GMBLSensor* sensor = fCollectors[size_t(channel)].GetSensor();
+        if (sensor != nullptr)
+            sensors += (sensors.empty() ? cppstring() : cppstring(L", ")) + sensor->GetNameWithSourcePrefix(true, false);
+    }
+    cppstring text = GetStringByKey(L"IDSX_DIGITAL_EVENTS_NOT_READ");
+    text = ReplaceAll(text, GetStringByKey(L"IDSX_STORED_RUN_SENSOR_SUB"), sensors);
+    Trace(text, kDigitalRTDataFile, "ReportEventsNotRead", __LINE__);
+    // Shown once the stop is over.
+    GMessenger message;
+    message.TargetID = GetAppBrain() != nullptr ? GetAppBrain()->GetID() : 0;
+    message.Message = kMsgShowMessageBox;
+    message.Data = new cppstring(text);
+    message.OwnsData = true;
+    message.PostAsyncMessage(kDigitalRTDataFile, "ReportEventsNotRead", __LINE__);
 }

@@ -330,7 +330,10 @@ cppstring GMBLCollectHandlerNRT::DescribeMissingPoints() const
 
 const wchar_t* GMBLCollectHandlerNRT::LostDuringCollectionKey() const
 {
-    return fRunDelivered ? L"IDSX_DEVICE_LOST_DURING_COLLECTION" : L"IDSX_DEVICE_LOST_DURING_STORED_RUN";
+    if (fRunDelivered)
+        return GMBLCollectHandlerTessora::LostDuringCollectionKey();
+    return fLossReported && fLossBySilence ? L"IDSX_DEVICE_SILENT_DURING_STORED_RUN"
+                                           : L"IDSX_DEVICE_LOST_DURING_STORED_RUN";
 }
 
 void GMBLCollectHandlerNRT::DoThreadRestart()

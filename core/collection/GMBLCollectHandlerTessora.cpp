@@ -19,6 +19,7 @@
 #include "core/interfacebox/GMBLTessoraSource.h"
 #include "core/interfacebox/GMBLTessoraTextInputStream.h"
 #include "core/interfacebox/GTessoraCommon.h"
+#include "core/interfacebox/GUSBTessoraDevice.h"
 #include "core/sensors/GMBLSensor.h"
 
 namespace
@@ -326,17 +327,33 @@ bool GMBLCollectHandlerTessora::ReportLostPipe()
     auto* pipe = dynamic_cast<GUSBBulkPipeDevice*>(device);
     if (pipe == nullptr || pipe->IsListenerRunning())
         return false;
-    ReportLostDevice();
+    ReportLostDevice(false);
     return true;
 }
 
-void GMBLCollectHandlerTessora::ReportLostDevice()
+void GMBLCollectHandlerTessora::ReportLostDevice(bool silence)
 {
     if (fLossReported || fSource == nullptr)
         return;
     fLossReported = true;
-    Trace(L"The interface box stopped answering during the run", kTessoraHandlerFile, "ReportLostDevice", __LINE__);
+    // Silence from a box whose node has gone is its unplugging, noticed
+    // before its pipe ended.
+    if (silence)
+    {
+        const cppstring& path = fSource->GetPortRef().location;
+        const std::vector<cppstring> present = GUSBTessoraDevice::GetListOfAvailableDevices();
+        silence = path.empty() || std::find(present.begin(), present.end(), path) != present.end();
+    }
+    fLossBySilence = silence;
+    Trace(silence ? L"The interface box stopped answering during the run" : L"The interface box went during the run",
+          kTessoraHandlerFile, "ReportLostDevice", __LINE__);
     fSource->HandleTroubleCommunicating();
+}
+
+const wchar_t* GMBLCollectHandlerTessora::LostDuringCollectionKey() const
+{
+    return fLossReported && fLossBySilence ? L"IDSX_DEVICE_SILENT_DURING_COLLECTION"
+                                           : L"IDSX_DEVICE_LOST_DURING_COLLECTION";
 }
 
 double GMBLCollectHandlerTessora::GetRealDeltaT()

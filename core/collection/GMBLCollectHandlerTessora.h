@@ -90,13 +90,16 @@ public:
     int32_t GetPacking() const { return fPacking; }
     int32_t GetUndersampleFactor() const { return fUndersampleFactor; }
     int32_t GetOversampleCount() const { return fOversampleCount; }
+    // The message of a box lost in a run: it stopped answering, or it was
+    // disconnected.
+    const wchar_t* LostDuringCollectionKey() const override;
 
 protected:
     // The command to the box with no wait; nothing without a source.
     void SendToBox(const std::string& command);
     // The source reports trouble once a run (the coordinator then removes
-    // it); true when that was done now or before.
-    void ReportLostDevice();
+    // it): a box that stopped answering (silence) or one whose pipe ended.
+    void ReportLostDevice(bool silence = true);
     // A USB device whose pipe listener has ended is reported lost; true then.
     bool ReportLostPipe();
 
@@ -107,6 +110,7 @@ protected:
     int32_t fUndersampleFactor = 0;
     int32_t fOversampleCount = 0;
     double fRealDeltaT = 0.0;
-    // Trouble was reported during this run.
+    // Trouble was reported during this run; it was the box's silence.
     bool fLossReported = false;
+    bool fLossBySilence = false;
 };

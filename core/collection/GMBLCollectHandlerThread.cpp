@@ -213,11 +213,14 @@ void GMBLCollectHandler::StopCollection()
     // A live-readout thread and its lists are left to StopLiveReadouts.
     if (!fLiveThreadRunning)
     {
-        if (fThread != nullptr)
+        const bool ahead = fWorkerStoppedAhead.exchange(false);
+        if (fThread != nullptr || ahead)
         {
             StopRetrievalThread();
             fSource->StopDeviceSampling();
             fSource->StopMeasurements();
+            if (ahead)
+                fSource->EndStopAhead();
             FinishAfterStop();
             if (GDeviceIO* device = fSource->GetDevice())
                 device->ClearIOIfFree();
@@ -243,6 +246,21 @@ void GMBLCollectHandler::StopCollection()
         }
     }
     SendDeferredCommands();
+}
+
+void GMBLCollectHandler::RequestWorkerStop()
+{
+    if (fThread != nullptr && !fLiveThreadRunning)
+        fThread->SetQuit();
+}
+
+bool GMBLCollectHandler::StopWorkerAhead()
+{
+    if (fThread == nullptr || fLiveThreadRunning || fSource == nullptr)
+        return false;
+    StopRetrievalThread();
+    fWorkerStoppedAhead = true;
+    return true;
 }
 
 // --- Live readouts -------------------------------------------------------------------------

@@ -245,6 +245,10 @@ void GMBLSource::SetupSensor(GMBLSensor*) {}
 
 void GMBLSource::StopDeviceSampling() {}
 
+int32_t GMBLSource::SendStopAhead() { return 0; }
+
+void GMBLSource::EndStopAhead() {}
+
 int32_t GMBLSource::QueryForLiveData(int32_t, double*) { return 0; }
 
 int32_t GMBLSource::QueryChannelForID(int32_t, int32_t*) { return 0; }
@@ -262,6 +266,14 @@ bool GMBLSource::ShouldRetryUnknownVersion() { return true; }
 int32_t GMBLSource::SavePowerMode() { return 0; }
 
 void GMBLSource::PowerAlwaysOn() {}
+
+int32_t GMBLSource::WakeForPowerAhead() { return 0; }
+
+int32_t GMBLSource::PowerAlwaysOnAhead()
+{
+    PowerAlwaysOn();
+    return 0;
+}
 
 int32_t GMBLSource::GetHiddenLiveReadoutChannel() { return 0; }
 

@@ -221,6 +221,12 @@ public:
     // True when the device stopped and its input was emptied (also when
     // there is nothing to stop).
     virtual bool StopMeasurements();
+    // A stop of several sources at once: the device's stop command sent
+    // without its pause, which the caller takes once for all; answers that
+    // pause (ms; 0: nothing sent).  Until EndStopAhead the device's own stop
+    // commands take no pause.
+    virtual int32_t SendStopAhead();
+    virtual void EndStopAhead();
     virtual bool SupportsFirmwareUpdate();
     virtual double GetRequiredFirmwareVersion();
     virtual cppstring GetFirmwareFilePattern();
@@ -229,6 +235,12 @@ public:
     // command wants after it (ms, 0: none sent), which the caller takes once.
     virtual int32_t SavePowerMode();
     virtual void PowerAlwaysOn();
+    // PowerAlwaysOn for many sources at once, in two steps, each command
+    // sent without its pause; each answers the pause it wants (ms), which
+    // the caller takes once for all.  The base does PowerAlwaysOn in the
+    // second step.
+    virtual int32_t WakeForPowerAhead();
+    virtual int32_t PowerAlwaysOnAhead();
     // Live-readout lists of this channel are not shown; 0 matches none.
     virtual int32_t GetHiddenLiveReadoutChannel();
     virtual bool IsAnalogOutputChannel(int32_t channel);

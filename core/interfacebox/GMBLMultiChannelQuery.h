@@ -56,6 +56,11 @@ public:
     virtual void NextQuery();
 
     bool IsInactive() const { return fInactive; }
+    // The query added at that position; null past the last.
+    const GMBLTessoraDigitalQuery* GetQuery(size_t index) const
+    {
+        return index < fQueries.size() ? fQueries[index].get() : nullptr;
+    }
     size_t GetQueryCount() const { return fQueries.size(); }
 
 private:

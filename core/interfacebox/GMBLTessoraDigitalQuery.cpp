@@ -217,6 +217,8 @@ bool GMBLTessoraDigitalQuery::ResponseReceived(const std::vector<double>& number
         fState = kBatchReady;
         taken = true;
     }
+    if (taken)
+        fResends = 0;
     if (IsFinished())
     {
         DropBatch();
@@ -237,6 +239,8 @@ bool GMBLTessoraDigitalQuery::NeedsResend() const
 
 void GMBLTessoraDigitalQuery::PrepareResend()
 {
+    if (IsAwaitingResponse())
+        ++fResends;
     if (fState == kWaitingForCount)
         fState = kReadyForCount;
     else if (fState == kWaitingForValues)
@@ -278,6 +282,7 @@ void GMBLTessoraDigitalQuery::Reset()
     fExpected = -1;
     fRangeFirst = 0;
     fRangeLast = 0;
+    fResends = 0;
     fForceStop = false;
     fStopRequested = false;
     fStopSent = false;

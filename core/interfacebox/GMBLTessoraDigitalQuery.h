@@ -28,6 +28,9 @@ public:
     static constexpr int64_t kMostRangeValues = 1000;
     // How long a reply is awaited before the request goes again (ms).
     static constexpr uint32_t kReplyTimeoutMs = 1000;
+    // The times a request goes again after its first, once the box has
+    // stopped, before its reply is given up.
+    static constexpr int32_t kMostResends = 2;
 
     GMBLTessoraDigitalQuery(int32_t channel, bool eventData);
     virtual ~GMBLTessoraDigitalQuery();
@@ -68,6 +71,9 @@ public:
     virtual bool NeedsResend() const;
     // The request awaiting a lost reply is made ready to go again.
     virtual void PrepareResend();
+    // The times the request now asked for has gone again since its reply
+    // last came; 0 once a reply is taken.
+    int32_t GetResendCount() const { return fResends; }
     // No batch waits, and either a requested stop is complete or, without
     // event data, the maximum has been received.
     virtual bool IsFinished() const;
@@ -104,6 +110,7 @@ private:
     int32_t fState = 0;
     // The clock when the awaited request went (ms).
     uint32_t fSentAtMs = 0;
+    int32_t fResends = 0;
     int32_t fAvailable = 0;
     int32_t fMaximum = kDefaultMaximum;
     int32_t fExpected = -1;

@@ -10,6 +10,17 @@
 namespace
 {
 const char kRTBinaryStreamFile[] = "GMBLTessoraRTBinaryInputStream";
+
+// The mean of one field over a block's points, each a record further on:
+// the block's value of a channel, in a real run and in ReadOneBinaryColumn.
+double BlockMean(const GMBLInputStreamBinaryConverter& converter, const uint8_t* field, int32_t recordSize,
+                 int32_t points)
+{
+    double sum = 0.0;
+    for (int32_t point = 0; point < points; ++point)
+        sum += converter.Convert(field + point * recordSize);
+    return points > 0 ? sum / double(points) : 0.0;
+}
 }
 
 GMBLTessoraRTBinaryInputStream::GMBLTessoraRTBinaryInputStream(GMBLSource* source)
@@ -39,63 +50,63 @@ int32_t GMBLTessoraRTBinaryInputStream::ProcessNextRecord(std::vector<double>* v
         return 0;
     }
     const int32_t points = PointsInNextBlock();
-    // By the box's count of records, a packed block ends at its row's end.
-    const bool byCount = fRecordPeriod > 0.0 && fPacking > 1 && !IsLoneFirstPointPending() && !fConverters.empty();
-    const uint8_t* at = reinterpret_cast<const uint8_t*>(GetUnreadText());
-    values->assign(fConverters.size(), 0.0);
-    std::vector<double> point(fConverters.size(), 0.0);
-    int32_t taken = 0;
-    int64_t rowEnd = 0;
-    for (int32_t p = 0; p < points; ++p)
+    const uint8_t* first = reinterpret_cast<const uint8_t*>(GetUnreadText());
+    int32_t taken = points;
+    if (!fConverters.empty())
     {
-        const uint8_t* next = at;
-        for (size_t i = 0; i < fConverters.size(); ++i)
+        // By the box's count of records, a packed block ends at its row's end.
+        const bool byCount = fRecordPeriod > 0.0 && fPacking > 1 && !IsLoneFirstPointPending();
+        // The time field is the last: the step since the record before.
+        const size_t timeField = fConverters.size() - 1;
+        const int32_t timeOffset =
+            fRecordSize - (fExtraByte ? 1 : 0) - fConverters[timeField]->GetByteCount();
+        double time = 0.0;
+        int64_t rowEnd = 0;
+        taken = 0;
+        for (int32_t p = 0; p < points; ++p)
         {
-            point[i] = fConverters[i]->Convert(next);
-            next += fConverters[i]->GetByteCount();
-        }
-        if (fExtraByte)
-            ++next;
-        if (byCount)
-        {
-            // The time field is the last: the step since the record before.
-            const double step = point.back() + fCarriedStep;
-            const int64_t advance = std::max<int64_t>(1, std::llround(step / fRecordPeriod));
-            const int64_t index = fRecordIndex + advance;
-            if (taken == 0)
-                rowEnd = ((index - 1) / fPacking + 1) * fPacking;
-            else if (index > rowEnd)
+            double step = fConverters[timeField]->Convert(first + p * fRecordSize + timeOffset);
+            if (byCount)
             {
-                // A later row's record: this row ends at its end, and the
-                // record's step keeps only what lies past it.
-                const double tail = double(rowEnd - fRecordIndex) * fRecordPeriod;
-                values->back() += tail;
-                fCarriedStep -= tail;
-                fLostRecords += rowEnd - fRecordIndex;
-                fRecordIndex = rowEnd;
-                break;
+                step += fCarriedStep;
+                const int64_t advance = std::max<int64_t>(1, std::llround(step / fRecordPeriod));
+                const int64_t index = fRecordIndex + advance;
+                if (taken == 0)
+                    rowEnd = ((index - 1) / fPacking + 1) * fPacking;
+                else if (index > rowEnd)
+                {
+                    // A later row's record: this row ends at its end, and the
+                    // record's step keeps only what lies past it.
+                    const double tail = double(rowEnd - fRecordIndex) * fRecordPeriod;
+                    time += tail;
+                    fCarriedStep -= tail;
+                    fLostRecords += rowEnd - fRecordIndex;
+                    fRecordIndex = rowEnd;
+                    break;
+                }
+                fCarriedStep = 0.0;
+                fLostRecords += advance - 1;
+                fRecordIndex = index;
             }
-            point.back() = step;
-            fCarriedStep = 0.0;
-            fLostRecords += advance - 1;
-            fRecordIndex = index;
+            time += step;
+            ++taken;
+            if (byCount && fRecordIndex == rowEnd)
+                break;
         }
-        for (size_t i = 0; i < point.size(); ++i)
-            (*values)[i] += point[i];
-        at = next;
-        ++taken;
-        if (byCount && fRecordIndex == rowEnd)
-            break;
-    }
-    if (!values->empty() && taken > 0)
-    {
-        for (size_t i = 0; i + 1 < values->size(); ++i)
-            (*values)[i] /= double(taken);
+        // Each channel the mean of the row's points, the time their steps' sum.
+        values->assign(fConverters.size(), 0.0);
+        int32_t offset = 0;
+        for (size_t i = 0; i < timeField; ++i)
+        {
+            (*values)[i] = BlockMean(*fConverters[i], first + offset, fRecordSize, taken);
+            offset += fConverters[i]->GetByteCount();
+        }
+        (*values)[timeField] = time;
         if (fTimeFirst)
             std::rotate(values->begin(), values->end() - 1, values->end());
     }
     fFirstPointTaken = true;
-    SetStartOfDataPointer(reinterpret_cast<const char*>(at), 1);
+    SetStartOfDataPointer(reinterpret_cast<const char*>(first + taken * fRecordSize), 1);
     // A block that ended early leaves the unread bytes to be counted again.
     if (taken != points)
         fBlockCount = CountBlocks();
@@ -137,10 +148,7 @@ void GMBLTessoraRTBinaryInputStream::ReadOneBinaryColumn(size_t index, std::vect
             // Never past the unread bytes.
             if (blockStart + (points - 1) * fRecordSize + offset + width > fLength)
                 break;
-            double sum = 0.0;
-            for (int32_t point = 0; point < points; ++point)
-                sum += converter->Convert(unread + blockStart + point * fRecordSize + offset);
-            values->push_back(sum / double(points));
+            values->push_back(BlockMean(*converter, unread + blockStart + offset, fRecordSize, points));
             blockStart += points * fRecordSize;
             lone = false;
         }

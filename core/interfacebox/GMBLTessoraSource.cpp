@@ -457,6 +457,23 @@ void GMBLTessoraSource::PowerAlwaysOn()
     fPowerKeptOn = true;
 }
 
+int32_t GMBLTessoraSource::WakeForPowerAhead()
+{
+    if (GetPortType() == -1 || GetDevice() == nullptr || !GetDevice()->IsOpen() ||
+        MBLCommandToInterface(kTessoraWakeCommand, 0) < 0)
+        return 0;
+    return GetCommandDelay();
+}
+
+int32_t GMBLTessoraSource::PowerAlwaysOnAhead()
+{
+    if (GetPortType() == -1 || GetDevice() == nullptr || !GetDevice()->IsOpen() ||
+        MBLCommandToInterface(kTessoraPowerAlwaysOnCommand, 0) < 0)
+        return 0;
+    fPowerKeptOn = true;
+    return GetCommandDelay();
+}
+
 int32_t GMBLTessoraSource::SavePowerMode()
 {
     GMBLBrain* coordinator = GetMBLBrain(false);
@@ -484,14 +501,22 @@ void GMBLTessoraSource::MarkHeaterColumns(bool atStart)
                   __LINE__))
         return;
     GColumn* time = FindColumnByID(latest->GetBaseColumnID());
-    if (time == nullptr || (!atStart && time->GetCellCount() == 0))
+    if (time == nullptr)
         return;
-    const uint32_t row = atStart ? 0 : time->GetCellCount() - 1;
+    // A run that kept no row (a stored run the box took away with it) keeps
+    // no empty first row of a heater either.
+    const bool noRow = !atStart && time->GetCellCount() == 0;
+    const uint32_t row = atStart || noRow ? 0 : time->GetCellCount() - 1;
     for (GMBLSensor* sensor : coordinator->GetSensorPtrVector(cppstring(L"HP"), GetID()))
     {
         GColumn* heater = FindColumnByID(coordinator->GetColumnIDForChannel(GetID(), sensor->channelIndex));
         if (!OSAssert(heater != nullptr, kTessoraSourceFile, "MarkHeaterColumns", __LINE__))
             continue;
+        if (noRow)
+        {
+            heater->DeleteCells(0, kColumnEnd);
+            continue;
+        }
         double value = 0.0;
         if (heater->GetValue(row, &value, true))
             continue;

@@ -113,6 +113,9 @@ public:
     // With a port and an open device: wakes the box and sends the
     // keep-powered command; the power is then kept on.
     void PowerAlwaysOn() override;
+    // The wake, then the power command, of PowerAlwaysOn without their waits.
+    int32_t WakeForPowerAhead() override;
+    int32_t PowerAlwaysOnAhead() override;
     // Unless the coordinator collects: keep-powered with enhanced timing, a
     // running analog output, a sensor with a warm-up time or a digital
     // output; else power save.  The command wait is the answer.
@@ -211,11 +214,14 @@ public:
 
     // "s{0}\r" with a 100 ms wait.
     void MBLResetInterface() override;
-    // "s{6,0}\r" with a 100 ms wait.
+    // "s{6,0}\r" with a 100 ms wait (none after SendStopAhead).
     void StopDeviceSampling() override;
     // Stops the box's sampling and empties the input; true without an open
     // device, else whether the stop was sent.
     bool StopMeasurements() override;
+    // "s{6,0}\r" without a wait; the waits of the two stops above.
+    int32_t SendStopAhead() override;
+    void EndStopAhead() override;
     // The sensor's channel set-up with the command wait.
     void SetupSensor(GMBLSensor* sensor) override;
     // Kept for the channel's set-up by the sensor poll (channels 5 and 6).
@@ -392,6 +398,9 @@ private:
 
     // --- Sensors (GMBLTessoraSourceSensors.cpp) ---
     void ClearDeviceInput();
+    // The wait after a stop command: none while a stop sent ahead stands.
+    int32_t StopWaitMs() const;
+    bool fStopSentAhead = false;
 
     // --- Data lists ---
     // The command with the wait, then a reply of that many values' bytes:

@@ -85,16 +85,28 @@ void GMBLTessoraSource::ClearDeviceInput()
 
 void GMBLTessoraSource::MBLResetInterface() { MBLCommandToInterface(kTessoraResetCommand, kResetWaitMs); }
 
-void GMBLTessoraSource::StopDeviceSampling() { MBLCommandToInterface(kTessoraStopSamplingCommand, kResetWaitMs); }
+int32_t GMBLTessoraSource::StopWaitMs() const { return fStopSentAhead ? 0 : kResetWaitMs; }
+
+void GMBLTessoraSource::StopDeviceSampling() { MBLCommandToInterface(kTessoraStopSamplingCommand, StopWaitMs()); }
 
 bool GMBLTessoraSource::StopMeasurements()
 {
     if (GetDevice() == nullptr || !GetDevice()->IsOpen())
         return true;
-    const int32_t result = MBLCommandToInterface(kTessoraStopSamplingCommand, kResetWaitMs);
+    const int32_t result = MBLCommandToInterface(kTessoraStopSamplingCommand, StopWaitMs());
     ClearDeviceInput();
     return result >= 0;
 }
+
+int32_t GMBLTessoraSource::SendStopAhead()
+{
+    if (GetDevice() == nullptr || !GetDevice()->IsOpen() || MBLCommandToInterface(kTessoraStopSamplingCommand, 0) < 0)
+        return 0;
+    fStopSentAhead = true;
+    return 2 * kResetWaitMs;
+}
+
+void GMBLTessoraSource::EndStopAhead() { fStopSentAhead = false; }
 
 void GMBLTessoraSource::SetupSensor(GMBLSensor* sensor)
 {

@@ -24,6 +24,7 @@
 #include "core/collection/GMBLCollectHandlerSlowRT.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
+#include "core/interfacebox/GMBLTessoraDigitalQuery.h"
 #include "core/interfacebox/GTessoraCommon.h"
 #include "core/math/GMathEngine.h"
 #include "core/math/GTreeNode.h"
@@ -273,12 +274,16 @@ TEST_F(BoxCollection, AHundredASecondKeepsEveryRecordAndAnOversampledRunAverages
     ExpectListRows(volts, fast);
 
     // Oversampled at 0.04 s: the box samples at 0.01 s, the first point
-    // alone, then four points averaged a row.
+    // alone, then four points averaged a row, from its binary records.
+    Box()->ClearLog();
     Collect(0.04, 2.0, true);
     auto* handler = dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler());
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->GetOversampleCount(), 4);
     EXPECT_DOUBLE_EQ(Box()->SamplingPeriod(), 0.01);
+    const std::vector<std::string> commands = TakeCommands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "s{4,0,-1}\r"), commands.end())
+        << "the box streams binary records";
     ASSERT_TRUE(TickUntilTheEnd());
     const std::vector<double> times = Values(TimeColumn());
     ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 51u, 0.04));
@@ -465,10 +470,13 @@ TEST_F(BoxCollection, UnpluggingTheBoxDuringARunEndsItAndKeepsItsRows)
     const uint32_t columnID = ColumnOn(box, 2)->GetID();
     Collect(0.05, 30.0);
     ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 20; }));
+    // The clock stands still until the box has gone: no silence before it.
+    fClockCap->store(fNow->load());
     ForgetBox();
     Rewrite("# unplugged\n");
     ScriptedDialogs dialogs;
     Poll();
+    fClockCap->store(std::numeric_limits<int64_t>::max());
     ASSERT_TRUE(TickUntil([&] { return Boxes().empty() && !Coordinator()->GetCollectingFlag(); }))
         << "the box is reported lost and the run ends";
     ASSERT_EQ(dialogs.Shown().size(), 1u);
@@ -478,6 +486,33 @@ TEST_F(BoxCollection, UnpluggingTheBoxDuringARunEndsItAndKeepsItsRows)
     const std::vector<double> kept = Values(latest->GetColumn(columnID));
     EXPECT_GE(kept.size(), 20u);
     EXPECT_EQ(Values(TimeColumn()).size(), kept.size());
+}
+
+// A box that falls silent in the middle of a run, still plugged in: the run
+// ends keeping its rows, and the message says the box stopped answering, not
+// that it was disconnected.
+TEST_F(BoxCollection, ABoxSilentInTheMiddleOfARunIsSaidToHaveStoppedAnsweringAndItsRowsStay)
+{
+    const std::string lines = Lines(false, false);
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    const uint32_t columnID = ColumnOn(box, 2)->GetID();
+    Collect(0.05, 30.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 20; }));
+    ScriptedDialogs dialogs;
+    Rewrite(lines + "fault silent\n");
+    Poll();
+    ASSERT_TRUE(TickUntil([&] { return !Coordinator()->GetCollectingFlag(); })) << "the silent box ends the run";
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const cppstring& text = dialogs.Shown().front().text;
+    EXPECT_NE(text.find(L"stopped answering"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_EQ(text.find(L"disconnected"), cppstring::npos) << ConvertWideToUTF8(text);
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(latest, nullptr);
+    const std::vector<double> kept = Values(latest->GetColumn(columnID));
+    EXPECT_GE(kept.size(), 20u);
+    EXPECT_EQ(Values(TimeColumn()).size(), kept.size());
+    ForgetBox();
 }
 }   // namespace box_collection
 
@@ -725,7 +760,8 @@ TEST_F(BoxCollection, ATriggeredFastRunStartsItsRowsAtTheirTimesBeforeTheTrigger
 
 TEST_F(BoxCollection, UnpluggingTheBoxDuringItsFastRunSaysTheRunInTheBoxIsLost)
 {
-    GMBLTessoraSource* box = PlugIn(RampLines());
+    // A heat pulser on DIG2 beside the sensors the box stores.
+    GMBLTessoraSource* box = PlugIn(RampLines("channel 6 11 constant 0\n"));
     ASSERT_NE(box, nullptr);
     // The clock stands still while the box samples its run into its memory.
     fClockCap->store(fNow->load());
@@ -742,7 +778,17 @@ TEST_F(BoxCollection, UnpluggingTheBoxDuringItsFastRunSaysTheRunInTheBoxIsLost)
     const cppstring& text = dialogs.Shown().front().text;
     EXPECT_NE(text.find(L"was disconnected"), cppstring::npos) << ConvertWideToUTF8(text);
     EXPECT_NE(text.find(L"still in the box and are lost"), cppstring::npos) << ConvertWideToUTF8(text);
-    EXPECT_TRUE(Values(TimeColumn()).empty()) << "nothing half-stored";
+    // Not a row, empty cells or not, in any column, nor in the saved file.
+    const auto expectNoRow = [](const char* where) {
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        ASSERT_NE(latest, nullptr) << where;
+        for (uint32_t id : latest->GetColumnIDs(true))
+            EXPECT_EQ(latest->GetColumn(id)->GetCellCount(), 0u)
+                << ConvertWideToUTF8(latest->GetColumn(id)->GetName()) << " " << where;
+    };
+    expectNoRow("in the run");
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "lost-stored-run.cmbl"));
+    expectNoRow("in the saved document");
 }
 
 // The run saved and opened again: the latest run's column of the sensor,
@@ -1311,6 +1357,171 @@ TEST_F(BoxCollection, ThePhotogateBoxCollectsTimedAndDigitalEventsRunsThatSurviv
         EXPECT_EQ(states[i], events[i].second) << i;
     }
 }
+
+// The photogate box at 20 a second, whose gate events the box keeps until
+// Stop: the gate's rows and what the run left.
+class BoxPhotogateFetch : public BoxCollection
+{
+protected:
+    // Collect, and Experiment › Stop once the run is 6 s long; the lines
+    // replace the device file 2 s into the run, or just before Stop.
+    void RunAndStop(GMBLTessoraSource* box, const std::string& atTwoSeconds, const std::string& beforeStop)
+    {
+        ASSERT_NE(box, nullptr);
+        Collect(0.05, 60.0);
+        auto* handler = dynamic_cast<GMBLCollectHandlerDigitalRT*>(box->GetCollectHandler());
+        ASSERT_NE(handler, nullptr);
+        ASSERT_TRUE(handler->AreQueriesHeldUntilEnd()) << "the events are fetched after Stop";
+        const auto lasting = [&](double seconds) {
+            return TickUntil([&] {
+                const std::vector<double> times = Values(TimeColumn());
+                return !times.empty() && times.back() >= seconds;
+            });
+        };
+        if (!atTwoSeconds.empty())
+        {
+            ASSERT_TRUE(lasting(2.0));
+            Rewrite(atTwoSeconds);
+            Poll();
+        }
+        ASSERT_TRUE(lasting(6.0));
+        if (!beforeStop.empty())
+        {
+            Rewrite(beforeStop);
+            Poll();
+        }
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DrainEvents();
+        DeliverAllPendingMessages();
+        ASSERT_FALSE(Coordinator()->GetCollectingFlag());
+    }
+    // The rows whose cell of the column holds a value: (time, value).
+    static std::vector<std::pair<double, double>> RowsWithValues(const std::vector<double>& times,
+                                                                 const std::vector<double>& values)
+    {
+        std::vector<std::pair<double, double>> rows;
+        for (size_t i = 0; i < values.size() && i < times.size(); ++i)
+            if (std::isfinite(values[i]))
+                rows.emplace_back(times[i], values[i]);
+        return rows;
+    }
+    // The gate's first edges: blocked every 0.5 s, unblocked 0.1 s later.
+    static void ExpectEdges(const std::vector<std::pair<double, double>>& rows, size_t count)
+    {
+        ASSERT_EQ(rows.size(), count);
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            EXPECT_NEAR(rows[i].first, 0.5 * double(i / 2 + 1) + (i % 2 == 1 ? 0.1 : 0.0), 1e-9) << i;
+            EXPECT_EQ(rows[i].second, i % 2 == 0 ? 1.0 : 0.0) << i;
+        }
+    }
+    // The digital queries (s{12,...}) the box received since its log was cleared.
+    size_t QueriesOfForm(const std::string& form)
+    {
+        size_t count = 0;
+        for (const SimulatedInterfaceBox::LoggedCommand& command : Box()->Log())
+            count += command.text.rfind("s{12,", 0) == 0 &&
+                             command.text.find("," + form + "}") != std::string::npos
+                         ? 1
+                         : 0;
+        return count;
+    }
+};
+
+struct ReplyFault
+{
+    const char* name;
+    const char* line;
+    // The line put in 2 s into the run, not at its start.
+    bool duringRun;
+};
+void PrintTo(const ReplyFault& fault, std::ostream* out) { *out << fault.line; }
+
+class BoxPhotogateReplyFault : public BoxPhotogateFetch, public testing::WithParamInterface<ReplyFault>
+{
+};
+
+// One reply of the box disturbed (short, long, a status record inside it):
+// the reply is asked for again and every event the box recorded is in the
+// gate's column, at its time, also after File › Save and File › Open.
+TEST_P(BoxPhotogateReplyFault, EveryEventTheBoxRecordedIsKeptThroughSaveAndOpen)
+{
+    const std::string lines = ShippedDeviceFile("interface-box-photogate.txt");
+    const std::string faulty = lines + "fault " + GetParam().line + "\n";
+    GMBLTessoraSource* box = PlugIn(GetParam().duringRun ? lines : faulty);
+    TraceCapture trace;
+    ScriptedDialogs dialogs;
+    ASSERT_NO_FATAL_FAILURE(RunAndStop(box, GetParam().duringRun ? faulty : "", ""));
+    const size_t recorded = size_t(Box()->RecordedEvents(5));
+    ASSERT_GE(recorded, 22u) << "the box recorded the gate for 6 s";
+    const std::vector<std::pair<double, double>> gate = RowsWithValues(Values(TimeColumn()), Values(ColumnOn(box, 5)));
+    ExpectEdges(gate, recorded);
+    EXPECT_TRUE(dialogs.Shown().empty()) << ConvertWideToUTF8(dialogs.Shown().front().text);
+    EXPECT_NE(trace.Text().find(L"asked for again"), cppstring::npos) << ConvertWideToUTF8(trace.Text());
+    EXPECT_GE(RowsWithValues(Values(TimeColumn()), Values(ColumnOn(box, 1))).size(), 121u)
+        << "a temperature every 0.05 s for 6 s";
+
+    const cppstring gateName = ColumnOn(box, 5)->GetName();
+    ForgetBox();
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "photogate-disturbed.cmbl"));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    ExpectEdges(RowsWithValues(Values(reopened->FindColumnByName(L"Time")), Values(reopened->FindColumnByName(gateName))),
+                recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoxPhotogateReplyFault,
+                         testing::Values(ReplyFault{"CountShort", "digital-length 1", false},
+                                         ReplyFault{"CountThreeShort", "digital-length 3", false},
+                                         ReplyFault{"CountTwoLong", "digital-length -2", false},
+                                         ReplyFault{"StatusInsideTheCount", "digital-status 2", false},
+                                         ReplyFault{"CountShortFromTwoSeconds", "digital-length 1", true},
+                                         ReplyFault{"EventsShort", "digital-length 3 events", false},
+                                         ReplyFault{"StatusInsideTheEvents", "digital-status 1 events", false},
+                                         ReplyFault{"TimesShort", "digital-length 1 times", false}),
+                         [](const testing::TestParamInfo<ReplyFault>& info) { return std::string(info.param.name); });
+
+struct LostReplies
+{
+    const char* name;
+    const char* line;
+    // The count queries after Stop: the first and its resends.
+    size_t countQueries;
+};
+void PrintTo(const LostReplies& lost, std::ostream* out) { *out << lost.line; }
+
+class BoxPhotogateRepliesLost : public BoxPhotogateFetch, public testing::WithParamInterface<LostReplies>
+{
+};
+
+// From Stop on, the box answers no query or only with replies of the wrong
+// size: the count is asked for once more after each disturbed reply, up to
+// the query's resends, none after silence; then the person is told the
+// gate's events could not be read, and the temperatures stay.
+TEST_P(BoxPhotogateRepliesLost, ThePersonIsToldTheEventsCouldNotBeReadAndTheTemperaturesStay)
+{
+    const std::string lines = ShippedDeviceFile("interface-box-photogate.txt");
+    GMBLTessoraSource* box = PlugIn(lines);
+    ScriptedDialogs dialogs;
+    ASSERT_NE(box, nullptr);
+    const cppstring gateName = SensorOn(box, 5)->GetNameWithSourcePrefix(true, false);
+    Box()->ClearLog();
+    ASSERT_NO_FATAL_FAILURE(RunAndStop(box, "", lines + GetParam().line + "\n"));
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const cppstring& text = dialogs.Shown().front().text;
+    EXPECT_NE(text.find(L"did not send all the events it recorded for " + gateName), cppstring::npos)
+        << ConvertWideToUTF8(text);
+    EXPECT_EQ(QueriesOfForm("0"), GetParam().countQueries);
+    EXPECT_TRUE(RowsWithValues(Values(TimeColumn()), Values(ColumnOn(box, 5))).empty());
+    EXPECT_GE(RowsWithValues(Values(TimeColumn()), Values(ColumnOn(box, 1))).size(), 121u)
+        << "a temperature every 0.05 s for 6 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoxPhotogateRepliesLost,
+                         testing::Values(LostReplies{"Silent", "fault silent-command 12", 1},
+                                         LostReplies{"EveryReplyOfThreeValues", "fault count 3",
+                                                     1 + size_t(GMBLTessoraDigitalQuery::kMostResends)}),
+                         [](const testing::TestParamInfo<LostReplies>& info) { return std::string(info.param.name); });
 
 // A drop counter on DIG1 whose drops come every 0.5 s: its channel's
 // Calibrate opens "Calibrate Drop Counter"; Automatic and Start count the

@@ -12,6 +12,7 @@
 
 #include "core/collection/GMBLCollectHandlerDigitalRT.h"
 #include "core/collection/GMBLRunningTime.h"
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
 #include "core/foundation/GTrace.h"
@@ -404,9 +405,23 @@ TEST_F(DigitalRTHandlerTest, AStatusRecordIsPassedOverAndAReplyOfAWrongLengthIsA
 }
 
 // A box that answers no query: the drain at the stop gives up once the box
-// has sent nothing for a reply's time-out instead of holding the program.
-TEST_F(DigitalRTHandlerTest, TheDrainAtTheStopGivesUpOnABoxThatNeverAnswers)
+// has sent nothing for a reply's time-out instead of holding the program,
+// and says the gate's events could not be read.
+TEST_F(DigitalRTHandlerTest, TheDrainAtTheStopGivesUpOnABoxThatNeverAnswersAndSaysSo)
 {
+    // No main window here: the message boxes come to the headless hook.
+    struct Shown
+    {
+        std::vector<cppstring> texts;
+        Shown()
+        {
+            SetHeadlessMessageHook([this](const GShownDialog& dialog) {
+                texts.push_back(dialog.text);
+                return -5;
+            });
+        }
+        ~Shown() { SetHeadlessMessageHook(nullptr); }
+    } shown;
     Temperature();
     Photogate(Events::Gate(0.5, 0.1));
     GMBLCollectHandlerDigitalRT* handler = TimedRun(1.0, 0.05);
@@ -422,6 +437,10 @@ TEST_F(DigitalRTHandlerTest, TheDrainAtTheStopGivesUpOnABoxThatNeverAnswers)
     EXPECT_LT(drained, 2500) << "no more passes than the reply's time-out";
     EXPECT_TRUE(Rows_(ColumnOf(kDIG1)).empty());
     EXPECT_EQ(Rows_(ColumnOf(1)).size(), 20u) << "the temperature rows are kept";
+    DeliverAllPendingMessages();
+    ASSERT_EQ(shown.texts.size(), 1u);
+    EXPECT_NE(shown.texts.front().find(L"Photogate, so they could not be read"), cppstring::npos)
+        << ConvertWideToUTF8(shown.texts.front());
 }
 
 // Two photogates on box firmware before 6.063: the gate on DIG1 trails the

@@ -3,7 +3,8 @@
 // sub-packets (one record each: four 12-bit readings, then the time step)
 // handed to the USB device's read callback as its listener hands them, the
 // real-time handler's passes (DoRetrieveData: the stream, IsDataReady's
-// calibration, the point processing) and the coordinator's 30 ms tick into
+// calibration, the look at the box's sensors, answered by the simulated box
+// between passes, the point processing) and the coordinator's 30 ms tick into
 // the latest run's columns, at the program's cadence: a pass and a tick
 // every 30 ms of data.  At that period the box takes one reading a record
 // (no oversampling): a record is a row.  Everything runs on the benchmark's
@@ -158,6 +159,9 @@ public:
             GUSBTessoraDevice::XReadCallback(fPacket, int32_t(kBoxRunPacketBytes), device);
             ++fPackets;
         }
+        // The box's answer to the pass before's look at its sensors has come,
+        // as it comes between the program's passes.
+        fDriver.WaitForReaderWaiting(kBoxRunNode, 1000);
         const auto start = std::chrono::steady_clock::now();
         handler->DoRetrieveData();
         passSeconds += BenchSecondsSince(start);
@@ -247,7 +251,9 @@ void BM_TessoraRealTimeRunBesideAppendValue(benchmark::State& state)
         // 100 s of data in 30 ms passes: the last pass brings the last transfer.
         const int count = int(std::ceil(double(kBoxRunRecords) * kBoxRunPeriod * 1000.0 / kBoxRunTickMs - 1e-9));
         run->LimitPackets(kBoxRunRecords / kBoxRunRecordsPerPacket);
-        for (int p = 0; p < count; ++p)
+        // And one pass more: the last records' rows wait for the box's
+        // answer about its sensors.
+        for (int p = 0; p <= count; ++p)
         {
             run->WorkerPass();
             run->CoordinatorTick();

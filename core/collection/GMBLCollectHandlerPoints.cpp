@@ -65,6 +65,13 @@ int32_t GMBLCollectHandler::PrepareForStart()
         device->ClearIOIfFree();
     MessageToAppBrain(kMsgCollectionPointsCleared, nullptr);
     UpdateSensorLists();
+    fRunSensorWatch.Reset(fCollectSensors.size());
+    fRunSensorChangeReported = false;
+    fRunSensorLooksUnanswered = 0;
+    fRunLookOff = false;
+    fRunLookAsked = false;
+    fLookRows.clear();
+    fLookCovered = 0;
 
     fRowsToDrop = IgnoresSynchronizationDelay() ? 0 : RowsBeforeSlowestSource();
     if (record.UserCollectMode == kCollectModeTimeBased && !record.SampleAtZero && !record.TriggerEnabled)

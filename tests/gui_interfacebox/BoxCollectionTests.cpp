@@ -1756,9 +1756,54 @@ TEST_F(BoxCollection, AProbePulledDuringARunLeavesItsCellsEmptyUntilItIsBack)
     for (size_t i = 0; i < voltages.size(); ++i)
     {
         if (std::isfinite(voltages[i]))
+        {
             ASSERT_GE(ListPosition(volts, voltages[i]), 0) << "a value of the list: " << times[i];
+        }
     }
     for (double t : ColumnCells(temperatureID))
         ASSERT_TRUE(std::isfinite(t));
+}
+}   // namespace box_collection
+
+namespace box_collection
+{
+// A box that stops answering the question which probes its channels hold
+// (its replies to that command left out from 2 s into a real-time run on):
+// the rows wait a moment for each answer, then come as before, every cell
+// with its value, and one trace line says they are filed unchecked.
+TEST_F(BoxCollection, ABoxThatDoesNotTellItsProbesDuringARunLosesNoRow)
+{
+    const std::string lines = ChannelLines(kThermistor, "2 ramp -9 0.5");
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(volts, nullptr);
+    const uint32_t temperatureID = ColumnOn(box, 1)->GetID();
+    const uint32_t voltsID = ColumnOn(box, 2)->GetID();
+    TraceCapture trace;
+    ScriptedDialogs dialogs;
+    const int64_t start = fNow->load();
+    fClockCap->store(start + 2000000);
+    Collect(0.05, 10.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 35; }));
+    Rewrite(lines + "fault silent-command 80\n");
+    Poll();
+    fClockCap->store(std::numeric_limits<int64_t>::max());
+    ASSERT_TRUE(TickUntilTheEnd());
+
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 201u, 0.05));
+    EXPECT_TRUE(dialogs.Shown().empty());
+    const std::vector<double> voltages = ColumnCells(voltsID);
+    ASSERT_EQ(voltages.size(), times.size());
+    const double firstVolts = RawVolts(volts, voltages.front());
+    for (size_t i = 0; i < voltages.size(); ++i)
+        ASSERT_NEAR(RawVolts(volts, voltages[i]), firstVolts + 0.5 * times[i], 1.5 * kTenVoltStep) << i;
+    for (double t : ColumnCells(temperatureID))
+        ASSERT_TRUE(std::isfinite(t));
+    const cppstring text = trace.Text();
+    const size_t at = text.find(L"filed unchecked");
+    EXPECT_NE(at, cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_EQ(text.find(L"filed unchecked", at + 1), cppstring::npos) << "one line";
 }
 }   // namespace box_collection

@@ -167,6 +167,12 @@ public:
         passSeconds += BenchSecondsSince(start);
     }
     void CoordinatorTick() { fCoordinator->Message(kMsgCollectionUITick, nullptr); }
+    // Rows the passes handed over wait for the coordinator's tick.
+    bool RowsWait()
+    {
+        StLockSharedData lock(handler, 0);
+        return lock.locked && !handler->SharedData().empty() && !handler->SharedData().front().Values.empty();
+    }
     int64_t PacketsHanded() const { return fPackets; }
     // No transfers past that many (-1: no end).
     void LimitPackets(int64_t packets) { fLimit = packets; }
@@ -251,9 +257,14 @@ void BM_TessoraRealTimeRunBesideAppendValue(benchmark::State& state)
         // 100 s of data in 30 ms passes: the last pass brings the last transfer.
         const int count = int(std::ceil(double(kBoxRunRecords) * kBoxRunPeriod * 1000.0 / kBoxRunTickMs - 1e-9));
         run->LimitPackets(kBoxRunRecords / kBoxRunRecordsPerPacket);
-        // And one pass more: the last records' rows wait for the box's
+        for (int p = 0; p < count; ++p)
+        {
+            run->WorkerPass();
+            run->CoordinatorTick();
+        }
+        // The last records' rows wait a few passes more for the box's
         // answer about its sensors.
-        for (int p = 0; p <= count; ++p)
+        for (int p = 0; p < 10 && int64_t(run->values[0]->GetCellCount()) < kBoxRunRecords; ++p)
         {
             run->WorkerPass();
             run->CoordinatorTick();
@@ -311,8 +322,15 @@ void BM_TessoraCoordinatorTickWithRowsCollected(benchmark::State& state)
     }
     std::vector<GColumn*> columns{run.time};
     columns.insert(columns.end(), run.values.begin(), run.values.end());
-    // A pass brings one or two transfers: at least one block of four.
-    TimeTicksAtRows(state, n, columns, kBoxRunWarmTicks, [&] { run.WorkerPass(); }, [&] { run.CoordinatorTick(); },
+    // A pass brings one or two transfers: at least one block of four; the
+    // rows come in with the box's answer about its probes, asked every few
+    // passes, so the passes go on until rows wait for the tick.
+    TimeTicksAtRows(state, n, columns, kBoxRunWarmTicks,
+                    [&] {
+                        for (int p = 0; p < 8 && !run.RowsWait(); ++p)
+                            run.WorkerPass();
+                    },
+                    [&] { run.CoordinatorTick(); },
                     "interface box real-time run", kBoxRunTickMs, kBoxRunGoalTickShare, &BoxRunTickBase());
 }
 BENCHMARK(BM_TessoraCoordinatorTickWithRowsCollected)

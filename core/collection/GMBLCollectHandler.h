@@ -209,7 +209,7 @@ public:
     // Worker, during a run: whole rows of values (a time first when
     // hasTime), each collected sensor's value at firstSensor on, go to
     // DoProcessMultiplePoints once the source has told which sensors the
-    // channels hold, asked after the rows came.  A sensor not on its channel
+    // channels hold, asked after the rows came (every few passes).  A sensor not on its channel
     // at that look and the one before gets empty cells in them; a channel
     // holding another sensor than at the run's first look is reported to the
     // coordinator, once a run.  A source that cannot tell gets its rows in at
@@ -318,9 +318,16 @@ private:
     // how long an answer is awaited.
     static constexpr int32_t kMostUnansweredLooks = 3;
     static constexpr uint32_t kRunLookTimeoutMs = 1000;
+    // A device whose answer comes in a later pass is asked after this many
+    // passes with rows waiting, or this long after the last question.
+    static constexpr int32_t kRunLookEveryPasses = 4;
+    static constexpr uint32_t kRunLookEveryMs = 150;
     int32_t fRunSensorLooksUnanswered = 0;
     bool fRunLookOff = false;
     bool fRunLookAsked = false;
+    bool fRunLookEverAsked = false;
+    bool fRunLookAnswersAtOnce = false;
+    int32_t fRunLookPasses = 0;
     uint32_t fRunLookAskedMs = 0;
     // The rows waiting for a look, the values of them the asked look covers,
     // and their layout.

@@ -70,6 +70,9 @@ int32_t GMBLCollectHandler::PrepareForStart()
     fRunSensorLooksUnanswered = 0;
     fRunLookOff = false;
     fRunLookAsked = false;
+    fRunLookEverAsked = false;
+    fRunLookAnswersAtOnce = false;
+    fRunLookPasses = 0;
     fLookRows.clear();
     fLookCovered = 0;
 

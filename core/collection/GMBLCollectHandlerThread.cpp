@@ -366,6 +366,8 @@ int32_t GMBLCollectHandler::ProcessRowsOfRunSensors(const std::vector<double>& r
     fLookHasTime = hasTime;
     fLookTimeIsDelta = timeIsDelta;
     fLookRows.insert(fLookRows.end(), rows.begin(), rows.end());
+    if (!fLookRows.empty())
+        ++fRunLookPasses;
     std::vector<int32_t> channels;
     for (const GMBLSensor* sensor : fCollectSensors)
         channels.push_back(sensor->channelIndex);
@@ -384,12 +386,21 @@ int32_t GMBLCollectHandler::ProcessRowsOfRunSensors(const std::vector<double>& r
         }
         if (fLookRows.empty() || fRunLookOff)
             break;
-        if (channels.empty() || !fSource->AskChannelIDsDuringRun(channels))
+        // A device that answers at once is asked every pass, one whose answer
+        // comes in a later pass every few passes or after a while of slow
+        // ones.
+        const bool due = !fRunLookEverAsked || fRunLookAnswersAtOnce || fRunLookPasses >= kRunLookEveryPasses ||
+                         uint32_t(OSGetMilliseconds() - fRunLookAskedMs) >= kRunLookEveryMs;
+        if (!due)
+            break;
+        if (channels.empty() || !fSource->AskChannelIDsDuringRun(channels, &fRunLookAnswersAtOnce))
         {
             fRunLookOff = true;
             break;
         }
         fRunLookAsked = true;
+        fRunLookEverAsked = true;
+        fRunLookPasses = 0;
         fRunLookAskedMs = OSGetMilliseconds();
         fLookCovered = fLookRows.size();
     }

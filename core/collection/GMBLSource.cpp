@@ -249,7 +249,7 @@ int32_t GMBLSource::QueryForLiveData(int32_t, double*) { return 0; }
 
 int32_t GMBLSource::QueryChannelForID(int32_t, int32_t*) { return 0; }
 
-bool GMBLSource::AskChannelIDsDuringRun(const std::vector<int32_t>&) { return false; }
+bool GMBLSource::AskChannelIDsDuringRun(const std::vector<int32_t>&, bool*) { return false; }
 
 bool GMBLSource::TakeChannelIDsDuringRun(std::vector<int32_t>*) { return false; }
 

@@ -228,9 +228,9 @@ public:
     // The auto-ID number of the sensor on the channel; 0: nothing found.
     virtual int32_t QueryChannelForID(int32_t channel, int32_t* sensorID);
     // Worker, during a run: asks the device which sensor each of the
-    // channels holds.  False, the default, when it cannot be asked during a
-    // run.
-    virtual bool AskChannelIDsDuringRun(const std::vector<int32_t>& channels);
+    // channels holds; *atOnce tells whether the answer can be taken now.
+    // False, the default, when it cannot be asked during a run.
+    virtual bool AskChannelIDsDuringRun(const std::vector<int32_t>& channels, bool* atOnce);
     // Worker: the answer to the last question once it has come, an auto-ID
     // per channel asked (0 or less: no sensor; GRunSensorWatch::kUnanswered:
     // not told); false while it has not come.

@@ -111,7 +111,7 @@ int32_t GMBLWendleSource::QueryChannelForID(int32_t, int32_t* sensorID)
     return 1;
 }
 
-bool GMBLWendleSource::AskChannelIDsDuringRun(const std::vector<int32_t>& channels)
+bool GMBLWendleSource::AskChannelIDsDuringRun(const std::vector<int32_t>& channels, bool* atOnce)
 {
     fRunChannelIDs.clear();
     for (int32_t channel : channels)
@@ -123,6 +123,8 @@ bool GMBLWendleSource::AskChannelIDsDuringRun(const std::vector<int32_t>& channe
         fRunChannelIDs.push_back(id);
     }
     fRunChannelIDsReady = true;
+    if (atOnce != nullptr)
+        *atOnce = true;
     return true;
 }
 

@@ -29,7 +29,7 @@ public:
     // 1 with the plugged sensor's number; 0 (number 0) for no sensor.
     int32_t QueryChannelForID(int32_t channel, int32_t* sensorID) override;
     // The interface's channel, asked at once as QueryChannelForID asks it.
-    bool AskChannelIDsDuringRun(const std::vector<int32_t>& channels) override;
+    bool AskChannelIDsDuringRun(const std::vector<int32_t>& channels, bool* atOnce) override;
     bool TakeChannelIDsDuringRun(std::vector<int32_t>* ids) override;
     double GetCollectionDeltaT(const GCollectionRecord& record) override;
     int32_t MBLReadSensorDDSMemory(void* buffer, uint32_t address, uint32_t length, int32_t timeoutMs,

@@ -235,7 +235,7 @@ public:
     // records mode the device keeps the reply apart from the records, and
     // the answer is taken in a later pass.  Digital channels, and every
     // channel of a reply that does not read, are not told.
-    bool AskChannelIDsDuringRun(const std::vector<int32_t>& channels) override;
+    bool AskChannelIDsDuringRun(const std::vector<int32_t>& channels, bool* atOnce) override;
     bool TakeChannelIDsDuringRun(std::vector<int32_t>* ids) override;
     // The mean of count readings of the channel; a failed reading counts as
     // 0.  A motion detector's reading is taken at the temperature

@@ -177,7 +177,7 @@ cppstring GMBLTessoraSource::GetChannelDisplayName(int32_t channel)
     return IsDigitalOrAnalogProbe(channel) ? GetTessoraChannelShortName(channel) : cppstring();
 }
 
-bool GMBLTessoraSource::AskChannelIDsDuringRun(const std::vector<int32_t>& channels)
+bool GMBLTessoraSource::AskChannelIDsDuringRun(const std::vector<int32_t>& channels, bool* atOnce)
 {
     GDeviceIO* device = GetDevice();
     auto* usb = dynamic_cast<GUSBTessoraDevice*>(device);
@@ -192,6 +192,8 @@ bool GMBLTessoraSource::AskChannelIDsDuringRun(const std::vector<int32_t>& chann
     fRunLookChannels = channels;
     fRunLookNumbers.clear();
     fRunLookAnswered = false;
+    if (atOnce != nullptr)
+        *atOnce = text;
     if (!text)
     {
         // A reply of an earlier question that came late is no answer to this one.

@@ -1525,6 +1525,10 @@ TEST_F(BoxCollection, AMotionDetectorsVelocityAndAccelerationGrowWithTheRowsOfAR
                                     "channel 2 2 sine 0 4 3\nchannel 5 2 sine 1.2 0.3 2\n");
     ASSERT_NE(box, nullptr);
     ASSERT_NE(SensorOn(box, 5), nullptr);
+    // The clock stands 3 s into the run until the early cells are marked:
+    // the run cannot end first.
+    const int64_t start = fNow->load();
+    fClockCap->store(start + 3000000);
     Collect(0.004, 6.0);
     auto* handler = dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler());
     ASSERT_NE(handler, nullptr);
@@ -1551,6 +1555,7 @@ TEST_F(BoxCollection, AMotionDetectorsVelocityAndAccelerationGrowWithTheRowsOfAR
         column->SetValueAt(marked, kMark);
         column->SetBroadcastEnableCount(count);
     }
+    fClockCap->store(std::numeric_limits<int64_t>::max());
     ASSERT_TRUE(TickUntilTheEnd());
     const std::vector<double> times = Values(TimeColumn());
     const std::vector<double> positions = Values(ColumnOn(box, 5));

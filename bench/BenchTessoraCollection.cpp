@@ -3,7 +3,8 @@
 // sub-packets (one record each: four 12-bit readings, then the time step)
 // handed to the USB device's read callback as its listener hands them, the
 // real-time handler's passes (DoRetrieveData: the stream, IsDataReady's
-// calibration, the point processing) and the coordinator's 30 ms tick into
+// calibration, the look at the box's sensors, answered by the simulated box
+// between passes, the point processing) and the coordinator's 30 ms tick into
 // the latest run's columns, at the program's cadence: a pass and a tick
 // every 30 ms of data.  At that period the box takes one reading a record
 // (no oversampling): a record is a row.  Everything runs on the benchmark's
@@ -158,11 +159,20 @@ public:
             GUSBTessoraDevice::XReadCallback(fPacket, int32_t(kBoxRunPacketBytes), device);
             ++fPackets;
         }
+        // The box's answer to the pass before's look at its sensors has come,
+        // as it comes between the program's passes.
+        fDriver.WaitForReaderWaiting(kBoxRunNode, 1000);
         const auto start = std::chrono::steady_clock::now();
         handler->DoRetrieveData();
         passSeconds += BenchSecondsSince(start);
     }
     void CoordinatorTick() { fCoordinator->Message(kMsgCollectionUITick, nullptr); }
+    // Rows the passes handed over wait for the coordinator's tick.
+    bool RowsWait()
+    {
+        StLockSharedData lock(handler, 0);
+        return lock.locked && !handler->SharedData().empty() && !handler->SharedData().front().Values.empty();
+    }
     int64_t PacketsHanded() const { return fPackets; }
     // No transfers past that many (-1: no end).
     void LimitPackets(int64_t packets) { fLimit = packets; }
@@ -252,6 +262,13 @@ void BM_TessoraRealTimeRunBesideAppendValue(benchmark::State& state)
             run->WorkerPass();
             run->CoordinatorTick();
         }
+        // The last records' rows wait a few passes more for the box's
+        // answer about its sensors.
+        for (int p = 0; p < 10 && int64_t(run->values[0]->GetCellCount()) < kBoxRunRecords; ++p)
+        {
+            run->WorkerPass();
+            run->CoordinatorTick();
+        }
         *passes = run->passSeconds;
         return run->PacketsHanded() * kBoxRunRecordsPerPacket == kBoxRunRecords;
     };
@@ -305,8 +322,15 @@ void BM_TessoraCoordinatorTickWithRowsCollected(benchmark::State& state)
     }
     std::vector<GColumn*> columns{run.time};
     columns.insert(columns.end(), run.values.begin(), run.values.end());
-    // A pass brings one or two transfers: at least one block of four.
-    TimeTicksAtRows(state, n, columns, kBoxRunWarmTicks, [&] { run.WorkerPass(); }, [&] { run.CoordinatorTick(); },
+    // A pass brings one or two transfers: at least one block of four; the
+    // rows come in with the box's answer about its probes, asked every few
+    // passes, so the passes go on until rows wait for the tick.
+    TimeTicksAtRows(state, n, columns, kBoxRunWarmTicks,
+                    [&] {
+                        for (int p = 0; p < 8 && !run.RowsWait(); ++p)
+                            run.WorkerPass();
+                    },
+                    [&] { run.CoordinatorTick(); },
                     "interface box real-time run", kBoxRunTickMs, kBoxRunGoalTickShare, &BoxRunTickBase());
 }
 BENCHMARK(BM_TessoraCoordinatorTickWithRowsCollected)

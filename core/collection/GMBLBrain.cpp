@@ -191,6 +191,10 @@ int GMBLBrain::Message(int message, void* data)
             return 0;
         HandleTroubleCommunicating(*static_cast<uint32_t*>(data));
         return 0;
+    case kMsgSensorChangedDuringRun:
+        if (data != nullptr)
+            HandleSensorChangedDuringRun(*static_cast<const GSensorChangeRecord*>(data));
+        return 0;
     case kMsgBatteryCheck:
         CheckBatteryStatus();
         return 0;

@@ -29,6 +29,7 @@ class GUIGraphCartesian;
 class GMBLSource;
 class GProgressMonitor;
 struct GUnitsChangeRecord;
+struct GSensorChangeRecord;
 struct GUndoSensorState;
 
 // The record of message 323: the valid range of the latest run's base
@@ -1147,6 +1148,13 @@ public:
     // rows collected stay.  An ID whose source is already gone changes
     // nothing more.
     void HandleTroubleCommunicating(uint32_t sourceID);
+    // Message 267: a channel of a collecting source holds another sensor
+    // than the run began with.  The run stops as the person's Stop stops it,
+    // its rows kept, and one message names the channel and both sensors.
+    void HandleSensorChangedDuringRun(const GSensorChangeRecord& change);
+    // Where a sensor sits, for the messages about it: the source, or its
+    // channel on the source when the source names its channels.
+    static cppstring GetChannelPlaceText(GMBLSource* source, int32_t channel);
     // One tick of the plug-in retry timer: each waiting port is tried once
     // more.
     void RetryPluggedInDevices();

@@ -26,6 +26,7 @@
 #include "core/pages/GPage.h"
 #include "core/resources/GPreferences.h"
 #include "core/sensors/GMBLSensor.h"
+#include "core/sensors/GMBLSensorMap.h"
 
 namespace
 {
@@ -531,4 +532,25 @@ void GMBLBrain::StopCollection()
     }
     for (GMBLSource* source : GetMBLSources(0))
         source->StopHeat();
+}
+
+void GMBLBrain::HandleSensorChangedDuringRun(const GSensorChangeRecord& change)
+{
+    GMBLSource* source = GetSourceByID(change.sourceID, false);
+    GMBLSensor* sensor = source != nullptr ? GetSensorForChannelIndex(change.sourceID, change.channel) : nullptr;
+    if (!fCollecting || sensor == nullptr || !source->IsCollecting())
+        return;
+    SensorRecord found;
+    const cppstring now = FindSensorRecordByAutoID(change.autoID, source->IsDigitalChannel(change.channel), &found) &&
+                                  !found.LocalName.empty()
+                              ? found.LocalName
+                              : GetStringByKey(L"IDSX_SENSOR_CHANGED_DURING_COLLECTION_UNKNOWN");
+    cppstring text = GetStringByKey(L"IDSX_SENSOR_CHANGED_DURING_COLLECTION");
+    text = ReplaceAll(text, GetStringByKey(L"IDSX_SENSOR_CHANGED_DURING_COLLECTION_PLACE_SUB"),
+                      GetChannelPlaceText(source, change.channel));
+    text = ReplaceAll(text, GetStringByKey(L"IDSX_SENSOR_CHANGED_DURING_COLLECTION_OLD_SUB"),
+                      sensor->sensorRecord.LocalName);
+    text = ReplaceAll(text, GetStringByKey(L"IDSX_SENSOR_CHANGED_DURING_COLLECTION_NEW_SUB"), now);
+    StopCollection();
+    MessageBoxOrStandardError(text);
 }

@@ -49,19 +49,6 @@ int32_t ReadChannelAutoID(GMBLSource* source, int32_t channel, int32_t former)
     return value.autoID;
 }
 
-// Where a sensor sits, for the range question: the source, or its channel
-// on the source when the source names its channels.
-cppstring PlaceText(GMBLSource* source, int32_t channel)
-{
-    const cppstring description = source->GetSourceDescription(false);
-    const cppstring channelName = source->GetChannelDisplayName(channel);
-    if (channelName.empty())
-        return description;
-    cppstring text = GetStringByKey(L"IDSX_CHANNEL_SOURCE");
-    text = ReplaceAll(text, GetStringByKey(L"IDSX_CHANNEL_SOURCE_CHANNEL"), channelName);
-    return ReplaceAll(text, GetStringByKey(L"IDSX_CHANNEL_SOURCE_SOURCE"), description);
-}
-
 bool ReadsSmartMemory(const SensorRecord& record) { return record.DDS || record.Unknown; }
 
 }   // namespace
@@ -131,7 +118,8 @@ void GMBLBrain::ConnectSensorToChannel(uint32_t sourceID, int32_t channel, const
                 // The same sensor with another range chosen on its switch.
                 cppstring text = GetStringByKey(L"IDSX_SENSOR_RANGE_CONFLICT");
                 text = ReplaceAll(text, GetStringByKey(L"IDSX_SENSOR_RANGE_SENSOR_SUB"), record.LocalName);
-                text = ReplaceAll(text, GetStringByKey(L"IDSX_SENSOR_RANGE_SOURCE_SUB"), PlaceText(source, channel));
+                text = ReplaceAll(text, GetStringByKey(L"IDSX_SENSOR_RANGE_SOURCE_SUB"),
+                                  GetChannelPlaceText(source, channel));
                 text = ReplaceAll(text, GetStringByKey(L"IDSX_SENSOR_RANGE_NEWRANGE_SUB"),
                                   L"\"" + RangeName(record, autoID) + L"\"");
                 text = ReplaceAll(text, GetStringByKey(L"IDSX_SENSOR_RANGE_OLDRANGE_SUB"),
@@ -371,4 +359,15 @@ uint32_t GMBLBrain::AddOfflineSource(int sourceType)
         fCollectionRecord.UserCollectMode = kCollectModeFullSpectrum;
     MessageToAppBrain(kMsgMainWindowNotice, nullptr);
     return id;
+}
+
+cppstring GMBLBrain::GetChannelPlaceText(GMBLSource* source, int32_t channel)
+{
+    const cppstring description = source->GetSourceDescription(false);
+    const cppstring channelName = source->GetChannelDisplayName(channel);
+    if (channelName.empty())
+        return description;
+    cppstring text = GetStringByKey(L"IDSX_CHANNEL_SOURCE");
+    text = ReplaceAll(text, GetStringByKey(L"IDSX_CHANNEL_SOURCE_CHANNEL"), channelName);
+    return ReplaceAll(text, GetStringByKey(L"IDSX_CHANNEL_SOURCE_SOURCE"), description);
 }

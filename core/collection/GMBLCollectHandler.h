@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/collection/GRunSensorWatch.h"
 #include "core/devices/GWorkerDeviceLock.h"
 #include "core/foundation/cppstring.h"
 #include "core/objects/GTLXThread.h"
@@ -212,6 +213,18 @@ public:
     // Main thread: moves a raised AutoIDChanged into *changed when that is
     // given and false.
     void TakeAutoIDChangedFlag(bool* changed);
+    // Worker, during a run: whole rows of values (a time first when
+    // hasTime), each collected sensor's value at firstSensor on, go to
+    // DoProcessMultiplePoints once the source has told which sensors the
+    // channels hold, asked after the rows came (every few passes).  A sensor not on its channel
+    // at that look and the one before gets empty cells in them; a channel
+    // holding another sensor than at the run's first look is reported to the
+    // coordinator, once a run.  A source that cannot tell gets its rows in at
+    // once.  Always 0.
+    int32_t ProcessRowsOfRunSensors(const std::vector<double>& rows, size_t rowLength, size_t firstSensor,
+                                    bool hasTime, bool timeIsDelta);
+    // Main thread, the worker ended: the rows still waiting for a look go in.
+    void ProcessRowsWaitingForLook();
     // The worker's side of the device hand-over (the thread's begin and end
     // checks): the begin check's wait, and the release at the end.
     void TakeDeviceOnWorker();
@@ -302,6 +315,39 @@ protected:
     int64_t fFirstDataTimeMs = 0;
     bool fStartedFlag = false;
     GWorkerDeviceLock fDeviceLock;
+    GRunSensorWatch fRunSensorWatch;
+    bool fRunSensorChangeReported = false;
+
+private:
+    // The look's answer (kUnanswered for each channel when none came) into
+    // the watch.
+    void NoteRunSensorLook(std::vector<int32_t> ids);
+    // The first values waiting (whole rows) into the lists, the cells of
+    // sensors not kept empty.
+    void ProcessLookedRows(size_t values);
+    // Looks in a row without an answer after which a run looks no more, and
+    // how long an answer is awaited.
+    static constexpr int32_t kMostUnansweredLooks = 3;
+    static constexpr uint32_t kRunLookTimeoutMs = 1000;
+    // A device whose answer comes in a later pass is asked after this many
+    // passes with rows waiting, or this long after the last question.
+    static constexpr int32_t kRunLookEveryPasses = 4;
+    static constexpr uint32_t kRunLookEveryMs = 150;
+    int32_t fRunSensorLooksUnanswered = 0;
+    bool fRunLookOff = false;
+    bool fRunLookAsked = false;
+    bool fRunLookEverAsked = false;
+    bool fRunLookAnswersAtOnce = false;
+    int32_t fRunLookPasses = 0;
+    uint32_t fRunLookAskedMs = 0;
+    // The rows waiting for a look, the values of them the asked look covers,
+    // and their layout.
+    std::vector<double> fLookRows;
+    size_t fLookCovered = 0;
+    size_t fLookRowLength = 0;
+    size_t fLookFirstSensor = 0;
+    bool fLookHasTime = false;
+    bool fLookTimeIsDelta = false;
 };
 
 // How long the worker's begin check, and the main thread taking the device

@@ -65,6 +65,16 @@ int32_t GMBLCollectHandler::PrepareForStart()
         device->ClearIOIfFree();
     MessageToAppBrain(kMsgCollectionPointsCleared, nullptr);
     UpdateSensorLists();
+    fRunSensorWatch.Reset(fCollectSensors.size());
+    fRunSensorChangeReported = false;
+    fRunSensorLooksUnanswered = 0;
+    fRunLookOff = false;
+    fRunLookAsked = false;
+    fRunLookEverAsked = false;
+    fRunLookAnswersAtOnce = false;
+    fRunLookPasses = 0;
+    fLookRows.clear();
+    fLookCovered = 0;
 
     fRowsToDrop = IgnoresSynchronizationDelay() ? 0 : RowsBeforeSlowestSource();
     if (record.UserCollectMode == kCollectModeTimeBased && !record.SampleAtZero && !record.TriggerEnabled)

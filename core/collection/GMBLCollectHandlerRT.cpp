@@ -131,6 +131,9 @@ int32_t GMBLCollectHandlerRT::DoRetrieveData()
     GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
     const bool arrived = device == nullptr || !device->IsOpen() || fSource->MBLBytesAvailable() > 0;
     const int32_t result = GMBLCollectHandlerTessora::DoRetrieveData();
+    // The box's answer about its sensors may come in a pass without records.
+    if (!arrived)
+        ProcessRowsOfRunSensors(std::vector<double>(), 1 + GetCollectSensors().size(), 1, true, true);
     const uint32_t now = OSGetMilliseconds();
     if (arrived)
         fLastBytesMs = now;
@@ -203,5 +206,5 @@ int32_t GMBLCollectHandlerRT::IsDataReady()
     }
     if (fPoints.empty())
         return 0;
-    return DoProcessMultiplePoints(fPoints, true, true);
+    return ProcessRowsOfRunSensors(fPoints, 1 + sensors.size(), 1, true, true);
 }

@@ -89,7 +89,7 @@ int32_t GMBLCollectHandlerSlowRT::DoRetrieveData()
                                                                                    : ReadChannels(&values);
     int32_t result = 0;
     if (taken && !values.empty())
-        result = DoProcessMultiplePoints(values, false, false);
+        result = ProcessRowsOfRunSensors(values, values.size(), 0, false, false);
     ++fSamplesTaken;
     fRunBegun = true;
     SendDeferredCommands();

@@ -2,6 +2,10 @@
 // lock passing between the main thread and the worker, and run control.
 #include "core/collection/GMBLCollectHandler.h"
 
+#include <algorithm>
+#include <limits>
+
+
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
@@ -222,6 +226,7 @@ void GMBLCollectHandler::StopCollection()
             if (ahead)
                 fSource->EndStopAhead();
             FinishAfterStop();
+            ProcessRowsWaitingForLook();
             if (GDeviceIO* device = fSource->GetDevice())
                 device->ClearIOIfFree();
             // The points the thread handed over and the table has not taken
@@ -367,6 +372,122 @@ void GMBLCollectHandler::CheckAutoIDValues()
         }
     }
     OSUnlockRecursiveMutex(fPollingChangeMutex);
+}
+
+int32_t GMBLCollectHandler::ProcessRowsOfRunSensors(const std::vector<double>& rows, size_t rowLength,
+                                                    size_t firstSensor, bool hasTime, bool timeIsDelta)
+{
+    if (fSource == nullptr || rowLength == 0)
+        return 0;
+    fLookRowLength = rowLength;
+    fLookFirstSensor = firstSensor;
+    fLookHasTime = hasTime;
+    fLookTimeIsDelta = timeIsDelta;
+    fLookRows.insert(fLookRows.end(), rows.begin(), rows.end());
+    if (!fLookRows.empty())
+        ++fRunLookPasses;
+    std::vector<int32_t> channels;
+    for (const GMBLSensor* sensor : fCollectSensors)
+        channels.push_back(sensor->channelIndex);
+    // A device that answers at once is asked and heard in one pass.
+    for (int round = 0; round < 2 && !fRunLookOff; ++round)
+    {
+        if (fRunLookAsked)
+        {
+            std::vector<int32_t> ids;
+            const bool answered = fSource->TakeChannelIDsDuringRun(&ids);
+            if (!answered && uint32_t(OSGetMilliseconds() - fRunLookAskedMs) < kRunLookTimeoutMs)
+                break;
+            fRunLookAsked = false;
+            NoteRunSensorLook(answered ? ids : std::vector<int32_t>());
+            ProcessLookedRows(fLookCovered);
+        }
+        if (fLookRows.empty() || fRunLookOff)
+            break;
+        // A device that answers at once is asked every pass, one whose answer
+        // comes in a later pass every few passes or after a while of slow
+        // ones.
+        const bool due = !fRunLookEverAsked || fRunLookAnswersAtOnce || fRunLookPasses >= kRunLookEveryPasses ||
+                         uint32_t(OSGetMilliseconds() - fRunLookAskedMs) >= kRunLookEveryMs;
+        if (!due)
+            break;
+        if (channels.empty() || !fSource->AskChannelIDsDuringRun(channels, &fRunLookAnswersAtOnce))
+        {
+            fRunLookOff = true;
+            break;
+        }
+        fRunLookAsked = true;
+        fRunLookEverAsked = true;
+        fRunLookPasses = 0;
+        fRunLookAskedMs = OSGetMilliseconds();
+        fLookCovered = fLookRows.size();
+    }
+    // Without looks the rows go in as they come.
+    if (fRunLookOff)
+        ProcessLookedRows(fLookRows.size());
+    return 0;
+}
+
+void GMBLCollectHandler::ProcessRowsWaitingForLook()
+{
+    if (fSource == nullptr || fLookRows.empty())
+        return;
+    std::vector<int32_t> ids;
+    if (fRunLookAsked && fSource->TakeChannelIDsDuringRun(&ids))
+    {
+        NoteRunSensorLook(ids);
+        ProcessLookedRows(fLookCovered);
+    }
+    fRunLookAsked = false;
+    // The rows after the last look: as that look found the sensors.
+    NoteRunSensorLook(std::vector<int32_t>(fRunSensorWatch.GetCount(), GRunSensorWatch::kUnanswered));
+    ProcessLookedRows(fLookRows.size());
+}
+
+void GMBLCollectHandler::NoteRunSensorLook(std::vector<int32_t> ids)
+{
+    ids.resize(fRunSensorWatch.GetCount(), GRunSensorWatch::kUnanswered);
+    const bool answered =
+        std::any_of(ids.begin(), ids.end(), [](int32_t id) { return id != GRunSensorWatch::kUnanswered; });
+    fRunSensorLooksUnanswered = answered ? 0 : fRunSensorLooksUnanswered + 1;
+    if (fRunSensorLooksUnanswered >= kMostUnansweredLooks && !fRunLookOff)
+    {
+        fRunLookOff = true;
+        Trace(L"The device did not tell the channels' sensors during the run; its readings are filed unchecked",
+              kMBLCollectHandlerThreadFile, "NoteRunSensorLook", __LINE__);
+    }
+    const int32_t changed = fRunSensorWatch.Look(ids);
+    if (changed < 0 || fRunSensorChangeReported || fSource == nullptr)
+        return;
+    fRunSensorChangeReported = true;
+    const size_t i = size_t(changed);
+    const int32_t channel = i < fCollectSensors.size() ? fCollectSensors[i]->channelIndex : 0;
+    Trace(L"The sensor on channel " + std::to_wstring(channel) + L" changed during the run (auto-ID " +
+              std::to_wstring(fRunSensorWatch.GetFirstID(i)) + L" to " + std::to_wstring(fRunSensorWatch.GetLastID(i)) +
+              L")",
+          kMBLCollectHandlerThreadFile, "NoteRunSensorLook", __LINE__);
+    fSource->PostSensorChangedDuringRun(channel, fRunSensorWatch.GetLastID(i));
+}
+
+void GMBLCollectHandler::ProcessLookedRows(size_t values)
+{
+    if (fLookRowLength == 0)
+        return;
+    values = std::min(values, fLookRows.size());
+    values -= values % fLookRowLength;
+    if (values == 0)
+        return;
+    std::vector<double> rows(fLookRows.begin(), fLookRows.begin() + std::ptrdiff_t(values));
+    fLookRows.erase(fLookRows.begin(), fLookRows.begin() + std::ptrdiff_t(values));
+    fLookCovered = fLookCovered > values ? fLookCovered - values : 0;
+    for (size_t i = 0; i < fRunSensorWatch.GetCount() && fLookFirstSensor + i < fLookRowLength; ++i)
+    {
+        if (fRunSensorWatch.Keeps(i))
+            continue;
+        for (size_t at = fLookFirstSensor + i; at < rows.size(); at += fLookRowLength)
+            rows[at] = std::numeric_limits<double>::quiet_NaN();
+    }
+    DoProcessMultiplePoints(rows, fLookHasTime, fLookTimeIsDelta);
 }
 
 void GMBLCollectHandler::TakeAutoIDChangedFlag(bool* changed)

@@ -118,7 +118,7 @@ void GMBLCollectHandlerWendle::CollectDirect(GWendleBaseDevice* device, const st
     values.reserve(raw.size());
     for (int32_t value : raw)
         values.push_back(CalibratedReading(device, sensor, value));
-    DoProcessMultiplePoints(values, false, false);
+    ProcessRowsOfRunSensors(values, 1, 0, false, false);
 }
 
 void GMBLCollectHandlerWendle::CollectOversampled(GWendleBaseDevice* device, const std::vector<int32_t>& raw)
@@ -148,7 +148,7 @@ void GMBLCollectHandlerWendle::CollectOversampled(GWendleBaseDevice* device, con
                 GMBLSensor* sensor = nullptr;
                 if (GetSingleSensor(&sensor))
                 {
-                    ProcessOnePoint(CalibratedReading(device, sensor, mean));
+                    ProcessRowsOfRunSensors({CalibratedReading(device, sensor, mean)}, 1, 0, false, false);
                     ++fNumPointsEmitted;
                 }
             }

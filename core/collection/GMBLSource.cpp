@@ -253,6 +253,10 @@ int32_t GMBLSource::QueryForLiveData(int32_t, double*) { return 0; }
 
 int32_t GMBLSource::QueryChannelForID(int32_t, int32_t*) { return 0; }
 
+bool GMBLSource::AskChannelIDsDuringRun(const std::vector<int32_t>&, bool*) { return false; }
+
+bool GMBLSource::TakeChannelIDsDuringRun(std::vector<int32_t>*) { return false; }
+
 bool GMBLSource::StopMeasurements() { return true; }
 
 bool GMBLSource::SupportsFirmwareUpdate() { return false; }
@@ -709,6 +713,16 @@ void GMBLSource::HandleTroubleCommunicating()
     Trace(L"HandleTroubleCommunicating is posting message to delete " + GetSourceDescription(false), "GMBLSource",
           "HandleTroubleCommunicating", __LINE__);
     PostTroubleCommunicating(GetID(), "GMBLSource", "HandleTroubleCommunicating", __LINE__);
+}
+
+void GMBLSource::PostSensorChangedDuringRun(int32_t channel, int32_t autoID)
+{
+    GMessenger record;
+    record.TargetID = kStdTypeMBLBrain;
+    record.Message = kMsgSensorChangedDuringRun;
+    record.Data = new GSensorChangeRecord{GetID(), channel, autoID};
+    record.OwnsData = true;
+    record.PostAsyncMessage("GMBLSource", "PostSensorChangedDuringRun", __LINE__);
 }
 
 void GMBLSource::PostTroubleCommunicating(uint32_t sourceID, const char* file, const char* function, int line)

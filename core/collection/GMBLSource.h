@@ -25,6 +25,15 @@ class GFirmwareUpdater;
 class GProgressMonitor;
 class GMBLSensor;
 
+// The data of message 267: the channel of a source found holding another
+// sensor during a run, and that sensor's auto-ID.
+struct GSensorChangeRecord
+{
+    uint32_t sourceID = 0;
+    int32_t channel = 0;
+    int32_t autoID = 0;
+};
+
 // The value through a wide stream with default formatting: 6 significant
 // digits, as firmware versions are compared.
 double RoundToSixDigits(double value);
@@ -218,6 +227,14 @@ public:
     virtual int32_t QueryForLiveData(int32_t channel, double* value);
     // The auto-ID number of the sensor on the channel; 0: nothing found.
     virtual int32_t QueryChannelForID(int32_t channel, int32_t* sensorID);
+    // Worker, during a run: asks the device which sensor each of the
+    // channels holds; *atOnce tells whether the answer can be taken now.
+    // False, the default, when it cannot be asked during a run.
+    virtual bool AskChannelIDsDuringRun(const std::vector<int32_t>& channels, bool* atOnce);
+    // Worker: the answer to the last question once it has come, an auto-ID
+    // per channel asked (0 or less: no sensor; GRunSensorWatch::kUnanswered:
+    // not told); false while it has not come.
+    virtual bool TakeChannelIDsDuringRun(std::vector<int32_t>* ids);
     // True when the device stopped and its input was emptied (also when
     // there is nothing to stop).
     virtual bool StopMeasurements();
@@ -392,6 +409,9 @@ public:
     // names say where it was posted from.
     static void PostTroubleCommunicating(uint32_t sourceID, const char* file, const char* function, int line);
     bool IsTroubleReported() const { return fTroubleReported.load(); }
+    // Posts 267 to the coordinator: the channel holds the sensor of that
+    // auto-ID now; any thread.
+    void PostSensorChangedDuringRun(int32_t channel, int32_t autoID);
 
 private:
     // The two live-readout look-ups with liveShown given; shortNameTexts

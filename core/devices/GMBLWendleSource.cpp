@@ -6,6 +6,7 @@
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandlerWendle.h"
+#include "core/collection/GRunSensorWatch.h"
 #include "core/devices/GWendleDevice.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GStringTable.h"
@@ -108,6 +109,32 @@ int32_t GMBLWendleSource::QueryChannelForID(int32_t, int32_t* sensorID)
     }
     *sensorID = id;
     return 1;
+}
+
+bool GMBLWendleSource::AskChannelIDsDuringRun(const std::vector<int32_t>& channels, bool* atOnce)
+{
+    fRunChannelIDs.clear();
+    for (int32_t channel : channels)
+    {
+        int32_t id = GRunSensorWatch::kUnanswered;
+        // 0 with the ID 0: no sensor; a failed command leaves the ID alone.
+        if (QueryChannelForID(channel, &id) == 0 && id != 0)
+            id = GRunSensorWatch::kUnanswered;
+        fRunChannelIDs.push_back(id);
+    }
+    fRunChannelIDsReady = true;
+    if (atOnce != nullptr)
+        *atOnce = true;
+    return true;
+}
+
+bool GMBLWendleSource::TakeChannelIDsDuringRun(std::vector<int32_t>* ids)
+{
+    if (ids == nullptr || !fRunChannelIDsReady)
+        return false;
+    *ids = fRunChannelIDs;
+    fRunChannelIDsReady = false;
+    return true;
 }
 
 int32_t GMBLWendleSource::QueryForLiveData(int32_t, double* value)

@@ -28,6 +28,9 @@ public:
     int32_t QueryForLiveData(int32_t channel, double* value) override;
     // 1 with the plugged sensor's number; 0 (number 0) for no sensor.
     int32_t QueryChannelForID(int32_t channel, int32_t* sensorID) override;
+    // The interface's channel, asked at once as QueryChannelForID asks it.
+    bool AskChannelIDsDuringRun(const std::vector<int32_t>& channels, bool* atOnce) override;
+    bool TakeChannelIDsDuringRun(std::vector<int32_t>* ids) override;
     double GetCollectionDeltaT(const GCollectionRecord& record) override;
     int32_t MBLReadSensorDDSMemory(void* buffer, uint32_t address, uint32_t length, int32_t timeoutMs,
                                    int32_t flag) override;
@@ -37,4 +40,9 @@ public:
     // The attached interfaces no source uses: menu texts or paths, each
     // with connect kind 3 when kinds is given.
     static void GetUnusedPorts(bool wantNames, std::vector<cppstring>* texts, std::vector<int32_t>* kinds);
+
+private:
+    // The answer of the last question during a run, until it is taken.
+    std::vector<int32_t> fRunChannelIDs;
+    bool fRunChannelIDsReady = false;
 };

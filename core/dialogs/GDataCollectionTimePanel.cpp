@@ -22,6 +22,8 @@ namespace
 // Decimal places of a rate text and of a time-per-sample text, by unit.
 const int kDataCollectionTimeRateDecimals[4] = {11, 7, 6, 5};
 const int kDataCollectionTimePeriodDecimals[4] = {2, 5, 7, 9};
+// The significant digits of a rate text at most.
+const int kDataCollectionTimeRateDigits = 7;
 const char kDataCollectionTimeTraceSource[] = "GDataCollectTimePanel";
 const char kDataCollectionTimeTraceFunction[] = "GetSampleString";
 // The count RecalculateNumSamples stores when the length holds that many
@@ -63,6 +65,7 @@ void GDataCollectionTimePanel::Initialize(void* window, GCollectionRecord* recor
     fReady = false;
     SetControls();
     fReady = true;
+    ShowRunRate();
 }
 
 int32_t GDataCollectionTimePanel::GetShownTimeUnit() const
@@ -109,20 +112,38 @@ void GDataCollectionTimePanel::SetControls()
     OSEnableControl(view, kRepeatCheckID, !fRecord->Continuous);
     OSSetCheck(view, kOversamplingCheckID, fRecord->Oversampling);
 
-    double period = ConvertSecondsToTimeUnits(fRecord->DeltaT, unit);
-    double rate;
-    if (period == 0.0)
-        period = 1.0, rate = 1.0;
-    else
-        rate = 1.0 / period;
-    OSSetControlText(view, kRateEditID, GetSampleString(rate, kDataCollectionTimeRateDecimals[unit]));
-    OSSetControlText(view, kPeriodEditID, ConvertRealToRoundedString(period, kDataCollectionTimePeriodDecimals[unit]));
+    ShowRecordRate();
 
     if (brain != nullptr && brain->GetCollectingFlag())
         OSEnableControl(view, kDialogOKControl, false);
     OSSetControlText(view, kSamplesCaptionLabelID, GetStringByKey(L"IDSX_DATA_COLLECT_SAMPLE_TO_BE_COLLECTED"));
     UpdateSamplesAndWarnings();
     fReady = ready;
+}
+
+void GDataCollectionTimePanel::ShowRecordRate()
+{
+    const int32_t unit = GetShownTimeUnit();
+    double period = ConvertSecondsToTimeUnits(fRecord->DeltaT, unit);
+    double rate;
+    if (period == 0.0)
+        period = 1.0, rate = 1.0;
+    else
+        rate = 1.0 / period;
+    OSSetControlText(fPlatformWindow, kRateEditID, GetSampleString(rate, kDataCollectionTimeRateDecimals[unit]));
+    OSSetControlText(fPlatformWindow, kPeriodEditID,
+                     ConvertRealToRoundedString(period, kDataCollectionTimePeriodDecimals[unit]));
+}
+
+void GDataCollectionTimePanel::ShowRunRate()
+{
+    if (fRecord == nullptr || !fReady || !IsFasterThanEverySource())
+        return;
+    fReady = false;
+    fRecord->SetDeltaT(GetRunPeriod());
+    ShowRecordRate();
+    UpdateSamplesAndWarnings();
+    fReady = true;
 }
 
 void GDataCollectionTimePanel::GetControls()
@@ -264,6 +285,11 @@ void GDataCollectionTimePanel::SetUnitsPerSampleText(int32_t unit)
 
 cppstring GDataCollectionTimePanel::GetSampleString(double rate, int decimals) const
 {
+    // No more than seven significant digits: a longer text does not fit
+    // its entry.
+    if (std::isfinite(rate) && rate > 0.0)
+        decimals = std::min(decimals, std::max(0, kDataCollectionTimeRateDigits - 1 -
+                                                      int(std::floor(std::log10(rate)))));
     cppstring text = ConvertRealToRoundedString(rate, decimals);
     const int32_t unit = fRecord != nullptr ? fRecord->TimeUnit : kTimeUnitSeconds;
     if (unit <= kTimeUnitMilliseconds)

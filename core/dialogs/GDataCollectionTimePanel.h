@@ -54,6 +54,10 @@ public:
     void OnPeriodChanged();
     void OnSampleAtZeroClicked();
     void OnContinuousClicked();
+    // The person leaves the length, rate or period entry: a rate that no
+    // source reaches gives way to the run's, in the record and both
+    // entries.
+    void ShowRunRate();
 
     void SetSamplesPerUnitText(int32_t unit);
     void SetUnitsPerSampleText(int32_t unit);
@@ -69,6 +73,8 @@ public:
     int32_t GetShownTimeUnit() const;
 
 private:
+    // The rate and period entries from the record's period.
+    void ShowRecordRate();
     // The period the run will use: the shortest that the connected sources
     // with input sensors collect at for the record; the record's without
     // one.

@@ -145,6 +145,8 @@ public:
     int32_t GetAnalogOutputChannel() override;
     bool IsAnalogOutputChannel(int32_t channel) override;
     bool IsAnalogChannel(int32_t channel) override;
+    // The channel's short name ("CH1" ... "DIG2"); empty for another index.
+    cppstring GetChannelDisplayName(int32_t channel) override;
     bool IsDigitalChannel(int32_t channel) override;
     int32_t GetFirstChannel() override;
     int32_t GetLastChannel() override;
@@ -234,6 +236,13 @@ public:
     // 1 with the channel's auto-ID; 0 without a port or an open device,
     // while collecting, or without a reply holding a number.
     int32_t QueryChannelForID(int32_t channel, int32_t* sensorID) override;
+    // The analog channels' auto-IDs in one query of the six: in text mode
+    // (a run of single readings) its reply is read at once; in binary
+    // records mode the device keeps the reply apart from the records, and
+    // the answer is taken in a later pass.  Digital channels, and every
+    // channel of a reply that does not read, are not told.
+    bool AskChannelIDsDuringRun(const std::vector<int32_t>& channels, bool* atOnce) override;
+    bool TakeChannelIDsDuringRun(std::vector<int32_t>* ids) override;
     // The mean of count readings of the channel; a failed reading counts as
     // 0.  A motion detector's reading is taken at the temperature
     // preference and raised by IDSX_TESSORA_MD_ADJUST.  Any thread.
@@ -428,4 +437,11 @@ private:
     // The lines of DIG1 and DIG2 as a control unit last set them (0 off);
     // read by the sensor poll's set-up.
     std::array<std::atomic<int32_t>, 2> fDigitalOutLines{};
+
+private:
+    // The channels of the last question during a run, and its answer's
+    // numbers once they came (the six channels'), until taken.
+    std::vector<int32_t> fRunLookChannels;
+    std::vector<double> fRunLookNumbers;
+    bool fRunLookAnswered = false;
 };

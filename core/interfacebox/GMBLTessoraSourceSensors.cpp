@@ -11,12 +11,14 @@
 #include "core/app/GProgressMonitor.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLCollectHandler.h"
+#include "core/collection/GRunSensorWatch.h"
 #include "core/devices/GDeviceIO.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
 #include "core/interfacebox/GMBLTessoraTextInputStream.h"
+#include "core/interfacebox/GUSBTessoraDevice.h"
 #include "core/interfacebox/GTessoraCommon.h"
 #include "core/resources/GPreferences.h"
 #include "core/sensors/GMBLSensor.h"
@@ -180,6 +182,92 @@ int32_t GMBLTessoraSource::QueryChannelForID(int32_t channel, int32_t* sensorID)
     }
     ClearDeviceInput();
     return answer;
+}
+
+cppstring GMBLTessoraSource::GetChannelDisplayName(int32_t channel)
+{
+    return IsDigitalOrAnalogProbe(channel) ? GetTessoraChannelShortName(channel) : cppstring();
+}
+
+bool GMBLTessoraSource::AskChannelIDsDuringRun(const std::vector<int32_t>& channels, bool* atOnce)
+{
+    GDeviceIO* device = GetDevice();
+    auto* usb = dynamic_cast<GUSBTessoraDevice*>(device);
+    if (GetPortType() == -1 || device == nullptr || !device->IsOpen())
+        return false;
+    const bool text = device->IsTextMode();
+    // Replies mix with the columns of a stored run's binary transfer.
+    if (!text && (usb == nullptr || !device->IsSubPacketMode()))
+        return false;
+    if (std::none_of(channels.begin(), channels.end(), [this](int32_t c) { return IsAnalogChannel(c); }))
+        return false;
+    fRunLookChannels = channels;
+    fRunLookNumbers.clear();
+    fRunLookAnswered = false;
+    if (atOnce != nullptr)
+        *atOnce = text;
+    if (!text)
+    {
+        // A reply of an earlier question that came late is no answer to this one.
+        std::string stale;
+        while (usb->TakeRecordModeReply(&stale))
+        {
+        }
+        return MBLCommandToInterface(MakeAutoIDQueryCommand(0), 0) >= 0;
+    }
+    // A reply that does not come is no lost box: only bytes that came are read.
+    const GMBLCollectHandler* handler = GetCollectHandler();
+    ClearDeviceInput();
+    if (MBLCommandToInterface(MakeAutoIDQueryCommand(0), 0) >= 0)
+    {
+        int32_t waiting = MBLBytesAvailable();
+        for (int32_t ask = 0; ask < kReadingPolls && waiting < kAutoIDReplyBytes; ++ask)
+        {
+            if (handler != nullptr && handler->IsStopWanted())
+                break;
+            OSSleepMilliseconds(kReadingPollWaitMs);
+            waiting = MBLBytesAvailable();
+        }
+        if (waiting > 0)
+        {
+            std::vector<uint8_t> reply(kAutoIDReplyBytes + 1, 0);
+            int32_t count = std::min(waiting, kAutoIDReplyBytes);
+            if (MBLRawBytesFromInterface(reply.data(), &count, kAutoIDReplyBytes, kChannelIDTimeoutMs) >= 0)
+                fRunLookNumbers = ParseReply(reply, count);
+        }
+    }
+    ClearDeviceInput();
+    fRunLookAnswered = true;
+    return true;
+}
+
+bool GMBLTessoraSource::TakeChannelIDsDuringRun(std::vector<int32_t>* ids)
+{
+    if (!OSAssert(ids != nullptr, kSensorsFile, "TakeChannelIDsDuringRun", __LINE__))
+        return false;
+    if (!fRunLookAnswered)
+    {
+        auto* usb = dynamic_cast<GUSBTessoraDevice*>(GetDevice());
+        std::string reply;
+        if (usb == nullptr || !usb->TakeRecordModeReply(&reply))
+            return false;
+        fRunLookNumbers = ParseReply(std::vector<uint8_t>(reply.begin(), reply.end()), int32_t(reply.size()));
+    }
+    fRunLookAnswered = false;
+    ids->assign(fRunLookChannels.size(), GRunSensorWatch::kUnanswered);
+    // One whole number for each of the six channels, or nothing is told.
+    const std::vector<double>& numbers = fRunLookNumbers;
+    const bool read = numbers.size() == 6 && std::all_of(numbers.begin(), numbers.end(), [](double n) {
+        return std::isfinite(n) && n == std::trunc(n);
+    });
+    if (read)
+        for (size_t i = 0; i < fRunLookChannels.size(); ++i)
+        {
+            const int32_t channel = fRunLookChannels[i];
+            if (IsAnalogChannel(channel) && channel >= 1 && channel <= 6)
+                (*ids)[i] = std::max(0, TruncatedInt(numbers[size_t(channel - 1)]));
+        }
+    return true;
 }
 
 void GMBLTessoraSource::ReadChannelInputValue(int32_t channel, double* value, int32_t count)

@@ -18,6 +18,8 @@ constexpr int kCallbackLockTries = 10000;
 constexpr int kReadLockTries = 10;
 // With a sleep hook, a reader waits in steps this long of the hook's clock.
 constexpr uint32_t kHookedWaitStepMs = 5;
+// The replies kept apart from binary records at most.
+constexpr size_t kMaxRecordModeReplyBytes = 4096;
 
 bool IsTextByte(uint8_t byte) { return std::isprint(byte) != 0 || byte == '\r' || byte == '\n'; }
 
@@ -69,6 +71,15 @@ void GUSBTessoraDevice::KeepPacket(const uint8_t* bytes, int32_t count)
 {
     // The reading thread may switch the modes meanwhile: one look each.
     const bool text = IsTextMode();
+    // A reply begins with its brace; a long one goes on in the packets after.
+    const bool replyGoesOn = !fRecordModeReplies.empty() && fRecordModeReplies.back() != '\n';
+    if (!text && IsSubPacketMode() && (bytes[0] == '{' || replyGoesOn) && std::all_of(bytes, bytes + count, IsTextByte))
+    {
+        // A reply between the records; no more than a few are ever kept.
+        if (fRecordModeReplies.size() + size_t(count) <= kMaxRecordModeReplyBytes)
+            fRecordModeReplies.append(reinterpret_cast<const char*>(bytes), size_t(count));
+        return;
+    }
     if (count == kPacketSize && !text && IsSubPacketMode())
     {
         int32_t used = kPacketSize;
@@ -202,6 +213,21 @@ int32_t GUSBTessoraDevice::XRead(uint8_t* buffer, int32_t* count, int32_t maximu
     return 0;
 }
 
+bool GUSBTessoraDevice::TakeRecordModeReply(std::string* reply)
+{
+    if (reply == nullptr || fFifoLock == nullptr || !OSTryLockRecursiveMutex(fFifoLock, kReadLockTries))
+        return false;
+    const size_t end = fRecordModeReplies.find('\n');
+    const bool whole = end != std::string::npos;
+    if (whole)
+    {
+        reply->assign(fRecordModeReplies, 0, end + 1);
+        fRecordModeReplies.erase(0, end + 1);
+    }
+    OSUnlockRecursiveMutex(fFifoLock);
+    return whole;
+}
+
 void GUSBTessoraDevice::XClearIO()
 {
     if (fFifoLock == nullptr)
@@ -213,11 +239,13 @@ void GUSBTessoraDevice::XClearIO()
     }
     fFifoCount = 0;
     fFifo[0] = 0;
+    fRecordModeReplies.clear();
     OSUnlockRecursiveMutex(fFifoLock);
 }
 
 void GUSBTessoraDevice::FreeFifo()
 {
+    fRecordModeReplies.clear();
     delete[] fFifo;
     fFifo = nullptr;
     fFifoSize = 0;

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/devices/GUSBBulkPipeDevice.h"
@@ -61,6 +62,13 @@ public:
     int32_t XRead(uint8_t* buffer, int32_t* count, int32_t maximum);
     void XClearIO();
 
+    // In binary records mode a packet of text bytes only that begins with a
+    // brace, and those that go on with it up to its line feed, are a reply
+    // (a record packet always holds a 0 byte): kept apart from the records.
+    // Moves the oldest whole reply kept (up to and with its line feed) into
+    // *reply; false when none is whole.
+    bool TakeRecordModeReply(std::string* reply);
+
     // Whether the FIFO and its lock exist now.
     bool HasFifo() const { return fFifo != nullptr; }
     bool HasFifoLock() const { return fFifoLock != nullptr; }
@@ -94,4 +102,6 @@ private:
     std::atomic<uint64_t> fArrivals{0};
     std::mutex fArrivalMutex;
     std::condition_variable fArrival;
+    // Replies that came in binary records mode, under the FIFO lock.
+    std::string fRecordModeReplies;
 };

@@ -99,6 +99,8 @@ enum
     kMsgStartIdentifyPause = 607,     // to the coordinator (4), data: uint32_t* a device source's ID
     kMsgIdentifyPauseOver = 608,      // to a device source: its identify pause ends
     kMsgTroubleCommunicating = 266,   // to the coordinator (4), data: uint32_t* (owned) a source's ID to remove
+    kMsgSensorChangedDuringRun = 267, // to the coordinator (4), data: GSensorChangeRecord* (owned): a channel
+                                      // holds another sensor during a run
     kMsgFirmwareUpdateDone = 311,     // to a device source: its firmware thread has finished
     kMsgFirmwareStatusTick = 312,     // to the coordinator (4): the firmware-update timer's tick
     kMsgUpdateDeviceOS = 313,         // to the coordinator (4), data: uint32_t* the source whose device's OS is updated

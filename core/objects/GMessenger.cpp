@@ -20,7 +20,7 @@ std::atomic<bool> gMessageDeliveryEnabled{true};
 namespace
 {
 // Owned data by message number.
-constexpr int kPlainBlockMessages[] = {38, 175, 251, 266, 513, 557};
+constexpr int kPlainBlockMessages[] = {38, 175, 251, 266, 267, 513, 557};
 constexpr int kIDVectorMessages[] = {40};
 constexpr int kTextMessages[] = {60, 603};
 constexpr int kFileRefMessages[] = {127, 287};

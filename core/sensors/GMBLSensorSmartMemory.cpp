@@ -16,6 +16,7 @@
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "core/foundation/GUtils.h"
 #include "core/sensors/GMBLDataCalibration.h"
 #include "core/sensors/GMBLSensorMap.h"
 
@@ -28,20 +29,27 @@ GMBLSource* RequiredSource(uint32_t id)
     return coordinator != nullptr ? coordinator->GetSourceByID(id, true) : nullptr;
 }
 
-bool IsUsablePeriod(double seconds) { return std::isfinite(seconds) && seconds > 0.0; }
-
-// A period the memory asks for, held to what the source's device measures at.
-double MemoryPeriodForSource(double seconds, GMBLSource* source)
+// A single-precision figure of the memory as the decimal of seven
+// significant digits it stands for (0.005 is a little less as a float).
+double MemoryFigure(float figure)
 {
+    const double value = double(figure);
+    return std::isfinite(value) ? RoundToSignificantFigures(value, 6) : value;
+}
+
+// Whether a memory's sampling figures make a run the collection dialog
+// offers on the source: a typical period the device measures at and the
+// sensor's own minimum allows, and a run of at least one sample.
+bool MakesOfferedRun(double typical, double minimum, int64_t samples, GMBLSource* source)
+{
+    if (!std::isfinite(typical) || !(typical > 0.0) || !std::isfinite(minimum) || minimum < 0.0 || minimum > typical ||
+        samples < 1)
+        return false;
     if (source == nullptr)
-        return seconds;
+        return true;
     const double shortest = source->GetMinimumSamplePeriod();
     const double longest = source->GetMaximumSamplePeriod();
-    if (IsUsablePeriod(longest))
-        seconds = std::min(seconds, longest);
-    if (IsUsablePeriod(shortest) && (!IsUsablePeriod(longest) || shortest <= longest))
-        seconds = std::max(seconds, shortest);
-    return seconds;
+    return !(typical < shortest) && !(typical > longest);
 }
 
 // A value that a page of single-precision figures can stand for.
@@ -144,25 +152,33 @@ void GMBLSensor::ApplyDDSRecord(bool storeOldRun)
         sensorRecord.AvgCurrent = double(smart.CurrentRequirement);
         sensorRecord.WarmUpTime = double(smart.WarmUpTime);
         // The sampling figures decide the run: those of a memory whose
-        // checksum does not match are the sensor map's.
-        SensorRecord map;
-        if (!DDSChecksumMatches(&rawSmartRecord))
+        // checksum does not match, or that make no run the collection dialog
+        // offers, are the sensor map's.
+        const double typical = MemoryFigure(smart.TypSamplePeriod);
+        const double minimum = MemoryFigure(smart.MinSamplePeriod);
+        const int64_t samples = int64_t(smart.TypNumberofSamples);
+        const bool checksum = DDSChecksumMatches(&rawSmartRecord);
+        if (checksum && MakesOfferedRun(typical, minimum, samples, RequiredSource(sourceID)))
         {
+            sensorRecord.Delta = typical;
+            sensorRecord.MaxDelta = minimum;
+            sensorRecord.NumSamples = int32_t(samples);
+        }
+        else
+        {
+            if (checksum)
+                Trace(L"Smart sensor " + sensorRecord.ColumnName + L": its sampling figures (a sample every " +
+                          ConvertRealToString(typical, 6, kRealFormatGeneral) + L" s, at least " +
+                          ConvertRealToString(minimum, 6, kRealFormatGeneral) + L" s, " + std::to_wstring(samples) +
+                          L" samples) make no run the interface collects; the sensor map's are used.",
+                      "GMBLSensor", "ApplyDDSRecord", __LINE__);
+            SensorRecord map;
             if (GetSensorRecordByName(sensorRecord.IDName, &map))
             {
                 sensorRecord.Delta = map.Delta;
                 sensorRecord.MaxDelta = map.MaxDelta;
                 sensorRecord.NumSamples = map.NumSamples;
             }
-        }
-        else
-        {
-            GMBLSource* source = RequiredSource(sourceID);
-            if (IsUsablePeriod(double(smart.TypSamplePeriod)))
-                sensorRecord.Delta = MemoryPeriodForSource(double(smart.TypSamplePeriod), source);
-            if (IsUsablePeriod(double(smart.MinSamplePeriod)))
-                sensorRecord.MaxDelta = MemoryPeriodForSource(double(smart.MinSamplePeriod), source);
-            sensorRecord.NumSamples = int32_t(smart.TypNumberofSamples);
         }
         sensorRecord.Calibrations.clear();
     }

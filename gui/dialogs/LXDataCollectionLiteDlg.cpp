@@ -76,7 +76,12 @@ LXDataCollectionLiteDlg::LXDataCollectionLiteDlg(GCollectionRecord* record)
     InitializeActivePanel();
 }
 
-LXDataCollectionLiteDlg::~LXDataCollectionLiteDlg() = default;
+LXDataCollectionLiteDlg::~LXDataCollectionLiteDlg()
+{
+    // The entries lose the focus as they go.
+    for (sigc::connection& connection : fLeaveConnections)
+        connection.disconnect();
+}
 
 void LXDataCollectionLiteDlg::BuildTimePage()
 {
@@ -144,6 +149,13 @@ void LXDataCollectionLiteDlg::BuildTimePage()
     fPeriod.signal_changed().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnPeriodChanged));
     fSampleAtZero.signal_clicked().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnSampleAtZeroClicked));
     fContinuous.signal_clicked().connect(Forward(fTimePanel, &GDataCollectionTimePanel::OnContinuousClicked));
+    // Leaving an entry that sets the run, by any way the focus goes.
+    for (Gtk::Entry* entry : {&fLength, &fRate, &fPeriod})
+        fLeaveConnections.push_back(entry->property_is_focus().signal_changed().connect([this, entry] {
+            if (!entry->property_is_focus() && !IsSuppressed() &&
+                fShell.GetWorkingRecord()->UserCollectMode == kCollectModeTimeBased)
+                fTimePanel.ShowRunRate();
+        }));
 }
 
 // The count shows whole: a text too long for its place moves it and its

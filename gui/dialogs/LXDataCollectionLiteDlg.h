@@ -7,6 +7,7 @@
 #include <gtkmm.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "core/dialogs/GDataCollectionDialog.h"
 #include "core/dialogs/GDataCollectionEWEPanel.h"
@@ -90,6 +91,7 @@ private:
     Gtk::TextView fWarnings;
     Gtk::ScrolledWindow fWarningsScroll;
     Gtk::Label fTooManySamples;
+    std::vector<sigc::connection> fLeaveConnections;
 
     Gtk::Fixed fEWEPage;
     Glib::ustring fEWETab;

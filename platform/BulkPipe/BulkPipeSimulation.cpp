@@ -300,10 +300,20 @@ struct BoxSetup
             box.SetStatusValue(index, 0.0);
         for (const auto& value : status)
             box.SetStatusValue(value.first, value.second);
+        // Each channel set once, to its last line or to nothing: a record the
+        // box samples meanwhile never finds a channel that keeps its sensor
+        // empty.
         for (int index = 1; index <= SimulatedInterfaceBox::kChannelCount; ++index)
-            box.SetChannel(index, 0, SimulatedSignal());
-        for (const ChannelLine& line : channels)
-            box.SetChannel(line.index, line.autoID, line.signal);
+        {
+            const ChannelLine* last = nullptr;
+            for (const ChannelLine& line : channels)
+                if (line.index == index)
+                    last = &line;
+            if (last != nullptr)
+                box.SetChannel(index, last->autoID, last->signal);
+            else
+                box.SetChannel(index, 0, SimulatedSignal());
+        }
         for (int index = 1; index <= SimulatedInterfaceBox::kChannelCount; ++index)
         {
             box.SetChannelRecord(index, {});

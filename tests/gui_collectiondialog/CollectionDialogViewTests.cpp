@@ -598,6 +598,84 @@ TEST_F(CollectionDialogAtAFastRate, TheFieldsTheCountTheWarningAndTheRunAgree)
     EXPECT_NEAR(0.005, times[1] - times[0], 1e-9);
 }
 
+// The person types a rate the interface does not reach, in either field,
+// and leaves the field with Tab: both fields show the rate the run will
+// use, the count is that run's and no warning says the run will collect at
+// another rate; OK keeps that rate.
+TEST_F(CollectionDialogAtAFastRate, LeavingTheFieldShowsTheRunsRateInBothFields)
+{
+    SimulatedInterfaceRun collection;
+    ASSERT_TRUE(collection.Connect());
+    // The note's words between the source and the rate.
+    const cppstring noteText = GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT");
+    const cppstring source = GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_SOURCE_SUB");
+    const size_t from = noteText.find(source) + source.size();
+    const std::string note = ConvertWideToUTF8(
+        noteText.substr(from, noteText.find(GetStringByKey(L"IDSX_SAMPLE_RATE_ACTUAL_VALUE_DIFFERENT_RATE_SUB")) - from));
+    ASSERT_GT(note.size(), 4u) << note;
+    const struct
+    {
+        int field;
+        const char* typed;
+    } cases[] = {{TP::kRateEditID, "1000"}, {TP::kPeriodEditID, "0.0001"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        std::string typedRate, typedPeriod, rate, period, count, warnings;
+        ASSERT_TRUE(OpenAtTheFastRate([&](LXDialog& view) {
+            TypeCollectionViewKeys(view, c.field, c.typed);
+            typedRate = ReadText(view, TP::kRateEditID);
+            typedPeriod = ReadText(view, TP::kPeriodEditID);
+            GdkWindow* window = view.get_window()->gobj();
+            SendKeyEvent(window, GDK_KEY_PRESS, GDK_Tab);
+            SendKeyEvent(window, GDK_KEY_RELEASE, GDK_Tab);
+            DrainEvents();
+            rate = ReadText(view, TP::kRateEditID);
+            period = ReadText(view, TP::kPeriodEditID);
+            count = ReadText(view, TP::kSamplesLabelID);
+            warnings = ReadText(view, TP::kWarningsTextID);
+            EndWithOK(view);
+        }));
+        EXPECT_TRUE(typedRate == c.typed || typedPeriod == c.typed) << "what was typed stays while the field is used";
+        EXPECT_EQ("200", rate);
+        EXPECT_EQ("0.005", period);
+        EXPECT_EQ("2001", count);
+        EXPECT_EQ(std::string::npos, warnings.find(note)) << warnings;
+        EXPECT_DOUBLE_EQ(0.005, Coordinator()->GetCollectionRecord().DeltaT);
+    }
+}
+
+// A run's rate of many digits (a sample every 0.0013 s) shows in seven
+// significant digits, whole within its field.
+TEST_F(CollectionDialogView, ARateOfManyDigitsShowsWholeInItsField)
+{
+    GCollectionRecord record;
+    record.TimeUnit = kTimeUnitSeconds;
+    record.SetMaxDuration(5.0);
+    record.SetDeltaT(0.0013);
+    std::string rate;
+    int textRight = 0, fieldWidth = 0, textLeft = 0;
+    SetNextDialogViewScript([&](LXDialog& view) {
+        DrainEvents();
+        rate = ReadText(view, TP::kRateEditID);
+        if (auto* entry = dynamic_cast<Gtk::Entry*>(FindControl(view, TP::kRateEditID)))
+        {
+            int width = 0, height = 0, x = 0, y = 0;
+            entry->get_layout()->get_pixel_size(width, height);
+            entry->get_layout_offsets(x, y);
+            textLeft = x;
+            textRight = x + width;
+            fieldWidth = entry->get_allocation().get_width();
+        }
+        EndWithCancel(view);
+    });
+    EXPECT_FALSE(OSDataCollectionDialog(&record));
+    SetNextDialogViewScript(nullptr);
+    EXPECT_EQ("769.2308", rate);
+    EXPECT_GT(textLeft, 0);
+    EXPECT_LE(textRight + textLeft, fieldWidth) << "the text ends inside the field, its border kept";
+}
+
 // With the temperature probe beside the interface the warnings outgrow
 // their box, which scrolls to the last one; the continuous count, longer
 // than its place, shows whole on the page.

@@ -26,8 +26,9 @@ protected:
 };
 
 // Rate texts use the rate decimals of the unit when the page is filled, and
-// the time-per-sample decimals after the person types either form.  A unit
-// outside 0 to 3 is shown as the nearest.
+// the time-per-sample decimals after the person types either form, a rate
+// never more than seven significant digits (a longer one does not fit its
+// entry).  A unit outside 0 to 3 is shown as the nearest.
 TEST_F(TimePanel, TheDecimalsOfTheRateTextsFollowTheUnit)
 {
     const struct
@@ -36,13 +37,14 @@ TEST_F(TimePanel, TheDecimalsOfTheRateTextsFollowTheUnit)
         int row;
         const wchar_t* rateOfAThird;      // filled: rate decimals
         const wchar_t* seventh;           // typed: time-per-sample decimals
+        const wchar_t* rateOfASeventh;    // the same, as a rate
     } cases[] = {
-        {0, 0, L"0.33333333333", L"0.14"},
-        {1, 1, L"0.3333333", L"0.14286"},
-        {2, 2, L"0.333333", L"0.1428571"},
-        {3, 3, L"0.33333", L"0.142857143"},
-        {-2, 0, L"0.33333333333", L"0.14"},
-        {7, 3, L"0.33333", L"0.142857143"},
+        {0, 0, L"0.3333333", L"0.14", L"0.14"},
+        {1, 1, L"0.3333333", L"0.14286", L"0.14286"},
+        {2, 2, L"0.333333", L"0.1428571", L"0.1428571"},
+        {3, 3, L"0.33333", L"0.142857143", L"0.1428571"},
+        {-2, 0, L"0.3333333", L"0.14", L"0.14"},
+        {7, 3, L"0.33333", L"0.142857143", L"0.1428571"},
     };
     for (const auto& c : cases)
     {
@@ -62,7 +64,7 @@ TEST_F(TimePanel, TheDecimalsOfTheRateTextsFollowTheUnit)
         EXPECT_EQ(c.seventh, dialog.Text(P::kPeriodEditID));
         EXPECT_DOUBLE_EQ(ConvertTimeUnitsToSeconds(1.0 / 7.0, c.row), dialog.Work().DeltaT);
         dialog.host.UserType(P::kPeriodEditID, L"7");
-        EXPECT_EQ(c.seventh, dialog.Text(P::kRateEditID));
+        EXPECT_EQ(c.rateOfASeventh, dialog.Text(P::kRateEditID));
         EXPECT_EQ(L"7", dialog.Text(P::kPeriodEditID)) << "the typed text stays";
         EXPECT_DOUBLE_EQ(ConvertTimeUnitsToSeconds(7.0, c.row), dialog.Work().DeltaT);
     }
@@ -116,7 +118,8 @@ TEST_F(TimePanel, ARateOf60PerSecondIsShownAsTypedAfterTheDialogIsOpenedAgain)
     TraceCapture trace;
     CollectionDialogHost reopened(&caller);
     EXPECT_EQ(L"60", reopened.Text(P::kRateEditID));
-    EXPECT_NE(cppstring::npos, trace.Text().find(L"DataCollectionTimePanel::Rounded samples/sec to 60"));
+    EXPECT_NE(cppstring::npos, trace.Text().find(L"DataCollectionTimePanel::Rounded samples/minute from 59.988002 to 60"))
+        << "seven digits give 59.88024";
 }
 
 TEST_F(TimePanel, ARateOrATimePerSampleOfZeroCountsAsOneSamplePerUnit)

@@ -135,6 +135,7 @@ struct RecordCase
     DDSRecord memory;
     double deltaT, seconds;
     bool checksumTraced;
+    bool samplingTraced;
 };
 
 void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.name; }
@@ -154,10 +155,13 @@ class SmartRecordCases : public SmartRecordRun, public ::testing::WithParamInter
 {
 };
 
-// The memory's figures are outside input: periods are held to what the
-// interface can measure, and a run length of nothing or a memory that fails
-// its checksum gives the sensor map's defaults of the smart sensor (a sample
-// every 0.05 s for 10 s).  Collect then runs past its first row.
+// The memory's figures are outside input: they set the run only when they
+// make one the collection dialog offers on the interface (a typical period
+// from its 0.005 s to its 65.535 s, no shorter than the sensor's own
+// minimum, and at least one sample); otherwise, with one trace line, and for
+// a memory that fails its checksum, the run is the sensor map's for the
+// smart sensor (a sample every 0.05 s for 10 s).  Collect then runs past its
+// first row.
 TEST_P(SmartRecordCases, TheMemorysFiguresGiveARunTheInterfaceCanCollect)
 {
     const RecordCase& c = GetParam();
@@ -166,11 +170,14 @@ TEST_P(SmartRecordCases, TheMemorysFiguresGiveARunTheInterfaceCanCollect)
     GMBLSensor* sensor = StartUp();
     ASSERT_NE(sensor, nullptr);
     const cppstring traced = traces.Text();
-    size_t checksumLines = 0;
-    for (size_t at = traced.find(L"DDS CHECKSUM FAILED"); at != cppstring::npos;
-         at = traced.find(L"DDS CHECKSUM FAILED", at + 1))
-        ++checksumLines;
-    EXPECT_EQ(checksumLines, c.checksumTraced ? 1u : 0u) << traced;
+    const auto lines = [&traced](const cppstring& text) {
+        size_t count = 0;
+        for (size_t at = traced.find(text); at != cppstring::npos; at = traced.find(text, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(lines(L"DDS CHECKSUM FAILED"), c.checksumTraced ? 1u : 0u) << traced;
+    EXPECT_EQ(lines(L"make no run the interface collects"), c.samplingTraced ? 1u : 0u) << traced;
     const GCollectionRecord& record = fCoordinator->GetCollectionRecord();
     EXPECT_NEAR(record.DeltaT, c.deltaT, 1e-6);
     EXPECT_NEAR(record.MaxDuration, c.seconds, 1e-6);
@@ -194,12 +201,20 @@ TEST_P(SmartRecordCases, TheMemorysFiguresGiveARunTheInterfaceCanCollect)
 
 INSTANTIATE_TEST_SUITE_P(
     Memories, SmartRecordCases,
-    ::testing::Values(RecordCase{"TinyPeriods", SmartMemory(2.35e-38f, 2.35e-38f, 600), 0.005, 3.0, false},
-                      RecordCase{"HugePeriods", SmartMemory(3.4e38f, 3.4e38f, 2), 65.535, 131.07, false},
-                      RecordCase{"Blank", DDSRecord(), 0.05, 10.0, true},
-                      RecordCase{"NoSamples", SmartMemory(0.1f, 0.01f, 0), 0.1, 10.0, false},
-                      RecordCase{"FailedChecksum", DamagedMemory(false), 0.05, 10.0, true},
-                      RecordCase{"WrongChecksumButBatchCodeReads", DamagedMemory(true), 0.05, 10.0, true}),
+    ::testing::Values(RecordCase{"OfferedRun", SmartMemory(0.1f, 0.01f, 300), 0.1, 30.0, false, false},
+                      RecordCase{"AtTheInterfacesShortestPeriod", SmartMemory(0.005f, 0.005f, 600), 0.005, 3.0, false,
+                                 false},
+                      RecordCase{"AtTheInterfacesLongestPeriod", SmartMemory(65.535f, 0.0f, 2), 65.535, 131.07,
+                                 false, false},
+                      RecordCase{"TinyPeriods", SmartMemory(2.35e-38f, 2.35e-38f, 600), 0.05, 10.0, false, true},
+                      RecordCase{"HugePeriods", SmartMemory(3.4e38f, 3.4e38f, 2), 0.05, 10.0, false, true},
+                      RecordCase{"AboveTheLongestPeriod", SmartMemory(66.0f, 0.01f, 2), 0.05, 10.0, false, true},
+                      RecordCase{"MinimumAboveTypical", SmartMemory(0.1f, 0.5f, 300), 0.05, 10.0, false, true},
+                      RecordCase{"NotANumber", SmartMemory(std::nanf(""), 0.01f, 300), 0.05, 10.0, false, true},
+                      RecordCase{"Blank", DDSRecord(), 0.05, 10.0, true, false},
+                      RecordCase{"NoSamples", SmartMemory(0.1f, 0.01f, 0), 0.05, 10.0, false, true},
+                      RecordCase{"FailedChecksum", DamagedMemory(false), 0.05, 10.0, true, false},
+                      RecordCase{"WrongChecksumButBatchCodeReads", DamagedMemory(true), 0.05, 10.0, true, false}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 // A saved run whose stored length is gone (0 s), opened with File › Open
@@ -227,6 +242,53 @@ TEST_F(SmartRecordRun, CollectRefusesARunOfNoLengthWithItsReason)
                                       GetTimeUnitName(fCoordinator->GetCollectionRecord().TimeUnit, false, true)));
     EXPECT_EQ(TimeRows(), 0u);
 }
+
+// A linear page (K0 + K1 x) whose unused K2 is not a number is refused with
+// one trace line, as any page with a figure that is not one, and the sensor
+// keeps the sensor map's calibration; the same page with K2 0 is taken.
+class LinearPageWithUnusedK2 : public SmartRecordRun, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(LinearPageWithUnusedK2, IsRefusedWhenK2IsNotANumber)
+{
+    const bool notANumber = GetParam();
+    const DDSRecord sampled = SmartMemory(0.1f, 0.01f, 300);
+    DDSRecord host;
+    ConvertDDSRecordFromDevice(&host, &sampled);
+    host.CalibrationEquation = 1;
+    host.CalibrationPages[0].CalibrationCoefficientA = 0.5f;
+    host.CalibrationPages[0].CalibrationCoefficientB = 2.0f;
+    host.CalibrationPages[0].CalibrationCoefficientC = notANumber ? std::nanf("") : 0.0f;
+    DDSRecord device;
+    ConvertDDSRecordToDevice(&device, &host, false);
+    PlugWithMemory(device);
+    TraceCapture traces;
+    GMBLSensor* sensor = StartUp();
+    ASSERT_NE(sensor, nullptr);
+    const cppstring traced = traces.Text();
+    const cppstring refusal = L"calibration page(s) refused";
+    const size_t first = traced.find(refusal);
+    CalibrationRecord calibration;
+    ASSERT_TRUE(sensor->GetCalibrationRecord(&calibration));
+    if (notANumber)
+    {
+        EXPECT_NE(first, cppstring::npos) << traced;
+        EXPECT_EQ(traced.find(refusal, first + 1), cppstring::npos) << "one trace line";
+        EXPECT_EQ(calibration.StorageLocation, int32_t(kCalibrationSensorMap));
+    }
+    else
+    {
+        EXPECT_EQ(first, cppstring::npos) << traced;
+        EXPECT_EQ(calibration.StorageLocation, int32_t(kCalibrationSmartSensor));
+        EXPECT_NEAR(sensor->CalibrateValue(1.0), 2.5, 1e-6) << "0.5 + 2 x 1 V";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(K2, LinearPageWithUnusedK2, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "NotANumber" : "Zero");
+                         });
 
 // A memory whose calibration figures give no reading (not numbers, or
 // figures near the largest float that give values no float holds): its
@@ -258,6 +320,14 @@ TEST_P(UnusableCalibrationPages, AreRefusedForTheSensorMapsCalibration)
     ASSERT_TRUE(sensor->GetCalibrationRecord(&calibration));
     EXPECT_EQ(calibration.StorageLocation, int32_t(kCalibrationSensorMap));
     EXPECT_EQ(calibration.IDName, L"UNKNOWN_ANALOG1");
+    // Its sampling figures (periods of 3.4e38 s, or 1.4e-45 s, and 65535
+    // samples) make no run either: the run is the sensor map's, traced once.
+    const cppstring sampling = L"make no run the interface collects";
+    const size_t samplingAt = traced.find(sampling);
+    EXPECT_NE(samplingAt, cppstring::npos) << traced;
+    EXPECT_EQ(traced.find(sampling, samplingAt + 1), cppstring::npos) << "one trace line";
+    EXPECT_NEAR(fCoordinator->GetCollectionRecord().DeltaT, 0.05, 1e-9);
+    EXPECT_NEAR(fCoordinator->GetCollectionRecord().MaxDuration, 10.0, 1e-9);
     SetTimedRun(fCoordinator->GetCollectionRecord(), 0.05, 1.0);
 
     ScriptedDialogs dialogs;

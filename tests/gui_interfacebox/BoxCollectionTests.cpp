@@ -1736,6 +1736,10 @@ TEST_F(BoxCollection, AMotionDetectorsVelocityAndAccelerationGrowWithTheRowsOfAR
                                     "channel 2 2 sine 0 4 3\nchannel 5 2 sine 1.2 0.3 2\n");
     ASSERT_NE(box, nullptr);
     ASSERT_NE(SensorOn(box, 5), nullptr);
+    // The clock stands 3 s into the run until the early cells are marked:
+    // the run cannot end first.
+    const int64_t start = fNow->load();
+    fClockCap->store(start + 3000000);
     Collect(0.004, 6.0);
     auto* handler = dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler());
     ASSERT_NE(handler, nullptr);
@@ -1762,6 +1766,7 @@ TEST_F(BoxCollection, AMotionDetectorsVelocityAndAccelerationGrowWithTheRowsOfAR
         column->SetValueAt(marked, kMark);
         column->SetBroadcastEnableCount(count);
     }
+    fClockCap->store(std::numeric_limits<int64_t>::max());
     ASSERT_TRUE(TickUntilTheEnd());
     const std::vector<double> times = Values(TimeColumn());
     const std::vector<double> positions = Values(ColumnOn(box, 5));
@@ -1797,5 +1802,224 @@ TEST_F(BoxCollection, AMotionDetectorsVelocityAndAccelerationGrowWithTheRowsOfAR
         }
     }
     EXPECT_GT(finite, 100u);
+}
+}   // namespace box_collection
+
+namespace box_collection
+{
+// The box of Lines without the motion detector, CH1's and CH2's lines as
+// given (an empty one: nothing on the channel).
+std::string ChannelLines(const std::string& channel1, const std::string& channel2)
+{
+    std::string lines = "box /dev/tlxusb0\nfirmware 6.13\ndeviceid 41\n";
+    if (!channel1.empty())
+        lines += "channel 1 " + channel1 + "\n";
+    if (!channel2.empty())
+        lines += "channel 2 " + channel2 + "\n";
+    return lines;
+}
+const char kThermistor[] = "10 ramp 1.6 -0.01";
+const std::string kVoltageProbe = std::string("2 ") + kVoltageList;
+
+// The cells of a column of the latest run, found by its ID.
+std::vector<double> ColumnCells(uint32_t id)
+{
+    return ColumnValues(dynamic_cast<GColumn*>(FindObjectByID(id)));
+}
+
+// The temperature probe on CH1 swapped for a voltage probe reading 4.0 V,
+// 3 s into a real-time run (CH1's line of the device file changed): the run
+// stops with one message naming the channel and both probes; no cell of the
+// temperature column holds the voltage probe's 4.0 V read as a temperature,
+// the temperatures until the swap stay, and so does every row of the
+// voltage probe on CH2, each the ramp at its time; the saved file holds the
+// same.
+TEST_F(BoxCollection, AProbeSwappedDuringARunStopsItAndNoReadingOfTheNewProbeIsFiledUnderTheOld)
+{
+    const std::string ramp = "2 ramp -9 0.5";
+    GMBLTessoraSource* box = PlugIn(ChannelLines(kThermistor, ramp));
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* temperature = SensorOn(box, 1);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(temperature, nullptr);
+    ASSERT_NE(volts, nullptr);
+    ASSERT_EQ(temperature->sensorRecord.IDName, L"TMP");
+    const cppstring probeName = temperature->sensorRecord.LocalName;
+    const uint32_t temperatureID = ColumnOn(box, 1)->GetID();
+    const uint32_t voltsID = ColumnOn(box, 2)->GetID();
+    const cppstring temperatureName = ColumnOn(box, 1)->GetName();
+    // 4.0 V through the thermistor's calibration, as the box's 12-bit reading gives it.
+    const double fourVolts = temperature->CalibrateValue(std::round(4.0 / 5.0 * 4095.0) * 5.0 / 4095.0);
+    // The ramp's temperatures over the run (1.6 V falling 0.01 V a second).
+    const double coolest = temperature->CalibrateValue(1.6);
+    const double warmest = temperature->CalibrateValue(1.6 - 0.01 * 12.0);
+    ASSERT_GT(std::fabs(fourVolts - coolest), 10.0) << "the swap would show";
+
+    // The clock stands 3 s into the run while the probe is swapped, and at
+    // 8 s until the run has stopped.
+    const int64_t start = fNow->load();
+    fClockCap->store(start + 3000000);
+    Collect(0.05, 10.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 55; }));
+    const size_t beforeSwap = Values(TimeColumn()).size();
+    ScriptedDialogs dialogs;
+    Rewrite(ChannelLines("2 constant 4.0", ramp));
+    Poll();
+    fClockCap->store(start + 8000000);
+    ASSERT_TRUE(TickUntilTheEnd());
+    fClockCap->store(std::numeric_limits<int64_t>::max());
+
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_LT(times.size(), 161u) << "the run stopped before its end";
+    ASSERT_GE(times.size(), beforeSwap);
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, times.size(), 0.05));
+    const std::vector<double> temperatures = ColumnCells(temperatureID);
+    ASSERT_EQ(temperatures.size(), times.size());
+    size_t kept = 0;
+    while (kept < temperatures.size() && std::isfinite(temperatures[kept]))
+        ++kept;
+    EXPECT_GE(kept, beforeSwap) << "the temperatures until the swap stay";
+    for (size_t i = 0; i < temperatures.size(); ++i)
+    {
+        if (i >= kept)
+        {
+            ASSERT_TRUE(std::isnan(temperatures[i])) << "after the swap: " << i;
+            continue;
+        }
+        ASSERT_GT(std::fabs(temperatures[i] - fourVolts), 1.0) << "the voltage probe's reading: " << i;
+        ASSERT_GE(temperatures[i], coolest - 0.5) << i;
+        ASSERT_LE(temperatures[i], warmest + 0.5) << i;
+    }
+    const std::vector<double> voltages = ColumnCells(voltsID);
+    ASSERT_EQ(voltages.size(), times.size());
+    const double firstVolts = RawVolts(volts, voltages.front());
+    for (size_t i = 0; i < voltages.size(); ++i)
+        ASSERT_NEAR(RawVolts(volts, voltages[i]), firstVolts + 0.5 * times[i], 1.5 * kTenVoltStep) << i;
+
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const cppstring& text = dialogs.Shown().front().text;
+    EXPECT_NE(text.find(L"CH1"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_NE(text.find(probeName), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_NE(text.find(L"Voltage Probe"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_EQ(text.find(L"was disconnected"), cppstring::npos) << ConvertWideToUTF8(text);
+
+    // File › Save, File › Open: the same cells.
+    ForgetBox();
+    const std::vector<double> stored = StoredColumn(fFiles.Path() + "swapped-probe.cmbl", temperatureName);
+    ASSERT_EQ(stored.size(), temperatures.size());
+    for (size_t i = 0; i < stored.size(); ++i)
+    {
+        if (std::isnan(temperatures[i]))
+            ASSERT_TRUE(std::isnan(stored[i])) << i;
+        else
+            ASSERT_NEAR(stored[i], temperatures[i], 1e-6) << i;
+    }
+}
+
+// The voltage probe on CH2 pulled out in the middle of a real-time run and
+// plugged in again (its line taken out of the device file, then put back):
+// the run goes on to its end with no message; the rows filed before the
+// pull hold the probe's values, those filed while it is out are empty (the
+// box reads 0 V, a value of the list, on an empty channel), those after it
+// is back hold values again; the thermistor's column is whole.
+TEST_F(BoxCollection, AProbePulledDuringARunLeavesItsCellsEmptyUntilItIsBack)
+{
+    const std::string lines = ChannelLines(kThermistor, kVoltageProbe);
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(volts, nullptr);
+    const uint32_t temperatureID = ColumnOn(box, 1)->GetID();
+    const uint32_t voltsID = ColumnOn(box, 2)->GetID();
+    ScriptedDialogs dialogs;
+    // The clock stands 3 s into the run while the probe is pulled out, and
+    // 6 s into it while it is plugged in again.
+    const int64_t start = fNow->load();
+    fClockCap->store(start + 3000000);
+    Collect(0.05, 10.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 55; }));
+    Rewrite(ChannelLines(kThermistor, std::string()));
+    Poll();
+    fClockCap->store(start + 6000000);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 110; }));
+    Rewrite(lines);
+    Poll();
+    fClockCap->store(std::numeric_limits<int64_t>::max());
+    ASSERT_TRUE(TickUntilTheEnd());
+
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 201u, 0.05));
+    EXPECT_TRUE(dialogs.Shown().empty()) << "a probe pulled out is no other probe";
+    const std::vector<double> voltages = ColumnCells(voltsID);
+    ASSERT_EQ(voltages.size(), times.size());
+    // One stretch of empty cells, about as long as the probe was out (3 s
+    // of the clock; the records the box had not yet sent, and those a look
+    // at the probes covers across the pull, empty too); the run began a
+    // little after the clock's start.
+    size_t out = 0;
+    while (out < voltages.size() && std::isfinite(voltages[out]))
+        ++out;
+    size_t back = out;
+    while (back < voltages.size() && std::isnan(voltages[back]))
+        ++back;
+    ASSERT_LT(back, voltages.size());
+    EXPECT_GE(times[out], 2.0);
+    EXPECT_LE(times[out], 3.2);
+    EXPECT_NEAR(times[back] - times[out], 3.0, 0.5);
+    for (size_t i = back; i < voltages.size(); ++i)
+        ASSERT_TRUE(std::isfinite(voltages[i])) << "the probe back: " << times[i];
+    for (size_t i = 0; i < voltages.size(); ++i)
+    {
+        if (std::isfinite(voltages[i]))
+        {
+            ASSERT_GE(ListPosition(volts, voltages[i]), 0) << "a value of the list: " << times[i];
+        }
+    }
+    for (double t : ColumnCells(temperatureID))
+        ASSERT_TRUE(std::isfinite(t));
+}
+}   // namespace box_collection
+
+namespace box_collection
+{
+// A box that stops answering the question which probes its channels hold
+// (its replies to that command left out from 2 s into a real-time run on):
+// the rows wait a moment for each answer, then come as before, every cell
+// with its value, and one trace line says they are filed unchecked.
+TEST_F(BoxCollection, ABoxThatDoesNotTellItsProbesDuringARunLosesNoRow)
+{
+    const std::string lines = ChannelLines(kThermistor, "2 ramp -9 0.5");
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(volts, nullptr);
+    const uint32_t temperatureID = ColumnOn(box, 1)->GetID();
+    const uint32_t voltsID = ColumnOn(box, 2)->GetID();
+    TraceCapture trace;
+    ScriptedDialogs dialogs;
+    const int64_t start = fNow->load();
+    fClockCap->store(start + 2000000);
+    Collect(0.05, 10.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 35; }));
+    Rewrite(lines + "fault silent-command 80\n");
+    Poll();
+    fClockCap->store(std::numeric_limits<int64_t>::max());
+    ASSERT_TRUE(TickUntilTheEnd());
+
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 201u, 0.05));
+    EXPECT_TRUE(dialogs.Shown().empty());
+    const std::vector<double> voltages = ColumnCells(voltsID);
+    ASSERT_EQ(voltages.size(), times.size());
+    const double firstVolts = RawVolts(volts, voltages.front());
+    for (size_t i = 0; i < voltages.size(); ++i)
+        ASSERT_NEAR(RawVolts(volts, voltages[i]), firstVolts + 0.5 * times[i], 1.5 * kTenVoltStep) << i;
+    for (double t : ColumnCells(temperatureID))
+        ASSERT_TRUE(std::isfinite(t));
+    const cppstring text = trace.Text();
+    const size_t at = text.find(L"filed unchecked");
+    EXPECT_NE(at, cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_EQ(text.find(L"filed unchecked", at + 1), cppstring::npos) << "one line";
 }
 }   // namespace box_collection

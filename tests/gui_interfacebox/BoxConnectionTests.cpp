@@ -5,6 +5,11 @@
 // bad is refused with the coordinator's question.
 #include "tests/gui_interfacebox/BoxConnectionSupport.h"
 
+#include <cstdio>
+
+#include "core/collection/GCollectionRecord.h"
+#include "core/sensors/DDSRecord.h"
+
 namespace box_connection
 {
 // File › New's scan connects the box; Experiment › Disconnect Interface
@@ -199,5 +204,89 @@ TEST_F(BoxConnection, MessageNineteenShowsTheBoxsErrorValue)
                   ConvertRealToString(12.0, 3, 0, false));
     const std::vector<std::string> commands = TakeCommands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), "s{7}\r"), commands.end());
+}
+// The device file's text of the shipped box with the smart sensor on CH2
+// holding that memory (device form).
+std::string BoxWithSmartMemory(const DDSRecord& memory)
+{
+    std::string hex;
+    char pair[4];
+    for (size_t i = 0; i < sizeof(DDSRecord); ++i)
+    {
+        std::snprintf(pair, sizeof pair, "%02x", unsigned(memory.Bytes()[i]));
+        hex += pair;
+    }
+    return "box /dev/tlxusb0\nfirmware 6.0630\ndeviceid 1\nchannel 1 10 ramp 1.60 -0.002\n"
+           "channel 2 200 sine 1.6 0.2 30\nrecord 2 " + hex + "\n";
+}
+
+// A smart sensor on CH2 beside the temperature probe on CH1, plugged in as
+// a person plugs the box in, whose memory's sampling figures make no run
+// the box collects (periods of 3.4e38 s, or of 1.4e-45 s, and 65535
+// samples): the run is set up as for a smart sensor whose figures are the
+// sensor map's, the temperature probe's run is not taken along, and one
+// trace line says why.
+TEST_F(BoxConnection, ASmartSensorsFiguresThatMakeNoRunLeaveTheBoxsRunAsSetUp)
+{
+    ASSERT_NE(fSimulation, nullptr);
+    DDSRecord host;
+    host.SensorNumber = 200;
+    host.LotCode[0] = 0x21;
+    host.LotCode[1] = 0x14;
+    std::snprintf(host.SensorLongName, sizeof host.SensorLongName, "%s", "NaN Sensor");
+    host.TypSamplePeriod = 0.05f;
+    host.TypNumberofSamples = 200;
+    host.CalibrationPages[0].CalibrationCoefficientB = 1.0f;
+    DDSRecord mapFigures;
+    ConvertDDSRecordToDevice(&mapFigures, &host, false);
+    const struct
+    {
+        const char* name;
+        std::string lines;
+        bool refused;
+    } cases[] = {
+        {"the sensor map's figures", BoxWithSmartMemory(mapFigures), false},
+        {"periods of 3.4e38 s", ShippedDeviceFile("interface-box-smart-huge.txt"), true},
+        {"periods of 1.4e-45 s", ShippedDeviceFile("interface-box-smart-nan.txt"), true},
+    };
+    double deltaT = 0.0, length = 0.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.lines.find("record 2 "), std::string::npos);
+        Rewrite("# nothing plugged in\n");
+        Poll();
+        Choose("FILE", "FNew");
+        DeliverAllPendingMessages();
+        TraceCapture traces;
+        Rewrite(c.lines);
+        Poll();
+        ASSERT_EQ(Boxes().size(), 1u);
+        GMBLSensor* smart = SensorOn(Boxes().front(), 2);
+        ASSERT_NE(smart, nullptr);
+        ASSERT_NE(SensorOn(Boxes().front(), 1), nullptr);
+        const cppstring traced = traces.Text();
+        const cppstring line = L"make no run the interface collects";
+        const size_t at = traced.find(line);
+        EXPECT_EQ(at != cppstring::npos, c.refused) << ConvertWideToUTF8(traced);
+        if (at != cppstring::npos)
+        {
+            EXPECT_EQ(traced.find(line, at + 1), cppstring::npos) << "one trace line";
+        }
+        const GCollectionRecord& record = Coordinator()->GetCollectionRecord();
+        if (!c.refused)
+        {
+            deltaT = record.DeltaT;
+            length = record.MaxDuration;
+            EXPECT_LE(length, 3600.0);
+            EXPECT_LE(deltaT, 1.0);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(record.DeltaT, deltaT);
+        EXPECT_DOUBLE_EQ(record.MaxDuration, length);
+        EXPECT_DOUBLE_EQ(smart->sensorRecord.Delta, 0.05) << "the sensor map's";
+    }
+    Rewrite("# unplugged\n");
+    Poll();
 }
 }   // namespace box_connection

@@ -45,8 +45,9 @@ TEST_F(SmartMemory, AnUnknownSensorTakesItsIdentityFromTheMemory)
     EXPECT_EQ(entry.Uncertainty, 3.0);
     EXPECT_EQ(entry.AvgCurrent, 12.0);
     EXPECT_EQ(entry.WarmUpTime, 30.0);
-    EXPECT_EQ(entry.Delta, double(0.25f));
-    EXPECT_EQ(entry.MaxDelta, double(0.08f));
+    // Single-precision figures as the decimals they stand for.
+    EXPECT_EQ(entry.Delta, 0.25);
+    EXPECT_EQ(entry.MaxDelta, 0.08);
     EXPECT_EQ(entry.NumSamples, 150);
     // The map's calibrations are gone; the page's record is all there is.
     ASSERT_EQ(entry.Calibrations.size(), 1u);
@@ -62,21 +63,24 @@ TEST_F(SmartMemory, AnUnknownSensorTakesItsIdentityFromTheMemory)
 }
 
 // A blank memory passes the lenient test; it must not leave a sensor with
-// a sample period of 0 or columns without names.
+// a sample period of 0 or columns without names.  The periods are taken
+// with a count of samples, as a run.
 TEST_F(SmartMemory, AnUnknownSensorKeepsTheCataloguesPeriodsAndNamesWhereTheMemoryHasNone)
 {
     struct Case
     {
         const char* what;
         float typical, minimum;
+        uint16_t samples;
         const char *longName, *shortName;
         bool periodsTaken, namesTaken;
     };
     const Case cases[] = {
-        {"blank memory", 0.0f, 0.0f, "", "", false, false},
-        {"not a number, infinite", kNaNf, kInfinityf, "", "", false, false},
-        {"negative", -0.5f, -1.0f, "Flow", "", false, false},
-        {"usable", 0.2f, 0.08f, "Flow Rate", "Q", true, true},
+        {"blank memory", 0.0f, 0.0f, 0, "", "", false, false},
+        {"not a number, infinite", kNaNf, kInfinityf, 100, "", "", false, false},
+        {"negative", -0.5f, -1.0f, 100, "Flow", "", false, false},
+        {"usable periods without a count", 0.2f, 0.08f, 0, "Flow Rate", "Q", false, true},
+        {"usable", 0.2f, 0.08f, 100, "Flow Rate", "Q", true, true},
     };
     const SensorRecord catalogue = Catalogue(L"UNKNOWN_ANALOG");
     for (const Case& c : cases)
@@ -90,6 +94,7 @@ TEST_F(SmartMemory, AnUnknownSensorKeepsTheCataloguesPeriodsAndNamesWhereTheMemo
             memory.SensorNumber = 90;
             memory.TypSamplePeriod = c.typical;
             memory.MinSamplePeriod = c.minimum;
+            memory.TypNumberofSamples = c.samples;
             SetDDSName(memory.SensorLongName, c.longName);
             SetDDSName(memory.SensorShortName, c.shortName);
             PutIntoMemory(source, memory);
@@ -97,8 +102,8 @@ TEST_F(SmartMemory, AnUnknownSensorKeepsTheCataloguesPeriodsAndNamesWhereTheMemo
         ASSERT_EQ(sensor->ReadDDSMemory(true), 0);
         const SensorRecord& entry = sensor->sensorRecord;
         EXPECT_EQ(entry.BaseID, 90);
-        EXPECT_EQ(entry.Delta, c.periodsTaken ? double(c.typical) : catalogue.Delta);
-        EXPECT_EQ(entry.MaxDelta, c.periodsTaken ? double(c.minimum) : catalogue.MaxDelta);
+        EXPECT_NEAR(entry.Delta, c.periodsTaken ? double(c.typical) : catalogue.Delta, 1e-7);
+        EXPECT_NEAR(entry.MaxDelta, c.periodsTaken ? double(c.minimum) : catalogue.MaxDelta, 1e-7);
         EXPECT_GT(entry.Delta, 0.0);
         const bool longTaken = c.longName[0] != '\0';
         EXPECT_EQ(entry.ColumnName, longTaken ? ConvertUTF8ToWide(c.longName) : catalogue.ColumnName);

@@ -43,6 +43,16 @@ private:
     const uint32_t fSaved;
 };
 
+// Whether the text is one hemisphere letter of the axis (letters "NS" or
+// "EW"), in either case.
+bool IsNMEAHemisphere(const cppstring& text, const wchar_t* letters)
+{
+    if (text.size() != 1)
+        return false;
+    const wchar_t letter = text[0] >= L'a' && text[0] <= L'z' ? wchar_t(text[0] - L'a' + L'A') : text[0];
+    return letter == letters[0] || letter == letters[1];
+}
+
 GPSPoint NMEAPlaceholder()
 {
     GPSPoint point;
@@ -189,10 +199,11 @@ bool GMBLGPSCoreNMEA::ProcessNMEASentence(const std::string& sentence, bool* isP
 double GMBLGPSCoreNMEA::ConvertNMEACoordinate(const cppstring& degreesText, const cppstring& minutesText,
                                               const cppstring& hemisphereText)
 {
-    double value = ConvertStringToReal(degreesText) + ConvertStringToReal(minutesText) / 60.0;
-    if (!hemisphereText.empty() && (hemisphereText[0] == L'S' || hemisphereText[0] == L'W'))
-        value = -value;
-    return value;
+    const bool negative = IsNMEAHemisphere(hemisphereText, L"SW");
+    if (!negative && !IsNMEAHemisphere(hemisphereText, L"NE"))
+        return kNMEANaN;
+    const double value = ConvertStringToReal(degreesText) + ConvertStringToReal(minutesText) / 60.0;
+    return negative ? -value : value;
 }
 
 bool GMBLGPSCoreNMEA::ProcessNMEAPosition(const std::string& sentence, bool* isPosition)
@@ -206,6 +217,18 @@ bool GMBLGPSCoreNMEA::ProcessNMEAPosition(const std::string& sentence, bool* isP
         return false;
     if (fields.size() < 10)
         return true;
+    // A letter that names no hemisphere of its axis makes the sentence a bad
+    // one: it is refused and the position is unknown.
+    if ((!fields[3].empty() && !IsNMEAHemisphere(fields[3], L"NS")) ||
+        (!fields[5].empty() && !IsNMEAHemisphere(fields[5], L"EW")))
+    {
+        Trace(L"a position sentence whose hemisphere letters are not N or S and E or W is refused", kNMEACoreUnit,
+              "ProcessNMEAPosition", __LINE__);
+        ResetPosition();
+        if (isPosition != nullptr)
+            *isPosition = false;
+        return false;
+    }
     ++fPositionSentenceCount;
     if (fields[2].size() >= 3 && !fields[3].empty() && fields[4].size() >= 3 && !fields[5].empty() &&
         !fields[9].empty())
@@ -235,8 +258,14 @@ bool GMBLGPSCoreNMEA::ProcessNMEAWaypoint(const std::string& sentence)
     GPSPoint waypoint = NMEAPlaceholder();
     if (fields[1].size() >= 4 && !fields[2].empty() && fields[3].size() >= 4 && !fields[4].empty())
     {
-        waypoint.latitude = ConvertNMEACoordinate(fields[1].substr(0, 2), fields[1].substr(2), fields[2]);
-        waypoint.longitude = ConvertNMEACoordinate(fields[3].substr(0, 3), fields[3].substr(3), fields[4]);
+        if (!IsNMEAHemisphere(fields[2], L"NS") || !IsNMEAHemisphere(fields[4], L"EW"))
+            Trace(L"a waypoint whose hemisphere letters are not N or S and E or W has no position", kNMEACoreUnit,
+                  "ProcessNMEAWaypoint", __LINE__);
+        else
+        {
+            waypoint.latitude = ConvertNMEACoordinate(fields[1].substr(0, 2), fields[1].substr(2), fields[2]);
+            waypoint.longitude = ConvertNMEACoordinate(fields[3].substr(0, 3), fields[3].substr(3), fields[4]);
+        }
     }
     waypoint.name = fields[5];
     ++fWaypointsReceived;

@@ -67,10 +67,13 @@ public:
     // sentence does not run from one "$" to a line feed.
     static bool SplitNMEASentence(const std::string& sentence, std::vector<cppstring>* fields);
     bool ProcessNMEASentence(const std::string& sentence, bool* isPosition);
+    // False, the position unknown, for a sentence that splits badly or whose
+    // hemisphere letters are not N or S and E or W (either case).
     bool ProcessNMEAPosition(const std::string& sentence, bool* isPosition);
     bool ProcessNMEAWaypoint(const std::string& sentence);
     bool ProcessNMEARouteHeader(const std::string& sentence);
-    // degrees + minutes / 60, negative for "S" and "W"; NaN when unreadable.
+    // degrees + minutes / 60, negative for "S" and "W" (either case); NaN
+    // when unreadable or when the hemisphere is not one letter N, S, E or W.
     static double ConvertNMEACoordinate(const cppstring& degreesText, const cppstring& minutesText,
                                         const cppstring& hemisphereText);
     bool ReadAndProcessOneSentence(bool* isPosition, int32_t* bytesRemaining);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/foundation/GHooks.h"
 #include "core/objects/GFileRef.h"
 #include "core/platform/linux/GGLib.h"
 #include <glib/gstdio.h>
@@ -225,6 +226,12 @@ bool WriteIniFile(const IniData& data, const std::string& path)
     bool ok = true;
     while (left > 0)
     {
+        // The file system may refuse the bytes through its seam, as a full disk would.
+        if (!FileWriteAllowedByHook(left))
+        {
+            ok = false;
+            break;
+        }
         ssize_t written = write(fd, bytes, left);
         if (written < 0)
         {
@@ -236,7 +243,7 @@ bool WriteIniFile(const IniData& data, const std::string& path)
         bytes += written;
         left -= size_t(written);
     }
-    ok = ok && g_fsync(fd) == 0;
+    ok = ok && FileWriteAllowedByHook(0) && g_fsync(fd) == 0;
     ok = g_close(fd, nullptr) && ok;
     if (!ok || g_rename(tempPath.c_str(), path.c_str()) != 0)
         return false;

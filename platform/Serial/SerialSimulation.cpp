@@ -255,6 +255,8 @@ SerialSimulation::ReadDeviceFile(const std::string& content, std::string* errors
                 settings.altitude = n[0];
             else if (first == "height" && n.size() == 1)
                 settings.mslHeight = n[0];
+            else if (first == "fix-period" && n.size() == 1 && n[0] >= 0.1 && n[0] <= 3600)
+                settings.fixPeriodMs = int(std::lround(n[0] * 1000));
             else
                 return fail("unknown set-up line or wrong numbers");
         }

@@ -25,6 +25,9 @@
 //                             every PERIOD seconds
 //   altitude M                altitude above the ellipsoid without a track
 //   height M                  height of the ellipsoid above mean sea level
+//   fix-period SECONDS        the time between two PVT records (1; 0.1 to
+//                             3600), so that a run can ask more often than
+//                             the receiver has a new fix
 //   fault nak ID              packets of that ID answered by a NAK only
 //   fault pvt-114 N           N packets 114 after command 49
 //   fault silent-after N      nothing sent after N packets

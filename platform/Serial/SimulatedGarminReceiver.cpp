@@ -219,7 +219,7 @@ void SimulatedGarminReceiver::TakePacket(uint16_t id, const std::vector<uint8_t>
             for (int i = 0; i < fSettings.probe114; ++i)
                 Send(114, std::vector<uint8_t>(4, 0), nowMs);
             if (!fStreaming)
-                fNextPVT = nowMs + 1000;
+                fNextPVT = nowMs + fSettings.fixPeriodMs;
             fStreaming = true;
         }
         else if (command == 50)
@@ -377,7 +377,7 @@ void SimulatedGarminReceiver::PumpPackets(int64_t nowMs, std::vector<Packet>* ou
     while (fStreaming && nowMs >= fNextPVT)
     {
         Send(kPVT, PVTRecord(fNextPVT), fNextPVT);
-        fNextPVT += 1000;
+        fNextPVT += fSettings.fixPeriodMs;
     }
     while (!fOutput.empty() && fOutput.front().due <= nowMs)
     {
@@ -393,7 +393,7 @@ void SimulatedGarminReceiver::Pump(int64_t nowMs, std::vector<uint8_t>* out)
     while (fStreaming && nowMs >= fNextPVT)
     {
         Send(kPVT, PVTRecord(fNextPVT), fNextPVT);
-        fNextPVT += 1000;
+        fNextPVT += fSettings.fixPeriodMs;
     }
     while (!fOutput.empty() && fOutput.front().due <= nowMs)
     {

@@ -4,10 +4,10 @@
 // request (254) with its product data (255: product ID, version x 100 at
 // offset 2, the NUL-terminated description at 4) and its protocol array
 // (253, three bytes an entry: tag letter and number), command 49 (a
-// command packet, ID 10) with one PVT record (51) a second until command
-// 50, and command 2 with its position (17: latitude and longitude in
-// radians).  Its position follows a track or a circle over the time since it
-// was made, by the program's clock.
+// command packet, ID 10) with one PVT record (51) a fix period (a second
+// unless set) until command 50, and command 2 with its position (17:
+// latitude and longitude in radians).  Its position follows a track or a
+// circle over the time since it was made, by the program's clock.
 //
 // It stores waypoints, routes and tracks.  Commands 7 (waypoints), 4
 // (routes) and 6 (tracks) start a transfer: a records count (27), the
@@ -74,6 +74,9 @@ public:
         double circlePeriod = 60;  // seconds a round
         double altitude = 400;     // above the ellipsoid, without a track
         double mslHeight = 0;      // of the ellipsoid above mean sea level
+        // The time from one PVT record to the next, and from command 49 to
+        // the first (ms).
+        int fixPeriodMs = 1000;
         // Faults: packets of this ID answered by a NAK (21) alone (-1 none);
         // that many 114 packets sent after command 49, before its first PVT;
         // nothing sent after that many packets (-1 never); every frame sent

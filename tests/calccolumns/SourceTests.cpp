@@ -179,7 +179,10 @@ TEST_F(Recompute, AScalarAfterAppendedRowsIsOneCell)
 
 // Rows appended during a collection recompute only near the new rows; the
 // result must be what the whole columns give, for every function that works
-// on neighbouring rows, with and without missing values.
+// on neighbouring rows, with and without missing values.  The rows come one,
+// then as many as the smoothing window is wide, by turns: a batch shorter
+// than the rows a window reaches, so that a recompute that starts too close
+// to the new rows leaves a cell that differs.
 TEST_F(Recompute, AppendedRowsGiveWhatAWholeRecomputeGives)
 {
     const wchar_t* equations[] = {
@@ -196,13 +199,15 @@ TEST_F(Recompute, AppendedRowsGiveWhatAWholeRecomputeGives)
         L"secondDerivativeTimeShift(\"Y\", \"Time\")",
         L"derivative(derivative(\"Y\", \"Time\"), \"Time\")+\"Z\"",
         L"\"E4\"*3+derivative(\"E4\", \"Time\")",
+        L"smoothAve(smoothAve(\"Y\"))",
         L"sum(\"Y\")",
     };
+    const int32_t window = int32_t(GetDocumentSmoothingPoints());
+    ASSERT_GT(window, 2);
     for (bool gaps : {false, true})
     {
         std::mt19937 random(gaps ? 7 : 11);
         std::uniform_real_distribution<double> value(-5.0, 5.0);
-        std::uniform_int_distribution<int> batch(1, 40);
         GDataSet* run = AddDataSet(gaps ? L"Gaps" : L"Whole");
         GColumn* time = AddColumn(run, L"Time");
         GColumn* y = AddColumn(run, L"Y");
@@ -212,15 +217,16 @@ TEST_F(Recompute, AppendedRowsGiveWhatAWholeRecomputeGives)
         for (const wchar_t* equation : equations)
             outputs.push_back(AddCalc(run, L"E" + ConvertLongToString(index++), equation));
         double t = 0.0;
-        while (time->GetCellCount() < 600)
+        for (int batch = 0; time->GetCellCount() < 300 && !HasFailure(); ++batch)
         {
             const int32_t first = int32_t(time->GetCellCount());
-            const int n = batch(random);
-            for (int i = 0; i < n; ++i)
+            // Long enough first for the short way; then one row, then a window.
+            const int32_t n = batch == 0 ? 40 : batch % 2 == 1 ? 1 : window;
+            for (int32_t i = 0; i < n; ++i)
             {
                 t += 0.05 + 0.01 * value(random);
                 time->AppendValue(t);
-                if (gaps && random() % 37 == 0)
+                if (gaps && random() % 13 == 0)
                     y->AppendEmptyCells(1);
                 else
                     y->AppendValue(value(random));
@@ -232,20 +238,22 @@ TEST_F(Recompute, AppendedRowsGiveWhatAWholeRecomputeGives)
                 AppendedRowsRecord appended = Rows(column, first, first + n - 1);
                 column->Broadcast(kMsgRowsAppended, &appended);
             }
-        }
-        for (size_t i = 0; i < outputs.size(); ++i)
-        {
-            const std::vector<double> appendedPath = CellValues(outputs[i]);
-            Source(outputs[i])->FilterData(nullptr);
-            const std::vector<double> whole = CellValues(outputs[i]);
-            ASSERT_EQ(whole.size(), appendedPath.size()) << ConvertWideToUTF8(equations[i]);
-            for (size_t row = 0; row < whole.size(); ++row)
-                if (!SameValue(whole[row], appendedPath[row]))
-                {
-                    ADD_FAILURE() << ConvertWideToUTF8(equations[i]) << (gaps ? " with gaps" : "") << ": row " << row
-                                  << " is " << appendedPath[row] << ", not " << whole[row];
-                    break;
-                }
+            // Each output as the appended rows left it, then recomputed whole.
+            for (size_t i = 0; i < outputs.size(); ++i)
+            {
+                const std::vector<double> appendedPath = CellValues(outputs[i]);
+                Source(outputs[i])->FilterData(nullptr);
+                const std::vector<double> whole = CellValues(outputs[i]);
+                ASSERT_EQ(whole.size(), appendedPath.size()) << ConvertWideToUTF8(equations[i]);
+                for (size_t row = 0; row < whole.size(); ++row)
+                    if (!SameValue(whole[row], appendedPath[row]))
+                    {
+                        ADD_FAILURE() << ConvertWideToUTF8(equations[i]) << (gaps ? " with gaps" : "") << ", "
+                                      << n << " rows from row " << first << ": row " << row << " is "
+                                      << appendedPath[row] << ", not " << whole[row];
+                        break;
+                    }
+            }
         }
     }
 }

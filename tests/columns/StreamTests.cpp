@@ -6,6 +6,8 @@
 #include "core/foundation/GStringTable.h"
 #include "core/objects/GTLXStream.h"
 
+#include <functional>
+
 namespace
 {
 class StreamTest : public ColumnTest
@@ -52,6 +54,7 @@ protected:
         column->SetColor(GColor(0x1111, 0x2222, 0x3333, 0xFFFF, 12));
         column->SetDataSourceID(0);
         column->SetAutomaticDecimal(false);
+        column->SetPrecisionDecimal(false);
         column->SetPrecision(4);
         column->SetThickLines(true);
         column->SetVisible(false);
@@ -66,11 +69,11 @@ protected:
         column->ppStyle = 11;
         column->ppSize = 4;
         column->ppInterval = 5;
-        column->ppIntervalAuto = false;
+        column->ppIntervalAuto = true;
         column->ppFromColumn = true;
         column->SetPPColumnID(markers->GetID());
         column->useErrorCalculations = true;
-        column->errorFixed = true;
+        column->errorFixed = false;
         column->errorConstant = false;
         column->errorValue = 0.25;
         column->SetErrorColumnID(errors->GetID());
@@ -100,54 +103,85 @@ protected:
         column->AppendValue(98765.4);
     }
 
-    // Field by field; IDs compared through the given mapping.
-    void ExpectSameFields(GColumn* read, GColumn* written, uint32_t errorsID, uint32_t markersID)
+    // One stored field of a column: the tag that holds it and its value as
+    // text (a linked column by its name).
+    struct StoredField
     {
-        EXPECT_EQ(read->GetName(), written->GetName());
-        EXPECT_EQ(read->GetShortName(), written->GetShortName());
-        EXPECT_FALSE(ColorsDiffer(read->GetColor(), written->GetColor()));
-        EXPECT_EQ(read->GetColor().alpha, written->GetColor().alpha);
-        EXPECT_EQ(read->GetDataSourceID(), written->GetDataSourceID());
-        EXPECT_EQ(read->GetPrecisionDecimal(), written->GetPrecisionDecimal());
-        EXPECT_EQ(read->GetPrecision(), written->GetPrecision());
-        EXPECT_EQ(read->GetAutomaticDecimal(), written->GetAutomaticDecimal());
-        EXPECT_EQ(read->GetThickLines(), written->GetThickLines());
-        EXPECT_EQ(read->IsVisible(), written->IsVisible());
-        EXPECT_EQ(read->GetStoredUnits(), written->GetStoredUnits());
-        EXPECT_EQ(read->collectionTimeUnit, written->collectionTimeUnit);
-        EXPECT_EQ(read->isProtected, written->isProtected);
-        EXPECT_EQ(read->userEditable, written->userEditable);
-        EXPECT_EQ(read->GetDataType(), written->GetDataType());
-        EXPECT_EQ(read->startTime, written->startTime);
-        EXPECT_EQ(read->timeOfDayFormat, written->timeOfDayFormat);
-        EXPECT_EQ(read->userCreated, written->userCreated);
-        EXPECT_EQ(read->ppStyle, written->ppStyle);
-        EXPECT_EQ(read->ppSize, written->ppSize);
-        EXPECT_EQ(read->ppInterval, written->ppInterval);
-        EXPECT_EQ(read->ppIntervalAuto, written->ppIntervalAuto);
-        EXPECT_EQ(read->ppFromColumn, written->ppFromColumn);
-        EXPECT_EQ(read->GetPPColumnID(), markersID);
-        EXPECT_EQ(read->useErrorCalculations, written->useErrorCalculations);
-        EXPECT_EQ(read->errorFixed, written->errorFixed);
-        EXPECT_EQ(read->errorConstant, written->errorConstant);
-        EXPECT_EQ(read->errorValue, written->errorValue);
-        EXPECT_EQ(read->GetErrorColumnID(), errorsID);
-        EXPECT_EQ(read->forceScientific, written->forceScientific);
-        EXPECT_EQ(read->sensorColumn, written->sensorColumn);
-        EXPECT_EQ(read->sensorInputColumn, written->sensorInputColumn);
-        EXPECT_EQ(read->allowUserDelete, written->allowUserDelete);
-        EXPECT_EQ(read->matchTag, written->matchTag);
-        EXPECT_EQ(read->startCollectTime, written->startCollectTime);
-        EXPECT_EQ(read->generateValues, written->generateValues);
-        EXPECT_EQ(read->generateType, written->generateType);
-        EXPECT_EQ(read->generateStart, written->generateStart);
-        EXPECT_EQ(read->generateEnd, written->generateEnd);
-        EXPECT_EQ(read->generateIncrement, written->generateIncrement);
-        EXPECT_EQ(read->generateNameStart, written->generateNameStart);
-        EXPECT_EQ(read->generateCount, written->generateCount);
-        EXPECT_EQ(read->LoadSensorPreferenceFlag(), written->LoadSensorPreferenceFlag());
-        EXPECT_EQ(read->lastDataCollectedMode, written->lastDataCollectedMode);
-        EXPECT_EQ(read->calcEquation, written->calcEquation);
+        int tag;
+        std::function<cppstring(GColumn*)> value;
+    };
+    static cppstring Text(double value)
+    {
+        std::wostringstream out;
+        out.precision(17);
+        out << value;
+        return out.str();
+    }
+    static cppstring Linked(uint32_t id)
+    {
+        const GColumn* column = FindColumnByID(id);
+        if (column != nullptr)
+            return column->GetName();
+        return L"none " + ConvertUnsignedLongToString(id);
+    }
+    static std::vector<StoredField> StoredFields()
+    {
+        using C = GColumn*;
+        const auto number = [](double (*get)(C)) { return [get](C c) { return Text(get(c)); }; };
+        return {
+            {kTagDataObjectName, [](C c) { return c->GetName(); }},
+            {kTagDataObjectShortName, [](C c) { return c->GetShortName(); }},
+            {kTagDataObjectColor,
+             [](C c) {
+                 const GColor& k = c->GetColor();
+                 return Text(k.red) + L" " + Text(k.green) + L" " + Text(k.blue) + L" " + Text(k.alpha);
+             }},
+            {kTagDataObjectDataSource, number([](C c) -> double { return c->GetDataSourceID(); })},
+            {kTagDataObjectPrecisionDecimal, number([](C c) -> double { return c->GetPrecisionDecimal(); })},
+            {kTagDataObjectPrecision, number([](C c) -> double { return c->GetPrecision(); })},
+            {kTagDataObjectAutomaticDecimal, number([](C c) -> double { return c->GetAutomaticDecimal(); })},
+            {kTagDataObjectThickLines, number([](C c) -> double { return c->GetThickLines(); })},
+            {kTagVisible, number([](C c) -> double { return c->IsVisible(); })},
+            {kTagColumnUnits, [](C c) { return c->GetStoredUnits(); }},
+            {kTagColumnCollectionTimeUnit, number([](C c) -> double { return c->collectionTimeUnit; })},
+            {kTagColumnProtected, number([](C c) -> double { return c->isProtected; })},
+            {kTagColumnUserEditable, number([](C c) -> double { return c->userEditable; })},
+            {kTagColumnDataType, number([](C c) -> double { return c->GetDataType(); })},
+            {kTagStartTime, number([](C c) -> double { return c->startTime; })},
+            {kTagTimeOfDayFormat, [](C c) { return c->timeOfDayFormat; }},
+            {kTagColumnUserCreated, number([](C c) -> double { return c->userCreated; })},
+            {kTagColumnPPStyle, number([](C c) -> double { return c->ppStyle; })},
+            {kTagColumnPPSize, number([](C c) -> double { return c->ppSize; })},
+            {kTagColumnDisplayPPInterval, number([](C c) -> double { return c->ppInterval; })},
+            {kTagColumnDisplayPPIntervalAuto, number([](C c) -> double { return c->ppIntervalAuto; })},
+            {kTagColumnDisplayPPFromColumn, number([](C c) -> double { return c->ppFromColumn; })},
+            {kTagColumnDisplayPPColumnID, [](C c) { return Linked(c->GetPPColumnID()); }},
+            {kTagColumnUseErrorCalculations, number([](C c) -> double { return c->useErrorCalculations; })},
+            {kTagColumnErrorFixed, number([](C c) -> double { return c->errorFixed; })},
+            {kTagColumnErrorConstant, number([](C c) -> double { return c->errorConstant; })},
+            {kTagColumnErrorValue, number([](C c) -> double { return c->errorValue; })},
+            {kTagColumnErrorColumnID, [](C c) { return Linked(c->GetErrorColumnID()); }},
+            {kTagColumnForceScientific, number([](C c) -> double { return c->forceScientific; })},
+            {kTagColumnSensorColumn, number([](C c) -> double { return c->sensorColumn; })},
+            {kTagColumnSensorInputColumn, number([](C c) -> double { return c->sensorInputColumn; })},
+            {kTagColumnAllowUserDelete, number([](C c) -> double { return c->allowUserDelete; })},
+            {kTagColumnMatchTag, [](C c) { return c->matchTag; }},
+            {kTagColumnStartCollectTime, number([](C c) -> double { return c->startCollectTime; })},
+            {kTagColumnGenerateValues, number([](C c) -> double { return c->generateValues; })},
+            {kTagColumnGenerateType, number([](C c) -> double { return c->generateType; })},
+            {kTagColumnStart, number([](C c) -> double { return c->generateStart; })},
+            {kTagColumnEnd, number([](C c) -> double { return c->generateEnd; })},
+            {kTagColumnIncrement, number([](C c) -> double { return c->generateIncrement; })},
+            {kTagColumnNameStart, number([](C c) -> double { return c->generateNameStart; })},
+            {kTagColumnNumber, number([](C c) -> double { return c->generateCount; })},
+            {kTagColumnShowLiveReadout, number([](C c) -> double { return c->LoadSensorPreferenceFlag(); })},
+            {kTagColumnLastDataCollectedMode, number([](C c) -> double { return c->lastDataCollectedMode; })},
+            {kTagMorvaneCalcEquation, [](C c) { return c->calcEquation; }},
+        };
+    }
+
+    static void ExpectSameCells(GColumn* read, GColumn* written)
+    {
         ASSERT_EQ(read->GetCellCount(), written->GetCellCount());
         for (uint32_t i = 0; i < read->GetCellCount(); ++i)
         {
@@ -166,18 +200,31 @@ protected:
         }
     }
 
-    // Writes a filled column and reads it into a fresh one of another data set.
+    // Writes a filled column and reads it into one of another data set that
+    // holds other values of every field before it reads: a field the writer
+    // leaves out, or the reader passes over, keeps its other value.
     void RoundTrip()
     {
+        // Made first, so that it takes over no setting of the written one.
+        GColumn* read = AddColumn(L"R", AddDataSet(L"Run 2"));
+        read->ClearCells(false);
+        MakeDerived(read, kStdTypeSourceCalcColumn, {});
         GColumn* errors = AddColumnWithValues({0.5}, L"E");
         GColumn* markers = AddColumnWithValues({1}, L"M");
         GColumn* written = AddColumn(L"W");
         FillEveryField(written, errors, markers);
         const cppstring text = WriteColumn(written);
-        GColumn* read = AddColumn(L"R", AddDataSet(L"Run 2"));
-        read->ClearCells(false);
+        const std::vector<StoredField> fields = StoredFields();
+        for (const StoredField& field : fields)
+        {
+            const std::string tag = ConvertWideToUTF8(MakeStartTagText(field.tag));
+            EXPECT_NE(text.find(MakeStartTagText(field.tag)), cppstring::npos) << tag << " is written";
+            EXPECT_NE(field.value(read), field.value(written)) << tag << ": the reading column holds another value";
+        }
         ASSERT_TRUE(ReadColumn(read, text)) << text;
-        ExpectSameFields(read, written, errors->GetID(), markers->GetID());
+        for (const StoredField& field : fields)
+            EXPECT_EQ(field.value(read), field.value(written)) << ConvertWideToUTF8(MakeStartTagText(field.tag));
+        ExpectSameCells(read, written);
     }
 };
 
@@ -362,12 +409,14 @@ TEST_F(CommaStreamTest, EveryFieldReadsBackUnderADecimalComma) { RoundTrip(); }
 
 TEST_F(CommaStreamTest, ADocumentWrittenWithACommaReadsWithAPoint)
 {
+    // Made first: it takes over no setting of the written column.
+    GColumn* read = AddColumn(L"R", AddDataSet(L"Run 2"));
     GColumn* column = AddColumnWithValues({0.5, 1.75});
     column->StrikeThroughCells(1, 1, true, false);
     column->errorValue = 2.5;
     const cppstring text = WriteColumn(column);
     GetAppPrefs()->SetNumberLocale(std::locale::classic());
-    GColumn* read = AddColumn(L"R");
+    ASSERT_NE(read->errorValue, 2.5);
     ASSERT_TRUE(ReadColumn(read, text));
     EXPECT_EQ(read->errorValue, 2.5);
     ASSERT_EQ(read->GetCellCount(), 2u);
@@ -391,6 +440,10 @@ TEST_F(StreamTest, LinksFollowColumnsWhoseIDsWereRemapped)
     GColumn* readColumn = AddColumn(L"RC", second);
     readErrors->ClearCells(false);
     readColumn->ClearCells(false);
+    // A new column takes over the links of the column made last: without
+    // them, only the stream can give them back.
+    readColumn->SetErrorColumnID(0);
+    readColumn->SetPPColumnID(0);
     ASSERT_TRUE(ReadColumn(readErrors, errorsText));
     ASSERT_TRUE(ReadColumn(readColumn, columnText));
     EXPECT_NE(readErrors->GetID(), errors->GetID());

@@ -65,34 +65,45 @@ TEST_F(NMEACoreTest, PositionSentencesByTable)
     struct Case
     {
         const char* sentence;
+        bool accepted;   // a well-formed position sentence
         double latitude, longitude, altitude;
         uint32_t counted;
     };
     const Case cases[] = {
-        {kGGA, 49.0 + 16.45 / 60, -(123.0 + 11.12 / 60), 100.5, 1},
+        {kGGA, true, 49.0 + 16.45 / 60, -(123.0 + 11.12 / 60), 100.5, 1},
         // The checksum is not verified.
-        {"$GPGGA,123519,4916.45,N,12311.12,W,1,08,0.9,100.5,M,46.9,M,,*ZZ\r\n", 49.0 + 16.45 / 60,
+        {"$GPGGA,123519,4916.45,N,12311.12,W,1,08,0.9,100.5,M,46.9,M,,*ZZ\r\n", true, 49.0 + 16.45 / 60,
          -(123.0 + 11.12 / 60), 100.5, 1},
         // No altitude: the whole position is cleared.
-        {"$GPGGA,123519,4916.45,N,12311.12,W,1,08,0.9,,M,46.9,M,,*47\r\n", nan, nan, nan, 1},
-        // Lower-case hemispheres are not read as south or west.
-        {"$GPGGA,123519,4916.45,s,12311.12,w,1,08,0.9,100.5,M,46.9,M,,*47\r\n", 49.0 + 16.45 / 60,
-         123.0 + 11.12 / 60, 100.5, 1},
-        {"$GPGGA,123519,4916.45,S,00811.12,E,1,08,0.9,-3,M,46.9,M,,*47\r\n", -(49.0 + 16.45 / 60), 8.0 + 11.12 / 60,
-         -3, 1},
+        {"$GPGGA,123519,4916.45,N,12311.12,W,1,08,0.9,,M,46.9,M,,*47\r\n", true, nan, nan, nan, 1},
+        // Hemispheres in lower case read as in capitals.
+        {"$GPGGA,123519,4916.45,s,12311.12,w,1,08,0.9,100.5,M,46.9,M,,*47\r\n", true, -(49.0 + 16.45 / 60),
+         -(123.0 + 11.12 / 60), 100.5, 1},
+        {"$GPGGA,123519,4916.45,n,00811.12,e,1,08,0.9,-3,M,46.9,M,,*47\r\n", true, 49.0 + 16.45 / 60,
+         8.0 + 11.12 / 60, -3, 1},
+        {"$GPGGA,123519,4916.45,S,00811.12,E,1,08,0.9,-3,M,46.9,M,,*47\r\n", true, -(49.0 + 16.45 / 60),
+         8.0 + 11.12 / 60, -3, 1},
+        // Any other letter, a letter of the other axis or more than one
+        // letter: the sentence is refused and the position unknown.
+        {"$GPGGA,123519,4916.45,X,12311.12,W,1,08,0.9,100.5,M,46.9,M,,*47\r\n", false, nan, nan, nan, 0},
+        {"$GPGGA,123519,4916.45,S,12311.12,q,1,08,0.9,100.5,M,46.9,M,,*47\r\n", false, nan, nan, nan, 0},
+        {"$GPGGA,123519,4916.45,E,12311.12,N,1,08,0.9,100.5,M,46.9,M,,*47\r\n", false, nan, nan, nan, 0},
+        {"$GPGGA,123519,4916.45,SS,12311.12,W,1,08,0.9,100.5,M,46.9,M,,*47\r\n", false, nan, nan, nan, 0},
+        {"$GPGGA,123519,4916.45,\xc3\x9f,12311.12,W,1,08,0.9,100.5,M,46.9,M,,*47\r\n", false, nan, nan, nan, 0},
         // Nine fields: nothing changes and nothing is counted.
-        {"$GPGGA,123519,4916.45,N,12311.12,W,1,08,0.9\r\n", nan, nan, nan, 0},
+        {"$GPGGA,123519,4916.45,N,12311.12,W,1,08,0.9\r\n", true, nan, nan, nan, 0},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.sentence);
         auto* fresh = new GMBLGPSCoreNMEA(&source);
         source.SetGPSCore(fresh);
-        bool isPosition = false;
-        EXPECT_TRUE(fresh->ProcessNMEASentence(c.sentence, &isPosition));
-        EXPECT_TRUE(isPosition);
-        EXPECT_TRUE(fresh->IsPositionValid());
+        bool isPosition = !c.accepted;
+        EXPECT_EQ(fresh->ProcessNMEASentence(c.sentence, &isPosition), c.accepted);
+        EXPECT_EQ(isPosition, c.accepted);
+        EXPECT_EQ(fresh->IsPositionValid(), c.accepted);
         EXPECT_EQ(fresh->GetPositionSentenceCount(), c.counted);
+        EXPECT_EQ(fresh->GetFixCount(), c.counted == 1 && !std::isnan(c.latitude) ? 1u : 0u);
         const double got[] = {fresh->GetLatitude(), fresh->GetLongitude(), fresh->GetAltitude()};
         const double want[] = {c.latitude, c.longitude, c.altitude};
         for (int i = 0; i < 3; ++i)
@@ -124,6 +135,37 @@ TEST_F(NMEACoreTest, SplittingRejectsBrokenSentencesAndKeepsAnUnstarredLineEnd)
     EXPECT_EQ(core->GetPendingWaypoints()[0].name, L"003\r\n");
     EXPECT_NEAR(core->GetPendingWaypoints()[0].latitude, 49.0 + 17.16 / 60, 1e-9);
     EXPECT_NEAR(core->GetPendingWaypoints()[0].longitude, -(123.0 + 10.64 / 60), 1e-9);
+}
+
+// A sentence whose hemisphere letter names no hemisphere leaves no earlier
+// position standing and says why; a waypoint with one is counted without a
+// position; the pass stops there and the next reads on.
+TEST_F(NMEACoreTest, AHemisphereLetterOfNoHemisphereLeavesNoPosition)
+{
+    TraceCapture traces;
+    Queue(std::string(kGGA) + "$GPGGA,123520,4916.45,Z,12311.12,W,1,08,0.9,100.5,M,46.9,M,,*47\r\n" +
+          "$GPGGA,123521,4916.45,s,12311.12,e,1,08,0.9,100.5,M,46.9,M,,*47\r\n");
+    bool anyPosition = false;
+    EXPECT_EQ(core->ProcessAvailableSentences(&anyPosition), 1);
+    EXPECT_FALSE(core->IsPositionValid());
+    EXPECT_TRUE(std::isnan(core->GetLatitude()));
+    EXPECT_TRUE(std::isnan(core->GetLongitude()));
+    EXPECT_TRUE(std::isnan(core->GetAltitude()));
+    EXPECT_EQ(core->GetFixCount(), 1u);
+    EXPECT_NE(traces.Text().find(L"hemisphere letters"), cppstring::npos) << traces.Text();
+    EXPECT_EQ(core->ProcessAvailableSentences(&anyPosition), 1);
+    EXPECT_NEAR(core->GetLatitude(), -(49.0 + 16.45 / 60), 1e-9);
+    EXPECT_NEAR(core->GetLongitude(), 123.0 + 11.12 / 60, 1e-9);
+    EXPECT_EQ(core->GetFixCount(), 2u);
+
+    EXPECT_TRUE(core->ProcessNMEAWaypoint("$GPWPL,4917.16,n,12310.64,w,A*1\r\n"));
+    EXPECT_TRUE(core->ProcessNMEAWaypoint("$GPWPL,4917.16,W,12310.64,N,B*1\r\n"));
+    ASSERT_EQ(core->GetPendingWaypoints().size(), 2u);
+    EXPECT_NEAR(core->GetPendingWaypoints()[0].latitude, 49.0 + 17.16 / 60, 1e-9);
+    EXPECT_NEAR(core->GetPendingWaypoints()[0].longitude, -(123.0 + 10.64 / 60), 1e-9);
+    EXPECT_TRUE(std::isnan(core->GetPendingWaypoints()[1].latitude));
+    EXPECT_TRUE(std::isnan(core->GetPendingWaypoints()[1].longitude));
+    EXPECT_EQ(core->GetWaypointsReceived(), 2);
 }
 
 TEST_F(NMEACoreTest, APassSkipsOtherTagsAndStopsAtARejectedSentence)

@@ -135,12 +135,13 @@ TEST_F(NMEATalker, FaultsByTable)
         {"lost line feed", [](SimulatedNMEATalker::Settings* s) { s->lostLineFeed = 9; }, 0, true, 1, 0},
         // The route's only sentence is lost: the download fails in the end.
         {"route lost", [](SimulatedNMEATalker::Settings* s) { s->lostLineFeed = 1; }, 0, true, 1, -1},
+        // A talker south of the equator sending lower-case letters.
         {"lower-case hemispheres",
          [](SimulatedNMEATalker::Settings* s) {
              s->lowercase = true;
              s->latitude = -47.3769;
          },
-         0, true, 1, 0},
+         0, true, -1, 0},
         {"no GGA", [](SimulatedNMEATalker::Settings* s) { s->noGGA = true; }, 0, false, 0, 0},
         {"surplus waypoints",
          [](SimulatedNMEATalker::Settings* s) {
@@ -177,6 +178,7 @@ TEST_F(NMEATalker, FaultsByTable)
             if (c.latitudeSign != 0)
             {
                 EXPECT_GT(Core()->GetLatitude() * c.latitudeSign, 47);
+                EXPECT_NEAR(Core()->GetLongitude(), settings.longitude, 1e-4);
             }
             else
             {

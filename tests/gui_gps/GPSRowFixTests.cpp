@@ -1,8 +1,10 @@
 // Each row of a GPS run holds a fix of its own, as the person sees it in
 // the saved document: a receiver walking its round gives each row the next
-// position along it (no row repeats the one before), and an NMEA receiver
-// that never sends its position gives empty rows, one message naming it, a
-// Stop that answers and a document that saves.
+// position along it (no row repeats the one before), a receiver slower than
+// the run leaves the rows between its fixes empty, a southern talker's
+// positions keep their signs, and an NMEA receiver that never sends its
+// position gives empty rows, one message naming it, a Stop that answers and
+// a document that saves.
 #include "tests/gui_menus/GPSConnectMenuFixture.h"
 
 #include <cmath>
@@ -93,6 +95,72 @@ TEST_F(GPSRowFixes, EachRowOfAWalkingReceiverOnUSBHoldsTheNextFix)
                     "altitude 450\n");
     ASSERT_NE(Connect(ConvertWideToUTF8(S(L"IDSX_CONNECT_GPSGARMIN"))), nullptr);
     ExpectEachRowTheNextFix();
+}
+
+// A receiver with a new fix every 2 s, in a run at 1 sample/s: it keeps
+// its last position between fixes, yet the rows between two fixes stay
+// empty, so no row repeats the position of the row before, and each fix
+// is two seconds further along the round.
+TEST_F(GPSRowFixes, ARowWithoutANewFixIsEmptyAndNoRowRepeatsTheOneBefore)
+{
+    WriteDeviceFile(std::string(kReceiverLines) + "fix-period 2\n");
+    ASSERT_NE(Connect(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(CollectTimedRun(12.0, 1.0, 2500));
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(fFiles.Path() + "slow fixes.cmbl"));
+    const std::vector<double> latitudes = Values(RunColumn(L"Latitude"));
+    const std::vector<double> longitudes = Values(RunColumn(L"Longitude"));
+    const std::vector<double> altitudes = Values(RunColumn(L"Altitude"));
+    ASSERT_EQ(latitudes.size(), 13u);
+    ASSERT_EQ(longitudes.size(), 13u);
+    ASSERT_EQ(altitudes.size(), 13u);
+    const std::vector<double> angles = RoundAngles();
+    for (size_t row = 0; row < latitudes.size(); ++row)
+    {
+        // The first row takes the run's first fix; every second row a new one.
+        const bool fix = row % 2 == 0;
+        EXPECT_EQ(!std::isnan(latitudes[row]), fix) << "row " << row;
+        EXPECT_EQ(!std::isnan(longitudes[row]), fix) << "row " << row;
+        EXPECT_EQ(!std::isnan(altitudes[row]), fix) << "row " << row;
+        if (row > 0)
+        {
+            EXPECT_FALSE(latitudes[row] == latitudes[row - 1] && longitudes[row] == longitudes[row - 1])
+                << "rows " << row - 1 << " and " << row << " hold the same position";
+        }
+        if (fix && row >= 2)
+        {
+            double step = angles[row] - angles[row - 2];
+            step -= 360.0 * std::floor((step + 180.0) / 360.0);
+            EXPECT_NEAR(step, 2 * kDegreesPerSecond, 0.5) << "rows " << row - 2 << " and " << row;
+        }
+    }
+}
+
+// A talker south of the equator and west of Greenwich sending its
+// hemisphere letters in lower case: every row is saved with its southern
+// latitude and western longitude, along the talker's track.
+TEST_F(GPSRowFixes, ASouthernTalkerInLowerCaseSavesSouthernWesternPositions)
+{
+    WriteDeviceFile("port /dev/ttySIM0 nmea\n"
+                    "  track -33.8688 -70.6 450 0 -33.8698 -70.602 452 600\n"
+                    "  fault lowercase\n");
+    ASSERT_NE(Connect(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(CollectTimedRun(12.0, 2.0));
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(fFiles.Path() + "south.cmbl"));
+    const std::vector<double> latitudes = Values(RunColumn(L"Latitude"));
+    const std::vector<double> longitudes = Values(RunColumn(L"Longitude"));
+    ASSERT_EQ(latitudes.size(), 7u);
+    ASSERT_EQ(longitudes.size(), 7u);
+    for (size_t row = 0; row < latitudes.size(); ++row)
+    {
+        // Within the track's first 20 s: a few metres from its start.
+        EXPECT_NEAR(latitudes[row], -33.8688, 1e-4) << "row " << row;
+        EXPECT_NEAR(longitudes[row], -70.6, 2e-4) << "row " << row;
+        if (row > 0)
+        {
+            EXPECT_LT(latitudes[row], latitudes[row - 1]) << "southwards, row " << row;
+            EXPECT_LT(longitudes[row], longitudes[row - 1]) << "westwards, row " << row;
+        }
+    }
 }
 
 TEST_F(GPSRowFixes, ATalkerWithoutPositionsGivesEmptyRowsOneMessageAndAStopThatAnswers)

@@ -123,15 +123,16 @@ protected:
         ChooseMenuItem(fMenus, "EXPR", "Coll");
         return Brain()->GetMBLBrain()->GetCollectingFlag() ? start : -1;
     }
-    // A run of that length at 1 s, collected to its end.
-    void CollectTimedRun(double seconds)
+    // A run of that length at that period, collected to its end; the
+    // receiver's first fix comes within firstFixMs of the start.
+    void CollectTimedRun(double seconds, double period = 1.0, int64_t firstFixMs = 1500)
     {
-        SetUpRun(seconds, 1.0);
+        SetUpRun(seconds, period);
         const int64_t start = Collect();
         ASSERT_GE(start, 0);
         // The rows are paced from the first fix, which the receiver's stream
-        // gives within a second of the start.
-        ASSERT_TRUE(fPaced->RunWorkersUntil(start + int64_t(seconds * 1000) + 1500));
+        // gives within a second of the start unless it is slower.
+        ASSERT_TRUE(fPaced->RunWorkersUntil(start + int64_t(seconds * 1000) + firstFixMs));
         GMBLBrain* coordinator = Brain()->GetMBLBrain();
         // The main window's collection ticks take the rows and end the run.
         for (int tick = 0; tick < 10 && coordinator->GetCollectingFlag(); ++tick)

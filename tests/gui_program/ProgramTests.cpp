@@ -312,19 +312,23 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
     const std::vector<ShownInProgram> dialogs = fRun.Dialogs();
     EXPECT_EQ(dialogs[1].kind, "Custom");
     EXPECT_EQ(dialogs[1].title, Key(L"IDSX_RECOVERED_DATA_TITLE"));
-    // The recovered document: its coloured page, untitled and changed; its
+    // The recovered document: untitled and changed, its coloured page; its
     // cells were taken (no incomplete-recovery message), so the files went.
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &window));
+    // The program marks the document changed once it is read, and its page
+    // may be drawn before that: each is waited for.
+    const std::string recoveredTitle = "Kelmora - " + Key(L"IDSX_FILE_DEFAULT_NAME") + "*";
+    ASSERT_TRUE(fRun.WaitForWindow(recoveredTitle, 60, &window)) << fRun.Report();
+    EXPECT_EQ(window.title, recoveredTitle);
     size_t coloured = 0;
     PollUntil([&] {
         coloured = fRun.CountPixels(window, kPageRGB);
         return coloured * 2 > size_t(window.width) * size_t(window.height) ||
-               !fRun.WaitForWindow("Kelmora - ", 1, &window);
+               !fRun.WaitForWindow(recoveredTitle, 1, &window);
     });
     EXPECT_GT(coloured * 2, size_t(window.width) * size_t(window.height));
-    EXPECT_EQ(window.title.back(), '*') << window.title;
-    EXPECT_FALSE(std::filesystem::exists(recovery));
-    EXPECT_FALSE(std::filesystem::exists(recovery + ".bin"));
+    EXPECT_TRUE(PollUntil([&] {
+        return !std::filesystem::exists(recovery) && !std::filesystem::exists(recovery + ".bin");
+    })) << "the recovery files stay";
 
     // A changed document: closing asks to save it; Cancel keeps the program.
     fRun.Close(window);

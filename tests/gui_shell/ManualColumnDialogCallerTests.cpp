@@ -461,6 +461,109 @@ TEST_F(ManualColumnCallers, ACellShownInTheTableTakesTheDecimalPlacesChosenOnThe
     EXPECT_EQ(L"5.00", count->GetCellDisplayText(1));
 }
 
+// Every setting Column Options lets a person choose for a column (name,
+// short name, units, data type and its format on the first page; point
+// style, the interval of the points, decimal places and colour on Options)
+// comes back from the saved file, opened after File > New: each one away
+// from what a new column holds and from the column read before it, so a
+// setting the file leaves out cannot come back by itself.
+TEST_F(ManualColumnCallers, EverySettingChosenInColumnOptionsComesBackFromTheSavedFile)
+{
+    // The settings as text, in the order the person chooses them.
+    const auto settings = [](GColumn* c) {
+        const GColor& k = c->GetColor();
+        return std::vector<cppstring>{c->GetName(),
+                                      c->GetShortName(),
+                                      c->GetUnits(),
+                                      ConvertLongToString(c->GetDataType()),
+                                      c->timeOfDayFormat,
+                                      ConvertLongToString(c->ppStyle),
+                                      ConvertLongToString(c->ppInterval) + (c->ppIntervalAuto ? L" auto" : L""),
+                                      ConvertLongToString(c->GetPrecision()) +
+                                          (c->GetAutomaticDecimal() ? L" auto" : L""),
+                                      ConvertLongToString(k.red) + L" " + ConvertLongToString(k.green) + L" " +
+                                          ConvertLongToString(k.blue)};
+    };
+    // What a new column holds, made before any other.
+    GDataSet* other = World()->NewDataSet(L"Fresh");
+    const std::vector<cppstring> made = settings(AddNamedColumn(other, L"Column"));
+    World()->DeleteChildByID(other->GetID());
+    GDataSet* dataSet = World()->NewDataSet(L"Run 1");
+    AddNamedColumn(dataSet, L"Time", {0, 1, 2, 3});
+    AddNamedColumn(dataSet, L"Position", {3, 1, 4, 2});
+    LXMenuManager menus;
+    std::vector<std::string> chosen;
+    const auto pick = [&chosen](LXDialog& view, int id, const std::string& text) {
+        auto* list = dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(id));
+        ASSERT_NE(nullptr, list) << id;
+        for (int row = 0; row < int(list->get_model()->children().size()); ++row)
+        {
+            list->set_active(row);
+            if (list->get_active_text() == text)
+            {
+                chosen.push_back(text);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << text << " in " << id;
+    };
+    const std::string dateAndTime =
+        ConvertWideToUTF8(GetStringByKey(L"IDSX_MANUAL_COLUMN_TYPE_TIME_OF_DAY_DATE_AND_TIME"));
+    const std::string format = ConvertWideToUTF8(GetStringByKey(L"IDSX_TIME_OF_DAY_FORMAT_DATE_AND_TIME_2"));
+    const std::string style =
+        ConvertWideToUTF8(GetStringByIndex(uint32_t(GetStringIndexByKey(L"IDSX_PP_STYLE_NONE") + 5)));
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Type(view, Def::kNameID, "Height");
+        Type(view, Def::kShortNameID, "hgt");
+        Type(view, Def::kUnitsID, "cm");
+        pick(view, Def::kDataTypeID, dateAndTime);
+        pick(view, Def::kFormatID, format);
+        dynamic_cast<LXTabbedDialog&>(view).SetCurrentPage(1);
+        pick(view, GColumnOptionsPanel::kStyleID, style);
+        pick(view, GColumnOptionsPanel::kIntervalID, "5");
+        pick(view, GColumnOptionsPanel::kPrecisionID, "3");
+        PickRow(view, GColumnOptionsPanel::kColorComboID, 1 + kStandardColorRed);
+        Click(view, kDialogOKControl);
+    });
+    ChooseColumnOptions(menus, L"Position");
+    SetNextDialogViewScript(nullptr);
+    ASSERT_EQ(5u, chosen.size()) << "every list offered its row: " << testing::PrintToString(chosen);
+
+    GColumn* edited = Column(L"Run 1", L"Height");
+    ASSERT_NE(nullptr, edited);
+    const std::vector<cppstring> expected = settings(edited);
+    EXPECT_EQ(L"YY-MM-DD hh:mm:ss", expected[4]);
+    EXPECT_EQ(L"5", expected[6]);
+    EXPECT_EQ(L"3", expected[7]);
+    EXPECT_EQ(GetStandardColor(kStandardColorRed), edited->GetColor());
+    const std::vector<cppstring> time = settings(Column(L"Run 1", L"Time"));
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_NE(made[i], expected[i]) << "setting " << i << " is what a new column holds";
+        EXPECT_NE(time[i], expected[i]) << "setting " << i << " is the Time column's";
+    }
+
+    // File > Save As, File > New, File > Open of the saved file.
+    const std::string path = fFiles.Path() + "height.cmbl";
+    {
+        ScriptedDialogs files;
+        SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+        Activate(menus, "FSas");
+        Activate(menus, "FNew");
+        ASSERT_EQ(nullptr, Column(L"Run 1", L"Height")) << "a fresh document";
+        Activate(menus, "FOpN");
+        SetChosenPathHook(nullptr);
+        for (const GShownDialog& shown : files.Shown())
+            EXPECT_EQ(L"FileChooser", shown.kind) << ConvertWideToUTF8(shown.text);
+    }
+    fPage = fBrain.Get()->GetActivePage();
+    GColumn* opened = Column(L"Run 1", L"Height");
+    ASSERT_NE(nullptr, opened) << "the saved column";
+    const std::vector<cppstring> read = settings(opened);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(ConvertWideToUTF8(expected[i]), ConvertWideToUTF8(read[i])) << "setting " << i;
+}
+
 TEST_F(ManualColumnCallers, IdentifyOnASensorColumnAsksTheInterfaceOncePerPause)
 {
     OpenTwoRuns();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/foundation/GHooks.h"
 #include "core/resources/GIniFile.h"
 #include "tests/support/KelmoraTestSupport.h"
 
@@ -184,19 +185,31 @@ TEST(IniFile, WriteAndReadBack)
     EXPECT_EQ(std::vector<std::string>{"prefs.ini"}, FolderNames(folder.Path()));
 }
 
+// The file system refuses the new file's bytes, or its last ones at the
+// close (through its seam, which binds the superuser too): the old file
+// stays as it was and no partial file is left beside it.
 TEST(IniFile, FailedWriteKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    TempFolder folder;
-    std::string path = folder.WriteFile("locked/prefs.ini", "\n[Application]\nA=old\n");
-    chmod((folder.Path() + "locked").c_str(), 0500);
-    IniData data;
-    SetIniValue(data, "Application", "A", "new");
-    EXPECT_FALSE(WriteIniFile(data, path));
-    chmod((folder.Path() + "locked").c_str(), 0700);
-    EXPECT_EQ("\n[Application]\nA=old\n", ReadFileBytes(path));
-    EXPECT_EQ(std::vector<std::string>{"prefs.ini"}, FolderNames(folder.Path() + "locked"));
+    for (const bool atClose : {false, true})
+    {
+        SCOPED_TRACE(atClose ? "refused at the close" : "refused bytes");
+        TempFolder folder;
+        const std::string path = folder.WriteFile("prefs.ini", "\n[Application]\nA=old\n");
+        IniData data;
+        SetIniValue(data, "Application", "A", "new");
+        std::vector<size_t> writes;
+        SetFileWriteHook([&writes, atClose](size_t bytes) {
+            writes.push_back(bytes);
+            return atClose ? bytes != 0 : bytes == 0;
+        });
+        EXPECT_FALSE(WriteIniFile(data, path));
+        SetFileWriteHook(nullptr);
+        ASSERT_FALSE(writes.empty()) << "the bytes went to the seam";
+        EXPECT_GT(writes.front(), 0u);
+        EXPECT_EQ(writes.back() == 0, atClose);
+        EXPECT_EQ("\n[Application]\nA=old\n", ReadFileBytes(path));
+        EXPECT_EQ(std::vector<std::string>{"prefs.ini"}, FolderNames(folder.Path()));
+    }
 }
 
 TEST(IniFile, RenameOntoAFolderFailsAndLeavesNoTemporaryFile)

@@ -34,6 +34,29 @@ cppstring Attribute(const GXMLElement& element, const cppstring& name)
     return value;
 }
 
+// An element and its descendants as name[attribute=value ...]{text}(children).
+cppstring Describe(const GXMLElement& element)
+{
+    cppstring text = element.GetName();
+    if (!element.GetAttributes().empty())
+    {
+        text += L"[";
+        for (size_t i = 0; i < element.GetAttributes().size(); ++i)
+            text += (i > 0 ? L" " : L"") + element.GetAttributes()[i].name + L"=" + element.GetAttributes()[i].value;
+        text += L"]";
+    }
+    if (!element.GetValue().empty())
+        text += L"{" + element.GetValue() + L"}";
+    if (!element.GetChildren().empty())
+    {
+        text += L"(";
+        for (const GXMLElement* child : element.GetChildren())
+            text += Describe(*child);
+        text += L")";
+    }
+    return text + L";";
+}
+
 std::vector<cppstring> ChildNames(const GXMLElement& element)
 {
     std::vector<cppstring> names;
@@ -394,27 +417,62 @@ TEST(XMLReaderDamage, OversizedPiecesAreErrors)
     }
 }
 
-TEST(XMLReaderDamage, GarbageEndsWithoutHangingOrLeaking)
+// Damaged input ends the reading with what a person's file then gives:
+// whether the document reads, the elements read before the damage (as
+// name[attribute=value]{text}(children)), and the trace of the failure.
+TEST(XMLReaderDamage, GarbageEndsWithTheElementsReadBeforeItAndTheFailureTraced)
 {
-    TraceCapture traces;
-    const wchar_t* texts[] = {
-        L"<a><b><c></a></b></c>",
-        L"<a x=\"1\" x2=\"\\\"\\\"\"><<<>>></a>",
-        L"<<<<<<<<",
-        L"<a>\x01\x02\x03</a>",
-        L"<a></a></a></a>",
-        L"<?xml?><?xml?><?xml",
-        L"<a><!-- --></b><!-- --></a>",
-        L"<a =\"1\" = \"2\" \"3\"/>",
-        L"<a><b/>x<c/>y<d/>z</a>",
-        L"</></></>",
-        L"<a>&#;&#x;&#99999999;</a>",
-        L"<a v=\"&#&#&#&#&#&#;\"/>",
-    };
-    for (const wchar_t* text : texts)
+    struct Case
     {
-        Document doc(text);
-        (void)doc.ok;
+        const wchar_t* text;
+        bool ok;
+        const wchar_t* tree;
+        const wchar_t* trace;   // a part of the trace, or empty for none
+    };
+    const Case cases[] = {
+        // End tags out of order: each element ends where its own end tag is
+        // missing; the rest of the input is passed over as the next word.
+        {L"<a><b><c></a></b></c>", true, L"a(b(c;););", L" : ></b></c>\n"},
+        // A child named "<<" holding ">>"; the end tag of a, read in its
+        // place, leaves a ">" behind.
+        {L"<a x=\"1\" x2=\"\\\"\\\"\"><<<>>></a>", true, L"a[x=1 x2=\\\"\\\"](<<{>>};);", L" : >\n"},
+        {L"<<<<<<<<", false, L"", L"ReadTag() failed!  Next string:\n"},
+        // Characters that are not printable are no text.
+        {L"<a>\x01\x02\x03</a>", true, L"a;", L""},
+        // End tags of no element fail the document after what came before.
+        {L"<a></a></a></a>", false, L"a;", L""},
+        {L"</></></>", false, L"", L""},
+        {L"<?xml?><?xml?><?xml", false, L"?xml?;?xml?;", L"ReadTag() failed!  Next string:\n"},
+        {L"<a><!-- --></b><!-- --></a>", false, L"a;", L"Unexpected end tag: b\n"},
+        {L"<a =\"1\" = \"2\" \"3\"/>", true, L"a[=1 =2 \"3\"/=];", L""},
+        {L"<a><b/>x<c/>y<d/>z</a>", true, L"a(b;);", L" : x<c/>y<d/>z</a>\n"},
+        // Malformed character references stay as written.
+        {L"<a>&#;&#x;&#99999999;</a>", true, L"a{&#;&#x;&#99999999;};", L""},
+        {L"<a v=\"&#&#&#&#&#&#;\"/>", true, L"a[v=&#&#&#&#&#&#;];", L"Unknown char-escape code:\n"},
+        // An end tag inside a value, noncharacters in the text.
+        {L"<a v=\"</a>\">x\uFFFE\uFFFFy</a>", true, L"a[v=</a>]{x\uFFFE\uFFFFy};", L""},
+        // Input that ends inside an element keeps what was read.
+        {L"<r><a x=\"1\"/><b>", true, L"r(a[x=1];b;);", L"end of file detected\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(ConvertWideToUTF8(c.text));
+        TraceCapture traces;
+        cppstring tree;
+        bool ok = false;
+        {
+            Document doc(c.text);
+            ok = doc.ok;
+            for (const GXMLElement* element : doc.elements)
+                tree += Describe(*element);
+        }
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(ConvertWideToUTF8(tree), ConvertWideToUTF8(c.tree));
+        const cppstring traced = traces.Text();
+        if (*c.trace == 0)
+            EXPECT_EQ(ConvertWideToUTF8(traced), "");
+        else
+            EXPECT_NE(traced.find(c.trace), cppstring::npos) << ConvertWideToUTF8(traced);
     }
 }
 

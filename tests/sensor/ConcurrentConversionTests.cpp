@@ -69,8 +69,8 @@ TEST_F(ConcurrentConversion, ThreadsConvertTheirOwnReadings)
 
 TEST_F(ConcurrentConversion, AConvertedReadingAllocatesNothing)
 {
-    if (!kAllocationCounting)
-        GTEST_SKIP() << "allocations are counted in a sanitized build";
+    // Counted by the sanitizers' hooks, or by the test program's own
+    // allocation functions where there are none.
     ASSERT_TRUE(ThreadAllocationCounter::Install());
     GMBLSensor* sensor = Attach(L"TMP", AddSource()->GetID());
     ASSERT_TRUE(ShowIn(sensor, L"°C", L"°F"));

@@ -206,6 +206,25 @@ TEST_F(SerialStandInTest, StreamsOnePVTRecordASecondBetweenCommands49And50)
     EXPECT_FALSE(receiver->Streaming());
 }
 
+// "fix-period 2": a PVT record every two seconds, the first two seconds
+// after command 49.
+TEST_F(SerialStandInTest, StreamsItsPVTRecordsAFixPeriodApart)
+{
+    SimulatedGarminReceiver::Settings settings;
+    settings.fixPeriodMs = 2000;
+    Plug(settings);
+    Send(Command(49));
+    ASSERT_EQ(Unframe(ReadAll()).size(), 1u);
+    At(1999);
+    EXPECT_TRUE(ReadAll().empty());
+    At(2000);
+    EXPECT_EQ(Unframe(ReadAll()).size(), 1u);
+    At(5999);
+    EXPECT_EQ(Unframe(ReadAll()).size(), 1u);
+    At(6000);
+    EXPECT_EQ(Unframe(ReadAll()).size(), 1u);
+}
+
 TEST_F(SerialStandInTest, AnswersCommand2WithItsPositionInRadians)
 {
     SimulatedGarminReceiver::Settings settings;
@@ -390,6 +409,7 @@ TEST(SerialSimulationFile, ReadsPortsWithTheirSetUpAndReportsBadLines)
                                                         "  track 1 2 3\n"
                                                         "port /dev/ttySIM1 garmin\n"
                                                         "  circle 47 8 20 60\n"
+                                                        "  fix-period 2.5\n"
                                                         "port /dev/ttySIM2 sirf\n"
                                                         "port /dev/ttySIM3 nmea\n"
                                                         "  routepoint A 47.1 8.1\n"
@@ -415,10 +435,13 @@ TEST(SerialSimulationFile, ReadsPortsWithTheirSetUpAndReportsBadLines)
     const SimulatedGarminReceiver::Settings& second = ports.at("/dev/ttySIM1").second;
     EXPECT_DOUBLE_EQ(second.circleRadius, 20);
     EXPECT_DOUBLE_EQ(second.circlePeriod, 60);
+    EXPECT_EQ(second.fixPeriodMs, 2500);
+    EXPECT_EQ(first.fixPeriodMs, 1000);
     // A Garmin receiver's set-up line is not a talker's.
-    for (const char* line : {"line 2:", "line 10:", "line 11:", "line 14:", "line 18:", "line 19:"})
+    for (const char* line : {"line 2:", "line 10:", "line 11:", "line 15:", "line 19:", "line 20:"})
         EXPECT_NE(errors.find(line), std::string::npos) << line << " in " << errors;
-    EXPECT_EQ(errors.find("line 16:"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("line 17:"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("line 14:"), std::string::npos) << errors;
 }
 
 // "port NAME nmea": a talker at 4800 baud that is quiet until a carriage

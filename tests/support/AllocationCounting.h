@@ -1,7 +1,10 @@
-// Counts the allocations of the calling thread through the sanitizers'
-// allocation hooks (installed once, for the process).  Only a sanitized
-// build counts: elsewhere kAllocationCounting is false and the counter stays
-// 0.  Used by tests and benchmarks alike.
+// Counts the allocations of the calling thread.  A sanitized build counts
+// through the sanitizers' allocation hooks (installed once, for the
+// process); any other build through the global allocation functions that
+// AllocationCounting.cpp replaces in the programs that link it (the test
+// programs).  kAllocationCounting tells whether the build has the hooks;
+// where it has neither, Install answers false and the counter stays 0.
+// Used by tests and benchmarks alike.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +16,8 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
 constexpr bool kAllocationCounting = true;
 #else
 constexpr bool kAllocationCounting = false;
+// True where the program links the replaced allocation functions.
+bool AllocationFunctionsCount() __attribute__((weak));
 #endif
 
 class ThreadAllocationCounter
@@ -25,7 +30,7 @@ public:
         static const bool installed = __sanitizer_install_malloc_and_free_hooks(Count, Ignore) != 0;
         return installed;
 #else
-        return false;
+        return AllocationFunctionsCount != nullptr && AllocationFunctionsCount();
 #endif
     }
     // Counting from 0 on this thread.
@@ -41,6 +46,12 @@ public:
         return Allocations();
     }
     static void Resume() { Counting() = true; }
+    // One allocation of this thread.
+    static void Count(const volatile void*, size_t)
+    {
+        if (Counting())
+            ++Allocations();
+    }
 
 private:
     static bool& Counting()
@@ -52,11 +63,6 @@ private:
     {
         static thread_local long allocations = 0;
         return allocations;
-    }
-    static void Count(const volatile void*, size_t)
-    {
-        if (Counting())
-            ++Allocations();
     }
     static void Ignore(const volatile void*) {}
 };

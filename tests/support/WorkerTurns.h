@@ -1,8 +1,8 @@
-// The sleeps of worker threads taken a turn at a time as the test thread
-// allows them, so that a test waits for a worker's work by the worker's own
-// turns, never by the wall clock.
+// Waits of a test for worker threads, bounded by the workers' own turns
+// (their sleeps through the test's sleep hook), never by the wall clock.
 //
-// The test's sleep hook hands each sleep to Take.  On the test thread Take
+// WorkerTurns: the sleeps of worker threads taken a turn at a time as the
+// test thread allows them.  The test's sleep hook hands each sleep to Take.  On the test thread Take
 // answers false and the hook does what the test wants with the sleep; a
 // worker's sleep waits in Take until the test allows it a turn.  While a
 // thread waits for another to end or to decide (StThreadWait), and after
@@ -13,8 +13,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/foundation/GHooks.h"
 
@@ -119,4 +122,94 @@ private:
     int64_t fAllowed = 0;
     int64_t fTaken = 0;
     bool fReleased = false;
+};
+
+// The turns that free-running worker threads take: the test's sleep hook
+// hands each sleep to Count.  A wait fails only once every worker still
+// running has taken that many turns since the wait began without the
+// condition coming, so a worker the machine holds up is waited for; a
+// worker is no longer running once its thread has ended.
+class WorkerTurnCount
+{
+public:
+    // The constructing thread is the test thread.
+    WorkerTurnCount() : fState(std::make_shared<State>()), fTestThread(std::this_thread::get_id()) {}
+    WorkerTurnCount(const WorkerTurnCount&) = delete;
+    WorkerTurnCount& operator=(const WorkerTurnCount&) = delete;
+
+    // The sleep hook's part: false on the test thread; on a worker, counts
+    // its turn and answers true.
+    bool Count()
+    {
+        if (std::this_thread::get_id() == fTestThread)
+            return false;
+        // Marks the thread's end in every count it took turns in.
+        struct Ends
+        {
+            std::vector<std::weak_ptr<State>> states;
+            ~Ends()
+            {
+                for (const std::weak_ptr<State>& weak : states)
+                    if (const std::shared_ptr<State> state = weak.lock())
+                    {
+                        std::lock_guard<std::mutex> lock(state->mutex);
+                        state->turns.erase(std::this_thread::get_id());
+                    }
+            }
+        };
+        thread_local Ends ends;
+        std::lock_guard<std::mutex> lock(fState->mutex);
+        const auto found = fState->turns.find(std::this_thread::get_id());
+        if (found != fState->turns.end())
+            ++found->second;
+        else
+        {
+            fState->turns[std::this_thread::get_id()] = 1;
+            ends.states.push_back(fState);
+        }
+        return true;
+    }
+
+    // Asks look() again and again until it answers true; false when every
+    // worker still running has taken that many turns since the wait began
+    // and look(), asked after them, is still false.
+    bool WaitFor(const std::function<bool()>& look, int64_t turns = kDefaultTurns)
+    {
+        const std::map<std::thread::id, int64_t> start = Turns();
+        for (;;)
+        {
+            const std::map<std::thread::id, int64_t> seen = Turns();
+            if (look())
+                return true;
+            bool allTook = !seen.empty();
+            for (const auto& [thread, count] : seen)
+            {
+                const auto before = start.find(thread);
+                if (count - (before != start.end() ? before->second : 0) < turns)
+                    allTook = false;
+            }
+            if (allTook)
+                return false;
+            // A moment for the workers; it bounds nothing.
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    }
+
+    // Far more turns than any wait of a test needs.
+    static constexpr int64_t kDefaultTurns = 10000;
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::map<std::thread::id, int64_t> turns;   // of the running workers
+    };
+    std::map<std::thread::id, int64_t> Turns() const
+    {
+        std::lock_guard<std::mutex> lock(fState->mutex);
+        return fState->turns;
+    }
+
+    const std::shared_ptr<State> fState;
+    const std::thread::id fTestThread;
 };

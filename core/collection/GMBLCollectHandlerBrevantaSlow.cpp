@@ -163,12 +163,14 @@ bool GMBLCollectHandlerBrevantaSlow::ReadSensorBurst(GMBLBrevantaSource* handhel
         uint32_t(std::min(std::max(nominalWaitMs, kShortestBurstWaitMs), double(std::numeric_limits<uint32_t>::max())));
     const uint32_t startMs = OSGetMilliseconds();
     // The sleeps count too: a clock that stands (a stop joining the thread)
-    // still ends the wait.  The count is asked after every sleep, the last
-    // one too: a sleep that a busy machine stretches past the limit still
+    // still ends the wait.  The clock is read before each count: the count
+    // that ends the wait at the limit was asked after the limit passed, so a
+    // sleep or a call that a busy machine stretches past the limit still
     // finds the readings that came meanwhile.
     uint32_t sleptMs = 0;
     for (;;)
     {
+        const bool late = uint32_t(OSGetMilliseconds() - startMs) >= limitMs || sleptMs >= limitMs;
         // A negative count (a failure) reads nothing.
         const int32_t available = handheld->GetNumMeasurementsAvailable(channel);
         if (available >= 0 && uint32_t(available) >= fBurstPoints)
@@ -176,7 +178,7 @@ bool GMBLCollectHandlerBrevantaSlow::ReadSensorBurst(GMBLBrevantaSource* handhel
         // A stopped run takes no part of a burst.
         if (IsStopWanted())
             return false;
-        if (uint32_t(OSGetMilliseconds() - startMs) >= limitMs || sleptMs >= limitMs)
+        if (late)
         {
             Trace(L"Couldn't get the requested number of points and we timed out.", kSlowHandlerFile, "DoRetrieveData",
                   __LINE__);

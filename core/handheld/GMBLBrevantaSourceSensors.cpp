@@ -85,18 +85,20 @@ bool IsBrevantaMotionDetector(const GMBLSensor* sensor)
 }
 
 // Polls the channel every 10 ms until it holds the points or the limit has
-// passed on the program's clock; the count last seen.
+// passed on the program's clock; the count last seen.  The clock is read
+// before each count: the count that ends the wait at the limit was asked
+// after the limit passed, however late the thread got to ask it.
 int32_t WaitForPoints(GMBLBrevantaSource* source, int32_t channel, uint32_t points, int64_t limitMs)
 {
     const uint32_t start = OSGetMilliseconds();
-    int32_t available = source->GetNumMeasurementsAvailable(channel);
-    while (available >= 0 && uint32_t(available) < points && int64_t(uint32_t(OSGetMilliseconds() - start)) < limitMs &&
-           !source->IsTroubleReported())
+    for (;;)
     {
+        const bool late = int64_t(uint32_t(OSGetMilliseconds() - start)) >= limitMs;
+        const int32_t available = source->GetNumMeasurementsAvailable(channel);
+        if (available < 0 || uint32_t(available) >= points || late || source->IsTroubleReported())
+            return available;
         OSSleepMilliseconds(kPollMs);
-        available = source->GetNumMeasurementsAvailable(channel);
     }
-    return available;
 }
 }
 

@@ -67,6 +67,7 @@ struct HandheldEntry
     uint32_t shortRead = 0;
     int32_t shortReadChannel = -1;  // the channel short reads hit; -1 every channel
     int32_t countFault = 0;
+    int32_t countDelayMs = 0;       // a count's answer comes this late
     bool silent = false;
     int32_t ownership = 0;          // 0 free, -1 refused, 1 held elsewhere until heldUntil
     int64_t heldUntil = 0;
@@ -837,6 +838,16 @@ MERNIO_EXPORT int32_t MERNIOSim_SetCountFault(const char* name, int32_t count)
     });
 }
 
+MERNIO_EXPORT int32_t MERNIOSim_SetCountDelay(const char* name, int32_t milliseconds)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (milliseconds < 0)
+            return -1;
+        e.countDelayMs = milliseconds;
+        return 0;
+    });
+}
+
 MERNIO_EXPORT int32_t MERNIOSim_SetSilent(const char* name, int silent)
 {
     return WithHandheld(name, [&](HandheldEntry& e) {
@@ -1435,14 +1446,25 @@ HandheldEntry* MeasuringHandheld(MERNIO_DEVICE_HANDLE device, int32_t channel, i
 
 MERNIO_EXPORT int32_t MERNIO_Device_GetNumMeasurementsAvailable(MERNIO_DEVICE_HANDLE device, int32_t channel)
 {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::unique_lock<std::mutex> lock(gMutex);
     const std::string arguments = Arguments("%s, %d", NameOf(device), int(channel));
     int32_t result = 0;
+    int32_t delayMs = 0;
     HandheldEntry* entry = MeasuringHandheld(device, channel, &result);
     if (entry != nullptr)
+    {
         result = entry->countFault < 0 ? entry->countFault
                  : entry->silent       ? 0
                                        : int32_t(entry->handheld.At(channel).buffer.size());
+        delayMs = entry->countDelayMs;
+    }
+    // The count taken on the call comes back late, the lock let go meanwhile.
+    if (delayMs > 0)
+    {
+        lock.unlock();
+        Sleep(delayMs);
+        lock.lock();
+    }
     return Logged(result, __func__, arguments);
 }
 
@@ -1615,6 +1637,7 @@ struct FileHandheld
     std::vector<std::string> shellLines;
     std::map<int32_t, int32_t> refused;
     int64_t outputCount = -1;
+    int32_t countDelayMs = 0;
     bool silent = false;
 };
 
@@ -1801,13 +1824,15 @@ std::vector<FileHandheld> ReadDeviceFile(const std::string& path, const std::str
             std::string extra;
             fields >> kind;
             double n = -1;
-            if (kind == "refused" || kind == "output-count")
+            if (kind == "refused" || kind == "output-count" || kind == "count-delay")
                 fields >> n;
             fits = !fields.fail() && !(fields >> extra) && n == std::floor(n);
             if (kind == "refused" && fits && n >= 0 && n <= 255)
                 h.refused[int32_t(n)] = MERNIO_ERROR_REFUSED;
             else if (kind == "output-count" && fits && n >= 0 && n <= 4294967295.0)
                 h.outputCount = int64_t(n);
+            else if (kind == "count-delay" && fits && n >= 0 && n <= 3600000)
+                h.countDelayMs = int32_t(n);
             else if (kind == "silent" && fits)
                 h.silent = true;
             else if (kind == "read-count" && fits)
@@ -1884,6 +1909,7 @@ void Apply(const FileHandheld& file, HandheldEntry& entry)
         entry.commandFaults[fault.first] = fault.second;
     entry.shell.outputCountFault = file.outputCount;
     entry.silent = entry.silent || file.silent;
+    entry.countDelayMs = file.countDelayMs;
 }
 }
 

@@ -153,6 +153,10 @@ int32_t MERNIOSim_SetStartReplyWithheld(const char* name, int withheld);
 /* A negative count is answered by MERNIO_Device_GetNumMeasurementsAvailable
    (0: off). */
 int32_t MERNIOSim_SetCountFault(const char* name, int32_t count);
+/* MERNIO_Device_GetNumMeasurementsAvailable answers the count it found on
+   being called that many ms of the clock late (its sleep); 0 answers at
+   once, as by default. */
+int32_t MERNIOSim_SetCountDelay(const char* name, int32_t milliseconds);
 /* A silent handheld measures nothing and lets every command and question
    wait its time-out to answer MERNIO_ERROR_TIMEOUT. */
 int32_t MERNIOSim_SetSilent(const char* name, int silent);
@@ -318,6 +322,9 @@ void MERNIOSim_SetCallLog(int on);
      fault refused COMMAND         the command (0-255) is refused
      fault output-count N          every command-178 reply states count N
      fault silent                  the handheld is silent
+     fault count-delay MS          every measurement count is answered MS
+                                   ms of the clock late (as it was when
+                                   asked)
      fault read-count              every 166 reply claims 4097 data bytes
      fault read-over-reply         every 166 reply claims a byte more than
                                    it holds

@@ -13,6 +13,7 @@
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GDeviceIO.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GUtils.h"
 #include "core/interfacebox/GFirmwareUpdater.h"
 #include "core/objects/GFileRef.h"
@@ -143,18 +144,17 @@ protected:
         device->ClearCalls();
         return device;
     }
-    // Waits up to a minute for the thread's 311 and answers the pending records
-    // of 311 and 266 in queue order.
-    // Until the thread's body has finished: it posts 311 before 266.
+    // Waits for the thread's 311 and answers the pending records of 311 and
+    // 266 in queue order.  The thread's body ends on its own (it posts 311
+    // before 266): the wait is for that end, as a join waits.
     static std::vector<GMessenger> WaitForTheThread(const GMBLSource& source)
     {
         const uint32_t sourceID = source.GetID();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         const auto running = [&source] {
             return !IsMessagePending(kMsgFirmwareUpdateDone) ||
                    (source.GetFirmwareThread() != nullptr && source.GetFirmwareThread()->IsAlive());
         };
-        while (std::chrono::steady_clock::now() < end && running())
+        while (running())
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         std::vector<GMessenger> records;
         for (const GMessenger& record : CopyPendingMessages())
@@ -339,12 +339,19 @@ TEST_F(FirmwareTest, ALockThatStaysTakenFailsTheUpdateWithoutEndingTheProgram)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     device->ClearCalls();
 
-    const auto start = std::chrono::steady_clock::now();
+    // The firmware thread's tries of the lock, 1 ms apart.
+    std::atomic<int> tries{0};
+    const std::thread::id main = std::this_thread::get_id();
+    SetYieldHook([&tries, main](int) {
+        if (std::this_thread::get_id() != main)
+            ++tries;
+    });
     source.StartFirmwareUpdate();
     const std::vector<GMessenger> records = WaitForTheThread(source);
+    SetYieldHook(nullptr);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].Message, kMsgTroubleCommunicating);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_GE(tries, kFirmwareLockWaitMilliseconds) << "the thread tried the lock for a second";
     source.FinishFirmwareUpdate();
     // The firmware thread released nothing; neither did the main thread,
     // which held nothing.

@@ -36,6 +36,7 @@
 #include "tests/support/KelmoraTestSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
 #include "tests/support/CatalogueSensorSupport.h"
+#include "tests/support/WorkerTurns.h"
 
 class CollectionHarness : public ::testing::Test
 {
@@ -43,16 +44,16 @@ protected:
     // Ticks of the pump (ms of the scripted clock).
     static constexpr int32_t kCollectionTickMs = 30;
     static constexpr int32_t kLiveTickMs = 500;
-    // The real time a thread is given to reach a condition.
-    static constexpr std::chrono::seconds kThreadLimit{10};
 
     CollectionHarness()
     {
         fDocument = new GDocument(fBrain.Get(), false);
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
         // The engine's pauses last a moment of real time; the scripted clock
-        // alone says how much time has passed.
-        SetSleepHook([](int milliseconds) {
+        // alone says how much time has passed.  A worker's pause is a turn
+        // of it.
+        SetSleepHook([this](int milliseconds) {
+            fTurns.Count();
             if (milliseconds > 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
         });
@@ -197,17 +198,8 @@ protected:
             return true;
         });
     }
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        const auto limit = std::chrono::steady_clock::now() + kThreadLimit;
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > limit)
-                return false;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
+    // Waits for the workers, bounded by their turns.
+    bool WaitFor(const std::function<bool()>& condition) { return fTurns.WaitFor(condition); }
 
     // Delivers the posted messages, noting the source of each trouble
     // report (266) and taking it out: the coordinator would destroy the
@@ -279,6 +271,7 @@ protected:
     ScopedAppBrain fBrain;
     ScopedScriptedSourceClass fScriptedClass{kStdTypeSourceMBLTessora, kTagMBLTessoraSource};
     ScriptedClock fClock;
+    WorkerTurnCount fTurns;
     GDocument* fDocument = nullptr;
     std::vector<ScriptedSource*> fSources;
     std::vector<uint32_t> fTroubleIDs;

@@ -29,6 +29,7 @@
 #include "tests/support/LockHolder.h"
 #include "tests/support/RecorderTestSupport.h"
 #include "tests/support/ScriptedDeviceSupport.h"
+#include "tests/support/WorkerTurns.h"
 
 namespace
 {
@@ -502,18 +503,17 @@ protected:
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeDocument, fDocument);
         fWindow = new CollectionWindowRecorder();
         fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
-        // The main thread's pauses are noted; the lock tries' 1 ms steps are
-        // taken, longer pauses are cut short.
-        const GSleepHook pause = [this](int milliseconds) {
-            if (std::this_thread::get_id() == fMainThread)
-            {
-                std::lock_guard<std::mutex> guard(fSleepMutex);
-                fMainSleeps.push_back(milliseconds);
-            }
+        // The main thread's pauses are noted.  The live thread's sleeps are
+        // its turns, taken as the test allows them; its waits for a lock
+        // are taken in 1 ms steps.
+        SetSleepHook([this](int milliseconds) {
+            if (!fTurns.Take())
+                NoteMainPause(milliseconds);
+        });
+        SetYieldHook([this](int milliseconds) {
+            NoteMainPause(milliseconds);
             std::this_thread::sleep_for(std::chrono::microseconds(milliseconds <= 1 ? 1000 : 200));
-        };
-        SetSleepHook(pause);
-        SetYieldHook(pause);
+        });
         fRun = LatestRun();
         GSourceServer* server = fBrain.Get()->GetSourceServer();
         fSource = new ScriptedSource(kStdTypeSourceMBLTessora, server);
@@ -537,6 +537,7 @@ protected:
     }
     ~LiveReadoutRunTest() override
     {
+        fTurns.Release();
         if (fSource != nullptr)
             fSource->MBLStopLiveReadouts();
         fBrain.Get()->GetSourceServer()->DeleteAllSources();
@@ -545,18 +546,32 @@ protected:
         fListener.reset();
         World()->DeleteAllChildren();
     }
-    // Live-data ticks until one finds values, at most a minute.
+    void NoteMainPause(int milliseconds)
+    {
+        if (std::this_thread::get_id() != fMainThread)
+            return;
+        std::lock_guard<std::mutex> guard(fSleepMutex);
+        fMainSleeps.push_back(milliseconds);
+    }
+    bool LiveThreadRuns() const
+    {
+        const GTLXThread* thread = fHandler->GetThread();
+        return fHandler->IsLiveThreadRunning() && thread != nullptr && thread->IsAlive();
+    }
+    // Lets the live thread take its turns until the condition holds while
+    // the thread sleeps; false when two passes went by without it.
+    bool RunLiveThreadUntil(const std::function<bool()>& condition)
+    {
+        return fTurns.RunUntil(condition, 2 * kSleepsOfALivePass, [this] { return LiveThreadRuns(); });
+    }
+    // Live-data ticks, one each time the live thread sleeps, until one finds
+    // values.
     bool TickUntilValues(bool* sensorsChanged = nullptr)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (std::chrono::steady_clock::now() < end)
-        {
+        return RunLiveThreadUntil([this, sensorsChanged] {
             fSource->MBLProcessLiveReadoutData(sensorsChanged);
-            if (!fSource->latestLiveValues.empty())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+            return !fSource->latestLiveValues.empty();
+        });
     }
     std::vector<int> MainSleeps()
     {
@@ -564,6 +579,11 @@ protected:
         return fMainSleeps;
     }
 
+    // A live pass sleeps 10 ms, 100 ms in steps of 10, then the thread
+    // sleeps 10 and 30 ms before the next.
+    static constexpr int64_t kSleepsOfALivePass = 13;
+
+    WorkerTurns fTurns;
     ScriptedClock fClock;
     const std::thread::id fMainThread = std::this_thread::get_id();
     std::mutex fSleepMutex;
@@ -627,8 +647,15 @@ TEST_F(LiveReadoutRunTest, AStartWhileTheLiveThreadRunsLeavesItsListsAlone)
     }
     EXPECT_TRUE(fHandler->IsLiveThreadRunning());
     EXPECT_EQ(fHandler->SharedData().size(), elements);
-    fSource->latestLiveValues.clear();
-    EXPECT_TRUE(TickUntilValues()) << "the thread goes on with its lists";
+    // The thread goes on with its lists: a new reading (1 + 2 x 3) reaches the column.
+    {
+        std::unique_lock<std::recursive_mutex> channels = fDevice->LockChannels();
+        fDevice->channels[1].start = 3.0;
+    }
+    EXPECT_TRUE(RunLiveThreadUntil([this] {
+        fSource->MBLProcessLiveReadoutData(nullptr);
+        return fColumn->GetCachedValue() == 7.0;
+    })) << fColumn->GetCachedValue();
 }
 
 TEST_F(LiveReadoutRunTest, AReplacedSensorIsReportedOnceToAFlagThatIsStillFalse)
@@ -639,12 +666,17 @@ TEST_F(LiveReadoutRunTest, AReplacedSensorIsReportedOnceToAFlagThatIsStillFalse)
     fSource->MBLProcessLiveReadoutData(&changed);
     EXPECT_FALSE(changed);
 
+    // The first pass kept the sensors it found; a change before it would be
+    // what the thread compares with.
+    const std::vector<AutoIDValue> found = fSource->GetAutoIDValuesCopy();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].autoID, 5);
+
     fDevice->SetAutoID(1, 9);
-    // The live thread notices it at its own pace.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!fHandler->IsAutoIDChanged() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(fHandler->IsAutoIDChanged());
+    // The live thread notices it at its next pass.
+    ASSERT_TRUE(RunLiveThreadUntil([this] { return fHandler->IsAutoIDChanged(); }));
+    ASSERT_EQ(fSource->GetAutoIDValuesCopy().size(), 1u);
+    EXPECT_EQ(fSource->GetAutoIDValuesCopy()[0].autoID, 9);
 
     // Another source already reported a change: the handler keeps its flag.
     bool already = true;

@@ -24,23 +24,11 @@
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/ScriptedDeviceSupport.h"
+#include "tests/support/WorkerTurns.h"
 
 namespace
 {
 using namespace std::chrono_literals;
-
-// Waits for the condition, polling, at most the limit.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 // A handler whose retrieval passes are counted, checked for the device
 // lock, and end or finish the run on cue.
@@ -183,9 +171,12 @@ protected:
         return source;
     }
 
+    // Waits for the workers, bounded by their turns.
+    bool WaitFor(const std::function<bool()>& done) { return fTurns.WaitFor(done); }
+
     void Slept(int milliseconds)
     {
-        const bool worker = std::this_thread::get_id() != fMainThread;
+        const bool worker = fTurns.Count();
         if (milliseconds <= 1)
         {
             if (worker)
@@ -260,8 +251,8 @@ protected:
         return ids;
     }
 
+    WorkerTurnCount fTurns;
     ScriptedClock fClock;
-    const std::thread::id fMainThread = std::this_thread::get_id();
     std::atomic<CountingHandler*> fWatched{nullptr};
     std::atomic<int> fWorkerLockSteps{0};
     std::mutex fSleepMutex;
@@ -622,7 +613,8 @@ TEST_F(RetrievalThreadTest, AWorkerThatCannotGetTheDeviceWithinASecondDoesNoWork
 TEST_F(RetrievalThreadTest, AWorkerWaitsForADeviceLockThatAnotherThreadHoldsAWhile)
 {
     fWorkerLockSteps = 0;
-    fDevice->HoldLockOnAnotherThread(200);
+    // Let go once the worker has tried the lock a few times.
+    fDevice->HoldLockOnAnotherThread([this] { return fWorkerLockSteps >= 5; });
     ASSERT_EQ(fSource->MBLPrepareForStart(), 0);
     EXPECT_GT(fWorkerLockSteps, 0) << "it had to wait";
     ASSERT_EQ(fSource->MBLStartCollection(), 0);

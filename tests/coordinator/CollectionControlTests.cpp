@@ -313,7 +313,7 @@ TEST_F(CollectionControl, ASourceWhoseWorkerCannotStartStopsTheStart)
     ScriptedSource* source = OneSensorRun(0.05, 1.0);
     ScriptedDevice* device = source->Device();
     // The device stays taken until the start has given up waiting for it.
-    device->HoldLockOnAnotherThread(-1);
+    device->HoldLockOnAnotherThread();
     ClearPendingMessages();
     DeleteAllPendingMessages();
 

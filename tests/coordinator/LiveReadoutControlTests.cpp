@@ -33,30 +33,30 @@
 namespace
 {
 // A firmware update that runs until its source's updating flag is cleared
-// or, when it must hang, until the test lets it go.  An update nobody lets
-// go within a minute of real time (far beyond any machine's slowness) fails
-// the test.
+// or, when it must hang, until the test lets it go; it counts the times it
+// looked.  The fixture lets every update go before it ends.
 class WaitingUpdater : public GFirmwareUpdater
 {
 public:
-    WaitingUpdater(GMBLSource* source, const std::atomic<bool>* hang) : GFirmwareUpdater(source), fHang(hang) {}
+    WaitingUpdater(GMBLSource* source, const std::atomic<bool>* hang, std::atomic<int>* looks)
+        : GFirmwareUpdater(source), fHang(hang), fLooks(looks)
+    {
+    }
     int32_t DoFirmwareUpdate() override
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (source->IsUpdatingFirmware() || fHang->load())
+        for (;;)
         {
-            if (std::chrono::steady_clock::now() > end)
-            {
-                ADD_FAILURE() << "the firmware update was never let go";
-                break;
-            }
+            const bool goOn = source->IsUpdatingFirmware() || fHang->load();
+            ++*fLooks;
+            if (!goOn)
+                return 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return 0;
     }
 
 private:
     const std::atomic<bool>* fHang;
+    std::atomic<int>* fLooks;
 };
 
 // A scripted source that notes the calls the coordinator makes on it.
@@ -67,7 +67,7 @@ public:
     {
     }
     double GetRequiredFirmwareVersion() override { return requiredVersion; }
-    GFirmwareUpdater* CreateFirmwareUpdater() override { return new WaitingUpdater(this, &updateHangs); }
+    GFirmwareUpdater* CreateFirmwareUpdater() override { return new WaitingUpdater(this, &updateHangs, &updateLooks); }
     bool CanStoreDeviceID() override { return storesDeviceID; }
     void StoreDeviceID(const cppstring& id) override { storedDeviceID = id; }
     void MBLStopCollection() override
@@ -95,6 +95,7 @@ public:
     cppstring storedDeviceID;
     int handlersMade = 0;
     std::atomic<bool> updateHangs{false};
+    std::atomic<int> updateLooks{0};
 
 private:
     void Note(const std::string& what)
@@ -124,6 +125,11 @@ protected:
         {
             source->MBLStopCollection();
             source->MBLStopLiveReadouts();
+            // An update still running is let go, and its end awaited.
+            source->updateHangs = false;
+            source->SetUpdatingFirmware(false);
+            while (source->GetFirmwareThread() != nullptr && source->GetFirmwareThread()->IsAlive())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         Coordinator()->StopDisplayTimers();
         Coordinator()->DeleteAllSensors();
@@ -430,18 +436,21 @@ TEST_F(LiveReadoutControl, ASensorChangeGivesTheSourceANewHandlerAndRestartsLive
 }
 TEST_F(LiveReadoutControl, SleepWaitsForARunningFirmwareUpdateAtMostTenTimes)
 {
-    // The main thread's waits of the sleep preparation; each lets the
-    // firmware thread run for a moment of real time.
-    std::mutex mutex;
+    // The main thread's waits of the sleep preparation; each lasts until
+    // the firmware update has looked at its flags once more, or its thread
+    // has ended.
     std::vector<int> waits;
+    NotingSource* source = nullptr;
     const std::thread::id main = std::this_thread::get_id();
     const GSleepHook pause = [&](int milliseconds) {
-        if (std::this_thread::get_id() == main && milliseconds == GMBLBrain::kSleepFirmwareWaitMilliseconds)
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            waits.push_back(milliseconds);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (std::this_thread::get_id() != main || milliseconds != GMBLBrain::kSleepFirmwareWaitMilliseconds ||
+            source == nullptr)
+            return;
+        waits.push_back(milliseconds);
+        const int looks = source->updateLooks;
+        while (source->updateLooks == looks && source->GetFirmwareThread() != nullptr &&
+               source->GetFirmwareThread()->IsAlive())
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
     };
     SetSleepHook(pause);
     SetYieldHook(pause);
@@ -449,7 +458,7 @@ TEST_F(LiveReadoutControl, SleepWaitsForARunningFirmwareUpdateAtMostTenTimes)
     {
         SCOPED_TRACE(hangs ? "the update does not end" : "the update ends");
         waits.clear();
-        NotingSource* source = AddConnected(L"updating", GPortRef(2, L"/dev/other", L"Other", 1234, 1));
+        source = AddConnected(L"updating", GPortRef(2, L"/dev/other", L"Other", 1234, 1));
         source->updateHangs = hangs;
         source->StartFirmwareUpdate();
         ASSERT_TRUE(source->IsUpdatingFirmware());
@@ -460,11 +469,14 @@ TEST_F(LiveReadoutControl, SleepWaitsForARunningFirmwareUpdateAtMostTenTimes)
         {
             EXPECT_EQ(waits.size(), size_t(GMBLBrain::kSleepFirmwareWaits));
             EXPECT_NE(source->GetFirmwareThread(), nullptr);
+            // Let go, the update ends; its end is delivered once its thread has ended.
             source->updateHangs = false;
-            EXPECT_TRUE(WaitForWork([&] {
+            for (bool ended = false; source->GetFirmwareThread() != nullptr && !ended;)
+            {
+                ended = !source->GetFirmwareThread()->IsAlive();
                 DeliverAllPendingMessages();
-                return source->GetFirmwareThread() == nullptr;
-            })) << "the update's end never came";
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
         }
         else
         {
@@ -473,6 +485,7 @@ TEST_F(LiveReadoutControl, SleepWaitsForARunningFirmwareUpdateAtMostTenTimes)
         }
         EXPECT_EQ(source->GetFirmwareThread(), nullptr) << "the update's end was delivered";
         EXPECT_TRUE(source->IsConnected()) << "a USB device of another vendor stays connected";
+        source = nullptr;
         Server()->DeleteAllSources();
         fSources.clear();
         DeleteAllPendingMessages();

@@ -3,6 +3,7 @@
 // told, and its lock can be held by another thread.
 #include "tests/devicesources/DeviceSourceTestSupport.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -76,9 +77,18 @@ TEST_F(ScriptedDeviceTest, AnotherThreadCanHoldTheDeviceLockForAWhile)
 {
     ScriptedDevice* device = nullptr;
     NewConnectedSource(&device);
-    device->HoldLockOnAnotherThread(100);
+    device->HoldLockOnAnotherThread();
     EXPECT_FALSE(device->LockIO(2));
     device->JoinLockHolder();
     EXPECT_TRUE(device->LockIO(1));
+    EXPECT_TRUE(device->UnlockIO());
+
+    // Held until the holder's own condition says let go.
+    std::atomic<bool> letGo{false};
+    device->HoldLockOnAnotherThread([&letGo] { return letGo.load(); });
+    EXPECT_FALSE(device->LockIO(2));
+    letGo = true;
+    EXPECT_TRUE(device->LockIO(1000));
+    device->JoinLockHolder();
     EXPECT_TRUE(device->UnlockIO());
 }

@@ -200,6 +200,29 @@ TEST_F(HandheldCollection, ASlowRunsMotionBurstMeanLeavesOutTheMissingEchoes)
         EXPECT_NEAR(d, motion->CalibrateValue(EchoTicks(kDistance)), 1e-9);
 }
 
+// Each count of the burst comes back later than the burst's whole wait
+// (0.5 s), telling what the handheld held when asked: the count asked past
+// the limit finds the burst, and no row goes without its reading.
+TEST_F(HandheldCollection, ASlowRunWhoseCountsComeLateStillReadsEveryBurst)
+{
+    TraceCapture trace;
+    GMBLBrevantaSource* handheld = PlugIn("handheld Handheld-1\n"
+                                          "firmware 53 1\n"
+                                          "channel CH1 10 analog ramp 1.9 -0.01\n"
+                                          "builtin off\n"
+                                          "fault count-delay 600\n");
+    ASSERT_NE(handheld, nullptr);
+    Collect(1.0, 10.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaSlow*>(handheld->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> temperatures = Values(ColumnOn(handheld, 1));
+    ASSERT_GE(temperatures.size(), 2u);
+    EXPECT_EQ(temperatures.size(), Values(TimeColumn()).size());
+    for (size_t i = 0; i < temperatures.size(); ++i)
+        EXPECT_TRUE(std::isfinite(temperatures[i])) << "row " << i;
+    EXPECT_EQ(trace.Text().find(L"Couldn't get the requested number of points"), cppstring::npos);
+}
+
 TEST_F(HandheldCollection, UnpluggingDuringARunLosesTheHandheldAndKeepsTheRows)
 {
     GMBLBrevantaSource* handheld = PlugIn();

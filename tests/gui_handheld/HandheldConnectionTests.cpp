@@ -305,6 +305,27 @@ TEST_F(HandheldConnection, TheOversampleCountFollowsThePeriod)
 
 namespace handheld_connection
 {
+// A count that comes back late (a busy bus, a live thread held up on a
+// loaded machine) tells what the handheld held when it was asked.  Past the
+// wait's limit the handheld is asked once more: the live reading comes and
+// the handheld is not dropped as lost.
+TEST_F(HandheldConnection, ALateCountStillGivesTheLiveReadingAndKeepsTheHandheld)
+{
+    TraceCapture trace;
+    // Later than the live reading's whole wait (1.4 s).
+    Rewrite(std::string(kHandheldLines) + "fault count-delay 1500\n");
+    Poll();
+    GMBLBrevantaSource* handheld = OnlyHandheld();
+    ASSERT_NE(handheld, nullptr);
+    GMBLSensor* probe = SensorOn(handheld, 1);
+    ASSERT_TRUE(probe != nullptr && !probe->columns.empty());
+    auto* column = dynamic_cast<GColumn*>(FindObjectByID(probe->columns.front().columnID));
+    EXPECT_TRUE(LiveValuesIn(Coordinator(), {column}));
+    ASSERT_EQ(Handhelds().size(), 1u) << "the handheld is kept";
+    EXPECT_FALSE(Handhelds().front()->IsTroubleReported());
+    EXPECT_EQ(trace.Text().find(L"Couldn't get livereadouts"), cppstring::npos) << ConvertWideToUTF8(trace.Text());
+}
+
 TEST_F(HandheldConnection, AHandheldUnpluggedWhileItReadsLiveGoesWithoutAFault)
 {
     Rewrite(kHandheldLines);

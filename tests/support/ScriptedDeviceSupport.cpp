@@ -148,19 +148,21 @@ bool ScriptedDevice::TakeDueRows(const std::vector<int32_t>& channelOrder, std::
     return true;
 }
 
-void ScriptedDevice::HoldLockOnAnotherThread(int32_t milliseconds)
+void ScriptedDevice::HoldLockOnAnotherThread()
+{
+    HoldLockOnAnotherThread([] { return false; });
+}
+
+void ScriptedDevice::HoldLockOnAnotherThread(const std::function<bool()>& release)
 {
     JoinLockHolder();
     UnlockIO();
     std::atomic<bool> taken{false};
-    fLockHolder = std::thread([this, milliseconds, &taken] {
+    fLockHolder = std::thread([this, release, &taken] {
         const bool locked = LockIO(1000);
         taken = true;
-        if (milliseconds >= 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        else
-            while (!fReleaseHeldLock.load())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!fReleaseHeldLock.load() && !release())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (locked)
             UnlockIO();
     });

@@ -169,10 +169,11 @@ public:
     double RunSeconds() const;
 
     // Another thread takes the device lock (the owner hands it over) and
-    // keeps it for the milliseconds of real time, or, given a negative
-    // number, until JoinLockHolder; JoinLockHolder waits for it and hands the
-    // lock back to the calling thread.
-    void HoldLockOnAnotherThread(int32_t milliseconds);
+    // keeps it until JoinLockHolder, or until release() (asked again and
+    // again) answers true; JoinLockHolder waits for it and hands the lock
+    // back to the calling thread.
+    void HoldLockOnAnotherThread();
+    void HoldLockOnAnotherThread(const std::function<bool()>& release);
     void JoinLockHolder();
 
     int32_t OSOpen(void* openArgument) override;

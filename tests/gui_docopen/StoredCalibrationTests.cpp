@@ -2,38 +2,20 @@
 // as it was saved, and again after File › Save As and a second open, also
 // when the file names an auto-ID number the sensor's catalogue entry does
 // not have (a file made with another catalogue, or changed by hand).
-#include "tests/gui_docopen/DocOpenGuiTestSupport.h"
+#include "tests/gui_docopen/ProgramFilesTest.h"
 
 #include <fstream>
 
 #include "core/collection/GMBLBrain.h"
 #include "core/sensors/GMBLSensor.h"
 #include "core/sensors/GMBLSensorMap.h"
-#include "gui/menus/LXMenuManager.h"
-#include "tests/support/GtkTestSupport.h"
 
 namespace
 {
-class StoredCalibration : public ::testing::Test
+class StoredCalibration : public ProgramFilesTest
 {
 protected:
-    StoredCalibration() { Start(); }
-    ~StoredCalibration() override { Stop(); }
-
-    // A fresh program: application object, main window and menus.
-    void Start()
-    {
-        fBrain.reset(new ScopedAppBrain());
-        fMenus.reset(new LXMenuManager());
-        DeliverAllPendingMessages();
-    }
-    void Stop()
-    {
-        DeliverAllPendingMessages();
-        fMenus.reset();
-        fBrain.reset();
-    }
-    GMBLBrain* Coordinator() const { return fBrain->Get()->GetMBLBrain(); }
+    GMBLBrain* Coordinator() const { return Brain()->GetMBLBrain(); }
 
     // The document's one force sensor, not on any interface, with a
     // calibration of its own.
@@ -67,34 +49,6 @@ protected:
         return out.str();
     }
 
-    // File › Save As through the menus, the chooser naming the path.
-    void SaveAs(const std::string& path)
-    {
-        ScriptedChooser chooser;
-        chooser.Choose(path);
-        ScriptedDialogs dialogs;
-        fMenus->ActivateHandler("FSas");
-        DeliverAllPendingMessages();
-        EXPECT_EQ(1, chooser.Count());
-    }
-    // File › Open through the menus in a fresh program; the dialogs other
-    // than the chooser that it showed.
-    std::vector<GShownDialog> Open(const std::string& path)
-    {
-        Stop();
-        Start();
-        ScriptedChooser chooser;
-        chooser.Choose(path);
-        ScriptedDialogs dialogs;
-        fMenus->ActivateHandler("FOpN");
-        DeliverAllPendingMessages();
-        std::vector<GShownDialog> shown;
-        for (const GShownDialog& dialog : dialogs.Shown())
-            if (dialog.kind != L"FileChooser")
-                shown.push_back(dialog);
-        EXPECT_TRUE(fBrain->Get()->GetDocument()->LoadedFromFile);
-        return shown;
-    }
     // The file's text with one element's content replaced.
     static void ReplaceContent(const std::string& path, const std::string& tag, const std::string& content)
     {
@@ -107,11 +61,6 @@ protected:
         text.replace(start + open.size(), end - start - open.size(), content);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     }
-
-    OwnTopLevelFolder fTop;
-    TempFolder fFiles;
-    std::unique_ptr<ScopedAppBrain> fBrain;
-    std::unique_ptr<LXMenuManager> fMenus;
 };
 }   // namespace
 
@@ -137,7 +86,7 @@ TEST_F(StoredCalibration, ADocumentsCalibrationComesBackAsSavedWhateverAutoIDItN
         Start();
         AddCalibratedForceSensor();
         const std::string path = fFiles.Path() + "force " + std::to_string(n++) + ".cmbl";
-        ASSERT_NO_FATAL_FAILURE(SaveAs(path));
+        EXPECT_TRUE(SaveAs(path).empty());
         ASSERT_NO_FATAL_FAILURE(ReplaceContent(path, "MBLCalibrationIDValue", c.idValue));
         ASSERT_NO_FATAL_FAILURE(ReplaceContent(path, "MBLChannelSensorAutoID", c.idValue));
 
@@ -159,7 +108,7 @@ TEST_F(StoredCalibration, ADocumentsCalibrationComesBackAsSavedWhateverAutoIDItN
 
         // Saved and opened again: the same calibration, not the default.
         const std::string again = path + ".again.cmbl";
-        ASSERT_NO_FATAL_FAILURE(SaveAs(again));
+        EXPECT_TRUE(SaveAs(again).empty());
         EXPECT_TRUE(Open(again).empty());
         sensor = OnlySensor();
         ASSERT_NE(sensor, nullptr);
@@ -186,7 +135,7 @@ TEST_F(StoredCalibration, AMapCalibrationTheMapDoesNotKnowGivesTheMapsOfItsUnits
     ASSERT_TRUE(sensor->GetCalibrationByName(L"DFS50_N", &newtons));
     sensor->ChangeCalibration(newtons, false, true);
     const std::string path = fFiles.Path() + "force.cmbl";
-    ASSERT_NO_FATAL_FAILURE(SaveAs(path));
+    EXPECT_TRUE(SaveAs(path).empty());
     ASSERT_NO_FATAL_FAILURE(ReplaceContent(path, "MBLCalibrationIDName", "DFS_RETIRED"));
     ASSERT_NO_FATAL_FAILURE(ReplaceContent(path, "MBLCalibrationIDValue", "9"));
     ASSERT_NO_FATAL_FAILURE(ReplaceContent(path, "MBLChannelSensorAutoID", "9"));

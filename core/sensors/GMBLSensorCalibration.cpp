@@ -24,12 +24,6 @@ const char* const kMBLSensorCalibrationFile = "GMBLSensor";
 const wchar_t* const kSessionIDName = L"___Session___";
 const wchar_t* const kDocumentIDName = L"___ExpFile___";
 
-// The ID value is none (0 or less) or one of the entry's auto-ID numbers.
-bool IsAutoIDOfEntry(const SensorRecord& record, int32_t idValue)
-{
-    return idValue <= 0 || (int64_t(idValue) >= record.BaseID && int64_t(idValue) < int64_t(record.BaseID) + record.NumAutoIDs);
-}
-
 // With several auto-ID numbers and a known one, only that number's records
 // count.
 bool CountsForAutoID(const SensorRecord& record, int32_t autoID, const CalibrationRecord& calibration)
@@ -255,16 +249,24 @@ bool GMBLSensor::FindBestMatchingCalibration(const CalibrationRecord& wanted, Ca
             return true;
         }
     }
-    if (sensorRecord.FindCalibration(out, w.IDValue, w.Units, w.DDSIndex, storage) ||
-        sensorRecord.FindCalibration(out, w.IDValue, w.Units, w.DDSIndex, -1))
+    // An ID value that is none of the entry's auto-ID numbers (a record from
+    // a document or a smart-sensor page may carry any) names no range: the
+    // lookups go by units alone, so the document's own record (kept in the
+    // list with the ID value it was saved with) is found, or else the
+    // sensor's default calibration, never none.
+    const bool known = IsInAutoIDRange(sensorRecord, w.IDValue);
+    const int32_t idValue = known ? w.IDValue : 0;
+    if (sensorRecord.FindCalibration(out, idValue, w.Units, w.DDSIndex, storage) ||
+        sensorRecord.FindCalibration(out, idValue, w.Units, w.DDSIndex, -1) ||
+        GetCalibrationRecordByPrettyUnits(sensorRecord, out, w.PrettyUnits, idValue, storage) ||
+        GetCalibrationRecordByPrettyUnits(sensorRecord, out, w.PrettyUnits, idValue, -1))
         return true;
-    // The pretty-units lookup takes only the entry's own auto-ID numbers (a
-    // record from a document or a smart-sensor page may carry any other).
-    if (IsAutoIDOfEntry(sensorRecord, w.IDValue) &&
-        (GetCalibrationRecordByPrettyUnits(sensorRecord, out, w.PrettyUnits, w.IDValue, storage) ||
-         GetCalibrationRecordByPrettyUnits(sensorRecord, out, w.PrettyUnits, w.IDValue, -1)))
-        return true;
-    return sensorRecord.FindCalibration(out, w.IDValue, cppstring(), -1, -1);
+    if (known)
+        return sensorRecord.FindCalibration(out, idValue, cppstring(), -1, -1);
+    if (sensorRecord.Calibrations.empty())
+        return false;
+    *out = sensorRecord.GetDefaultCalibration(0);
+    return true;
 }
 
 bool GMBLSensor::SetBestMatchingCalibration(const CalibrationRecord& wanted, bool updateColumns)

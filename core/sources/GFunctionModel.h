@@ -222,6 +222,8 @@ private:
     // Stream helpers (GFunctionModelIO.cpp).
     cppstring GetEquationTextToWrite() const;
     void ReadModelType(const cppstring& content);
+    // After the type is read: the model keeps the name read before it.
+    void KeepReadName(const cppstring& readName);
     void ReadEquationString(const cppstring& content);
     void ReadRealList(const cppstring& content, std::vector<double>* values, double defaultValue,
                       double replacement);

@@ -261,10 +261,14 @@ void GFunctionModel::ReadModelType(const cppstring& content)
             type != kModelTypeUserDefined)
             type += 2;
     }
+    // The name read before: setting the type names the model after its
+    // equation, shown in the default variable until its fit names it.
+    const cppstring readName = GetName();
     if (type == kModelTypeNone)
     {
         // Written before it was set up: it stays so.
         SetModelType(type);
+        KeepReadName(readName);
         return;
     }
     if (!(type >= 0 && type <= kModelTypeLastBuiltIn) && type != kModelTypeUserDefined)
@@ -283,9 +287,18 @@ void GFunctionModel::ReadModelType(const cppstring& content)
             ReportBadContent(kTagFunctionModelString, fEquationText);
         return;
     }
-    // Named as a model set up in this session is, so a document read and
-    // saved again keeps its names.
-    NameAfterEquation();
+    KeepReadName(readName);
+}
+
+void GFunctionModel::KeepReadName(const cppstring& readName)
+{
+    // The name a person saw (the equation in the x column's name); a
+    // document that stores none names the model after its equation.  The
+    // data set makes the name unique as it takes the model.
+    if (readName.empty())
+        NameAfterEquation();
+    else
+        SetName(readName, true);
 }
 
 void GFunctionModel::ReadRealList(const cppstring& content, std::vector<double>* values, double defaultValue,

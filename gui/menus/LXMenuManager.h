@@ -228,6 +228,9 @@ private:
     void AddExperimentItems(const std::string& placeholderID, const char* format,
                             const std::vector<cppstring>& entries, void (LXMenuManager::*handler)(int),
                             bool sensitive);
+    // The submenu's own items ("No Devices Found" and the like) show only
+    // while it lists nothing.
+    void ShowOwnItemsOnlyWhenEmpty(const std::string& placeholderID, bool empty);
     void ConnectDeviceHandler(int position, int type, const char* handler);
 
     std::unique_ptr<GDynamicMenus> fMenus;

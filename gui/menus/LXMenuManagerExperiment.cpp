@@ -89,13 +89,16 @@ void LXMenuManager::AddExperimentItems(const std::string& placeholderID, const c
         if (!path.empty())
             fUIManager->add_ui(fExperimentMergeID, path, name, name, Gtk::UI_MANAGER_AUTO, false);
     }
-    // The submenu's own items ("No Devices Found" and the like) show only
-    // while it lists nothing.
+    ShowOwnItemsOnlyWhenEmpty(placeholderID, entries.empty());
+}
+
+void LXMenuManager::ShowOwnItemsOnlyWhenEmpty(const std::string& placeholderID, bool empty)
+{
     if (const MenuItemRecord* popup = fMenus->FindMenuItemByID(ConvertUTF8ToWide(placeholderID)))
         for (const MenuItemRecord& child : popup->children)
             if (!child.isSeparator && !child.isPopup)
                 if (Glib::RefPtr<Gtk::Action> action = GetAction(ConvertWideToUTF8(child.commandID)))
-                    action->set_visible(entries.empty());
+                    action->set_visible(empty);
 }
 
 void LXMenuManager::SetupExperimentMenus()
@@ -183,6 +186,7 @@ void LXMenuManager::SetupExperimentMenus()
             fUIManager->add_ui(fExperimentMergeID, subpath, choiceName, choiceName, Gtk::UI_MANAGER_MENUITEM, false);
         }
     }
+    ShowOwnItemsOnlyWhenEmpty("CUni", sensors.empty() || unitsPath.empty());
 }
 
 void LXMenuManager::ConnectDeviceHandler(int position, int type, const char* handler)

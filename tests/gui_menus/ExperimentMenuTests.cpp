@@ -222,6 +222,20 @@ protected:
         const std::string name = "CUni" + std::to_string(sensor);
         return ItemsAt(fMenus.GetPlaceholderPath("CUni") + "/" + name, name + "_");
     }
+    // The action names of the items a person sees in the submenu, in order.
+    std::vector<std::string> ShownNames(const std::string& submenuID) const
+    {
+        std::vector<std::string> names;
+        fMenus.GetUIManager()->ensure_update();
+        auto* menu = dynamic_cast<Gtk::MenuItem*>(fMenus.GetUIManager()->get_widget(fMenus.GetMenuPath(submenuID)));
+        if (menu == nullptr || menu->get_submenu() == nullptr)
+            return names;
+        for (Gtk::Widget* child : menu->get_submenu()->get_children())
+            if (child->get_visible() && GTK_IS_ACTIVATABLE(child->gobj()))
+                if (GtkAction* action = gtk_activatable_get_related_action(GTK_ACTIVATABLE(child->gobj())))
+                    names.push_back(gtk_action_get_name(action));
+        return names;
+    }
     bool Sensitive(const std::string& name) const { return fMenus.GetAction(name)->get_sensitive(); }
     std::string Description(uint32_t sourceID) const
     {
@@ -515,6 +529,42 @@ TEST_F(ExperimentMenu, ASensorsUnitsAreToggleItemsOfItsSubmenu)
     Coordinator()->DeleteAllSensors();
     fMenus.GetAction("CUni0_1")->activate();
     EXPECT_FALSE(IsMessagePending(kMsgMainWindowNotice));
+}
+
+// A submenu's own greyed item ("No Devices Found", "No Sensors with Units"
+// and the like) is shown while the submenu lists nothing, and only then.
+TEST_F(ExperimentMenu, ASubmenusOwnItemShowsOnlyWhileItListsNothing)
+{
+    struct Case
+    {
+        const char* submenu;
+        const char* own;
+        const char* first;   // its first listed item once the probe is connected; none when empty
+    };
+    const Case cases[] = {
+        {"EWen", "EWe0", ""},       {"DisC", "ENIC", "DisC0"}, {"MBLs", "ENSC", "MBLs0"},
+        {"Calb", "ENOC", "Calb0"}, {"CUni", "ENOU", "CUni0"},
+    };
+    Open();
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownNames(c.submenu), std::vector<std::string>({c.own})) << c.submenu << " with nothing connected";
+
+    Plug(kStdTypeSourceMBLWendle, L"/dev/usb/a", {{1, 10}});   // a temperature probe, whose units can change
+    Open();
+    Choose("EWen0");
+    Open();
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownNames(c.submenu), std::vector<std::string>({*c.first != 0 ? c.first : c.own}))
+            << c.submenu << " with the probe connected";
+
+    Choose("DisC0");
+    Open();
+    for (const Case& c : cases)
+    {
+        if (*c.first == 0)
+            continue;
+        EXPECT_EQ(ShownNames(c.submenu), std::vector<std::string>({c.own})) << c.submenu << " after the disconnect";
+    }
 }
 
 // Set Up Sensors shows a source's interface window, or hides it when it is

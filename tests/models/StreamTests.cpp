@@ -283,16 +283,24 @@ TEST_F(Streams, PowerDegreeAndTimeOffsetContents)
     EXPECT_TRUE(std::isnan(read->timeOffset));
 }
 
-TEST_F(Streams, AReadModelIsNamedAfterItsEquation)
+// The name the model was saved with, as it was shown (after its equation in
+// the x column's name), not the equation in the default variable; made
+// unique in the data set.  Without a stored name it is named after its
+// equation.
+TEST_F(Streams, AReadModelKeepsTheNameItWasSavedWith)
 {
+    fOther->NewColumn(L"AT^2+BT+C");
     fOther->NewColumn(L"Ax^2+Bx+C");
-    GFunctionModel* read = Read(Element(Tag(kTagDataObjectName, L"Old name") + Tag(kTagFunctionModelLinear, L"1") +
+    GFunctionModel* read = Read(Element(Tag(kTagDataObjectName, L"AT^2+BT+C") + Tag(kTagFunctionModelLinear, L"1") +
                                         Tag(kTagFunctionModelString, L"A*x^2+B*x+C") +
                                         Tag(kTagFunctionModelType, L"2")));
     ASSERT_NE(read, nullptr);
-    // As shown, not the name read before it; made unique in the data set.
-    EXPECT_EQ(read->GetName(), L"Ax^2+Bx+C" + S(L"IDSX_SPACE") + L"2");
+    EXPECT_EQ(read->GetName(), L"AT^2+BT+C" + S(L"IDSX_SPACE") + L"2");
     EXPECT_FALSE(read->linear);
+
+    read = Read(Element(Tag(kTagFunctionModelString, L"A*x^2+B*x+C") + Tag(kTagFunctionModelType, L"2")));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetName(), L"Ax^2+Bx+C" + S(L"IDSX_SPACE") + L"2");
 }
 
 TEST_F(Streams, AModelThatWasNeverSetUpStaysSo)

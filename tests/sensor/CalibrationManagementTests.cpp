@@ -419,8 +419,10 @@ TEST_F(CalibrationManagement, BestMatchingCalibration)
         {"nothing but the ID value", L"TMP", L"OLD", L"furlongs", L"fl", 0, kCalibrationDocument, -1, true,
          L"TMP_C"},
         {"the range of an ID value", L"DFS", L"OLD", L"N", L"N", 4, kCalibrationDocument, -1, true, L"DFS50_N"},
-        {"an ID value the sensor does not have", L"DFS", L"OLD", L"N", L"N", 9, kCalibrationDocument, -1, false,
-         L""},
+        {"an ID value the sensor does not have: by units alone", L"DFS", L"OLD", L"N", L"N", 9,
+         kCalibrationDocument, -1, true, L"DFS10_N"},
+        {"nor units the sensor has: its default", L"DFS", L"OLD", L"lbf", L"lbf", 9, kCalibrationDocument, -1, true,
+         L"DFS10_N"},
         {"a page for a sensor without memory", L"TMP", L"_unique_calb_id_0", L"F", L"°F", 0,
          kCalibrationSmartSensor, 0, true, L"TMP_F"},
         {"a page of a smart sensor", L"PRS", L"_unique_calb_id_1", L"atm", L"atm", 0, kCalibrationSmartSensor, 1,
@@ -481,13 +483,22 @@ TEST_F(CalibrationManagement, SettingTheBestMatchWaitsForTheSmartPageOrFallsBack
     EXPECT_FALSE(plain->applySmartCalibration);
     EXPECT_EQ(plain->calibrationStorage, kCalibrationSensorMap);
 
-    // Nothing found: nothing changes.
+    // An ID value the sensor does not have names no range: the sensor's
+    // default, never none.
     GMBLSensor* force = Attach(L"DFS", source);
+    force->ChangeCalibrationByIndex(1);
+    ASSERT_EQ(force->GetCalibrationIDName(), L"DFS50_N");
     CalibrationRecord stranger;
     stranger.IDValue = 9;
     stranger.StorageLocation = kCalibrationDocument;
-    EXPECT_FALSE(force->SetBestMatchingCalibration(stranger, true));
+    EXPECT_TRUE(force->SetBestMatchingCalibration(stranger, true));
     EXPECT_EQ(force->GetCalibrationIDName(), L"DFS10_N");
+
+    // Nothing found: nothing changes.
+    force->ChangeCalibrationByIndex(1);
+    force->sensorRecord.Calibrations.clear();
+    EXPECT_FALSE(force->SetBestMatchingCalibration(stranger, true));
+    EXPECT_EQ(force->GetCalibrationIDName(), L"DFS50_N");
 }
 
 TEST_F(CalibrationManagement, TheListByIndexCountsOnlyTheReportedRange)

@@ -379,6 +379,65 @@ TEST_F(TextBoxTyping, LineEndsOfTheStoredTextStayAsStoredSoTheRunsKeepTheirChara
     for (uint32_t offset = 0; offset < text.size(); ++offset)
         EXPECT_EQ(runs.m_runs[runs.GetRunIndexAtOffset(offset)].m_font.IsBold(), offset >= 5 && offset < 8) << offset;
 }
+
+// A box whose whole text the person made bold (one run, in a font other
+// than the box's own) opens as it was saved, save after save: the text
+// stays bold and the box's own font stays as it was.
+TEST_F(TextBoxTyping, AWholeTextMadeBoldOpensAsSavedSaveAfterSave)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(OpenSavedDocument());
+    ClickInBox();
+    ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
+    ClickInBox();
+    ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
+    ASSERT_TRUE(Box()->IsLocalEditActive());
+    fInput.Press(GDK_a, GDK_CONTROL_MASK);
+    fInput.Press(GDK_b, GDK_CONTROL_MASK);
+    DrainEvents();
+    ClickOnEmptyPage();
+    ASSERT_FALSE(Box()->IsLocalEditActive());
+    ASSERT_EQ(Box()->styledText.m_runs.size(), 1u);
+    ASSERT_TRUE(Box()->styledText.m_runs[0].m_font.IsBold()) << "Select All and Bold reached the editor";
+    const bool boxBold = Box()->GetFontSpec().IsBold();
+    ASSERT_FALSE(boxBold);
+
+    // File > Save As, File > Open, three times over: each file's box as the
+    // one before it, the text bold, the box's font as it was.
+    const auto savedBox = [](const std::string& path) {
+        const std::string text = ReadFileBytes(path);
+        const size_t start = text.find("<PageText>");
+        const size_t end = text.find("</PageText>");
+        return start != std::string::npos && end != std::string::npos ? text.substr(start, end - start)
+                                                                      : std::string();
+    };
+    std::string before;
+    for (int n = 0; n < 3; ++n)
+    {
+        SCOPED_TRACE(n);
+        const std::string path = fFiles.Path() + "bold " + std::to_string(n) + ".cmbl";
+        SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+        {
+            ScriptedDialogs dialogs;
+            fMenus.ActivateHandler("FSas");
+            DeliverAllPendingMessages();
+        }
+        const std::string saved = savedBox(path);
+        ASSERT_FALSE(saved.empty());
+        if (n > 0)
+        {
+            EXPECT_EQ(saved, before);
+        }
+        before = saved;
+        ASSERT_NO_FATAL_FAILURE(OpenByMenu(path));
+        ASSERT_NE(Box(), nullptr);
+        EXPECT_EQ(Box()->styledText.m_text, L"Caption");
+        ASSERT_EQ(Box()->styledText.m_runs.size(), 1u);
+        EXPECT_TRUE(Box()->styledText.m_runs[0].m_font.IsBold());
+        EXPECT_EQ(Box()->GetFontSpec().IsBold(), boxBold);
+    }
+}
+
 // The page of a new document, by File > New, with its starting box: made
 // by the program.
 class StartingTextBox : public TextBoxTyping

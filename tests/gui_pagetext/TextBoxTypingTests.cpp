@@ -49,13 +49,21 @@ protected:
     }
 
     // A document whose page holds one text box reading "Caption" (and a
-    // graph when asked), saved and opened again by File > Open.
+    // graph and a thermometer when asked), saved and opened again by File >
+    // Open.
     void OpenSavedDocument(bool withGraph = false, const GRealRect& graphBounds = GRealRect(4.0, 0.5, 8.0, 4.0),
-                           const GRealRect& boxBounds = GRealRect(0.5, 0.5, 3.5, 2.0))
+                           const GRealRect& boxBounds = GRealRect(0.5, 0.5, 3.5, 2.0),
+                           const GRealRect& thermometerBounds = GRealRect())
     {
         GDocument* document = fBrain.Get()->GetDocument();
         GPage* page = document->GetCurrentPage();
         page->DeleteAllChildren();
+        if (!thermometerBounds.IsEmpty())
+        {
+            auto* thermometer = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageThermometer, page));
+            page->AppendChild(thermometer);
+            thermometer->SetXBounds(thermometerBounds);
+        }
         if (withGraph)
         {
             auto* graph = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
@@ -244,6 +252,48 @@ TEST_F(TextBoxTyping, ANewBoxTypedIntoStaysInSightWhenTheGraphIsClicked)
     ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
     EXPECT_EQ(DifferingPixels(shown, CanvasPixelsOver(page, added->GetXBounds())), 0u)
         << "the graph covers the new box";
+}
+
+// Insert > Text on a first page laid out with a thermometer beside its
+// graph and the starting box low in the left column: the new box goes in
+// the room above that box, clear of every object, and leaves the
+// thermometer's frame as it was drawn.
+TEST_F(TextBoxTyping, ANewBoxBesideTheThermometerCoversNoneOfIt)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(OpenSavedDocument(true, GRealRect(3.34, 0.01, 8.88, 6.29),
+                                              GRealRect(0.12, 3.0, 1.6, 5.0), GRealRect(2.13, 0.01, 3.33, 6.29)));
+    GPage* page = fBrain.Get()->GetDocument()->GetCurrentPage();
+    auto* thermometer = Only<GUIObject>(kStdTypePageThermometer);
+    ASSERT_NE(thermometer, nullptr);
+    ClickAt(GRealPoint(0.8, 5.6));
+    page->XInvalidateAllObjects();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    const std::vector<guchar> drawn = CanvasPixelsOver(page, thermometer->GetXBounds());
+    ASSERT_FALSE(drawn.empty());
+
+    const std::vector<uint32_t> before = page->GetObjectIDsOfType(kStdTypePageText);
+    fMenus.ActivateHandler("Text");
+    DeliverAllPendingMessages();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    GUITextEdit* added = nullptr;
+    for (uint32_t id : page->GetObjectIDsOfType(kStdTypePageText))
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            added = dynamic_cast<GUITextEdit*>(FindObjectByID(id));
+    ASSERT_NE(added, nullptr);
+    for (GUIObject* other : page->GetDisplayList())
+    {
+        if (other != added)
+        {
+            EXPECT_FALSE(GRealRect::Intersects(other->GetXBounds(), added->GetXBounds()))
+                << "the new box is put over a " << other->GetStdType();
+        }
+    }
+    ClickAt(GRealPoint(0.8, 5.6));
+    page->XInvalidateAllObjects();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    EXPECT_EQ(DifferingPixels(drawn, CanvasPixelsOver(page, thermometer->GetXBounds())), 0u)
+        << "the new box covers the thermometer";
 }
 
 TEST_F(TextBoxTyping, UndoWhileTheEditorIsOpenTakesBackTheTypingAndRedoBringsItBack)

@@ -237,11 +237,26 @@ void GUIText::WriteToXMBLStream(std::wostream* stream)
     WriteValueTag(stream, kTagTextMakeAllTextVisible, m_makeAllTextVisible ? L" 1 " : L" 0 ");
 }
 
+void GUIText::BeginReadFromFile()
+{
+    GUIObject::BeginReadFromFile();
+    m_fontElementsRead = 0;
+    m_readRunFont.reset();
+}
+
 bool GUIText::ProcessTag(GFileIO* reader, int tag)
 {
     StSilentBroadcast silent(this);
     switch (tag)
     {
+    case kTagFont:
+        if (m_fontElementsRead++ == 0)
+            return GUIObject::ProcessTag(reader, tag);
+        // A single run's font: the text's, not the box's (which stays as
+        // saved, so a box whose text has a font of its own opens as it was).
+        m_readRunFont = GetScaledFontSpec(nullptr);
+        m_readRunFont->ReadFromFile(reader);
+        return true;
     case kTagTextMakeAllTextVisible:
         m_makeAllTextVisible = ConvertStringToInt(reader->GetTagContent(tag)) == 1;
         return true;
@@ -251,7 +266,8 @@ bool GUIText::ProcessTag(GFileIO* reader, int tag)
     {
         // The line ends stay as stored: the stored runs count their characters
         // (making them CR LF here would move every run after a line end).
-        styledText.SetTextAndFont(UnescapeCharacters(reader->GetTagContent(tag)), GetScaledFontSpec(nullptr));
+        styledText.SetTextAndFont(UnescapeCharacters(reader->GetTagContent(tag)),
+                                  m_readRunFont ? *m_readRunFont : GetScaledFontSpec(nullptr));
         return true;
     }
     default:

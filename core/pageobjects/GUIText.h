@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/drawing/GXEdit.h"
 #include "core/pageobjects/GStyledText.h"
@@ -55,6 +56,7 @@ public:
     // TextMakeAllTextVisible.  While editing, the edit field's contents.
     void WriteToXMBLStream(std::wostream* stream) override;
     bool ProcessTag(GFileIO* reader, int tag) override;
+    void BeginReadFromFile() override;
     int Message(int message, void* data) override;
     bool IsEnabledForMessage(int message) override;
     void DebugTrace() override;
@@ -142,6 +144,10 @@ private:
     // Written in place of the text while a typing step's snapshot is taken.
     const GStyledText* m_writtenInstead = nullptr;
     bool m_commitRecordsUndo = true;
+    // Reading: Font elements read so far (the first is the box's own font, a
+    // second the font of a single run, which the text takes).
+    int32_t m_fontElementsRead = 0;
+    std::optional<GFontSpec> m_readRunFont;
 
     // The run sizes a fit chose for a text in a rectangle at a scale.
     struct FittedSizes

@@ -49,13 +49,21 @@ protected:
     }
 
     // A document whose page holds one text box reading "Caption" (and a
-    // graph when asked), saved and opened again by File > Open.
+    // graph and a thermometer when asked), saved and opened again by File >
+    // Open.
     void OpenSavedDocument(bool withGraph = false, const GRealRect& graphBounds = GRealRect(4.0, 0.5, 8.0, 4.0),
-                           const GRealRect& boxBounds = GRealRect(0.5, 0.5, 3.5, 2.0))
+                           const GRealRect& boxBounds = GRealRect(0.5, 0.5, 3.5, 2.0),
+                           const GRealRect& thermometerBounds = GRealRect())
     {
         GDocument* document = fBrain.Get()->GetDocument();
         GPage* page = document->GetCurrentPage();
         page->DeleteAllChildren();
+        if (!thermometerBounds.IsEmpty())
+        {
+            auto* thermometer = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageThermometer, page));
+            page->AppendChild(thermometer);
+            thermometer->SetXBounds(thermometerBounds);
+        }
         if (withGraph)
         {
             auto* graph = dynamic_cast<GUIObject*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
@@ -244,6 +252,48 @@ TEST_F(TextBoxTyping, ANewBoxTypedIntoStaysInSightWhenTheGraphIsClicked)
     ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
     EXPECT_EQ(DifferingPixels(shown, CanvasPixelsOver(page, added->GetXBounds())), 0u)
         << "the graph covers the new box";
+}
+
+// Insert > Text on a first page laid out with a thermometer beside its
+// graph and the starting box low in the left column: the new box goes in
+// the room above that box, clear of every object, and leaves the
+// thermometer's frame as it was drawn.
+TEST_F(TextBoxTyping, ANewBoxBesideTheThermometerCoversNoneOfIt)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(OpenSavedDocument(true, GRealRect(3.34, 0.01, 8.88, 6.29),
+                                              GRealRect(0.12, 3.0, 1.6, 5.0), GRealRect(2.13, 0.01, 3.33, 6.29)));
+    GPage* page = fBrain.Get()->GetDocument()->GetCurrentPage();
+    auto* thermometer = Only<GUIObject>(kStdTypePageThermometer);
+    ASSERT_NE(thermometer, nullptr);
+    ClickAt(GRealPoint(0.8, 5.6));
+    page->XInvalidateAllObjects();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    const std::vector<guchar> drawn = CanvasPixelsOver(page, thermometer->GetXBounds());
+    ASSERT_FALSE(drawn.empty());
+
+    const std::vector<uint32_t> before = page->GetObjectIDsOfType(kStdTypePageText);
+    fMenus.ActivateHandler("Text");
+    DeliverAllPendingMessages();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    GUITextEdit* added = nullptr;
+    for (uint32_t id : page->GetObjectIDsOfType(kStdTypePageText))
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            added = dynamic_cast<GUITextEdit*>(FindObjectByID(id));
+    ASSERT_NE(added, nullptr);
+    for (GUIObject* other : page->GetDisplayList())
+    {
+        if (other != added)
+        {
+            EXPECT_FALSE(GRealRect::Intersects(other->GetXBounds(), added->GetXBounds()))
+                << "the new box is put over a " << other->GetStdType();
+        }
+    }
+    ClickAt(GRealPoint(0.8, 5.6));
+    page->XInvalidateAllObjects();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    EXPECT_EQ(DifferingPixels(drawn, CanvasPixelsOver(page, thermometer->GetXBounds())), 0u)
+        << "the new box covers the thermometer";
 }
 
 TEST_F(TextBoxTyping, UndoWhileTheEditorIsOpenTakesBackTheTypingAndRedoBringsItBack)
@@ -444,6 +494,64 @@ TEST_F(TextBoxTyping, ATextWithAnEncodedSurrogateIsDrawnAndEditedWhole)
     ASSERT_NE(typed, cppstring::npos) << ConvertWideToUTF8(kept);
     kept.erase(typed, 1);
     EXPECT_EQ(kept, read) << "the other characters are kept";
+
+
+// A box whose whole text the person made bold (one run, in a font other
+// than the box's own) opens as it was saved, save after save: the text
+// stays bold and the box's own font stays as it was.
+TEST_F(TextBoxTyping, AWholeTextMadeBoldOpensAsSavedSaveAfterSave)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_NO_FATAL_FAILURE(OpenSavedDocument());
+    ClickInBox();
+    ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
+    ClickInBox();
+    ASSERT_NO_FATAL_FAILURE(UntilClickDelivered());
+    ASSERT_TRUE(Box()->IsLocalEditActive());
+    fInput.Press(GDK_a, GDK_CONTROL_MASK);
+    fInput.Press(GDK_b, GDK_CONTROL_MASK);
+    DrainEvents();
+    ClickOnEmptyPage();
+    ASSERT_FALSE(Box()->IsLocalEditActive());
+    ASSERT_EQ(Box()->styledText.m_runs.size(), 1u);
+    ASSERT_TRUE(Box()->styledText.m_runs[0].m_font.IsBold()) << "Select All and Bold reached the editor";
+    const bool boxBold = Box()->GetFontSpec().IsBold();
+    ASSERT_FALSE(boxBold);
+
+    // File > Save As, File > Open, three times over: each file's box as the
+    // one before it, the text bold, the box's font as it was.
+    const auto savedBox = [](const std::string& path) {
+        const std::string text = ReadFileBytes(path);
+        const size_t start = text.find("<PageText>");
+        const size_t end = text.find("</PageText>");
+        return start != std::string::npos && end != std::string::npos ? text.substr(start, end - start)
+                                                                      : std::string();
+    };
+    std::string before;
+    for (int n = 0; n < 3; ++n)
+    {
+        SCOPED_TRACE(n);
+        const std::string path = fFiles.Path() + "bold " + std::to_string(n) + ".cmbl";
+        SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+        {
+            ScriptedDialogs dialogs;
+            fMenus.ActivateHandler("FSas");
+            DeliverAllPendingMessages();
+        }
+        const std::string saved = savedBox(path);
+        ASSERT_FALSE(saved.empty());
+        if (n > 0)
+        {
+            EXPECT_EQ(saved, before);
+        }
+        before = saved;
+        ASSERT_NO_FATAL_FAILURE(OpenByMenu(path));
+        ASSERT_NE(Box(), nullptr);
+        EXPECT_EQ(Box()->styledText.m_text, L"Caption");
+        ASSERT_EQ(Box()->styledText.m_runs.size(), 1u);
+        EXPECT_TRUE(Box()->styledText.m_runs[0].m_font.IsBold());
+        EXPECT_EQ(Box()->GetFontSpec().IsBold(), boxBold);
+    }
 }
 
 // The page of a new document, by File > New, with its starting box: made

@@ -182,7 +182,7 @@ TEST_F(PageTextTest, StyledRunsOfAPlainTextObjectGoThroughTheDocumentStream)
     EXPECT_EQ(texts[0]->GetXBounds(), text->GetXBounds());
 }
 
-TEST_F(PageTextTest, ASingleRunIsWrittenWithASecondFontThatCarriesTheObjectsJustification)
+TEST_F(PageTextTest, ASingleRunIsWrittenWithASecondFontThatTheTextTakesOnReading)
 {
     auto* text = Make<GUITextEdit>(kStdTypePageText, GRealRect(1.0, 1.0, 4.0, 3.0));
     GFontSpec objectFont = text->GetFontSpec();
@@ -198,16 +198,25 @@ TEST_F(PageTextTest, ASingleRunIsWrittenWithASecondFontThatCarriesTheObjectsJust
     // The object's font, the second font and the run's font.
     EXPECT_EQ(fonts, 3u) << written;
 
-    GPage* page = ReadPage(written);
-    const auto texts = ObjectsOf<GUITextEdit>(page);
-    ASSERT_EQ(texts.size(), 1u);
-    // The second font became the object's font: the run's size and colour,
-    // the object's justification.
-    EXPECT_EQ(texts[0]->GetFontSpec().Size, 24);
-    EXPECT_EQ(texts[0]->GetFontSpec().Justification, kJustifyRight);
-    EXPECT_EQ(RGBOf(texts[0]->GetFontSpec().Color), 0x0000FFu);
-    EXPECT_EQ(texts[0]->styledText.m_runs.size(), 1u);
-    EXPECT_EQ(texts[0]->styledText.m_runs[0].m_font.Size, 24);
+    // Read back, the object keeps its own font and the run its own; without
+    // the runs (a shorter file) the text takes the second font.
+    cppstring withoutRuns = written;
+    const size_t runs = withoutRuns.find(L"<StyleRun>");
+    const size_t runsEnd = withoutRuns.rfind(L"</StyleRun>");
+    ASSERT_TRUE(runs != cppstring::npos && runsEnd != cppstring::npos);
+    withoutRuns.erase(runs, runsEnd + 11 - runs);
+    for (const cppstring& stored : {written, withoutRuns})
+    {
+        GPage* page = ReadPage(stored);
+        const auto texts = ObjectsOf<GUITextEdit>(page);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->GetFontSpec(), objectFont);
+        ASSERT_EQ(texts[0]->styledText.m_runs.size(), 1u);
+        const GFontSpec& run = texts[0]->styledText.m_runs[0].m_font;
+        EXPECT_EQ(run.Size, 24);
+        EXPECT_EQ(RGBOf(run.Color), 0x0000FFu);
+        EXPECT_EQ(texts[0]->styledText.m_text, L"one run");
+    }
 }
 
 TEST_F(PageTextTest, StoredRunsThatOverrunTheTextAreMadeSafeOnReading)

@@ -109,8 +109,10 @@ protected:
             EXPECT_GT(InkIn(InTable(table, GRealRect(cell0.left, names.top, cell0.right, middle))), 5)
                 << name << ": its name is not drawn " << when;
             if (!column->GetUnits().empty())
+            {
                 EXPECT_GT(InkIn(InTable(table, GRealRect(cell0.left, middle, cell0.right, names.bottom))), 5)
                     << name << ": its units are not drawn " << when;
+            }
             const uint32_t rows = std::min<uint32_t>(3, uint32_t(column->GetCells().size()));
             for (uint32_t row = 0; row < rows; ++row)
                 EXPECT_GT(InkIn(InTable(table, table->GetCellRect(row, column->GetID()))), 5)

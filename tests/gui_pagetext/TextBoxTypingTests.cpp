@@ -494,7 +494,7 @@ TEST_F(TextBoxTyping, ATextWithAnEncodedSurrogateIsDrawnAndEditedWhole)
     ASSERT_NE(typed, cppstring::npos) << ConvertWideToUTF8(kept);
     kept.erase(typed, 1);
     EXPECT_EQ(kept, read) << "the other characters are kept";
-
+}
 
 // A box whose whole text the person made bold (one run, in a font other
 // than the box's own) opens as it was saved, save after save: the text

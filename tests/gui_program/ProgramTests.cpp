@@ -192,24 +192,31 @@ TEST_F(Program, F1WithoutABrowserTellsThatTheHelpPageCouldNotBeShownAndNamesItsF
     EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
 }
 
-// Alt+B opens the Debug menu where there is one: its menu window appears.
-bool DebugMenuOpens(ProgramRun& run, const ProgramWindow& window)
+// Alt and the letter open that menu of the bar: its menu window appears.
+bool MenuOpens(ProgramRun& run, const ProgramWindow& window, unsigned long letter)
 {
     ProgramInput keys;
     EXPECT_TRUE(keys.Ready()) << "the X server's test extension";
     keys.Focus(window.id);
     const std::vector<ProgramWindow> before = run.Windows();
-    keys.PressWithAlt(XK_b);
+    keys.PressWithAlt(letter);
     // The menu is mapped while the key is handled: once it was, the windows
     // tell.  A menu drops from the menu bar: a window of some size over the
     // main window whose top is just under the bar (the program's small
     // hidden helper windows lie elsewhere, and a pop-up shown meanwhile over
     // the page is no menu of the bar).
+    // The main window where it is now: the program may have moved or sized
+    // it since it first showed.
+    const std::vector<ProgramWindow> after = run.Windows();
+    ProgramWindow shown = window;
+    for (const ProgramWindow& w : after)
+        if (w.id == window.id)
+            shown = w;
     bool opened = false;
-    for (const ProgramWindow& menu : run.Windows())
+    for (const ProgramWindow& menu : after)
         if (std::none_of(before.begin(), before.end(), [&](const ProgramWindow& b) { return b.id == menu.id; }))
-            opened = opened || (menu.width > 20 && menu.height > 20 && menu.x >= window.x && menu.y >= window.y &&
-                                menu.x < window.x + window.width && menu.y < window.y + 60);
+            opened = opened || (menu.width > 20 && menu.height > 20 && menu.x >= shown.x && menu.y >= shown.y &&
+                                menu.x < shown.x + shown.width && menu.y < shown.y + 60);
     keys.Press(XK_Escape);
     return opened;
 }
@@ -225,7 +232,10 @@ TEST_F(Program, TheDebugMenuShowsOnlyWhenTheEnvironmentAsksForIt)
         run.Start();
         ProgramWindow window;
         ASSERT_TRUE(run.WaitForWindow("Kelmora - ", &window)) << run.Report();
-        EXPECT_EQ(DebugMenuOpens(run, window), wanted) << (wanted ? "asked for" : "not asked for");
+        // The program ready for the keys of the menu bar: Alt+F opens the
+        // File menu, which every program has.
+        ASSERT_TRUE(run.Until([&] { return MenuOpens(run, window, XK_f); })) << run.Report();
+        EXPECT_EQ(MenuOpens(run, window, XK_b), wanted) << (wanted ? "asked for" : "not asked for");
         run.Close(window);
         EXPECT_EQ(run.WaitForExit(), 0) << run.Report();
     }

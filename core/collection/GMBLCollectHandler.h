@@ -136,8 +136,9 @@ public:
     // Drops leading rows, waits for the trigger, stamps times, thins and
     // appends to the lists.  Always 0.
     int32_t DoProcessMultiplePoints(const std::vector<double>& points, bool hasTime, bool timeIsDelta);
-    // Worker, after each pass: rows that a busy lock held back in the ring
-    // go to the lists, even when no further batch comes.
+    // Worker, after each pass, and the main thread once the worker has
+    // stopped: rows that a busy lock held back in the ring go to the lists,
+    // even when no further batch comes.
     void FlushWaitingRows();
     // One value of the one collected sensor, without a time.
     void ProcessOnePoint(double value);

@@ -220,6 +220,10 @@ void GMBLCollectHandler::StopCollection()
         const bool ahead = fWorkerStoppedAhead.exchange(false);
         if (fThread != nullptr || ahead)
         {
+            GMBLBrain* coordinator = GetMBLBrain(false);
+            // Taken before the thread's stop clears it: the ring of a run
+            // still awaiting its trigger is history, not rows.
+            const bool awaitingTrigger = coordinator != nullptr && coordinator->GetWaitingForTriggerFlag();
             StopRetrievalThread();
             fSource->StopDeviceSampling();
             fSource->StopMeasurements();
@@ -230,11 +234,15 @@ void GMBLCollectHandler::StopCollection()
             if (GDeviceIO* device = fSource->GetDevice())
                 device->ClearIOIfFree();
             // The points the thread handed over and the table has not taken
-            // yet are the run's last rows: they go in before the list is cleared.
-            GMBLBrain* coordinator = GetMBLBrain(false);
+            // yet are the run's last rows, and so are those a busy lock held
+            // back in the ring: they go in before the list is cleared.
             if (coordinator != nullptr && coordinator->GetCollectingFlag() &&
                 GMBLBrain::GetLatestDataSetPtr() != nullptr)
+            {
+                if (!awaitingTrigger)
+                    FlushWaitingRows();
                 fSource->MBLProcessCollectedData();
+            }
         }
         // No points of a stopped run stay behind, with or without a thread.
         ClearSharedData();

@@ -101,15 +101,22 @@ protected:
     }
     // The current page shown as the main window shows it, and the toolkit
     // run, the test clock moving on (the page's redraw follows it), until the
-    // page is drawn.
+    // page is drawn.  The clock moves 10 ms a look for a second at most: the
+    // handheld's signals run on with it, so a machine slow to draw must not
+    // carry the cart out of the detector's reach.
     bool Redrawn() const
     {
         GPage* page = fBrain.Get()->GetActivePage();
         if (page == nullptr)
             return false;
         page->Show();
-        return RunToolkitUntil([] {
-            OSSleepMilliseconds(10);
+        int looks = 0;
+        return RunToolkitUntil([&looks] {
+            if (looks < 100)
+            {
+                ++looks;
+                OSSleepMilliseconds(10);
+            }
             return GetPendingInvalidationCount() == 0;
         });
     }

@@ -3,8 +3,14 @@
 // on CH1, a motion detector on DIG1 and the built-in sensor; real-time runs
 // with the motion detector's own period, a slow run of burst means,
 // unplugging during a run, and File › Save and File › Open of the rows.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "core/collection/GCollectionRecord.h"
@@ -73,8 +79,9 @@ protected:
         });
     }
     // The settings made in Experiment › Data Collection Setup…, then
-    // Experiment › Collect.
-    void SetUpAndCollect(const std::function<void(GCollectionRecord*)>& settings)
+    // Experiment › Collect, with the step given just before it.
+    void SetUpAndCollect(const std::function<void(GCollectionRecord*)>& settings,
+                         const std::function<void()>& beforeCollect = nullptr)
     {
         SetDataCollectionDialogEditor(settings);
         {
@@ -82,6 +89,8 @@ protected:
             Choose("EXPR", "xCfg");
         }
         SetDataCollectionDialogEditor(nullptr);
+        if (beforeCollect)
+            beforeCollect();
         ChooseMenuItem(fMenus, "EXPR", "Coll");
         DrainEvents();
     }
@@ -241,30 +250,111 @@ TEST_F(HandheldCollection, UnpluggingDuringARunLosesTheHandheldAndKeepsTheRows)
     for (size_t i = 0; i < times.size(); ++i)
         ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
 }
-TEST_F(HandheldCollection, StoppingARunKeepsTheRowsTheTableHadNotTakenYet)
+// Experiment › Stop in the middle of a run: every reading the collection
+// took from the handheld is a row of the table, whether it waited in the
+// lists the table takes its rows from, or, their lock busy (the main thread
+// in a tick of its own), in the collection's backlog.
+struct StopCase
 {
+    const char* name;
+    bool listsBusy;
+};
+
+class HandheldStop : public HandheldCollection, public ::testing::WithParamInterface<StopCase>
+{
+protected:
+    // From now on other threads' sleeps stop short of that many seconds of
+    // the test clock on while the test looks at the run: the run does not
+    // reach its end, however long the test thread takes to look.  A wait
+    // for a thread (the stop's) lets them go on.
+    void HoldTheClockBefore(double seconds)
+    {
+        const int64_t limit = fNow->load() + int64_t(seconds * 1e6);
+        SetSleepHook([now = fNow, limit, test = std::this_thread::get_id()](int milliseconds) {
+            if (std::this_thread::get_id() != test)
+                while (now->load() + int64_t(milliseconds) * 1000 > limit && !IsThreadWaitUnderWay())
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+            Sleep(*now, test, milliseconds);
+        });
+    }
+    // The readings of the channel the run took from the handheld until its
+    // measurements were stopped after them, by the stand-in's log of the
+    // calls from the run's start on.
+    static size_t ReadingsOfTheRun(const std::vector<std::string>& calls, int32_t channel)
+    {
+        const std::string read =
+            std::string("MERNIO_Device_ReadRawMeasurements(") + kName + ", " + std::to_string(channel) + ", ";
+        const std::string stop = std::string("MERNIO_Device_SendCmdAndGetResponse(") + kName + ", " +
+                                 std::to_string(GMBLBrevantaSource::kCmdStopMeasurements) + ", ";
+        size_t readings = 0;
+        for (const std::string& call : calls)
+        {
+            if (readings > 0 && call.find(stop) != std::string::npos)
+                break;
+            const size_t result = call.rfind(" = ");
+            if (call.find(read) != std::string::npos && result != std::string::npos)
+                readings += size_t(std::max(0, std::atoi(call.c_str() + result + 3)));
+        }
+        return readings;
+    }
+};
+
+TEST_P(HandheldStop, StoppingARunKeepsEveryReadingTheTableHadNotTakenYet)
+{
+    const StopCase& c = GetParam();
     GMBLBrevantaSource* handheld = PlugIn();
     ASSERT_NE(handheld, nullptr);
-    Collect(0.05, 60.0);
+    HoldTheClockBefore(30.0);
+    // The log from the run's start on: the set-up's live readings are no rows.
+    SetUpAndCollect(
+        [](GCollectionRecord* record) {
+            SetTimedRun(*record, 0.05, 60.0);
+            record->Oversampling = false;
+        },
+        [] { TakeCalls(); });
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag());
     GMBLCollectHandler* handler = handheld->GetCollectHandler();
     ASSERT_NE(handler, nullptr);
-    // Rows handed over by the collection thread, none taken by a tick yet.
-    size_t handedOver = 0;
-    ASSERT_TRUE(WaitForWork([&] {
-        StLockSharedData lock(handler, 1000);
-        if (lock.locked && !handler->SharedData().empty())
-            handedOver = handler->SharedData().front().Values.size();
-        return handedOver >= 5;
-    }));
-    const size_t taken = Values(TimeColumn()).size();
-    DispatchMenuCommand(L"Coll", false);
+    std::vector<std::string> calls;
+    const auto keepCalls = [&] {
+        const std::vector<std::string> more = TakeCalls();
+        calls.insert(calls.end(), more.begin(), more.end());
+    };
+    {
+        std::unique_ptr<StLockSharedData> busy;
+        if (c.listsBusy)
+        {
+            busy = std::make_unique<StLockSharedData>(handler, 1000);
+            ASSERT_TRUE(busy->locked);
+        }
+        // Two seconds of readings in the backlog, or rows handed over to
+        // the lists that no tick has taken yet.
+        ASSERT_TRUE(WaitForWork([&] {
+            keepCalls();
+            if (c.listsBusy)
+                return ReadingsOfTheRun(calls, 1) >= 40;
+            StLockSharedData lock(handler, 1000);
+            return lock.locked && !handler->SharedData().empty() && handler->SharedData().front().Values.size() >= 5;
+        }));
+        // The lock stays busy through the stop.
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DrainEvents();
+    }
+    keepCalls();
+    const size_t readings = ReadingsOfTheRun(calls, 1);
     ASSERT_FALSE(Coordinator()->GetCollectingFlag());
     const std::vector<double> times = Values(TimeColumn());
-    EXPECT_GE(times.size(), taken + handedOver) << "the rows of the stopped run are all in the table";
+    EXPECT_EQ(times.size(), readings) << "every reading of the stopped run is a row of the table";
     for (size_t i = 0; i < times.size(); ++i)
         ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
     EXPECT_EQ(Values(ColumnOn(handheld, 1)).size(), times.size());
+    EXPECT_EQ(Values(ColumnOn(handheld, 7)).size(), times.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, HandheldStop,
+                         ::testing::Values(StopCase{"RowsHandedOverToTheLists", false},
+                                           StopCase{"RowsHeldBackByABusyLock", true}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // A slow run whose burst of a minute never fills (the logger's counts fail
 // from the second burst on): Experiment › Stop ends the wait at once on the

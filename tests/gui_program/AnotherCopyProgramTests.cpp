@@ -69,14 +69,14 @@ TEST_P(AnotherCopyProgram, OnlyARunningCopyOfTheSameUserAndSessionIsCounted)
     fRun.AnswerDialogs({kNo});
     fRun.Start();
     ProgramWindow firstWindow;
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &firstWindow)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", &firstWindow)) << fRun.Report();
     const std::string lockFolder = c.runtimeFolder ? fRun.RuntimeFolder() : fRun.TempFolder();
     ASSERT_EQ(LockFilesIn(lockFolder), 1u) << "the first copy holds a lock there";
     if (c.first == First::Killed)
     {
         ASSERT_EQ(kill(fRun.Pid(), SIGKILL), 0);
         int status = 0;
-        ASSERT_TRUE(fRun.WaitForEnd(60, &status));
+        ASSERT_TRUE(fRun.WaitForEnd(&status));
         ASSERT_TRUE(WIFSIGNALED(status));
         ASSERT_EQ(LockFilesIn(lockFolder), 1u) << "the killed copy left its lock file";
     }
@@ -92,9 +92,9 @@ TEST_P(AnotherCopyProgram, OnlyARunningCopyOfTheSameUserAndSessionIsCounted)
     second.Start();
     ProgramWindow secondWindow;
     if (c.asked && c.answer == kYes)
-        EXPECT_EQ(second.WaitForExit(60), 0) << second.Report();
+        EXPECT_EQ(second.WaitForExit(), 0) << second.Report();
     else
-        ASSERT_TRUE(second.WaitForWindow("Kelmora - ", 60, &secondWindow)) << second.Report();
+        ASSERT_TRUE(second.WaitForWindow("Kelmora - ", &secondWindow)) << second.Report();
 
     const std::vector<ShownInProgram> dialogs = second.Dialogs();
     ASSERT_EQ(dialogs.size(), c.asked ? 2u : 1u) << second.Report();
@@ -109,13 +109,13 @@ TEST_P(AnotherCopyProgram, OnlyARunningCopyOfTheSameUserAndSessionIsCounted)
     if (second.IsRunning())
     {
         second.Close(secondWindow);
-        EXPECT_EQ(second.WaitForExit(60), 0) << second.Report();
+        EXPECT_EQ(second.WaitForExit(), 0) << second.Report();
     }
     if (c.first == First::Running)
     {
         ASSERT_TRUE(fRun.IsRunning()) << fRun.Report();
         fRun.Close(firstWindow);
-        EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+        EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
         EXPECT_EQ(fRun.Dialogs().size(), 1u) << fRun.Report();
     }
 }

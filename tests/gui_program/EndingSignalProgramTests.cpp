@@ -33,11 +33,11 @@ constexpr int kTypedRow = 8;
 std::string Key(const wchar_t* key) { return ConvertWideToUTF8(GetStringByKey(key)); }
 
 // The boxes of the value column's rows of text, top to bottom, once all the
-// rows are drawn; empty when they are not.
-std::vector<PixelBox> ValueRows(const ProgramWindow& window)
+// rows are drawn; fewer when the program ended first.
+std::vector<PixelBox> ValueRows(const ProgramRun& run, const ProgramWindow& window)
 {
     std::vector<PixelBox> rows;
-    PollUntil([&] {
+    run.Until([&] {
         const Screenshot shot = TakeScreenshot(window);
         PixelBox leftHalf = FindPixels(shot, kPageRGB, 0, shot.width, 0, shot.height, 0);
         leftHalf.right = (leftHalf.left + leftHalf.right) / 2;
@@ -54,10 +54,10 @@ std::vector<PixelBox> ValueRows(const ProgramWindow& window)
 }
 
 // Waits for the window's title to end in the changed mark.
-bool WaitForChangedTitle(ProgramRun& run, ProgramWindow* window)
+bool WaitForChangedTitle(const ProgramRun& run, ProgramWindow* window)
 {
-    return PollUntil([&] {
-        return run.WaitForWindow("Kelmora - ", 1, window) && !window->title.empty() && window->title.back() == '*';
+    return run.Until([&] {
+        return run.FindWindow("Kelmora - ", window) && !window->title.empty() && window->title.back() == '*';
     });
 }
 
@@ -73,8 +73,8 @@ TEST_P(EndingSignalProgram, UnsavedTypingIsAutoSavedAndOfferedAtTheNextStart)
     const std::string path = fRun.WorkingFolder() + "Table.cmbl";
     SaveTableDocument(path, kPageColor, kValueColor, kRows);
     ProgramWindow window;
-    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo}, "Kelmora - Table", 60, &window)) << fRun.Report();
-    const std::vector<PixelBox> rows = ValueRows(window);
+    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo}, "Kelmora - Table", &window)) << fRun.Report();
+    const std::vector<PixelBox> rows = ValueRows(fRun, window);
     ASSERT_EQ(rows.size(), size_t(kRows)) << fRun.Report();
 
     ProgramInput keys;
@@ -89,7 +89,7 @@ TEST_P(EndingSignalProgram, UnsavedTypingIsAutoSavedAndOfferedAtTheNextStart)
 
     ASSERT_EQ(kill(fRun.Pid(), signal), 0);
     int status = 0;
-    ASSERT_TRUE(fRun.WaitForEnd(60, &status)) << "still running after the signal\n" << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForEnd(&status)) << fRun.Report();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status << "\n" << fRun.Report();
     EXPECT_EQ(fRun.Dialogs().size(), 1u) << "no question at the end\n" << fRun.Report();
     ASSERT_TRUE(std::filesystem::exists(RecoveryFile())) << fRun.Report();
@@ -99,13 +99,13 @@ TEST_P(EndingSignalProgram, UnsavedTypingIsAutoSavedAndOfferedAtTheNextStart)
     // dialog log goes on from the first start's.
     fRun.AnswerDialogs({kNo, kRecoveryOpen, kNo});
     fRun.Start();
-    ASSERT_TRUE(fRun.WaitForDialogs(3, 60)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForDialogs(3)) << fRun.Report();
     EXPECT_EQ(fRun.Dialogs()[2].kind, "Custom");
     EXPECT_EQ(fRun.Dialogs()[2].title, Key(L"IDSX_RECOVERED_DATA_TITLE"));
     // It tells what happened: the program was stopped, no run was collecting.
     EXPECT_EQ(fRun.Dialogs()[2].text, Key(L"IDSX_RECOVERED_DATA_STOPPED_MSG"));
     ASSERT_TRUE(WaitForChangedTitle(fRun, &window)) << "the recovered document, changed\n" << fRun.Report();
-    const std::vector<PixelBox> recovered = ValueRows(window);
+    const std::vector<PixelBox> recovered = ValueRows(fRun, window);
     ASSERT_EQ(recovered.size(), size_t(kRows)) << fRun.Report();
     // Six digits where the other rows have one.
     const auto width = [](const PixelBox& box) { return box.right - box.left + 1; };
@@ -113,7 +113,7 @@ TEST_P(EndingSignalProgram, UnsavedTypingIsAutoSavedAndOfferedAtTheNextStart)
     EXPECT_FALSE(std::filesystem::exists(RecoveryFile())) << "taken back, the files go";
 
     fRun.Close(window);
-    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+    EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
     ASSERT_EQ(fRun.Dialogs().size(), 4u) << fRun.Report();
     EXPECT_EQ(fRun.Dialogs()[3].kind, "AskSaveChanges");
 }
@@ -124,12 +124,12 @@ TEST_P(EndingSignalProgram, AnUnchangedDocumentLeavesNothingToRecover)
     const std::string path = fRun.WorkingFolder() + "Table.cmbl";
     SaveTableDocument(path, kPageColor, kValueColor, kRows);
     ProgramWindow window;
-    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo}, "Kelmora - Table", 60, &window)) << fRun.Report();
-    ASSERT_EQ(ValueRows(window).size(), size_t(kRows)) << fRun.Report();
+    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo}, "Kelmora - Table", &window)) << fRun.Report();
+    ASSERT_EQ(ValueRows(fRun, window).size(), size_t(kRows)) << fRun.Report();
 
     ASSERT_EQ(kill(fRun.Pid(), signal), 0);
     int status = 0;
-    ASSERT_TRUE(fRun.WaitForEnd(60, &status)) << "still running after the signal\n" << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForEnd(&status)) << fRun.Report();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status << "\n" << fRun.Report();
     EXPECT_EQ(fRun.Dialogs().size(), 1u) << "no question at the end\n" << fRun.Report();
     EXPECT_FALSE(std::filesystem::exists(RecoveryFile()));

@@ -21,7 +21,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,16 +154,62 @@ testing::Environment* const gHeldDisplay = testing::AddGlobalTestEnvironment(new
 
 void PauseMilliseconds(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-bool PollUntil(const std::function<bool()>& ready, int seconds)
+bool PollUntil(const std::function<bool()>& ready, const std::function<bool()>& going,
+               const std::function<std::string()>& what)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end)
+    constexpr auto kNoteEvery = std::chrono::minutes(2);
+    const auto start = std::chrono::steady_clock::now();
+    auto nextNote = start + kNoteEvery;
+    for (;;)
     {
         if (ready())
             return true;
+        if (!going())
+            return ready();
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextNote)
+        {
+            nextNote += kNoteEvery;
+            const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+            const long minutes = long(std::chrono::duration_cast<std::chrono::minutes>(now - start).count());
+            std::fprintf(stderr, "[ still waiting after %ld minutes in %s.%s: %s ]\n", minutes,
+                         test != nullptr ? test->test_suite_name() : "?", test != nullptr ? test->name() : "?",
+                         what().c_str());
+            std::fflush(stderr);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return ready();
+}
+
+std::string ProcessState(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const size_t name = line.rfind(')');
+    if (name == std::string::npos)
+        return "no longer there";
+    // After the name: the state, then the 11th and 12th fields on are the
+    // user and system times in clock ticks.
+    std::istringstream fields(line.substr(name + 2));
+    std::string state;
+    std::string field;
+    fields >> state;
+    double ticks = 0.0;
+    for (int i = 1; i <= 12 && fields >> field; ++i)
+        if (i >= 11)
+            ticks += std::atof(field.c_str());
+    return "state " + state + ", " + std::to_string(ticks / double(sysconf(_SC_CLK_TCK))) + " s of processor time";
+}
+
+bool ChildHasEnded(pid_t child)
+{
+    if (child <= 0)
+        return true;
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return true;
+    return info.si_pid != 0;
 }
 
 ProgramRun::ProgramRun()
@@ -309,11 +355,22 @@ void ProgramRun::Start(const std::vector<std::string>& arguments)
 }
 
 bool ProgramRun::StartOnDocument(const std::string& path, const std::vector<int>& responses,
-                                 const std::string& titlePrefix, int seconds, ProgramWindow* window)
+                                 const std::string& titlePrefix, ProgramWindow* window)
 {
     AnswerDialogs(responses);
     Start({path});
-    return WaitForWindow(titlePrefix, seconds, window);
+    return WaitForWindow(titlePrefix, window);
+}
+
+bool ProgramRun::HasEnded() const { return ChildHasEnded(fPid); }
+
+bool ProgramRun::Until(const std::function<bool()>& ready) const
+{
+    return PollUntil(ready, [this] { return !HasEnded(); },
+                     [this] {
+                         return "the program " + std::to_string(fPid) + " (" + ProcessState(fPid) + ") so far:\n" +
+                                Report();
+                     });
 }
 
 bool ProgramRun::IsRunning()
@@ -328,30 +385,20 @@ bool ProgramRun::IsRunning()
     return false;
 }
 
-int ProgramRun::WaitForExit(int seconds)
+int ProgramRun::WaitForExit()
 {
     int status = 0;
-    if (!WaitForEnd(seconds, &status))
+    if (!WaitForEnd(&status))
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool ProgramRun::WaitForEnd(int seconds, int* status)
+bool ProgramRun::WaitForEnd(int* status)
 {
     if (fPid <= 0)
         return false;
-    pid_t done = 0;
-    PollUntil([&] {
-        done = waitpid(fPid, status, WNOHANG);
-        return done != 0;
-    }, seconds);
-    if (done == 0)
-    {
-        kill(fPid, SIGKILL);
-        waitpid(fPid, status, 0);
-        fPid = -1;
-        return false;
-    }
+    Until([this] { return HasEnded(); });
+    const pid_t done = waitpid(fPid, status, 0);
     fPid = -1;
     return done > 0;
 }
@@ -364,9 +411,9 @@ std::string ProgramRun::Report() const
            "--- dialogs:\n" + ReadFileBytes(fTools.Path() + "dialogs");
 }
 
-bool ProgramRun::WaitForOutput(const std::string& text, int seconds) const
+bool ProgramRun::WaitForOutput(const std::string& text) const
 {
-    return PollUntil([&] { return Output().find(text) != std::string::npos; }, seconds);
+    return Until([&] { return Output().find(text) != std::string::npos; });
 }
 
 std::vector<ShownInProgram> ProgramRun::Dialogs() const
@@ -386,39 +433,40 @@ std::vector<ShownInProgram> ProgramRun::Dialogs() const
     return shown;
 }
 
-bool ProgramRun::WaitForDialogs(size_t count, int seconds) const
+bool ProgramRun::WaitForDialogs(size_t count) const
 {
-    return PollUntil([&] { return Dialogs().size() >= count; }, seconds);
+    return Until([&] { return Dialogs().size() >= count; });
 }
 
-bool ProgramRun::WaitForWindow(const std::string& titlePrefix, int seconds, ProgramWindow* window) const
+bool ProgramRun::FindWindow(const std::string& titlePrefix, ProgramWindow* window) const
 {
-    const pid_t pid = fPid;
-    return PollUntil([&] {
-        for (const ProgramWindow& w : WindowsOf(pid))
-            if (w.title.rfind(titlePrefix, 0) == 0)
-            {
-                *window = w;
-                return true;
-            }
-        return false;
-    }, seconds);
+    for (const ProgramWindow& w : WindowsOf(fPid))
+        if (w.title.rfind(titlePrefix, 0) == 0)
+        {
+            *window = w;
+            return true;
+        }
+    return false;
+}
+
+bool ProgramRun::WaitForWindow(const std::string& titlePrefix, ProgramWindow* window) const
+{
+    return Until([&] { return FindWindow(titlePrefix, window); });
 }
 
 std::vector<ProgramWindow> ProgramRun::Windows() const { return WindowsOf(fPid); }
 
-bool ProgramRun::WaitForNewWindow(const std::vector<ProgramWindow>& before, int seconds, ProgramWindow* found) const
+bool ProgramRun::WaitForNewWindow(const std::vector<ProgramWindow>& before, ProgramWindow* found) const
 {
-    const pid_t pid = fPid;
-    return PollUntil([&] {
-        for (const ProgramWindow& w : WindowsOf(pid))
+    return Until([&] {
+        for (const ProgramWindow& w : WindowsOf(fPid))
             if (std::none_of(before.begin(), before.end(), [&](const ProgramWindow& b) { return b.id == w.id; }))
             {
                 *found = w;
                 return true;
             }
         return false;
-    }, seconds);
+    });
 }
 
 size_t ProgramRun::CountPixels(const ProgramWindow& window, unsigned long rgb) const
@@ -636,7 +684,7 @@ bool ProgramInput::Key(unsigned long topLevel, int x, int y, unsigned long symbo
     return true;
 }
 
-bool ProgramInput::WaitUntilHandled(unsigned long topLevel, int seconds)
+bool ProgramInput::WaitUntilHandled(unsigned long topLevel)
 {
     Display* display = fParts->display;
     if (display == nullptr)
@@ -662,41 +710,48 @@ bool ProgramInput::WaitUntilHandled(unsigned long topLevel, int seconds)
     event.xclient.data.l[2] = long(topLevel);
     XSendEvent(display, Window(topLevel), False, NoEventMask, &event);
     XFlush(display);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;)
-    {
-        while (XPending(display) > 0)
-        {
-            XEvent got;
-            XNextEvent(display, &got);
-            if (got.type == ClientMessage && got.xclient.message_type == protocols &&
-                got.xclient.data.l[0] == long(ping) && got.xclient.data.l[1] == token)
-                return true;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        poll(&connection, 1, int(std::min<long long>(left.count(), 100)));
-    }
+    bool answered = false;
+    PollUntil(
+        [&] {
+            while (!answered && XPending(display) > 0)
+            {
+                XEvent got;
+                XNextEvent(display, &got);
+                answered = got.type == ClientMessage && got.xclient.message_type == protocols &&
+                           got.xclient.data.l[0] == long(ping) && got.xclient.data.l[1] == token;
+            }
+            return answered;
+        },
+        [&] { return Exists(topLevel); },
+        [&] { return "the window " + std::to_string(topLevel) + " to answer a ping"; });
+    return answered;
 }
 
-bool ProgramInput::WaitForWindowOver(unsigned long topLevel, int x, int y, int seconds)
+bool ProgramInput::Exists(unsigned long topLevel) const
+{
+    Display* display = fParts->display;
+    XWindowAttributes attributes;
+    return display != nullptr && XGetWindowAttributes(display, Window(topLevel), &attributes) != 0;
+}
+
+bool ProgramInput::IsWindowOver(unsigned long topLevel, int x, int y) const
 {
     Display* display = fParts->display;
     if (display == nullptr)
         return false;
     const Window root = DefaultRootWindow(display);
-    return PollUntil(
-        [&] {
-            int rx = 0, ry = 0, ax = 0, ay = 0;
-            Window child = 0;
-            Window above = 0;
-            XTranslateCoordinates(display, Window(topLevel), root, x, y, &rx, &ry, &child);
-            XTranslateCoordinates(display, root, root, rx, ry, &ax, &ay, &above);
-            return above != 0 && above != Window(topLevel);
-        },
-        seconds);
+    int rx = 0, ry = 0, ax = 0, ay = 0;
+    Window child = 0;
+    Window above = 0;
+    XTranslateCoordinates(display, Window(topLevel), root, x, y, &rx, &ry, &child);
+    XTranslateCoordinates(display, root, root, rx, ry, &ax, &ay, &above);
+    return above != 0 && above != Window(topLevel);
+}
+
+bool ProgramInput::WaitForWindowOver(unsigned long topLevel, int x, int y)
+{
+    return PollUntil([&] { return IsWindowOver(topLevel, x, y); }, [&] { return Exists(topLevel); },
+                     [&] { return "a window over the point " + std::to_string(x) + ", " + std::to_string(y); });
 }
 
 Screenshot TakeScreenshot(const ProgramWindow& window)

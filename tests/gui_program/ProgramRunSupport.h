@@ -96,33 +96,46 @@ public:
     // Starts it on the document with the dialogs' responses, and waits for
     // its window whose title begins with the prefix.
     bool StartOnDocument(const std::string& path, const std::vector<int>& responses,
-                         const std::string& titlePrefix, int seconds, ProgramWindow* window);
+                         const std::string& titlePrefix, ProgramWindow* window);
     pid_t Pid() const { return fPid; }
-    // Waits up to the seconds for the program's end; its exit status, or
-    // -1 when it was still running (then it is killed) or ended by a signal.
-    int WaitForExit(int seconds);
-    // Waits up to the seconds for the program's end and gives its wait
-    // status; false when it was still running (then it is killed).
-    bool WaitForEnd(int seconds, int* status);
+
+    // The waits below wait for what they name, however long a loaded
+    // machine takes for it, and end early only when the program has ended
+    // (or was never started); a program that hangs is ended by the suite's
+    // time-out, and a long wait leaves notes on standard error meanwhile.
+    // Looks until ready() holds, first at once, then every few
+    // milliseconds; false when the program ended first and ready() does
+    // not hold after it.
+    bool Until(const std::function<bool()>& ready) const;
+    // True once the program has ended (it is left to be waited for).
+    bool HasEnded() const;
+    // Waits for the program's end; its exit status, or -1 when it ended by
+    // a signal or there was no program.
+    int WaitForExit();
+    // Waits for the program's end and gives its wait status; false when
+    // there was no program.
+    bool WaitForEnd(int* status);
     bool IsRunning();
 
     std::string Output() const;
     // Standard output, standard error and the dialog log, for failure reports.
     std::string Report() const;
     // Waits until the standard output holds the text.
-    bool WaitForOutput(const std::string& text, int seconds) const;
+    bool WaitForOutput(const std::string& text) const;
     std::vector<ShownInProgram> Dialogs() const;
     // Waits until the dialog log holds at least that many entries.
-    bool WaitForDialogs(size_t count, int seconds) const;
+    bool WaitForDialogs(size_t count) const;
 
     // The program's top-level window whose title begins with the prefix,
-    // once it is mapped and drawn.
-    bool WaitForWindow(const std::string& titlePrefix, int seconds, ProgramWindow* window) const;
+    // once it is mapped.
+    bool WaitForWindow(const std::string& titlePrefix, ProgramWindow* window) const;
+    // The same, looked for once.
+    bool FindWindow(const std::string& titlePrefix, ProgramWindow* window) const;
     // The program's mapped top-level windows now.
     std::vector<ProgramWindow> Windows() const;
     // A mapped top-level window of the program that is none of those given
     // (a menu that opened, a dialog), once it is there.
-    bool WaitForNewWindow(const std::vector<ProgramWindow>& before, int seconds, ProgramWindow* found) const;
+    bool WaitForNewWindow(const std::vector<ProgramWindow>& before, ProgramWindow* found) const;
     // Pixels of the window (packed 0xRRGGBB, row by row) exactly equal to
     // the colour.
     size_t CountPixels(const ProgramWindow& window, unsigned long rgb) const;
@@ -145,9 +158,19 @@ private:
 
 // Sleeps that long: only where a test shows that something does not happen.
 void PauseMilliseconds(int milliseconds);
-// Looks until ready() holds, first at once, then every few milliseconds;
-// false when the seconds passed first.
-bool PollUntil(const std::function<bool()>& ready, int seconds = 60);
+// Looks until ready() holds, first at once, then every few milliseconds,
+// while going() holds: false when going() stopped holding first and
+// ready() does not hold after it.  No clock bounds the wait; each time it
+// passes another two minutes, a note on standard error names the test and
+// gives what() (what is awaited, what the awaited process did so far), so
+// that a wait the suite's time-out ends leaves its story in the log.
+bool PollUntil(const std::function<bool()>& ready, const std::function<bool()>& going,
+               const std::function<std::string()>& what);
+// True once the child process has ended (it is left to be waited for).
+bool ChildHasEnded(pid_t child);
+// The process's state (R running, S sleeping, D waiting for the disk, T
+// stopped ...) and the processor time it has used, for the notes of a wait.
+std::string ProcessState(pid_t pid);
 
 // A test of the running program: the strings of the top-level folder and
 // the program's run.
@@ -195,13 +218,17 @@ public:
     bool Key(unsigned long topLevel, int x, int y, unsigned long symbol);
     // Waits until the program has dispatched every event the X server sent
     // it before the call: the top-level window answers a ping, which the
-    // toolkit reads only after the events queued before it; false after the
-    // seconds.
-    bool WaitUntilHandled(unsigned long topLevel, int seconds = 60);
+    // toolkit reads only after the events queued before it; false when the
+    // window is gone first (its program ended or closed it).
+    bool WaitUntilHandled(unsigned long topLevel);
     // Waits until another top-level window shows at the point of the
-    // window (a cell editor over its cell); false after the seconds (0:
-    // looks once).
-    bool WaitForWindowOver(unsigned long topLevel, int x, int y, int seconds = 60);
+    // window (a cell editor over its cell); false when the window is gone
+    // first.
+    bool WaitForWindowOver(unsigned long topLevel, int x, int y);
+    // Whether another top-level window shows at the point now.
+    bool IsWindowOver(unsigned long topLevel, int x, int y) const;
+    // Whether the top-level window still exists on the X server.
+    bool Exists(unsigned long topLevel) const;
 
 private:
     struct Parts;

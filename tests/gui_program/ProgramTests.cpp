@@ -68,7 +68,7 @@ TEST_F(Program, StartUpPrintsItsFoldersChecksTheDriverAndShowsAWindowTitledByThe
     // A path where nothing is counts as no document named.
     fRun.Start({fRun.WorkingFolder() + "nothing here.cmbl"});
     ProgramWindow window;
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", &window)) << fRun.Report();
 
     const std::string out = fRun.Output();
     std::string working = fRun.StartFolder();
@@ -92,7 +92,7 @@ TEST_F(Program, StartUpPrintsItsFoldersChecksTheDriverAndShowsAWindowTitledByThe
     // A new document, made by the delivered start-up message.
     EXPECT_EQ(window.title, "Kelmora - " + Key(L"IDSX_FILE_DEFAULT_NAME"));
     fRun.Close(window);
-    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+    EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
 }
 
 TEST_F(Program, ADocumentGivenOnTheCommandLineOpensAndItsPageDrawsInTheWindow)
@@ -100,18 +100,18 @@ TEST_F(Program, ADocumentGivenOnTheCommandLineOpensAndItsPageDrawsInTheWindow)
     const std::string path = fRun.WorkingFolder() + "Blue page.cmbl";
     SaveColouredDocument(path);
     ProgramWindow window;
-    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo}, "Kelmora - Blue page", 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo}, "Kelmora - Blue page", &window)) << fRun.Report();
     // The page fills the canvas below the menu and tool bars: most of the
     // window shows the page colour once it is drawn.
     size_t coloured = 0;
-    PollUntil([&] {
+    fRun.Until([&] {
         coloured = fRun.CountPixels(window, kPageRGB);
         return coloured * 2 > size_t(window.width) * size_t(window.height);
     });
     EXPECT_GT(coloured * 2, size_t(window.width) * size_t(window.height))
         << coloured << " of " << window.width << " x " << window.height;
     fRun.Close(window);
-    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+    EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
 }
 
 // A working folder whose Support folder would have the program take a title
@@ -153,7 +153,7 @@ TEST_F(Program, StartedFromAFolderHoldingSupportFilesItTakesItsOwnInstallationAn
     fRun.Start();
     ProgramWindow window;
     // The installation's strings: the shipped title, not the planted one.
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - " + Key(L"IDSX_FILE_DEFAULT_NAME"), 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - " + Key(L"IDSX_FILE_DEFAULT_NAME"), &window)) << fRun.Report();
     EXPECT_NE(fRun.Output().find("Top Level Folder: '" + fRun.TopFolder() + "'\n"), std::string::npos)
         << fRun.Report();
 
@@ -161,12 +161,12 @@ TEST_F(Program, StartedFromAFolderHoldingSupportFilesItTakesItsOwnInstallationAn
     PressF1(window);
     const std::string page = "file://" + fRun.TopFolder() + "Linux/Support/help/HelpIntro.html";
     const std::string log = fRun.ToolsFolder() + "xdg-open.log";
-    PollUntil([&] { return !ReadFileBytes(log).empty(); });
+    fRun.Until([&] { return !ReadFileBytes(log).empty(); });
     EXPECT_EQ(ReadFileBytes(log), page + "\n") << fRun.Report();
     EXPECT_FALSE(std::filesystem::exists(planted + ".ran")) << "the working folder's script ran";
     EXPECT_EQ(fRun.Dialogs().size(), 1u) << fRun.Report();
     fRun.Close(window);
-    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+    EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
 }
 
 TEST_F(Program, F1WithoutABrowserTellsThatTheHelpPageCouldNotBeShownAndNamesItsFile)
@@ -177,9 +177,9 @@ TEST_F(Program, F1WithoutABrowserTellsThatTheHelpPageCouldNotBeShownAndNamesItsF
     fRun.AnswerDialogs({kNo, kOK});
     fRun.Start();
     ProgramWindow window;
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", &window)) << fRun.Report();
     PressF1(window);
-    ASSERT_TRUE(fRun.WaitForDialogs(2, 60)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForDialogs(2)) << fRun.Report();
     const ShownInProgram told = fRun.Dialogs()[1];
     EXPECT_EQ(told.kind, "MessageBox");
     const std::string page = fRun.TopFolder() + "Linux/Support/help/HelpIntro.html";
@@ -189,27 +189,34 @@ TEST_F(Program, F1WithoutABrowserTellsThatTheHelpPageCouldNotBeShownAndNamesItsF
     expected.replace(expected.find(placeholder), placeholder.size(), page);
     EXPECT_EQ(told.text, expected) << fRun.Report();
     fRun.Close(window);
-    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+    EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
 }
 
-// Alt+B opens the Debug menu where there is one: its menu window appears.
-bool DebugMenuOpens(ProgramRun& run, const ProgramWindow& window)
+// Alt and the letter open that menu of the bar: its menu window appears.
+bool MenuOpens(ProgramRun& run, const ProgramWindow& window, unsigned long letter)
 {
     ProgramInput keys;
     EXPECT_TRUE(keys.Ready()) << "the X server's test extension";
     keys.Focus(window.id);
     const std::vector<ProgramWindow> before = run.Windows();
-    keys.PressWithAlt(XK_b);
+    keys.PressWithAlt(letter);
     // The menu is mapped while the key is handled: once it was, the windows
     // tell.  A menu drops from the menu bar: a window of some size over the
     // main window whose top is just under the bar (the program's small
     // hidden helper windows lie elsewhere, and a pop-up shown meanwhile over
     // the page is no menu of the bar).
+    // The main window where it is now: the program may have moved or sized
+    // it since it first showed.
+    const std::vector<ProgramWindow> after = run.Windows();
+    ProgramWindow shown = window;
+    for (const ProgramWindow& w : after)
+        if (w.id == window.id)
+            shown = w;
     bool opened = false;
-    for (const ProgramWindow& menu : run.Windows())
+    for (const ProgramWindow& menu : after)
         if (std::none_of(before.begin(), before.end(), [&](const ProgramWindow& b) { return b.id == menu.id; }))
-            opened = opened || (menu.width > 20 && menu.height > 20 && menu.x >= window.x && menu.y >= window.y &&
-                                menu.x < window.x + window.width && menu.y < window.y + 60);
+            opened = opened || (menu.width > 20 && menu.height > 20 && menu.x >= shown.x && menu.y >= shown.y &&
+                                menu.x < shown.x + shown.width && menu.y < shown.y + 60);
     keys.Press(XK_Escape);
     return opened;
 }
@@ -224,10 +231,13 @@ TEST_F(Program, TheDebugMenuShowsOnlyWhenTheEnvironmentAsksForIt)
         run.AnswerDialogs({kNo});
         run.Start();
         ProgramWindow window;
-        ASSERT_TRUE(run.WaitForWindow("Kelmora - ", 60, &window)) << run.Report();
-        EXPECT_EQ(DebugMenuOpens(run, window), wanted) << (wanted ? "asked for" : "not asked for");
+        ASSERT_TRUE(run.WaitForWindow("Kelmora - ", &window)) << run.Report();
+        // The program ready for the keys of the menu bar: Alt+F opens the
+        // File menu, which every program has.
+        ASSERT_TRUE(run.Until([&] { return MenuOpens(run, window, XK_f); })) << run.Report();
+        EXPECT_EQ(MenuOpens(run, window, XK_b), wanted) << (wanted ? "asked for" : "not asked for");
         run.Close(window);
-        EXPECT_EQ(run.WaitForExit(60), 0) << run.Report();
+        EXPECT_EQ(run.WaitForExit(), 0) << run.Report();
     }
 }
 
@@ -282,6 +292,10 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
         setenv(kSessionTop, fRun.TopFolder().c_str(), 1);
         setenv(kSessionHome, fRun.HomeFolder().c_str(), 1);
         setenv(kSessionCache, fRun.CacheFolder().c_str(), 1);
+        // The one test runs whatever shard of the suite this one is.
+        unsetenv("GTEST_SHARD_INDEX");
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_STATUS_FILE");
         if (freopen(report.c_str(), "w", stdout) == nullptr)
             _exit(3);
         execl(self.c_str(), self.c_str(),
@@ -289,7 +303,8 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
               static_cast<char*>(nullptr));
         _exit(4);
     }
-    PollUntil([&] { return ReadFileBytes(report).find("saved\n") != std::string::npos; });
+    PollUntil([&] { return ReadFileBytes(report).find("saved\n") != std::string::npos; },
+              [&] { return !ChildHasEnded(child); }, [&] { return "the session's report: " + ReadFileBytes(report); });
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -308,7 +323,7 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
     fRun.AnswerDialogs({kNo, kRecoveryOpen, kCancel, kNo});
     fRun.Start();
     ProgramWindow window;
-    ASSERT_TRUE(fRun.WaitForDialogs(2, 60)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForDialogs(2)) << fRun.Report();
     const std::vector<ShownInProgram> dialogs = fRun.Dialogs();
     EXPECT_EQ(dialogs[1].kind, "Custom");
     EXPECT_EQ(dialogs[1].title, Key(L"IDSX_RECOVERED_DATA_TITLE"));
@@ -317,28 +332,28 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
     // The program marks the document changed once it is read, and its page
     // may be drawn before that: each is waited for.
     const std::string recoveredTitle = "Kelmora - " + Key(L"IDSX_FILE_DEFAULT_NAME") + "*";
-    ASSERT_TRUE(fRun.WaitForWindow(recoveredTitle, 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForWindow(recoveredTitle, &window)) << fRun.Report();
     EXPECT_EQ(window.title, recoveredTitle);
     size_t coloured = 0;
-    PollUntil([&] {
+    fRun.Until([&] {
         coloured = fRun.CountPixels(window, kPageRGB);
         return coloured * 2 > size_t(window.width) * size_t(window.height) ||
-               !fRun.WaitForWindow(recoveredTitle, 1, &window);
+               !fRun.FindWindow(recoveredTitle, &window);
     });
     EXPECT_GT(coloured * 2, size_t(window.width) * size_t(window.height));
-    EXPECT_TRUE(PollUntil([&] {
+    EXPECT_TRUE(fRun.Until([&] {
         return !std::filesystem::exists(recovery) && !std::filesystem::exists(recovery + ".bin");
     })) << "the recovery files stay";
 
     // A changed document: closing asks to save it; Cancel keeps the program.
     fRun.Close(window);
-    ASSERT_TRUE(fRun.WaitForDialogs(3, 60));
+    ASSERT_TRUE(fRun.WaitForDialogs(3));
     EXPECT_EQ(fRun.Dialogs()[2].kind, "AskSaveChanges");
     ProgramInput input;
     EXPECT_TRUE(input.WaitUntilHandled(window.id)) << "the close was not handled\n" << fRun.Report();
     EXPECT_TRUE(fRun.IsRunning()) << "a refused close keeps the program running";
     fRun.Close(window);
-    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+    EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
     const std::vector<ShownInProgram> all = fRun.Dialogs();
     ASSERT_EQ(all.size(), 4u) << "no message besides the questions";
     EXPECT_EQ(all[3].kind, "AskSaveChanges");

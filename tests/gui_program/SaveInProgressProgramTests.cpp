@@ -71,7 +71,7 @@ TEST(SaveInProgressProgram, ShortcutsAndTheCloseDuringASaveRunNothingAndTheFileI
     SaveLargeDocument(path);
     // The driver question; a question at a close is cancelled.
     ProgramWindow window;
-    ASSERT_TRUE(run.StartOnDocument(path, {kNo, kCancel, kCancel, kCancel}, "Kelmora - Large run", 120, &window))
+    ASSERT_TRUE(run.StartOnDocument(path, {kNo, kCancel, kCancel, kCancel}, "Kelmora - Large run", &window))
         << run.Report();
     ProgramInput keys;
     ASSERT_TRUE(keys.Ready()) << "the X server's test extension";
@@ -80,7 +80,7 @@ TEST(SaveInProgressProgram, ShortcutsAndTheCloseDuringASaveRunNothingAndTheFileI
     // Select all and cut: the table goes, an undo step and a changed document.
     keys.Press(XK_a, true);
     keys.Press(XK_x, true);
-    PollUntil([&] { return run.WaitForWindow("Kelmora - Large run", 1, &window) && window.title.back() == '*'; });
+    run.Until([&] { return run.FindWindow("Kelmora - Large run", &window) && window.title.back() == '*'; });
     ASSERT_EQ(window.title.back(), '*') << "the cut changed the document\n" << run.Report();
 
     // Save, and while it runs: quit, the window's close and undo.
@@ -89,12 +89,7 @@ TEST(SaveInProgressProgram, ShortcutsAndTheCloseDuringASaveRunNothingAndTheFileI
     run.Close(window);
     keys.Press(XK_z, true, false, false);
     // The saved document is no longer changed.
-    PollUntil(
-        [&] {
-            return !run.IsRunning() ||
-                   (run.WaitForWindow("Kelmora - Large run", 1, &window) && window.title.back() != '*');
-        },
-        120);
+    run.Until([&] { return run.FindWindow("Kelmora - Large run", &window) && window.title.back() != '*'; });
     ASSERT_TRUE(run.IsRunning()) << "the program lives\n" << run.Report();
     EXPECT_NE(window.title.back(), '*') << "the save ended and nothing changed the document after it";
     // Everything sent during the save was handled; then a pause on purpose:
@@ -108,7 +103,7 @@ TEST(SaveInProgressProgram, ShortcutsAndTheCloseDuringASaveRunNothingAndTheFileI
 
     // Closed now, the saved document asks nothing.
     run.Close(window);
-    EXPECT_EQ(run.WaitForExit(120), 0) << run.Report();
+    EXPECT_EQ(run.WaitForExit(), 0) << run.Report();
     EXPECT_EQ(run.Dialogs().size(), 1u);
 
     size_t dataSets = 0;

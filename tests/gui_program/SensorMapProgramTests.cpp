@@ -50,10 +50,10 @@ TEST_F(SensorMapProgram, TheShippedMapIsReadAtStartUp)
     fRun.AnswerDialogs({kDriverNo});
     fRun.Start();
     ProgramWindow window;
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", &window)) << fRun.Report();
     EXPECT_EQ(0u, MapMessages());
     fRun.Close(window);
-    EXPECT_EQ(0, fRun.WaitForExit(60)) << fRun.Report();
+    EXPECT_EQ(0, fRun.WaitForExit()) << fRun.Report();
     // Trace lines reach the output file when the program ends.
     const std::string out = fRun.Output();
     const size_t at = out.find("Sensor map read: ");
@@ -74,10 +74,10 @@ TEST_F(SensorMapProgram, ADamagedMapIsToldAndTheProgramRunsOn)
     fRun.AnswerDialogs({kDriverNo, kMessageOK});
     fRun.Start();
     ProgramWindow window;
-    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", &window)) << fRun.Report();
     EXPECT_EQ(1u, MapMessages()) << fRun.Report();
     fRun.Close(window);
-    EXPECT_EQ(0, fRun.WaitForExit(60)) << fRun.Report();
+    EXPECT_EQ(0, fRun.WaitForExit()) << fRun.Report();
     EXPECT_NE(std::string::npos, fRun.Output().find("Sensor map read: 0 sensors")) << fRun.Report();
 }
 
@@ -86,7 +86,7 @@ TEST_F(SensorMapProgram, WithoutAMapTheProgramEndsWithTheReport)
     std::filesystem::remove(MapPath());
     fRun.AnswerDialogs({kDriverNo});
     fRun.Start();
-    EXPECT_EQ(kAssertExitStatus, fRun.WaitForExit(60)) << fRun.Report();
+    EXPECT_EQ(kAssertExitStatus, fRun.WaitForExit()) << fRun.Report();
     const std::vector<ShownInProgram> dialogs = fRun.Dialogs();
     ASSERT_FALSE(dialogs.empty()) << fRun.Report();
     EXPECT_EQ("AppError", dialogs.back().kind) << fRun.Report();

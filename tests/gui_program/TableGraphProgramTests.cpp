@@ -64,11 +64,11 @@ std::vector<std::pair<int, int>> TableLines(const Screenshot& shot, const PixelB
 
 // Screenshots of the window until the page's colour shows and the test
 // holds for the bounding box of that colour; the last one.
-Screenshot ShotOfPage(const ProgramWindow& window, PixelBox* page,
+Screenshot ShotOfPage(const ProgramRun& run, const ProgramWindow& window, PixelBox* page,
                       const std::function<bool(const Screenshot&, const PixelBox&)>& ready)
 {
     Screenshot shot;
-    PollUntil([&] {
+    run.Until([&] {
         shot = TakeScreenshot(window);
         *page = FindPixels(shot, kPageRGB, 0, shot.width, 0, shot.height, 0);
         return page->count > 0 && ready(shot, *page);
@@ -86,14 +86,14 @@ TEST_F(TableGraphProgram, TheWindowShowsTheTableAndTheTraceAndATypedValueMovesTh
     SaveTableAndGraphDocument(path);
     // The driver question, then at the close: do not save.
     ProgramWindow window;
-    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo, kNo}, "Kelmora - Table and graph", 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo, kNo}, "Kelmora - Table and graph", &window)) << fRun.Report();
 
     // The page: the bounding box of its colour; the table in its left half,
     // the graph in its right half.
     PixelBox page;
     PixelBox table;
     PixelBox graph;
-    Screenshot shot = ShotOfPage(window, &page, [&](const Screenshot& at, const PixelBox& in) {
+    Screenshot shot = ShotOfPage(fRun, window, &page, [&](const Screenshot& at, const PixelBox& in) {
         const int middle = (in.left + in.right) / 2;
         table = FindPixels(at, kValueRGB, in.left, middle, in.top, in.bottom + 1, kTableTextTolerance);
         graph = FindPixels(at, kValueRGB, middle, in.right + 1, in.top, in.bottom + 1);
@@ -123,7 +123,7 @@ TEST_F(TableGraphProgram, TheWindowShowsTheTableAndTheTraceAndATypedValueMovesTh
     ASSERT_TRUE(input.Key(window.id, x, y, XK_9)) << "the X server's test extension";
     ASSERT_TRUE(input.Key(window.id, x, y, XK_Return));
     PixelBox moved;
-    PollUntil([&] {
+    fRun.Until([&] {
         shot = TakeScreenshot(window);
         moved = FindPixels(shot, kValueRGB, graphMiddle, graph.right + 1, page.top, page.bottom + 1);
         return moved.bottom - moved.top > flat.bottom - flat.top + 20;
@@ -134,7 +134,7 @@ TEST_F(TableGraphProgram, TheWindowShowsTheTableAndTheTraceAndATypedValueMovesTh
     EXPECT_LT(moved.top, flat.top) << "upward";
 
     fRun.Close(window);
-    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+    EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
 }
 
 TEST_F(TableGraphProgram, AColumnOfZerosShowsItsZerosAtOpenAndAfterAnEdit)
@@ -142,10 +142,10 @@ TEST_F(TableGraphProgram, AColumnOfZerosShowsItsZerosAtOpenAndAfterAnEdit)
     const std::string path = fRun.WorkingFolder() + "Zeros.cmbl";
     SaveTableAndGraphDocument(path, 0.0);
     ProgramWindow window;
-    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo, kNo}, "Kelmora - Zeros", 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo, kNo}, "Kelmora - Zeros", &window)) << fRun.Report();
     PixelBox page;
     PixelBox table;
-    Screenshot shot = ShotOfPage(window, &page, [&](const Screenshot& at, const PixelBox& in) {
+    Screenshot shot = ShotOfPage(fRun, window, &page, [&](const Screenshot& at, const PixelBox& in) {
         table = FindPixels(at, kValueRGB, in.left, (in.left + in.right) / 2, in.top, in.bottom + 1,
                            kTableTextTolerance);
         return TableLines(at, table).size() >= 11;
@@ -176,9 +176,9 @@ TEST_F(TableGraphProgram, AColumnOfZerosShowsItsZerosAtOpenAndAfterAnEdit)
     ASSERT_TRUE(input.Key(window.id, x, y, XK_Return));
     ASSERT_TRUE(input.Key(window.id, x, y, XK_Escape));
     // Escape closes the editor: the table is drawn again under it.
-    PollUntil([&] { return !input.WaitForWindowOver(window.id, x, y, 0); });
+    fRun.Until([&] { return !input.IsWindowOver(window.id, x, y); });
     PixelBox after;
-    PollUntil([&] {
+    fRun.Until([&] {
         shot = TakeScreenshot(window);
         after = FindPixels(shot, kValueRGB, page.left, (page.left + page.right) / 2, page.top, page.bottom + 1,
                            kTableTextTolerance);
@@ -188,6 +188,6 @@ TEST_F(TableGraphProgram, AColumnOfZerosShowsItsZerosAtOpenAndAfterAnEdit)
     EXPECT_EQ(zerosInk(shot), openInk) << "the same zeros drawn";
 
     fRun.Close(window);
-    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+    EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
 }
 }  // namespace table_graph_program

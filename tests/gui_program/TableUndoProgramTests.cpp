@@ -66,12 +66,12 @@ TEST_F(TableUndoProgram, UndoWithACellBeingTypedTakesBackTheTypingAndTheProgramL
     SaveTableDocument(path, kPageColor, kValueColor, kRows);
     // The driver question, then at the close: save the changes.
     ProgramWindow window;
-    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo, kYes}, "Kelmora - Table", 60, &window)) << fRun.Report();
+    ASSERT_TRUE(fRun.StartOnDocument(path, {kNo, kYes}, "Kelmora - Table", &window)) << fRun.Report();
 
     // The value column's lines of text: its name and units, then the values.
     std::vector<std::pair<int, int>> lines;
     int right = 0;
-    PollUntil([&] {
+    fRun.Until([&] {
         lines = ColouredLines(window, kValueRGB, &right);
         return lines.size() >= size_t(kRows);
     });
@@ -103,7 +103,7 @@ TEST_F(TableUndoProgram, UndoWithACellBeingTypedTakesBackTheTypingAndTheProgramL
     ASSERT_TRUE(fRun.IsRunning()) << "the redo" << fRun.Report();
 
     fRun.Close(window);
-    EXPECT_EQ(fRun.WaitForExit(60), 0) << fRun.Report();
+    EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
     const std::vector<ShownInProgram> dialogs = fRun.Dialogs();
     ASSERT_EQ(dialogs.size(), 2u) << "the driver question and the close's question alone\n" << fRun.Report();
     EXPECT_EQ(dialogs[1].kind, "AskSaveChanges");

@@ -7,16 +7,15 @@ set -u
 work=$(mktemp -d) || exit 1
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
 server=$!
-tries=0
+# Waits for the server however long a loaded machine takes, while it lives.
 while [ ! -s "$work/display" ]; do
-  if ! kill -0 "$server" 2>/dev/null || [ "$tries" -ge 600 ]; then
+  if ! kill -0 "$server" 2>/dev/null; then
     echo "The X server did not start:" >&2
     cat "$work/log" >&2
     kill "$server" 2>/dev/null
     rm -rf "$work"
     exit 1
   fi
-  tries=$((tries + 1))
   sleep 0.05
 done
 DISPLAY=":$(head -n 1 "$work/display")"

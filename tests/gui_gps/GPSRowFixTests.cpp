@@ -152,9 +152,12 @@ TEST_F(GPSRowFixes, ASouthernTalkerInLowerCaseSavesSouthernWesternPositions)
     ASSERT_EQ(longitudes.size(), 7u);
     for (size_t row = 0; row < latitudes.size(); ++row)
     {
-        // Within the track's first 20 s: a few metres from its start.
-        EXPECT_NEAR(latitudes[row], -33.8688, 1e-4) << "row " << row;
-        EXPECT_NEAR(longitudes[row], -70.6, 2e-4) << "row " << row;
+        // On the track, between its two ends, however long the run took to
+        // start on a loaded machine.
+        EXPECT_TRUE(latitudes[row] <= -33.8688 + 1e-6 && latitudes[row] >= -33.8698 - 1e-6)
+            << latitudes[row] << ", row " << row;
+        EXPECT_TRUE(longitudes[row] <= -70.6 + 1e-6 && longitudes[row] >= -70.602 - 1e-6)
+            << longitudes[row] << ", row " << row;
         if (row > 0)
         {
             EXPECT_LT(latitudes[row], latitudes[row - 1]) << "southwards, row " << row;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -55,6 +56,10 @@ protected:
                             box->WaitForSamplerPass(5000);
                     simulation->WaitForReaderWaiting(NodePath(i), 5000);
                 }
+            // A worker that waits for nothing gives up the processor: 40 of
+            // them spinning would starve the main thread on a loaded machine.
+            if (!onMain && !workersWait->load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             // The clock stands at the cap a test sets.
             if (now->load() < cap->load())
                 *now = std::min(cap->load(), now->load() + int64_t(milliseconds) * 1000);

@@ -1507,7 +1507,12 @@ TEST_P(BoxPhotogateRepliesLost, ThePersonIsToldTheEventsCouldNotBeReadAndTheTemp
     const cppstring gateName = SensorOn(box, 5)->GetNameWithSourcePrefix(true, false);
     Box()->ClearLog();
     ASSERT_NO_FATAL_FAILURE(RunAndStop(box, "", lines + GetParam().line + "\n"));
-    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    ASSERT_EQ(dialogs.Shown().size(), 1u) << [&] {
+        std::string texts;
+        for (const GShownDialog& shown : dialogs.Shown())
+            texts += ConvertWideToUTF8(shown.text) + "\n";
+        return texts;
+    }();
     const cppstring& text = dialogs.Shown().front().text;
     EXPECT_NE(text.find(L"did not send all the events it recorded for " + gateName), cppstring::npos)
         << ConvertWideToUTF8(text);

@@ -162,7 +162,12 @@ TEST_F(ManyBoxes, FortyBoxesStopTogetherWithinASecondOfStop)
     };
     ASSERT_TRUE(TickCollectionUntil(Coordinator(), [&] {
         return std::all_of(columns.begin(), columns.end(), [&](uint32_t id) { return valid(id) >= 10; });
-    })) << "a second of rows from every box";
+    })) << "a second of rows from every box; the fewest: " << [&] {
+        size_t fewest = std::numeric_limits<size_t>::max();
+        for (uint32_t id : columns)
+            fewest = std::min(fewest, valid(id));
+        return fewest;
+    }() << ", the time column's cells: " << ColumnValues(LatestTimeColumn()).size();
     fWorkersWait->store(true);
     const int64_t before = fMainSlept->load();
     ChooseMenuItem(fMenus, "EXPR", "Coll");

@@ -1368,6 +1368,9 @@ protected:
     void RunAndStop(GMBLTessoraSource* box, const std::string& atTwoSeconds, const std::string& beforeStop)
     {
         ASSERT_NE(box, nullptr);
+        // The clock stands 8 s on until Stop: on a busy machine the worker's
+        // sleeps could otherwise take the run past its end first.
+        fClockCap->store(fNow->load() + 8000000);
         Collect(0.05, 60.0);
         auto* handler = dynamic_cast<GMBLCollectHandlerDigitalRT*>(box->GetCollectHandler());
         ASSERT_NE(handler, nullptr);
@@ -1390,6 +1393,8 @@ protected:
             Rewrite(beforeStop);
             Poll();
         }
+        // The fetch after Stop awaits its replies by the clock.
+        fClockCap->store(std::numeric_limits<int64_t>::max());
         ChooseMenuItem(fMenus, "EXPR", "Coll");
         DrainEvents();
         DeliverAllPendingMessages();
@@ -1507,7 +1512,12 @@ TEST_P(BoxPhotogateRepliesLost, ThePersonIsToldTheEventsCouldNotBeReadAndTheTemp
     const cppstring gateName = SensorOn(box, 5)->GetNameWithSourcePrefix(true, false);
     Box()->ClearLog();
     ASSERT_NO_FATAL_FAILURE(RunAndStop(box, "", lines + GetParam().line + "\n"));
-    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    ASSERT_EQ(dialogs.Shown().size(), 1u) << [&] {
+        std::string texts;
+        for (const GShownDialog& shown : dialogs.Shown())
+            texts += ConvertWideToUTF8(shown.text) + "\n";
+        return texts;
+    }();
     const cppstring& text = dialogs.Shown().front().text;
     EXPECT_NE(text.find(L"did not send all the events it recorded for " + gateName), cppstring::npos)
         << ConvertWideToUTF8(text);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -55,6 +56,10 @@ protected:
                             box->WaitForSamplerPass(5000);
                     simulation->WaitForReaderWaiting(NodePath(i), 5000);
                 }
+            // A worker that waits for nothing gives up the processor: 40 of
+            // them spinning would starve the main thread on a loaded machine.
+            if (!onMain && !workersWait->load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             // The clock stands at the cap a test sets.
             if (now->load() < cap->load())
                 *now = std::min(cap->load(), now->load() + int64_t(milliseconds) * 1000);
@@ -157,7 +162,12 @@ TEST_F(ManyBoxes, FortyBoxesStopTogetherWithinASecondOfStop)
     };
     ASSERT_TRUE(TickCollectionUntil(Coordinator(), [&] {
         return std::all_of(columns.begin(), columns.end(), [&](uint32_t id) { return valid(id) >= 10; });
-    })) << "a second of rows from every box";
+    })) << "a second of rows from every box; the fewest: " << [&] {
+        size_t fewest = std::numeric_limits<size_t>::max();
+        for (uint32_t id : columns)
+            fewest = std::min(fewest, valid(id));
+        return fewest;
+    }() << ", the time column's cells: " << ColumnValues(LatestTimeColumn()).size();
     fWorkersWait->store(true);
     const int64_t before = fMainSlept->load();
     ChooseMenuItem(fMenus, "EXPR", "Coll");

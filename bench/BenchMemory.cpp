@@ -165,7 +165,7 @@ void Report(benchmark::State& state, const char* what, double cellBytes, double 
                 "%.2f x a double; resident peak %.2f x what was kept (goal <= %.1f)\n",
                 what, perCell, kColumnGoal, keptPerCell, keptGoal, keptPerCell / 8.0, figures.PeakOverKept(),
                 kPeakGoal);
-    CheckBenchGoal(state, std::string(what) + ": cell bytes", perCell, kColumnGoal);
+    CheckBenchGoal(state, std::string(what) + ": cell bytes", perCell, kColumnGoal, BenchUnit::Bytes);
     CheckBenchGoal(state, std::string(what) + ": resident peak over what was kept", figures.PeakOverKept(), kPeakGoal);
 }
 
@@ -334,7 +334,7 @@ double ColumnBytes(const std::vector<GColumn*>& columns)
 // The whole run's bytes a cell, graph and table included, against the goal.
 void CheckRunGoal(benchmark::State& state, const char* name, double keptBytes, double cells)
 {
-    CheckBenchGoal(state, std::string(name) + " heap kept a cell", keptBytes / cells, kRunGoal);
+    CheckBenchGoal(state, std::string(name) + " heap kept a cell", keptBytes / cells, kRunGoal, BenchUnit::Bytes);
 }
 
 void BM_MemoryOfACollectedMillionRowRun(benchmark::State& state)

@@ -1,9 +1,10 @@
 // A calibration equation applied to 1,000,000 raw readings one call a point,
 // as the collection threads call it, beside the same formula written inline.
-// "ratio" is the equation's time over the inline formula's, printed.  Goal:
-// at most 20 ns a point, 0.1 % of a core at 50,000 points a second: the
+// "ratio" is the equation's time over the inline formula's, printed: the
 // inline loop is vectorised over the whole array, while the collection
-// threads calibrate one point a call through the equation.
+// threads calibrate one point a call through the equation.  The goal sets
+// the equation against the same formula called one point a call through a
+// pointer, the median of the passes' ratios.
 // Both sides must give the same values, and the calls must allocate nothing
 // (counted where the address sanitizer does not own the allocator).
 #include <benchmark/benchmark.h>

@@ -5,7 +5,9 @@
 // under 1 %), every stored value checked against plain appends; and the main
 // thread's cost of one 30 ms tick with many rows already collected, for one
 // source and for two sources sharing the time column, as its processor share
-// of the tick's interval (goal: under 0.1 %), flat in N.
+// of the tick's interval and against a yardstick of the same rows appended
+// and announced (goal), flat in N against the same run cut to 10^3 rows,
+// ticked by turns with it.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"

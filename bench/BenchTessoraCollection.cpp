@@ -9,9 +9,10 @@
 // (no oversampling): a record is a row.  Everything runs on the benchmark's
 // thread in the order the worker and the main thread take turns.  Beside it
 // the same times and calibrated values appended with GColumn::AppendValue;
-// the ratio run / append is the counter "ratio" (goal: the run under 0.1 % of a core), both sides
-// checked row by row.  And the coordinator's tick with 10^3, 10^4 and 10^5
-// rows already collected (goal: flat in N).
+// the ratio run / append is the counter "ratio" (goal: the run's processor
+// time against the appends'), both sides checked row by row.  And the
+// coordinator's tick with 10^3, 10^4 and 10^5 rows already collected (goal:
+// against its yardstick, and flat in N by turns with the run cut to 10^3).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"

@@ -258,20 +258,24 @@ void BM_GraphPagePrintBesideScreenDraw(benchmark::State& state)
     drawOnScreen();
 
     double printSeconds = 0.0, screenSeconds = 0.0;
-    // Each pass's print over its drawing, the two timed a moment apart.
+    // Each pass's print over its drawing by the thread's processor time,
+    // the two timed a moment apart: the other work of a loaded machine, which
+    // takes the core from the longer print more often, adds to neither.
     std::vector<double> ratios;
     for (auto _ : state)
     {
         start = std::chrono::steady_clock::now();
+        double cpuStart = BenchThreadCpuSeconds();
         GetBenchDocument()->OnFilePrint(1);
-        const double print = BenchSecondsSince(start);
-        printSeconds += print;
+        const double print = BenchThreadCpuSeconds() - cpuStart;
+        printSeconds += BenchSecondsSince(start);
         oneSheetEach = oneSheetEach && PdfPages(printed) == 1;
 
         start = std::chrono::steady_clock::now();
+        cpuStart = BenchThreadCpuSeconds();
         drawOnScreen();
-        const double screen = BenchSecondsSince(start);
-        screenSeconds += screen;
+        const double screen = BenchThreadCpuSeconds() - cpuStart;
+        screenSeconds += BenchSecondsSince(start);
         if (screen > 0.0)
             ratios.push_back(print / screen);
     }

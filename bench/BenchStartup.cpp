@@ -75,6 +75,9 @@ struct StartFigures
     double drawnStamp = 0.0;
     double seenStamp = 0.0;
     double workStamp = 0.0;
+    // Seconds from the spawn to the line's arrival: by then the program had
+    // seen everything it drew reach the display.
+    double lineArrived = -1.0;
     // The page's rows in the program's window, from the final line.
     int pageTop = -1;
     int pageHeight = 0;
@@ -266,6 +269,7 @@ StartFigures TimeToFinalPage(const std::vector<std::string>& command, const std:
         if (clock() > kTimeoutSeconds)
             break;
     }
+    figures.lineArrived = arrived;
     if (arrived >= 0.0 && !final)
         figures.final = arrived;
     else if (arrived >= 0.0 && NumberAfter(text, "Page final", "Page final ", &figures.drawnStamp) &&
@@ -497,8 +501,10 @@ void StartupBesideWindows(benchmark::State& state, bool withDocument)
         }
         changed.push_back(watch.grabs[size_t(last)].end);
         final.push_back(start.final);
-        // The grab before the last change began after the page was final.
-        changedAfter = changedAfter || watch.grabs[size_t(last) - 1].start > start.final;
+        // The grab before the last change began after the program said the
+        // page was final (it says so once the display has what it drew: the
+        // drawing's own stamp comes before the toolkit copies it there).
+        changedAfter = changedAfter || watch.grabs[size_t(last) - 1].start > start.lineArrived;
     }
     const double programMedian = Median(programSeconds);
     const double firstMedian = Median(firstSeconds);

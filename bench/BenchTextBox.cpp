@@ -368,5 +368,5 @@ BENCHMARK(BM_TextBoxUnbrokenRun)
 BENCHMARK(BM_TextBoxOpenedWithUnbrokenText)
     ->Arg(1000000)
     ->Arg(5000000)
-    ->Iterations(3)
+    ->Iterations(9)
     ->Unit(benchmark::kSecond);

@@ -316,19 +316,22 @@ void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
     }
     double openSeconds = 0.0, floorSeconds = 0.0;
     std::vector<double> ratios;
+    // Each pass's ratio is of the thread's processor time, so that the time
+    // another process took the core from one side does not decide it.
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
+        double cpu = BenchThreadCpuSeconds();
         whole = open() && whole;
-        const double opened = BenchSecondsSince(start);
+        const double opened = BenchThreadCpuSeconds() - cpu;
+        openSeconds += BenchSecondsSince(start);
         start = std::chrono::steady_clock::now();
+        cpu = BenchThreadCpuSeconds();
         whole = ReadAndDecodeFloor(path, &decoded) > length && whole;
         benchmark::DoNotOptimize(decoded.data());
-        const double floor = BenchSecondsSince(start);
-        openSeconds += opened;
-        floorSeconds += floor;
-        if (floor > 0.0)
-            ratios.push_back(opened / floor);
+        const double floor = BenchThreadCpuSeconds() - cpu;
+        floorSeconds += BenchSecondsSince(start);
+        ratios.push_back(floor > 0.0 ? opened / floor : 0.0);
     }
     if (!whole)
         state.SkipWithError("the text box did not come back whole");
@@ -350,7 +353,7 @@ void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
     state.counters["pango_s"] = pangoSeconds;
     state.counters["ratio"] = ratio;
     std::printf("Text box of %zu unbroken characters: opened and drawn in %.3f s, the file read and decoded %.4f s, "
-                "ratio %.2f (goal <= %.1f); pango's one layout of the text %.3f s\n",
+                "ratio of their processor times %.2f (goal <= %.1f); pango's one layout of the text %.3f s\n",
                 length, openSeconds / runs, floorSeconds / runs, ratio, kOpenGoal, pangoSeconds);
     CheckBenchGoal(state, "BM_TextBoxOpenedWithUnbrokenText/" + std::to_string(length) + " against reading the file",
                    ratio, kOpenGoal);

@@ -6,7 +6,8 @@
 // the heap kept, and the peak of the resident memory while reading against
 // what the read kept.  Each runs in a fresh copy of the program, so the
 // allocator starts as a started program's does, whatever ran before it in
-// this process (its grown mmap threshold, its fragments).
+// this process (its grown mmap threshold, its fragments); its body also
+// runs here, quietly, for what it leaves to the benchmarks after it.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -66,6 +67,10 @@ constexpr double kPeakGoal = 1.5;
 // Set in the copy: the file its figures, goals and errors go to.
 constexpr const char* kFreshResults = "KELMORA_BENCH_MEMORY_RESULTS";
 
+// True in the program's own process while a memory benchmark's body runs
+// there for what it leaves behind: its figures and errors are the copy's.
+bool gQuiet = false;
+
 // What the copy recorded, one line each: "say", "counter", "goal" or "error"
 // and their fields, tab-separated.
 void Record(const std::string& line)
@@ -80,12 +85,16 @@ void Record(const std::string& line)
 
 void Say(const std::string& text)
 {
+    if (gQuiet)
+        return;
     std::printf("%s\n", text.c_str());
     Record("say\t" + text);
 }
 
 void Counter(benchmark::State& state, const std::string& name, double value)
 {
+    if (gQuiet)
+        return;
     state.counters[name] = value;
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", value);
@@ -95,6 +104,8 @@ void Counter(benchmark::State& state, const std::string& name, double value)
 void Goal(benchmark::State& state, const std::string& what, double figure, double goal,
           BenchUnit unit = BenchUnit::Ratio)
 {
+    if (gQuiet)
+        return;
     char text[96];
     std::snprintf(text, sizeof text, "%.17g\t%.17g\t%d", figure, goal, int(unit));
     Record("goal\t" + what + "\t" + text);
@@ -103,6 +114,8 @@ void Goal(benchmark::State& state, const std::string& what, double figure, doubl
 
 void Fail(benchmark::State& state, const std::string& error)
 {
+    if (gQuiet)
+        return;
     Record("error\t" + error);
     state.SkipWithError(error.c_str());
 }
@@ -117,21 +130,34 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-// In the program's own process: runs the benchmark `name` in a fresh copy
-// and takes its figures, goals and errors as this run's; true.  In the copy:
-// false, and the benchmark runs.
-bool RanInFreshCopy(benchmark::State& state, const char* name)
+// In the program's own process the benchmark's body runs quietly, for what
+// it leaves behind for the benchmarks after it; then the benchmark `name`
+// runs in a fresh copy of the program, and the copy's figures, goals and
+// errors are taken as this run's.  In the copy it runs as it is.
+class FreshCopy
 {
-    if (std::getenv(kFreshResults) != nullptr)
-        return false;
-    for (auto _ : state)
+public:
+    FreshCopy(benchmark::State& state, const char* name)
+        : fState(state), fName(name), fParent(std::getenv(kFreshResults) == nullptr)
+    {
+        gQuiet = fParent;
+    }
+    ~FreshCopy()
+    {
+        gQuiet = false;
+        if (fParent)
+            Run(fState, fName);
+    }
+
+private:
+    static void Run(benchmark::State& state, const char* name)
     {
         char self[4096];
         const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
         if (length <= 0)
         {
-            Fail(state, "the benchmark program's own file is not found");
-            return true;
+            state.SkipWithError("the benchmark program's own file is not found");
+            return;
         }
         self[length] = '\0';
         const std::string folder = MakeBenchFolder("kelmora-bench-memory-copy");
@@ -156,7 +182,7 @@ bool RanInFreshCopy(benchmark::State& state, const char* name)
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
         if (spawned != 0 || waitpid(child, &status, 0) != child || WIFSIGNALED(status))
-            Fail(state, "the fresh copy of the benchmark program did not run to its end");
+            state.SkipWithError("the fresh copy of the benchmark program did not run to its end");
         else
         {
             std::ifstream file(results);
@@ -179,14 +205,16 @@ bool RanInFreshCopy(benchmark::State& state, const char* name)
                     state.SkipWithError(f[1].c_str());
             }
             if (!figures)
-                Fail(state, "the fresh copy of the benchmark program measured nothing");
+                state.SkipWithError("the fresh copy of the benchmark program measured nothing");
         }
         std::remove(results.c_str());
         std::remove(log.c_str());
         rmdir(folder.c_str());
     }
-    return true;
-}
+    benchmark::State& fState;
+    const char* fName;
+    bool fParent;
+};
 
 double Value(uint32_t column, uint32_t row) { return double(row) * 0.001 + double(column) * 100.0 + 0.5; }
 
@@ -311,8 +339,7 @@ void Report(benchmark::State& state, const char* what, double cellBytes, double 
 
 void BM_MemoryOfAnOpenedMillionRowDocument(benchmark::State& state)
 {
-    if (RanInFreshCopy(state, "BM_MemoryOfAnOpenedMillionRowDocument"))
-        return;
+    FreshCopy fresh(state, "BM_MemoryOfAnOpenedMillionRowDocument");
     EnsureBenchAppBrain();
     const std::string folder = MakeBenchFolder("kelmora-bench-memory");
     const std::string settings = UseBenchFileCompression(folder, false);
@@ -356,8 +383,7 @@ BENCHMARK(BM_MemoryOfAnOpenedMillionRowDocument)->Unit(benchmark::kMillisecond)-
 
 void BM_MemoryOfAnImportedMillionRowTextFile(benchmark::State& state)
 {
-    if (RanInFreshCopy(state, "BM_MemoryOfAnImportedMillionRowTextFile"))
-        return;
+    FreshCopy fresh(state, "BM_MemoryOfAnImportedMillionRowTextFile");
     EnsureBenchAppBrain();
     GetBenchDocument();
     const std::string folder = MakeBenchFolder("kelmora-bench-memory");
@@ -481,8 +507,7 @@ void CheckRunGoal(benchmark::State& state, const char* name, double keptBytes, d
 
 void BM_MemoryOfACollectedMillionRowRun(benchmark::State& state)
 {
-    if (RanInFreshCopy(state, "BM_MemoryOfACollectedMillionRowRun"))
-        return;
+    FreshCopy fresh(state, "BM_MemoryOfACollectedMillionRowRun");
     EnsureBenchAppBrain();
     GDataWorld* world = nullptr;
     GPage* page = EmptyBenchPageWithoutCanvas(&world);
@@ -566,8 +591,7 @@ bool HoldsTheBoxRun(const std::vector<GColumn*>& columns, const std::vector<std:
 
 void BM_MemoryOfABoxRunWithAMotionDetector(benchmark::State& state)
 {
-    if (RanInFreshCopy(state, "BM_MemoryOfABoxRunWithAMotionDetector"))
-        return;
+    FreshCopy fresh(state, "BM_MemoryOfABoxRunWithAMotionDetector");
     EnsureBenchAppBrain();
     GDataWorld* world = nullptr;
     GPage* page = EmptyBenchPageWithoutCanvas(&world);
@@ -619,8 +643,7 @@ constexpr uint32_t kStoredRuns = 80;
 // the latest run.
 void BM_MemoryOfStoredFastRuns(benchmark::State& state)
 {
-    if (RanInFreshCopy(state, "BM_MemoryOfStoredFastRuns"))
-        return;
+    FreshCopy fresh(state, "BM_MemoryOfStoredFastRuns");
     EnsureBenchAppBrain();
     GDataWorld* world = nullptr;
     GPage* page = EmptyBenchPageWithoutCanvas(&world);

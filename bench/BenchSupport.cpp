@@ -580,6 +580,7 @@ bool TimeBenchTicksByTurns(benchmark::State& state, int64_t n, const BenchTickRu
     figures->mean = count > 0 ? sum / count : 0.0;
     figures->median = BenchMedian(at.ticks);
     figures->yardstick = BenchMedian(at.yardsticks);
+    figures->overYardstick = BenchMedianTurnRatio(at.ticks, at.yardsticks, size_t(run.turnTicks));
     figures->rowsATick = count > 0 ? double(at.added) / count : 0.0;
     if (turns)
     {
@@ -596,7 +597,7 @@ void ReportBenchTicks(benchmark::State& state, const char* run, const BenchTickF
                       double goalOverYardstick)
 {
     const double share = figures.mean / (1e-3 * tickMs);
-    const double overYardstick = figures.yardstick > 0.0 ? figures.median / figures.yardstick : 0.0;
+    const double overYardstick = figures.overYardstick;
     state.counters["rows"] = double(figures.rows);
     state.counters["cpu_share"] = share;
     state.counters["median_tick_us"] = 1e6 * figures.median;

@@ -203,6 +203,9 @@ struct BenchTickFigures
     double mean = 0.0;
     double median = 0.0;
     double yardstick = 0.0;
+    // The median, over runs of turnTicks ticks, of the run's median tick
+    // over its median yardstick.
+    double overYardstick = 0.0;
     double rowsATick = 0.0;
     // The turns with the base (0: N is the base, no flatness to check).
     int turns = 0;

@@ -187,8 +187,8 @@ void BM_BrevantaRealTimeRunBesideAppendValue(benchmark::State& state)
                 totals.PerRunMilliseconds(totals.runCpuSeconds), totals.PerRunMilliseconds(totals.passSeconds),
                 totals.PerRunMilliseconds(totals.referenceSeconds), totals.Ratio(), coreShare,
                 kHandheldRunGoalCoreShare);
-    CheckBenchGoal(state, "BM_BrevantaRealTimeRunBesideAppendValue % of one core", coreShare,
-                   kHandheldRunGoalCoreShare);
+    CheckBenchGoal(state, "BM_BrevantaRealTimeRunBesideAppendValue share of one core", 0.01 * coreShare,
+                   0.01 * kHandheldRunGoalCoreShare, BenchUnit::Share);
 }
 BENCHMARK(BM_BrevantaRealTimeRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }

@@ -183,17 +183,23 @@ void BM_BulkPipeInputBesidePlainSocketRing(benchmark::State& state)
     // first pages are no part of a batch.
     bool same = throughDevice() && throughSocket() && throughThread();
     double oursSeconds = 0, plainSeconds = 0, threadedSeconds = 0;
+    // Each side's batches: their medians leave the batches the machine took
+    // the core from alone.
+    std::vector<double> oursBatches, plainBatches, threadedBatches;
     for (auto _ : state)
     {
         Clock::time_point start = Clock::now();
         same = throughDevice() && same;
-        oursSeconds += SecondsSince(start);
+        oursBatches.push_back(SecondsSince(start));
+        oursSeconds += oursBatches.back();
         start = Clock::now();
         same = throughSocket() && same;
-        plainSeconds += SecondsSince(start);
+        plainBatches.push_back(SecondsSince(start));
+        plainSeconds += plainBatches.back();
         start = Clock::now();
         same = throughThread() && same;
-        threadedSeconds += SecondsSince(start);
+        threadedBatches.push_back(SecondsSince(start));
+        threadedSeconds += threadedBatches.back();
     }
     if (!same)
         state.SkipWithError("the sides did not read the batch's bytes");
@@ -206,8 +212,11 @@ void BM_BulkPipeInputBesidePlainSocketRing(benchmark::State& state)
     SetTraceDumpStream(nullptr);
 
     const double runs = double(state.iterations());
-    const double ratio = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
-    const double threadedRatio = threadedSeconds > 0 ? oursSeconds / threadedSeconds : 0;
+    const double oursMedian = BenchMedian(oursBatches);
+    const double plainMedian = BenchMedian(plainBatches);
+    const double threadedMedian = BenchMedian(threadedBatches);
+    const double ratio = plainMedian > 0 ? oursMedian / plainMedian : 0;
+    const double threadedRatio = threadedMedian > 0 ? oursMedian / threadedMedian : 0;
     state.counters["ours_us"] = 1e6 * oursSeconds / runs;
     state.counters["plain_us"] = 1e6 * plainSeconds / runs;
     state.counters["threaded_us"] = 1e6 * threadedSeconds / runs;

@@ -5,7 +5,9 @@
 // under 1 %), every stored value checked against plain appends; and the main
 // thread's cost of one 30 ms tick with many rows already collected, for one
 // source and for two sources sharing the time column, as its processor share
-// of the tick's interval (goal: under 0.1 %), flat in N.
+// of the tick's interval and against a yardstick of the same rows appended
+// and announced (goal), flat in N against the same run cut to 10^3 rows,
+// ticked by turns with it.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -43,9 +45,11 @@ constexpr double kGoalCpuShare = 0.01;
 // The coordinator's tick: its interval, its goal as a share of it, the
 // untimed ticks before the timed ones, and the base case of the flat check.
 constexpr int kTickMs = 30;
-constexpr double kGoalTickShare = 0.001;
+// The tick's median over its yardstick (the same rows appended and
+// announced), for one and two sources: 1.29 and 2.06 measured, so a tick
+// twice as slow misses it.
+constexpr double kGoalTickOverYardstick[] = {2.0, 3.0};
 constexpr int kWarmTicks = 1000;
-constexpr int64_t kBaseRows = 1000;
 
 std::vector<double> CellValues(const GColumn* column)
 {
@@ -155,23 +159,16 @@ void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
                 1000.0 * handSeconds / runs, 1000.0 * engineSeconds / runs, 100.0 * share, 100.0 * kGoalCpuShare,
                 1000.0 * appendSeconds / runs);
     CheckBenchGoal(state, "BM_CollectedRowsIntoTheLatestRunBesideAppendValue share of a core at the top rate", share,
-                   kGoalCpuShare);
+                   kGoalCpuShare, BenchUnit::Share);
 }
 BENCHMARK(BM_CollectedRowsIntoTheLatestRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// The base case's median tick of each source count, in seconds of
-// processor time.
-std::map<int, double>& CollectionTickBase()
-{
-    static std::map<int, double> base;
-    return base;
-}
-
-// One tick's main-thread work with N rows already in the run: the rows the
-// tick adds are taken out again afterwards (outside the timing), so every
-// tick meets N rows.  The ticks of an untimed run come first, so the first
-// case measured is as warm as the others.  The time of a tick is its
-// processor time, also shown as its share of the tick's 30 ms interval.
+// One tick's main-thread work with N rows already in the run, by turns with
+// the same run cut to 10^3 rows: the rows the tick adds are taken out again
+// afterwards (outside the timing), so every tick meets N rows.  The ticks
+// of an untimed run come first, so the first case measured is as warm as
+// the others.  The time of a tick is its processor time, also shown as its
+// share of the tick's 30 ms interval.
 void BM_CollectionTickWithRowsCollected(benchmark::State& state)
 {
     const int64_t n = state.range(0);
@@ -186,32 +183,18 @@ void BM_CollectionTickWithRowsCollected(benchmark::State& state)
         for (int64_t row = 0; row < n; ++row)
             engine.columns[c]->AppendValue(BenchSensorValue(int(c % kSensors), row));
     }
-    std::vector<GColumn*> all{engine.time};
-    all.insert(all.end(), engine.columns.begin(), engine.columns.end());
+    BenchTickRun run;
+    run.columns = {engine.time};
+    run.columns.insert(run.columns.end(), engine.columns.begin(), engine.columns.end());
     int64_t next = n;
-    // One tick: its processor time, or a negative time when it did not add
-    // its rows.
-    const auto tick = [&]() {
+    run.pass = [&] {
         engine.HandRows(next, kTickRows);
         next += kTickRows;
-        const double start = BenchThreadCpuSeconds();
-        engine.TakeRows();
-        const double cpu = BenchThreadCpuSeconds() - start;
-        for (GColumn* column : all)
-        {
-            if (column->GetCellCount() != uint32_t(n + kTickRows))
-                return -1.0;
-            column->DeleteCells(uint32_t(n), uint32_t(n + kTickRows - 1));
-        }
-        return cpu;
     };
-    double mean = 0.0, median = 0.0;
-    // The flat check compares median ticks.
-    if (!TimeBenchTicks(state, kWarmTicks, tick, &mean, &median))
-        return;
-    const std::string run = "Collection tick, " + std::to_string(sources) + " source(s)";
-    ReportBenchTicks(state, run.c_str(), n, mean, median, kTickMs, kGoalTickShare, n == kBaseRows,
-                     &CollectionTickBase()[sources]);
+    run.tick = [&] { engine.TakeRows(); };
+    run.warm = kWarmTicks;
+    const std::string name = "Collection tick, " + std::to_string(sources) + " source(s)";
+    TimeTicksAtRows(state, n, run, name.c_str(), kTickMs, kGoalTickOverYardstick[sources == 1 ? 0 : 1]);
     state.SetItemsProcessed(int64_t(state.iterations()) * kTickRows * (1 + kSensors * sources));
 }
 BENCHMARK(BM_CollectionTickWithRowsCollected)

@@ -279,6 +279,7 @@ struct TickMeans
 {
     double tickMicros = 0.0;
     double segmentMicros = 0.0;
+    double tickCpuMicros = 0.0;
 };
 
 std::map<int64_t, TickMeans>& MeanTicks()
@@ -411,7 +412,9 @@ void BM_CollectionUpdateWithListeners(benchmark::State& state)
     else if (scene.meters[1]->GetValue() != gaugeValue)
         state.SkipWithError("the gauge does not show the last collected value");
 
-    MeanTicks()[n] = TickMeans{tickMicros, segmentMicros};
+    // A case that ended with an error is no base.
+    if (!state.error_occurred())
+        MeanTicks()[n] = TickMeans{tickMicros, segmentMicros, tickCpuMicros};
     state.counters["rows"] = double(n);
     state.counters["tick_us"] = tickMicros;
     state.counters["update_us"] = 1e6 * scene.updateSeconds / iterations;
@@ -420,21 +423,22 @@ void BM_CollectionUpdateWithListeners(benchmark::State& state)
     state.counters["tick_cpu_us"] = tickCpuMicros;
     state.counters["goal tick_cpu_us"] = kGoalTickCpuMicros;
     const auto& means = MeanTicks();
-    double flat = 1.0;
-    if (n != 1000 && means.count(1000) != 0 && means.at(1000).tickMicros > 0.0)
-    {
-        flat = tickMicros / means.at(1000).tickMicros;
+    // Flat in N: the main thread's processor time a tick, which the other
+    // work of a loaded machine does not add to, against that at 10^3.  No
+    // base (the 10^3 case filtered out or ended with an error) is the flat
+    // check's error, below.
+    double base = n != 1000 && means.count(1000) != 0 ? means.at(1000).tickCpuMicros : 0.0;
+    const double flat = base > 0.0 ? tickCpuMicros / base : 0.0;
+    if (n != 1000)
         state.counters["ratio to 10^3"] = flat;
-    }
     std::printf("Collection tick with a graph, a table and two meters drawn, N = %lld: %.1f us; the new segments in "
                 "plain cairo %.1f us; ratio %.2f; the main thread's processor time %.1f us (goal <= %.0f); %.2f x the "
                 "tick at 1000 rows (goal: flat); last expose %dx%d\n",
                 static_cast<long long>(n), tickMicros, segmentMicros, tickMicros / segmentMicros, tickCpuMicros,
                 kGoalTickCpuMicros, flat, scene.exposed.width, scene.exposed.height);
     const std::string name = "BM_CollectionUpdateWithListeners/rows:" + std::to_string(n);
-    CheckBenchGoal(state, name + " main thread us a tick", tickCpuMicros, kGoalTickCpuMicros);
-    if (n != 1000)
-        CheckBenchGoal(state, name + " against 10^3", flat, kBenchFlatGoal);
+    CheckBenchGoal(state, name + " main thread us a tick", tickCpuMicros, kGoalTickCpuMicros, BenchUnit::Microseconds);
+    CheckBenchFlat(state, name + " against 10^3", tickCpuMicros, n == 1000, &base);
     if (const char* picture = std::getenv("KELMORA_BENCH_TICK_PNG"))
         cairo_surface_write_to_png(drawn.surface, picture);
 }

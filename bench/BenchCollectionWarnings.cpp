@@ -2,7 +2,8 @@
 // the page recounts the samples and rebuilds its warnings from 1, 2 or 4
 // connected sources (two sensors each), with N points in the latest run.
 // Beside it, in the same run, the plain count: RecalculateNumSamples and the
-// count's text.  Goal: a cost flat in N.
+// count's text.  Goal: a cost flat in N, against the same scene with its
+// latest run cut to 10^3 points, typed into by turns with it.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -75,6 +76,7 @@ public:
                 columns.push_back(column);
             }
         }
+        latestColumns = columns;
         for (size_t c = 0; c < columns.size(); ++c)
         {
             columns[c]->ReserveCells(uint32_t(points));
@@ -114,48 +116,69 @@ public:
     HeadlessDialog host;
     WarningsPanel panel;
     GCollectionRecord record;
+    std::vector<GColumn*> latestColumns;
 
 private:
     GMBLBrain* fCoordinator = nullptr;
 };
 
-// Mean microseconds of a keystroke, by (sources, N).
-std::map<std::pair<int, int64_t>, double>& KeystrokeMicros()
-{
-    static std::map<std::pair<int, int64_t>, double> means;
-    return means;
-}
+// Keystrokes at each size a turn.
+constexpr int kWarningsTurnKeys = 200;
 
 void BM_RateKeystrokeWarnings(benchmark::State& state)
 {
     const int sources = int(state.range(0));
     const int64_t points = state.range(1);
     WarningsScene scene(sources, points);
+    // The same scene with its latest run cut to 10^3 points, by turns.
+    const bool turns = points > 1000;
+    BenchRowsByTurns sizes(turns ? scene.latestColumns : std::vector<GColumn*>(), 1000);
     // Rates on both sides of the sensors' 50 per second and of the box's 250.
     const cppstring rates[] = {L"40", L"300", L"60", L"250"};
     double keySeconds = 0.0;
     double plainSeconds = 0.0;
     int64_t keys = 0;
     size_t next = 0;
-    // Untimed, so that no N (N = 1000, the base of the comparison, least of
-    // all) pays the first keystroke's one-time costs.
-    for (const cppstring& rate : rates)
-        scene.host.UserType(WarningsPanel::kRateEditID, rate);
-    for (auto _ : state)
-    {
+    std::vector<double> atN, atBase;
+    bool warned = true;
+    const auto key = [&]() {
         const auto start = std::chrono::steady_clock::now();
         scene.host.UserType(WarningsPanel::kRateEditID, rates[next]);
-        const double key = BenchSecondsSince(start);
-        state.SetIterationTime(key);
-        keySeconds += key;
-        ++keys;
+        const double seconds = BenchSecondsSince(start);
         next = (next + 1) % 4;
-        if (scene.host.Get(WarningsPanel::kWarningsTextID).text.empty() && next == 2)
+        warned = warned && !(scene.host.Get(WarningsPanel::kWarningsTextID).text.empty() && next == 2);
+        return seconds;
+    };
+    // Untimed, so that no N (N = 1000, the base of the comparison, least of
+    // all) pays the first keystroke's one-time costs.
+    for (int side = 0; side < (turns ? 2 : 1); ++side)
+    {
+        sizes.UseBase(side == 1);
+        for (int k = 0; k < 4; ++k)
+            key();
+    }
+    sizes.UseBase(false);
+    for (auto _ : state)
+    {
+        if (turns && keys % kWarningsTurnKeys == 0)
+        {
+            sizes.UseBase(true);
+            for (int k = 0; k < kWarningsTurnKeys; ++k)
+                atBase.push_back(key());
+            sizes.UseBase(false);
+        }
+        const double seconds = key();
+        state.SetIterationTime(seconds);
+        keySeconds += seconds;
+        atN.push_back(seconds);
+        ++keys;
+        if (!warned)
         {
             state.SkipWithError("a rate of 300 per second gave no warning");
             return;
         }
     }
+    sizes.UseBase(false);
     // The plain count, as often as the keystrokes and in the same run.
     GCollectionRecord plain = scene.record;
     cppstring text;
@@ -175,21 +198,25 @@ void BM_RateKeystrokeWarnings(benchmark::State& state)
     const double keyMicros = keys > 0 ? 1e6 * keySeconds / double(keys) : 0.0;
     const double plainMicros = keys > 0 ? 1e6 * plainSeconds / double(keys) : 0.0;
     const double ratio = plainMicros > 0.0 ? keyMicros / plainMicros : 0.0;
-    KeystrokeMicros()[{sources, points}] = keyMicros;
     state.counters["key_us"] = keyMicros;
     state.counters["plain_us"] = plainMicros;
     state.counters["ratio"] = ratio;
     std::printf("Rate keystroke, %d source(s), N = %lld: %.2f us; plain count %.3f us; ratio %.0f", sources,
                 static_cast<long long>(points), keyMicros, plainMicros, ratio);
-    const auto smallest = KeystrokeMicros().find({sources, 1000});
-    if (smallest != KeystrokeMicros().end() && smallest->second > 0.0 && points != 1000)
-        std::printf("; %.2fx the keystroke at N = 1000", keyMicros / smallest->second);
-    std::printf("\n");
-    if (smallest != KeystrokeMicros().end() && smallest->second > 0.0 && points != 1000)
+    if (turns)
+    {
+        const double flat = BenchMedianTurnRatio(atN, atBase, kWarningsTurnKeys);
+        state.counters["ratio to 10^3"] = flat;
+        std::printf("; %.2fx the keystroke at N = 1000, typed by turns with it (median %.2f us)", flat,
+                    1e6 * BenchMedian(atBase));
+        std::printf("\n");
         CheckBenchGoal(state,
                        "BM_RateKeystrokeWarnings/" + std::to_string(sources) + "/" + std::to_string(points) +
                            " against N = 1000",
-                       keyMicros / smallest->second, kBenchFlatGoal);
+                       flat, kBenchFlatGoal);
+    }
+    else
+        std::printf("\n");
 }
 }   // namespace
 

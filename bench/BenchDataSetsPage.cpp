@@ -95,16 +95,18 @@ void BM_DataSetsPageBesideTreeStore(benchmark::State& state)
         GNewColumnDataSets targets;
         targets.dataSetIDs = options.dataSetIDs;
         double pageSeconds = 0.0, storeSeconds = 0.0;
+        // Each pass's page over its store, the two timed a moment apart.
+        std::vector<double> ratios;
         LXWidgetTree::TreeModelColumns plainColumns;
         Glib::RefPtr<Gtk::TreeStore> plain = Gtk::TreeStore::create(plainColumns);
-        for (auto _ : state)
-        {
-            auto start = std::chrono::steady_clock::now();
+        const auto page = [&]() {
+            const auto start = std::chrono::steady_clock::now();
             view.GetDataSetsPanel().Initialize(view.GetPlatformWindow(), &targets, &options.display);
             view.GetDataSetsPanel().SetControls();
-            pageSeconds += BenchSecondsSince(start);
-
-            start = std::chrono::steady_clock::now();
+            return BenchSecondsSince(start);
+        };
+        const auto store = [&]() {
+            const auto start = std::chrono::steady_clock::now();
             plain->clear();
             for (size_t d = 0; d < dataSetNames.size(); ++d)
             {
@@ -120,13 +122,25 @@ void BM_DataSetsPageBesideTreeStore(benchmark::State& state)
                     child[plainColumns.objectID] = 0;
                 }
             }
-            storeSeconds += BenchSecondsSince(start);
+            return BenchSecondsSince(start);
+        };
+        // Both once untimed: the first pass of each pays one-time costs.
+        page();
+        store();
+        for (auto _ : state)
+        {
+            const double pageTime = page();
+            const double storeTime = store();
+            pageSeconds += pageTime;
+            storeSeconds += storeTime;
+            if (storeTime > 0.0)
+                ratios.push_back(pageTime / storeTime);
         }
         auto* tree = dynamic_cast<LXWidgetTree*>(view.GetControl(GDataSetsPanel::kTreeID));
         if (tree == nullptr || !(ReadRows(tree->GetStore(), tree->GetColumns()) == ReadRows(plain, plainColumns)))
             state.SkipWithError("the page and the plain store hold different rows");
         const double runs = double(state.iterations());
-        const double ratio = storeSeconds > 0.0 ? pageSeconds / storeSeconds : 0.0;
+        const double ratio = BenchMedian(ratios);
         state.counters["page_ms"] = 1000.0 * pageSeconds / runs;
         state.counters["store_ms"] = 1000.0 * storeSeconds / runs;
         state.counters["ratio"] = ratio;
@@ -138,5 +152,5 @@ void BM_DataSetsPageBesideTreeStore(benchmark::State& state)
     }
     world->DeleteAllChildren();
 }
-BENCHMARK(BM_DataSetsPageBesideTreeStore)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_DataSetsPageBesideTreeStore)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 }

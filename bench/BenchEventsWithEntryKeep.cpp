@@ -127,11 +127,31 @@ private:
 };
 }   // namespace
 
+// The keeps of a turn at each size.
+constexpr int kKeepsPerTurn = 20;
+
+// Whether the column's rows from `first` on are `count` kept rows: the
+// entered value and the sensor's reading.
+bool HoldsKeptRows(const GColumn* entry, const GColumn* sensor, uint32_t first, uint32_t count)
+{
+    bool kept = entry->GetCellCount() == first + count && sensor->GetCellCount() == first + count;
+    for (uint32_t row = first; kept && row < first + count; ++row)
+    {
+        double entered = 0.0, reading = 0.0;
+        kept = entry->GetValue(row, &entered, true) && entered == 12.5 && sensor->GetValue(row, &reading, true) &&
+               reading == 2.5;
+    }
+    return kept;
+}
+
+// Keeps into N rows, by turns with keeps into the same run cut to 10^3 rows.
 static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
 {
     const uint32_t rows = uint32_t(state.range(0));
+    const bool turns = rows > 1000;
     double keepSeconds = 0.0;
     double appendSeconds = 0.0;
+    std::vector<double> atN, atBase;
     for (auto _ : state)
     {
         KeepBenchRun run(rows);
@@ -140,18 +160,36 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
             state.SkipWithError("the events collection did not start");
             break;
         }
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kKeepsPerSize; ++i)
+        BenchRowsByTurns sizes(turns ? std::vector<GColumn*>{run.entryColumn, run.sensorColumn}
+                                     : std::vector<GColumn*>(),
+                               1000);
+        const auto keep = [&run]() {
+            const auto start = std::chrono::steady_clock::now();
             run.Keep();
-        keepSeconds += BenchSecondsSince(start);
-        // Each keep's row: the entered value and the sensor's reading.
-        bool kept = run.entryColumn->GetCellCount() == rows + kKeepsPerSize &&
-                    run.sensorColumn->GetCellCount() == rows + kKeepsPerSize;
-        for (uint32_t row = rows; kept && row < rows + kKeepsPerSize; ++row)
+            return BenchSecondsSince(start);
+        };
+        for (int turn = 0; turn < kKeepsPerSize / kKeepsPerTurn; ++turn)
         {
-            double entered = 0.0, reading = 0.0;
-            kept = run.entryColumn->GetValue(row, &entered, true) && entered == 12.5 &&
-                   run.sensorColumn->GetValue(row, &reading, true) && reading == 2.5;
+            if (turns)
+            {
+                sizes.UseBase(true);
+                for (int i = 0; i < kKeepsPerTurn; ++i)
+                    atBase.push_back(keep());
+                sizes.UseBase(false);
+            }
+            for (int i = 0; i < kKeepsPerTurn; ++i)
+            {
+                atN.push_back(keep());
+                keepSeconds += atN.back();
+            }
+        }
+        // Each keep's row: the entered value and the sensor's reading.
+        bool kept = HoldsKeptRows(run.entryColumn, run.sensorColumn, rows, kKeepsPerSize);
+        if (turns)
+        {
+            sizes.UseBase(true);
+            kept = kept && HoldsKeptRows(run.entryColumn, run.sensorColumn, 1000, kKeepsPerSize);
+            sizes.UseBase(false);
         }
         if (!kept)
         {
@@ -167,7 +205,7 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
             for (uint32_t row = 0; row < rows; ++row)
                 column->AppendValue(double(row % 1000) * 0.5);
         }
-        start = std::chrono::steady_clock::now();
+        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kKeepsPerSize; ++i)
         {
             plain[0]->AppendValue(12.5);
@@ -180,11 +218,18 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
     state.counters["keep_us"] = 1e6 * keepSeconds / keeps;
     state.counters["ratio"] = ratio;
     std::printf("Events-with-entry keep into %u rows: %.2f us a keep, AppendValue of its two values %.3f us, "
-                "ratio %.0f (goal: flat in N)\n",
+                "ratio %.0f",
                 rows, 1e6 * keepSeconds / keeps, 1e6 * appendSeconds / keeps, ratio);
-    static double keepAt1000 = 0.0;
-    CheckBenchFlat(state, "BM_EventsWithEntryKeepBesideAppendValue/" + std::to_string(rows) + " against 10^3",
-                   keepSeconds / keeps, rows == 1000, &keepAt1000);
+    if (turns)
+    {
+        const double flat = BenchMedianTurnRatio(atN, atBase, kKeepsPerTurn);
+        state.counters["ratio to 10^3"] = flat;
+        std::printf("; %.2f x a keep into 10^3 rows by turns with it (goal: flat in N)\n", flat);
+        CheckBenchGoal(state, "BM_EventsWithEntryKeepBesideAppendValue/" + std::to_string(rows) + " against 10^3",
+                       flat, kBenchFlatGoal);
+    }
+    else
+        std::printf("\n");
 }
 BENCHMARK(BM_EventsWithEntryKeepBesideAppendValue)
     ->Arg(1000)

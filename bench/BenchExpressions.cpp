@@ -331,6 +331,23 @@ double BestMilliseconds(const std::function<void()>& run)
     return best;
 }
 
+// The least processor time of each of two ways, in milliseconds, run by
+// turns so that both meet the same moments of the machine.
+void BestByTurns(const std::function<void()>& first, const std::function<void()>& second, double* firstBest,
+                 double* secondBest)
+{
+    *firstBest = *secondBest = 1e300;
+    for (int i = 0; i < 15; ++i)
+    {
+        double start = ProcessMilliseconds();
+        first();
+        *firstBest = std::min(*firstBest, ProcessMilliseconds() - start);
+        start = ProcessMilliseconds();
+        second();
+        *secondBest = std::min(*secondBest, ProcessMilliseconds() - start);
+    }
+}
+
 // The three side by side; the results must agree.
 void BM_ExpressionRatios(benchmark::State& state)
 {
@@ -346,8 +363,7 @@ void BM_ExpressionRatios(benchmark::State& state)
     double tKelmora = 0, tLoop = 0;
     for (auto _ : state)
     {
-        tKelmora = BestMilliseconds([&] { RunKelmora(tree, kelmora); });
-        tLoop = BestMilliseconds([&] { RunLoop(formula, loop); });
+        BestByTurns([&] { RunKelmora(tree, kelmora); }, [&] { RunLoop(formula, loop); }, &tKelmora, &tLoop);
     }
     state.counters["kelmora_ms"] = tKelmora;
     state.counters["loop_ms"] = tLoop;

@@ -259,7 +259,7 @@ void BM_GPSWalkRunBesideAppendValue(benchmark::State& state)
     const double share = runSeconds / double(state.iterations()) / (kGPSBenchRows * kGPSBenchPeriod);
     state.counters["share_of_the_hour"] = share;
     CheckBenchGoal(state, "BM_GPSWalkRunBesideAppendValue share of a core over the hour collected", share,
-                   kGPSBenchGoalShare);
+                   kGPSBenchGoalShare, BenchUnit::Share);
 }
 }   // namespace
 

@@ -178,7 +178,7 @@ void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
             if (error.empty())
                 CheckBenchGoal(state, std::string("BM_GarminTrackDownloadBesideDirectColumns/") + (usb ? "1" : "0") +
                                           " download ms",
-                               downloadSeconds * 1000.0 / double(runs), 250.0);
+                               downloadSeconds * 1000.0 / double(runs), 250.0, BenchUnit::Milliseconds);
         }
         source.SetGPSCore(new GMBLGPSCore(&source));
         source.SetDevice(nullptr);

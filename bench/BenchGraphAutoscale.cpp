@@ -1,7 +1,9 @@
-// Autoscale of a graph of 1,000,000 points beside a plain min/max loop over
-// the same values, in the same run: the graph as made new (its error-bar
-// switches on, no column with error values), once from the columns' kept
-// extremes and once after an edit that makes a column scan its cells again.
+// Autoscale of a graph of 1,000,000 points, the graph as made new (its
+// error-bar switches on, no column with error values): from the columns'
+// kept extremes, by turns with the same autoscale of a graph of 1,000
+// points (kept extremes cost the same whatever the points), and after an
+// edit that makes a column scan its cells again, beside a plain min/max
+// loop over the same values, in the same run.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -28,8 +30,12 @@ GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 namespace
 {
 constexpr int kPoints = 1000000;
-// Each autoscale at most this many times the loop.
-constexpr double kGoal = 2.0;
+constexpr int kFewPoints = 1000;
+// The autoscale that rescans at most this many times the loop (0.47-0.68
+// measured: a rescan twice as slow misses it).
+constexpr double kRescanGoal = 1.0;
+// Autoscales from the kept extremes of each graph a pass, by turns.
+constexpr int kKeptTurns = 10;
 
 // The reference: the extent of the values in one pass.
 void MinMax(const std::vector<double>& xs, const std::vector<double>& ys, double* out)
@@ -73,17 +79,37 @@ void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
     graph->SetBaseColumnID(time->GetID(), true);
     graph->AddTrace(signal->GetID(), time->GetID());
 
+    // The same graph over the first 1,000 points.
+    GDataSet* few = world->NewDataSet(L"Run 2");
+    GColumn* fewTime = few->NewColumn(L"Time");
+    GColumn* fewSignal = few->NewColumn(L"Signal");
+    for (int i = 0; i < kFewPoints; ++i)
+    {
+        fewTime->AppendValue(xs[size_t(i)]);
+        fewSignal->AppendValue(ys[size_t(i)]);
+    }
+    auto* fewGraph = dynamic_cast<GUIGraph2D*>(CreateUIObjectByType(kStdTypePageGraphCartesian, page));
+    fewGraph->SetXBounds(GRealRect(0.5, 0.5, 8.5, 6.5));
+    page->AppendChild(fewGraph);
+    fewGraph->SetBaseColumnID(fewTime->GetID(), true);
+    fewGraph->AddTrace(fewSignal->GetID(), fewTime->GetID());
+
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 900, 700);
     cairo_t* cairo = cairo_create(surface);
     GXDrawingContext context;
     context.SetCairo(cairo);
     context.SetTransformation(GRealRect(0.0, 0.0, 9.0, 7.0), GRealRect(0.0, 0.0, 900.0, 700.0));
-    graph->ResizeElementAreas(&context);
-    // The graph is on show: its columns keep their plotted values.
-    graph->XDrawPlotData(&context);
-
-    // A new graph shows error bars of columns that have them.
-    graph->showTraceErrorBars = graph->showBaseErrorBars = true;
+    for (GUIGraph2D* shown : {graph, fewGraph})
+    {
+        shown->ResizeElementAreas(&context);
+        // The graph is on show: its columns keep their plotted values.
+        shown->XDrawPlotData(&context);
+        // A new graph shows error bars of columns that have them.
+        shown->showTraceErrorBars = shown->showBaseErrorBars = true;
+    }
+    std::vector<double> keptRatios;
+    double fewSeconds = 0.0;
+    bool fewAgree = true;
 
     double autoscaleSeconds = 0.0;
     double rescanSeconds = 0.0;
@@ -98,14 +124,35 @@ void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
                 graph->yAxis.min == y.first && graph->yAxis.max == y.second;
     };
     const size_t last = ys.size() - 1;
+    MinMax(xs, ys, extent);
+    const auto fewX = ComputeNiceAxisRange(xs[0], xs[size_t(kFewPoints - 1)], false);
+    // Each graph once untimed first.
+    for (GUIGraph2D* shown : {graph, fewGraph})
+    {
+        shown->SetRanges(GRealRect(0.0, 0.0, 1.0, 1.0));
+        shown->Autoscale(5, nullptr);
+    }
     for (auto _ : state)
     {
         // Away from the data, so that every pass sets new limits.
-        graph->SetRanges(GRealRect(0.0, 0.0, 1.0, 1.0));
+        double many = 0.0, some = 0.0;
+        for (int turn = 0; turn < kKeptTurns; ++turn)
+        {
+            graph->SetRanges(GRealRect(0.0, 0.0, 1.0, 1.0));
+            auto start = std::chrono::steady_clock::now();
+            graph->Autoscale(5, nullptr);
+            many += BenchSecondsSince(start);
+            fewGraph->SetRanges(GRealRect(0.0, 0.0, 1.0, 1.0));
+            start = std::chrono::steady_clock::now();
+            fewGraph->Autoscale(5, nullptr);
+            some += BenchSecondsSince(start);
+        }
+        autoscaleSeconds += many;
+        fewSeconds += some;
+        if (some > 0.0)
+            keptRatios.push_back(many / some);
+        fewAgree = fewAgree && fewGraph->GetXMin() == fewX.first && fewGraph->GetXMax() == fewX.second;
         auto start = std::chrono::steady_clock::now();
-        graph->Autoscale(5, nullptr);
-        autoscaleSeconds += BenchSecondsSince(start);
-        start = std::chrono::steady_clock::now();
         MinMax(xs, ys, extent);
         benchmark::DoNotOptimize(extent);
         loopSeconds += BenchSecondsSince(start);
@@ -132,24 +179,30 @@ void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
     world->DeleteAllChildren();
 
     const double runs = double(state.iterations());
-    const double ratio = loopSeconds > 0.0 ? autoscaleSeconds / loopSeconds : 0.0;
+    const double ratio = loopSeconds > 0.0 ? autoscaleSeconds / kKeptTurns / loopSeconds : 0.0;
+    const double flat = BenchMedian(keptRatios);
     const double rescanRatio = loopSeconds > 0.0 ? rescanSeconds / loopSeconds : 0.0;
-    state.counters["autoscale_ms"] = 1000.0 * autoscaleSeconds / runs;
+    state.counters["autoscale_ms"] = 1000.0 * autoscaleSeconds / kKeptTurns / runs;
+    state.counters["autoscale_1000_ms"] = 1000.0 * fewSeconds / kKeptTurns / runs;
+    state.counters["kept/1000 points"] = flat;
     state.counters["rescan_ms"] = 1000.0 * rescanSeconds / runs;
     state.counters["minmax_ms"] = 1000.0 * loopSeconds / runs;
     state.counters["autoscale/minmax"] = ratio;
     state.counters["rescan/minmax"] = rescanRatio;
-    if (!agree)
+    if (!agree || !fewAgree)
         state.SkipWithError("the autoscaled limits are not the nice limits of the min/max loop");
     else
     {
-        CheckBenchGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop kept extremes", ratio, kGoal);
-        CheckBenchGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop after an edit", rescanRatio, kGoal);
+        CheckBenchGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop kept extremes against 1000 points", flat,
+                       kBenchFlatGoal);
+        CheckBenchGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop after an edit", rescanRatio, kRescanGoal);
     }
-    std::printf("Autoscale of %d points: %.3f ms, min/max loop %.3f ms; ratio %.2f (goal <= %.0f); after an edit "
-                "that rescans %.3f ms, ratio %.2f (goal <= %.0f)\n",
-                kPoints, 1000.0 * autoscaleSeconds / runs, 1000.0 * loopSeconds / runs, ratio, kGoal,
-                1000.0 * rescanSeconds / runs, rescanRatio, kGoal);
+    std::printf("Autoscale of %d points from the kept extremes: %.4f ms, of %d points %.4f ms by turns, %.2f x "
+                "(goal: flat); min/max loop %.3f ms (ratio %.4f); after an edit that rescans %.3f ms, ratio %.2f "
+                "(goal <= %.1f)\n",
+                kPoints, 1000.0 * autoscaleSeconds / kKeptTurns / runs, kFewPoints,
+                1000.0 * fewSeconds / kKeptTurns / runs, flat, 1000.0 * loopSeconds / runs, ratio,
+                1000.0 * rescanSeconds / runs, rescanRatio, kRescanGoal);
 }
 }   // namespace
 

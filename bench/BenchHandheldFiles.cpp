@@ -193,7 +193,7 @@ void BM_HandheldFileCopiesBesideBufferCopies(benchmark::State& state)
                 totals.PerRunMicroseconds(totals.runSeconds), localSeconds * 1e6 / 10.0,
                 totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), kHandheldFilesGoalMs);
     CheckBenchGoal(state, "BM_HandheldFileCopiesBesideBufferCopies ms there and back",
-                   totals.PerRunMilliseconds(totals.runSeconds), kHandheldFilesGoalMs);
+                   totals.PerRunMilliseconds(totals.runSeconds), kHandheldFilesGoalMs, BenchUnit::Milliseconds);
 }
 BENCHMARK(BM_HandheldFileCopiesBesideBufferCopies)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }

@@ -181,7 +181,7 @@ void BM_ApplyObjectIDRemap(benchmark::State& state)
     // 4,000 columns is remapped within 6 ms, and a remap that grew with the
     // square of the pairs would pass it at 4,000 pairs by a factor of three.
     CheckBenchGoal(state, "BM_ApplyObjectIDRemap/" + std::to_string(count) + " us a pair", mapPerPair,
-                   kMostMicrosecondsAPair);
+                   kMostMicrosecondsAPair, BenchUnit::Microseconds);
 }
 BENCHMARK(BM_ApplyObjectIDRemap)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
 }   // namespace

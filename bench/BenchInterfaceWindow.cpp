@@ -152,34 +152,13 @@ static void BM_InterfaceWindowRefreshBesidePixbufAndLabels(benchmark::State& sta
         state.SkipWithError("the column does not hold the points");
         return;
     }
-    double refreshSeconds = 0.0;
-    // Untimed, so that no N (the smallest least of all) pays the first
-    // refresh's one-time costs.
-    setUp.face->OSUpdateControls();
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        setUp.face->OSUpdateControls();
-        refreshSeconds += BenchSecondsSince(start);
-    }
-    const Glib::ustring name = setUp.Label(LXMBLWendleInterfaceWindowDlg::kSensorNameID);
-    const Glib::ustring reading = setUp.Label(LXMBLWendleInterfaceWindowDlg::kLiveReadingID);
-    const Glib::ustring version = setUp.Label(LXMBLWendleInterfaceWindowDlg::kVersionTextID);
-    if (name.empty() || reading.empty())
-    {
-        state.SkipWithError("the refresh left the name or the reading empty");
-        return;
-    }
-
-    // The reference: the picture loaded and scaled, three labels set.
+    // The reference: the picture loaded and scaled, three labels set; each
+    // refresh is followed by one, so that the two meet the same moments of
+    // the machine.
     Gtk::Label labels[3];
-    double referenceSeconds = 0.0;
     int scaled = 0;
-    // The same for the reference: one untimed load.
-    Gdk::Pixbuf::create_from_file(setUp.picture)->scale_simple(kInterfaceWindowBenchPicture,
-                                                                kInterfaceWindowBenchPicture, Gdk::INTERP_BILINEAR);
-    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
-    {
+    Glib::ustring name, reading, version;
+    const auto reference = [&]() {
         const auto start = std::chrono::steady_clock::now();
         Glib::RefPtr<Gdk::Pixbuf> loaded = Gdk::Pixbuf::create_from_file(setUp.picture);
         Glib::RefPtr<Gdk::Pixbuf> picture = loaded->scale_simple(
@@ -187,24 +166,54 @@ static void BM_InterfaceWindowRefreshBesidePixbufAndLabels(benchmark::State& sta
         labels[0].set_text(name);
         labels[1].set_text(reading);
         labels[2].set_text(version);
-        referenceSeconds += BenchSecondsSince(start);
         scaled = picture->get_width();
+        return BenchSecondsSince(start);
+    };
+    double refreshSeconds = 0.0, referenceSeconds = 0.0;
+    std::vector<double> refreshes, references;
+    // Untimed, so that no N (the smallest least of all) pays the first
+    // refresh's one-time costs; the same for the reference.
+    setUp.face->OSUpdateControls();
+    name = setUp.Label(LXMBLWendleInterfaceWindowDlg::kSensorNameID);
+    reading = setUp.Label(LXMBLWendleInterfaceWindowDlg::kLiveReadingID);
+    version = setUp.Label(LXMBLWendleInterfaceWindowDlg::kVersionTextID);
+    reference();
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        setUp.face->OSUpdateControls();
+        const double refresh = BenchSecondsSince(start);
+        const double plain = reference();
+        refreshSeconds += refresh;
+        referenceSeconds += plain;
+        refreshes.push_back(refresh);
+        references.push_back(plain);
+    }
+    name = setUp.Label(LXMBLWendleInterfaceWindowDlg::kSensorNameID);
+    reading = setUp.Label(LXMBLWendleInterfaceWindowDlg::kLiveReadingID);
+    if (name.empty() || reading.empty())
+    {
+        state.SkipWithError("the refresh left the name or the reading empty");
+        return;
     }
     if (scaled != kInterfaceWindowBenchPicture)
     {
         state.SkipWithError("the reference did not scale the picture");
         return;
     }
+    const double ratio = BenchMedian(refreshes) / BenchMedian(references);
     const double iterations = double(state.iterations());
     state.counters["points"] = double(points);
     state.counters["refresh_us"] = 1e6 * refreshSeconds / iterations;
     state.counters["reference_us"] = 1e6 * referenceSeconds / iterations;
-    state.counters["refresh_over_reference"] = refreshSeconds / referenceSeconds;
-    CheckBenchGoal(state, "BM_InterfaceWindowRefreshBesidePixbufAndLabels/" + std::to_string(points), refreshSeconds / referenceSeconds,
+    state.counters["refresh_over_reference"] = ratio;
+    CheckBenchGoal(state, "BM_InterfaceWindowRefreshBesidePixbufAndLabels/" + std::to_string(points), ratio,
                    kInterfaceWindowBenchGoal);
-    static double refreshAt1000 = 0.0;
+    // Flat in N: the median refresh over the median reference (which does
+    // not depend on N, and meets the same moments) against that at 10^3.
+    static double ratioAt1000 = 0.0;
     CheckBenchFlat(state, "BM_InterfaceWindowRefreshBesidePixbufAndLabels/" + std::to_string(points) + " against 10^3",
-                   refreshSeconds / iterations, points == 1000, &refreshAt1000);
+                   ratio, points == 1000, &ratioAt1000);
 }
 // A fixed count: each N is compared over a whole run, never over the
 // one-refresh probe that would otherwise end the benchmark on a miss.

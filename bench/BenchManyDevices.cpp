@@ -183,7 +183,7 @@ void BM_ConnectManyDevices(benchmark::State& state)
     // interfaces plugged at once connect within 50 ms of its work, and a
     // connection that grew with the square of the devices fails it at 100.
     CheckBenchGoal(state, "BM_ConnectManyDevices/" + std::to_string(count) + " ms a device", perDevice,
-                   kMostMillisecondsADevice);
+                   kMostMillisecondsADevice, BenchUnit::Milliseconds);
 }
 BENCHMARK(BM_ConnectManyDevices)->Arg(10)->Arg(30)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 }   // namespace

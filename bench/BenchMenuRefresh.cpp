@@ -139,7 +139,8 @@ void BM_ToolbarRefreshShareOfItsInterval(benchmark::State& state)
     state.counters["percent_of_500ms"] = share;
     std::printf("toolbar refresh with its redraws: %.1f us, %.4f%% of its 500 ms interval (goal under 0.5%%)\n",
                 seconds * 1e6, share);
-    CheckBenchGoal(state, "BM_ToolbarRefreshShareOfItsInterval percent of its interval", share, 0.5);
+    CheckBenchGoal(state, "BM_ToolbarRefreshShareOfItsInterval share of its interval", 0.01 * share, 0.005,
+                   BenchUnit::Share);
 }
 BENCHMARK(BM_ToolbarRefreshShareOfItsInterval)->Unit(benchmark::kMicrosecond);
 

@@ -177,17 +177,21 @@ void BM_MotionDetectorColumnsTickWithRowsCollected(benchmark::State& state)
         return;
     }
     const std::string run = "Motion detector's calculated columns, 250/s";
-    // The share is printed; flatness is checked against the run beside.
-    ReportBenchTicks(state, run.c_str(), n, mean, median, kTickMs, 0.0, n == kBaseRows, nullptr);
-    if (beside && besideMedian > 0.0)
+    // The share is printed; flatness is checked against the run ticked
+    // beside it, tick by tick.
+    BenchTickFigures figures;
+    figures.rows = n;
+    figures.mean = mean;
+    figures.median = median;
+    figures.rowsATick = kTickRows;
+    if (beside)
     {
-        const double flat = median / besideMedian;
-        state.counters["ratio to 10^3"] = flat;
-        std::printf("%s at %u rows: median tick %.2f x that of the 10^3-row run ticked by turns with it (goal: flat)\n",
-                    run.c_str(), n, flat);
-        CheckBenchGoal(state, run + " at " + std::to_string(n) + " rows: median tick against 10^3 rows", flat,
-                       kBenchFlatGoal);
+        figures.turns = int(besideTicks.size());
+        figures.baseMedian = besideMedian;
+        figures.baseRowsATick = kTickRows;
+        figures.flat = besideMedian > 0.0 ? median / besideMedian : 0.0;
     }
+    ReportBenchTicks(state, run.c_str(), figures, kTickMs, 0.0);
     state.counters["whole_recompute_us"] = 1e6 * wholeSeconds / kWholeRecomputes;
     std::printf("%s at %u rows: tick %.1f us, whole recompute of the same rows %.1f us\n", run.c_str(), n,
                 1e6 * median, 1e6 * wholeSeconds / kWholeRecomputes);

@@ -201,6 +201,8 @@ void BM_FFTRatioToFFTW(benchmark::State& state)
     FFTAmplitudeSpectrum(0, s.times, s.values, &f, &a);
     fftw.Run(s, &ff, &fa);
     Clock::duration ours{}, theirs{};
+    // Each pass's ratio: the two sides timed a moment apart.
+    std::vector<double> ratios;
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
@@ -212,9 +214,10 @@ void BM_FFTRatioToFFTW(benchmark::State& state)
         const Clock::time_point end = Clock::now();
         ours += middle - start;
         theirs += end - middle;
+        if (end > middle)
+            ratios.push_back(Nanoseconds(middle - start) / Nanoseconds(end - middle));
     }
-    const double theirsNs = Nanoseconds(theirs);
-    const double ratio = theirsNs > 0 ? Nanoseconds(ours) / theirsNs : 0.0;
+    const double ratio = BenchMedian(ratios);
     state.counters["ratio"] = ratio;
     state.counters["goal"] = 3.0;
     if (!Agree(f, ff, 1e-12) || !Agree(a, fa, 1e-9))
@@ -277,6 +280,8 @@ void RatioToConvolution(benchmark::State& state, const char* name, Ours ours, co
         return;
     }
     Clock::duration oursTime{}, theirs{};
+    // Each pass's ratio: the two sides timed a moment apart.
+    std::vector<double> ratios;
     for (auto _ : state)
     {
         // One result alive at a time: both reuse the same memory.
@@ -293,9 +298,10 @@ void RatioToConvolution(benchmark::State& state, const char* name, Ours ours, co
         const Clock::time_point end = Clock::now();
         oursTime += middle - start;
         theirs += end - middle;
+        if (end > middle)
+            ratios.push_back(Nanoseconds(middle - start) / Nanoseconds(end - middle));
     }
-    const double theirsNs = Nanoseconds(theirs);
-    const double ratio = theirsNs > 0 ? Nanoseconds(oursTime) / theirsNs : 0.0;
+    const double ratio = BenchMedian(ratios);
     state.counters["ratio"] = ratio;
     state.counters["goal"] = 2.0;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kRows));

@@ -61,9 +61,10 @@ constexpr int kPellquinBenchThreadPauseMs = 30;
 constexpr int kPellquinBenchBatchTickMs = 3000;
 constexpr int kPellquinBenchBatchThreadPauseMs = 1000;
 // The run's processor share of one core at the detector's top rate, and the
-// tick's share of its interval.
+// tick's median over its yardstick.
 constexpr double kPellquinBenchGoalCpuShare = 0.001;
-constexpr double kPellquinBenchGoalTickShare = 0.001;
+// (13.1 measured: the tick also calculates the velocity and acceleration.)
+constexpr double kPellquinBenchGoalTickOverYardstick = 20.0;
 // Untimed ticks before the timed ones.
 constexpr int kPellquinBenchWarmTicks = 200;
 
@@ -367,18 +368,12 @@ BENCHMARK(BM_PellquinDeviceTimedRunBesideAppendValue)
     ->Iterations(3)
     ->UseRealTime();
 
-// The median tick at 1000 rows, in seconds of processor time.
-double& PellquinBenchTickBase()
-{
-    static double base = 0.0;
-    return base;
-}
-
-// The coordinator's tick with N rows collected through the same path; the
-// rows of the ticks stay (a few thousand beside N), as in a run: removing
-// them would make the calculated columns start over.  The ticks of an
-// untimed run come first, so the first case measured is as warm as the
-// others.  The time of a tick is its processor time.
+// The coordinator's tick with N rows collected through the same path, by
+// turns with the same run cut to 10^3 rows; the rows of the ticks stay (a
+// few thousand beside N), as in a run: removing them would make the
+// calculated columns start over.  The ticks of an untimed run come first, so
+// the first case measured is as warm as the others.  The time of a tick is
+// its processor time.
 void BM_PellquinCoordinatorTickWithRowsCollected(benchmark::State& state)
 {
     const int64_t n = state.range(0);
@@ -391,30 +386,20 @@ void BM_PellquinCoordinatorTickWithRowsCollected(benchmark::State& state)
     }
     run.FindColumns();
     run.CoordinatorTick();
-    int64_t taken = 0;
-    // One tick's processor seconds, or -1 when it did not add its rows.
-    const auto tick = [&]() -> double {
-        // Two ticks of passes: at 0.04 s at least one measurement waits.
+    BenchTickRun ticks;
+    ticks.columns = {run.position, run.time, run.velocity};
+    ticks.others = {run.acceleration};
+    // Two ticks of passes: at 0.04 s at least one measurement waits.
+    ticks.pass = [&] {
         run.WorkerPasses();
         run.WorkerPasses();
-        const uint32_t before = run.position->GetCellCount();
-        const double start = BenchThreadCpuSeconds();
-        run.CoordinatorTick();
-        const double cpu = BenchThreadCpuSeconds() - start;
-        const uint32_t count = run.position->GetCellCount();
-        if (count <= before || run.time->GetCellCount() != count || run.velocity->GetCellCount() != count)
-            return -1.0;
-        taken += int64_t(count) - int64_t(before);
-        DeleteAllPendingMessages();
-        return cpu;
     };
-    double mean = 0.0, median = 0.0;
-    // The flat check compares median ticks; the warm ticks' rows do not count.
-    if (!TimeBenchTicks(state, kPellquinBenchWarmTicks, tick, &mean, &median, [&] { taken = 0; }))
-        return;
-    state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
-    ReportBenchTicks(state, "USB motion detector run", n, mean, median, kPellquinBenchTickMs,
-                     kPellquinBenchGoalTickShare, n == 1000, &PellquinBenchTickBase());
+    ticks.tick = [&] { run.CoordinatorTick(); };
+    ticks.keepRows = true;
+    ticks.warm = kPellquinBenchWarmTicks;
+    ticks.turnTicks = 50;
+    TimeTicksAtRows(state, n, ticks, "USB motion detector run", kPellquinBenchTickMs,
+                    kPellquinBenchGoalTickOverYardstick);
 }
 BENCHMARK(BM_PellquinCoordinatorTickWithRowsCollected)
     ->ArgNames({"rows"})

@@ -408,7 +408,7 @@ void BM_PaintAfterAnAppendedBatchOf30(benchmark::State& state)
                 kAppendSpan, last, 1e6 * seconds / runs);
     static double paintAtSmallest = 0.0;
     CheckBenchFlat(state, "BM_PaintAfterAnAppendedBatchOf30/" + std::to_string(n) + " against N = 10^4", seconds / runs,
-                   paintAtSmallest == 0.0, &paintAtSmallest);
+                   n == 10000, &paintAtSmallest);
 }
 
 // The graph's cached picture after a batch of 30 appended points: redrawn
@@ -485,7 +485,7 @@ void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
                 n, kAppendSpan, last, 1000.0 * areaSeconds / runs, 1000.0 * wholeSeconds / runs, areaSeconds / wholeSeconds, different);
     static double areaShareAtSmallest = 0.0;
     CheckBenchFlat(state, "BM_AppendedBatchRepaintBesideTheWholeGraph/" + std::to_string(n) + " area/whole against N = 10^4",
-                   areaSeconds / wholeSeconds, areaShareAtSmallest == 0.0, &areaShareAtSmallest);
+                   areaSeconds / wholeSeconds, n == 10000, &areaShareAtSmallest);
 }
 }   // namespace
 

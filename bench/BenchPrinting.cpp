@@ -258,16 +258,26 @@ void BM_GraphPagePrintBesideScreenDraw(benchmark::State& state)
     drawOnScreen();
 
     double printSeconds = 0.0, screenSeconds = 0.0;
+    // Each pass's print over its drawing by the thread's processor time,
+    // the two timed a moment apart: the other work of a loaded machine, which
+    // takes the core from the longer print more often, adds to neither.
+    std::vector<double> ratios;
     for (auto _ : state)
     {
         start = std::chrono::steady_clock::now();
+        double cpuStart = BenchThreadCpuSeconds();
         GetBenchDocument()->OnFilePrint(1);
+        const double print = BenchThreadCpuSeconds() - cpuStart;
         printSeconds += BenchSecondsSince(start);
         oneSheetEach = oneSheetEach && PdfPages(printed) == 1;
 
         start = std::chrono::steady_clock::now();
+        cpuStart = BenchThreadCpuSeconds();
         drawOnScreen();
+        const double screen = BenchThreadCpuSeconds() - cpuStart;
         screenSeconds += BenchSecondsSince(start);
+        if (screen > 0.0)
+            ratios.push_back(print / screen);
     }
     page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
     world->DeleteAllChildren();
@@ -277,7 +287,7 @@ void BM_GraphPagePrintBesideScreenDraw(benchmark::State& state)
         state.SkipWithError("a print did not give one sheet");
         return;
     }
-    const double ratio = printSeconds / screenSeconds;
+    const double ratio = BenchMedian(ratios);
     state.counters["ratio"] = ratio;
     state.counters["first_print_ms"] = 1e3 * firstPrintSeconds;
     std::printf("page with a graph of %zu points: printed %.3f s (the print before the runs %.3f s), on screen at %d x %d "

@@ -178,7 +178,7 @@ void BM_QuistrelReceiveBesideMemcpyRing(benchmark::State& state)
             state.SkipWithError("the receiver lost or changed blobs");
         else
             CheckBenchGoal(state, "BM_QuistrelReceiveBesideMemcpyRing us a second of data", usPerDataSecond,
-                           kQuistrelReceiveGoalUsPerDataSecond);
+                           kQuistrelReceiveGoalUsPerDataSecond, BenchUnit::Microseconds);
     }
     SetBluetoothPlatform(previous);
     SetTraceDumpStream(nullptr);

@@ -188,7 +188,8 @@ void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
         state.counters["ns_per_point"] = 1e9 * oursSeconds / runs / double(points);
         if (same)
             CheckBenchGoal(state, "BM_QuistrelRetrievalBesideColumnCopy/" + std::to_string(points) + " ns a point",
-                           1e9 * oursSeconds / runs / double(points), kQuistrelRetrievalBenchGoalNsPerPoint);
+                           1e9 * oursSeconds / runs / double(points), kQuistrelRetrievalBenchGoalNsPerPoint,
+                           BenchUnit::Nanoseconds);
         coordinator->DeleteAllSensors();
         server->DeleteAllSources();
         DeleteAllPendingMessages();

@@ -10,6 +10,8 @@
 
 #include "bench/BenchSupport.h"
 
+#include <vector>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -210,9 +212,12 @@ void BM_ReplayWindowWholeRun(benchmark::State& state)
     double bareSeconds = 0.0, windowSeconds = 0.0;
     uint32_t bareTicks = 0, windowTicks = 0;
     bool same = true;
+    // Each pass's window over its bare replay, timed a moment apart.
+    std::vector<double> ratios;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
+        double bare = 0.0;
         {
             GReplaySource source(GetAppBrain()->GetSourceServer());
             ReplayRequest request = MakeReplayInterval(int32_t(dataSet->GetID()), kWholeRunSpeed, false);
@@ -223,7 +228,8 @@ void BM_ReplayWindowWholeRun(benchmark::State& state)
             same = same && source.GetNextRow() == kWholeRunRows;
             source.StopGeneratingData();
         }
-        bareSeconds += SecondsSince(start);
+        bare = SecondsSince(start);
+        bareSeconds += bare;
 
         start = std::chrono::steady_clock::now();
         ReplayRequest request = MakeReplayInterval(int32_t(dataSet->GetID()), kWholeRunSpeed, false);
@@ -239,7 +245,9 @@ void BM_ReplayWindowWholeRun(benchmark::State& state)
             window->UpdateSpeedControls();
             ++windowTicks;
         }
-        windowSeconds += SecondsSince(start);
+        const double shown = SecondsSince(start);
+        windowSeconds += shown;
+        ratios.push_back(bare > 0.0 ? shown / bare : 0.0);
         same = same && !window->IsReplaying() && y->GetCellCount() == kWholeRunRows;
     }
     world->DeleteChildByID(dataSet->GetID());
@@ -247,14 +255,14 @@ void BM_ReplayWindowWholeRun(benchmark::State& state)
     same = same && windowTicks >= bareTicks && windowTicks <= bareTicks + 1;
     if (!same)
         state.SkipWithError("the two replays differ");
-    const double ratio = windowSeconds / bareSeconds;
+    const double ratio = BenchMedian(ratios);
     state.counters["bare_ms"] = 1e3 * bareSeconds / double(state.iterations());
     state.counters["window_ms"] = 1e3 * windowSeconds / double(state.iterations());
     state.counters["ratio"] = ratio;
-    std::printf("Replay of %u rows in %u ticks: window with its controls %.2f ms, bare %.2f ms, ratio %.3f (goal <= 1.2)\n",
+    std::printf("Replay of %u rows in %u ticks: window with its controls %.2f ms, bare %.2f ms, median ratio of the passes %.3f (goal <= 1.2)\n",
                 kWholeRunRows, windowTicks, 1e3 * windowSeconds / double(state.iterations()),
                 1e3 * bareSeconds / double(state.iterations()), ratio);
     CheckBenchGoal(state, "BM_ReplayWindowWholeRun", ratio, 1.2);
 }
-BENCHMARK(BM_ReplayWindowWholeRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplayWindowWholeRun)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 }   // namespace

@@ -122,6 +122,7 @@ void BM_SensorConflictTickBesideReidentification(benchmark::State& state)
 
     using Clock = std::chrono::steady_clock;
     Clock::duration tickTime{}, reidentifyTime{};
+    std::vector<double> tickTimes, reidentifyTimes;
     std::string error;
     ConflictTickHost host;
     host.run = [&](GSensorConflictDialog& dialog) {
@@ -147,6 +148,8 @@ void BM_SensorConflictTickBesideReidentification(benchmark::State& state)
             benchmark::DoNotOptimize(fresh.data());
             tickTime += middle - start;
             reidentifyTime += end - middle;
+            tickTimes.push_back(std::chrono::duration<double>(middle - start).count());
+            reidentifyTimes.push_back(std::chrono::duration<double>(end - middle).count());
         }
         if (dialog.GetListUpdateCount() != updates || dialog.GetRows().size() != rowCount || host.closed)
             error = "an unchanged tick rebuilt the lists or changed the rows";
@@ -169,7 +172,9 @@ void BM_SensorConflictTickBesideReidentification(benchmark::State& state)
     };
     const double tickUs = microseconds(tickTime);
     const double reidentifyUs = microseconds(reidentifyTime);
-    const double ratio = reidentifyUs > 0 ? tickUs / reidentifyUs : 0.0;
+    // The medians: a few ticks the machine took the core from leave them alone.
+    const double reidentifyMedian = BenchMedian(reidentifyTimes);
+    const double ratio = reidentifyMedian > 0.0 ? BenchMedian(tickTimes) / reidentifyMedian : 0.0;
     state.counters["tick_us"] = tickUs;
     state.counters["reidentify_us"] = reidentifyUs;
     state.counters["ratio"] = ratio;

@@ -25,7 +25,9 @@
 
 namespace
 {
-constexpr double kGoal = 2.0;
+// The map alone over the XML reader of the same files: 0.48 measured, so a
+// map twice as slow misses it.
+constexpr double kGoal = 0.75;
 
 // An extension file as a site would write one: a changed entry and a new one.
 const char* const kExtension =
@@ -120,7 +122,7 @@ void BM_InitMapBesideReadDocument(benchmark::State& state)
     state.counters["entries"] = double(entries);
     std::printf("InitMap of the shipped map and an extension file: %.3f ms at start-up (the unit conversions "
                 "read with it), %.3f ms for the map alone; ReadDocument alone of both files %.3f ms; ratio %.2f "
-                "(goal <= %.1f); %zu entries\n",
+                "(goal <= %.2f); %zu entries\n",
                 coldMs, mapMs, parseMs, ratio, kGoal, entries);
 
     // The extension's new entry and its change of a shipped one are there.

@@ -28,6 +28,7 @@
 #include "core/devices/DeviceSourceClasses.h"
 #include "gui/shell/LXMainWindow.h"
 #include "gui/shell/LXPage.h"
+#include "core/data/GCellArray.h"
 #include "core/data/GColumn.h"
 #include "core/objects/GMessages.h"
 #include "core/data/GDataSet.h"
@@ -240,45 +241,6 @@ double BenchThreadCpuSeconds()
     return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
-void TimeTicksAtRows(benchmark::State& state, int64_t n, const std::vector<GColumn*>& columns, int warm,
-                     const std::function<void()>& pass, const std::function<void()>& tick, const char* run,
-                     double tickMs, double goalShare, double* base)
-{
-    if (columns.empty())
-    {
-        state.SkipWithError("no columns to tick");
-        return;
-    }
-    for (GColumn* column : columns)
-        if (int64_t(column->GetCellCount()) > n)
-            column->DeleteCells(uint32_t(n), column->GetCellCount() - 1);
-    int64_t taken = 0;
-    // One tick's processor seconds, or -1 when it did not add its rows.
-    const auto timed = [&]() -> double {
-        pass();
-        const double start = BenchThreadCpuSeconds();
-        tick();
-        const double cpu = BenchThreadCpuSeconds() - start;
-        const uint32_t count = columns.front()->GetCellCount();
-        if (count <= uint32_t(n))
-            return -1.0;
-        for (GColumn* column : columns)
-            if (column->GetCellCount() != count)
-                return -1.0;
-        taken += int64_t(count) - n;
-        for (GColumn* column : columns)
-            column->DeleteCells(uint32_t(n), count - 1);
-        DeleteAllPendingMessages();
-        return cpu;
-    };
-    double mean = 0.0, median = 0.0;
-    // The flat check compares median ticks; the warm ticks' rows do not count.
-    if (!TimeBenchTicks(state, warm, timed, &mean, &median, [&] { taken = 0; }))
-        return;
-    state.counters["rows a tick"] = state.iterations() > 0 ? double(taken) / double(state.iterations()) : 0.0;
-    ReportBenchTicks(state, run, n, mean, median, tickMs, goalShare, n == 1000, base);
-}
-
 void BenchRunTotals::SetCounters(benchmark::State& state, double goalRatio) const
 {
     state.counters["run_us"] = PerRunMicroseconds(runSeconds);
@@ -290,6 +252,8 @@ void BenchRunTotals::SetCounters(benchmark::State& state, double goalRatio) cons
     if (goalRatio > 0.0)
         state.counters["goal_ratio"] = goalRatio;
 }
+
+double BenchRunTotals::MedianCpuRatio() const { return BenchMedian(cpuRatios); }
 
 bool TimeRunsBesideReference(benchmark::State& state, int runs, const BenchRunBesideReference& steps,
                              BenchRunTotals* totals)
@@ -322,7 +286,9 @@ bool TimeRunsBesideReference(benchmark::State& state, int runs, const BenchRunBe
             state.ResumeTiming();
 
             start = std::chrono::steady_clock::now();
+            const double referenceCpuStart = BenchThreadCpuSeconds();
             steps.reference();
+            const double referenceCpu = BenchThreadCpuSeconds() - referenceCpuStart;
             const double reference = BenchSecondsSince(start);
 
             state.PauseTiming();
@@ -335,6 +301,8 @@ bool TimeRunsBesideReference(benchmark::State& state, int runs, const BenchRunBe
                 totals->passSeconds += passes;
                 totals->runCpuSeconds += cpu;
                 totals->referenceSeconds += reference;
+                if (referenceCpu > 0.0)
+                    totals->cpuRatios.push_back(cpu / referenceCpu);
                 ++totals->runs;
             }
             state.ResumeTiming();
@@ -393,39 +361,285 @@ double ReportBenchRunShare(benchmark::State& state, const char* run, double poin
     if (goalShare > 0.0)
     {
         state.counters["goal_cpu_share"] = goalShare;
-        CheckBenchGoal(state, std::string(run) + " share of a core at the top rate", share, goalShare);
+        CheckBenchGoal(state, std::string(run) + " share of a core at the top rate", share, goalShare, BenchUnit::Share);
     }
     return share;
 }
 
-void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, double mean, double median,
-                      double tickMs, double goalShare, bool isBase, double* base)
+BenchRowsByTurns::BenchRowsByTurns(std::vector<GColumn*> columns, uint32_t baseRows) : fColumns(std::move(columns))
 {
-    const double share = mean / (1e-3 * tickMs);
-    state.counters["rows"] = double(rows);
-    state.counters["cpu_share"] = share;
-    state.counters["goal_cpu_share"] = goalShare;
-    state.counters["median_tick_us"] = 1e6 * median;
-    char flat[64] = "";
-    if (base != nullptr && isBase)
-        *base = median;
-    else if (base != nullptr && *base > 0.0)
+    const uint32_t rows = fColumns.empty() ? 0 : fColumns.front()->GetCellCount();
+    for (GColumn* column : fColumns)
     {
-        state.counters["ratio to 10^3"] = median / *base;
-        std::snprintf(flat, sizeof(flat), ", median %.2f x that at 1000 rows (goal: flat)", median / *base);
+        // The last rows, so that new rows go on from where the times end.
+        GCellArray last = column->GetCells();
+        last.Erase(0, rows > baseRows ? size_t(rows - baseRows) : 0);
+        fAway.push_back(std::move(last));
     }
-    // A run whose goal is flatness alone prints no share goal.
-    char shareGoal[48] = "";
-    if (goalShare > 0.0)
-        std::snprintf(shareGoal, sizeof(shareGoal), " (goal < %.2f %%)", 100.0 * goalShare);
-    std::printf("%s, the coordinator's %g ms tick: %.2f us of processor time at %lld rows, %.3f %% of its interval"
-                "%s%s\n",
-                run, tickMs, 1e6 * mean, static_cast<long long>(rows), 100.0 * share, shareGoal, flat);
-    const std::string name = std::string(run) + " at " + std::to_string(rows) + " rows";
-    if (goalShare > 0.0)
-        CheckBenchGoal(state, name + ": tick share of its interval", share, goalShare);
-    if (!isBase && base != nullptr && *base > 0.0)
-        CheckBenchGoal(state, name + ": median tick against 10^3 rows", median / *base, kBenchFlatGoal);
+}
+
+void BenchRowsByTurns::UseBase(bool base)
+{
+    if (base == fAtBase)
+        return;
+    for (size_t c = 0; c < fColumns.size(); ++c)
+    {
+        GCellArray current = fColumns[c]->GetCells();
+        fColumns[c]->SetCells(fAway[c]);
+        // A store of the column's own, with room for more rows.
+        fColumns[c]->ReserveCells(uint32_t(fColumns[c]->GetCellCount() + 4096));
+        fAway[c] = std::move(current);
+    }
+    fAtBase = base;
+}
+
+double BenchMedianTurnRatio(const std::vector<double>& figures, const std::vector<double>& base, size_t turn)
+{
+    std::vector<double> ratios;
+    for (size_t first = 0; turn > 0 && first < figures.size() && first < base.size(); first += turn)
+    {
+        const size_t end = std::min({first + turn, figures.size(), base.size()});
+        const double under = BenchMedian(std::vector<double>(base.begin() + std::ptrdiff_t(first),
+                                                             base.begin() + std::ptrdiff_t(end)));
+        const double over = BenchMedian(std::vector<double>(figures.begin() + std::ptrdiff_t(first),
+                                                            figures.begin() + std::ptrdiff_t(end)));
+        if (under > 0.0)
+            ratios.push_back(over / under);
+    }
+    return BenchMedian(std::move(ratios));
+}
+
+namespace
+{
+// One size of a tick run's columns: the figures of its timed ticks.
+struct TickSide
+{
+    std::vector<double> ticks;
+    std::vector<double> yardsticks;
+    int64_t added = 0;
+};
+
+// Plain columns that take each tick's rows with AppendValue and announce
+// them, the yardstick of a tick.
+class TickYardstick
+{
+public:
+    explicit TickYardstick(size_t count)
+    {
+        for (size_t c = 0; c < count; ++c)
+        {
+            fColumns.push_back(std::make_unique<GColumn>(nullptr));
+            fColumns.back()->ReserveCells(4096);
+        }
+        fValues.resize(count);
+    }
+    // Processor seconds to append and announce rows [first, end) of the run's columns.
+    double Time(const std::vector<GColumn*>& columns, uint32_t first, uint32_t end)
+    {
+        for (size_t c = 0; c < columns.size(); ++c)
+        {
+            fValues[c].clear();
+            for (uint32_t row = first; row < end; ++row)
+                fValues[c].push_back(columns[c]->GetCells()[row].value);
+        }
+        const double start = BenchThreadCpuSeconds();
+        for (size_t c = 0; c < fColumns.size(); ++c)
+        {
+            GColumn* column = fColumns[c].get();
+            const uint32_t at = column->GetCellCount();
+            for (double value : fValues[c])
+                column->AppendValue(value);
+            AnnounceBenchAppendedRows(column, at, column->GetCellCount() - 1);
+        }
+        const double cpu = BenchThreadCpuSeconds() - start;
+        for (auto& column : fColumns)
+            if (column->GetCellCount() > 2048)
+                column->ClearCells(false);
+        return cpu;
+    }
+
+private:
+    std::vector<std::unique_ptr<GColumn>> fColumns;
+    std::vector<std::vector<double>> fValues;
+};
+
+}   // namespace
+
+bool TimeBenchTicksByTurns(benchmark::State& state, int64_t n, const BenchTickRun& run, BenchTickFigures* figures)
+{
+    *figures = BenchTickFigures();
+    figures->rows = n;
+    const std::vector<GColumn*>& columns = run.columns;
+    if (columns.empty() || run.turnTicks <= 0)
+    {
+        state.SkipWithError("no columns to tick");
+        return false;
+    }
+    for (GColumn* column : columns)
+    {
+        if (int64_t(column->GetCellCount()) < n)
+        {
+            state.SkipWithError("the run did not collect its rows");
+            return false;
+        }
+        if (int64_t(column->GetCellCount()) > n && !run.keepRows)
+            column->DeleteCells(uint32_t(n), kColumnEnd);
+    }
+    DeleteAllPendingMessages();
+    const bool turns = n > kBenchTickBaseRows;
+    TickSide sides[2];
+    std::vector<GColumn*> cut;
+    if (turns)
+    {
+        cut = columns;
+        cut.insert(cut.end(), run.others.begin(), run.others.end());
+    }
+    BenchRowsByTurns sizes(cut, uint32_t(kBenchTickBaseRows));
+    TickYardstick yardstick(columns.size());
+    TickSide* current = &sides[0];
+    const auto use = [&](TickSide* side) {
+        sizes.UseBase(side == &sides[1]);
+        current = side;
+    };
+    bool failed = false;
+    // One tick at the current side: its processor seconds, or false.
+    const auto timed = [&](bool keep) -> bool {
+        run.pass();
+        const uint32_t before = columns.front()->GetCellCount();
+        const double start = BenchThreadCpuSeconds();
+        run.tick();
+        const double cpu = BenchThreadCpuSeconds() - start;
+        const uint32_t count = columns.front()->GetCellCount();
+        bool same = count > before;
+        for (GColumn* column : columns)
+            same = same && column->GetCellCount() == count;
+        if (!same)
+        {
+            failed = true;
+            return false;
+        }
+        if (keep)
+        {
+            current->ticks.push_back(cpu);
+            current->yardsticks.push_back(yardstick.Time(columns, before, count));
+            current->added += int64_t(count - before);
+        }
+        if (!run.keepRows)
+        {
+            for (GColumn* column : columns)
+                column->DeleteCells(before, kColumnEnd);
+        }
+        DeleteAllPendingMessages();
+        return true;
+    };
+    for (int k = 0; k < run.warm && !failed; ++k)
+        timed(false);
+    if (turns)
+    {
+        use(&sides[1]);
+        for (int k = 0; k < run.warm && !failed; ++k)
+            timed(false);
+        use(&sides[0]);
+        for (int k = 0; k < run.warmAfterTurn && !failed; ++k)
+            timed(false);
+    }
+    sides[0].ticks.reserve(size_t(state.max_iterations));
+    int64_t index = 0;
+    for (auto _ : state)
+    {
+        if (failed)
+            break;
+        if (turns && index % run.turnTicks == 0)
+        {
+            use(&sides[1]);
+            for (int k = 0; k < run.warmAfterTurn && !failed; ++k)
+                timed(false);
+            for (int k = 0; k < run.turnTicks && !failed; ++k)
+                timed(true);
+            use(&sides[0]);
+            for (int k = 0; k < run.warmAfterTurn && !failed; ++k)
+                timed(false);
+        }
+        const size_t at = sides[0].ticks.size();
+        if (!timed(true))
+            break;
+        state.SetIterationTime(sides[0].ticks[at]);
+        ++index;
+    }
+    use(&sides[0]);
+    if (failed)
+    {
+        state.SkipWithError("a tick did not add its rows to every column");
+        return false;
+    }
+    const TickSide& at = sides[0];
+    double sum = 0.0;
+    for (double tick : at.ticks)
+        sum += tick;
+    const double count = double(at.ticks.size());
+    figures->mean = count > 0 ? sum / count : 0.0;
+    figures->median = BenchMedian(at.ticks);
+    figures->yardstick = BenchMedian(at.yardsticks);
+    figures->overYardstick = BenchMedianTurnRatio(at.ticks, at.yardsticks, size_t(run.turnTicks));
+    figures->rowsATick = count > 0 ? double(at.added) / count : 0.0;
+    if (turns)
+    {
+        const TickSide& base = sides[1];
+        figures->turns = int((at.ticks.size() + size_t(run.turnTicks) - 1) / size_t(run.turnTicks));
+        figures->baseMedian = BenchMedian(base.ticks);
+        figures->baseRowsATick = base.ticks.empty() ? 0.0 : double(base.added) / double(base.ticks.size());
+        figures->flat = BenchMedianTurnRatio(at.ticks, base.ticks, size_t(run.turnTicks));
+    }
+    return true;
+}
+
+void ReportBenchTicks(benchmark::State& state, const char* run, const BenchTickFigures& figures, double tickMs,
+                      double goalOverYardstick)
+{
+    const double share = figures.mean / (1e-3 * tickMs);
+    const double overYardstick = figures.overYardstick;
+    state.counters["rows"] = double(figures.rows);
+    state.counters["cpu_share"] = share;
+    state.counters["median_tick_us"] = 1e6 * figures.median;
+    state.counters["yardstick_us"] = 1e6 * figures.yardstick;
+    state.counters["tick/yardstick"] = overYardstick;
+    state.counters["rows a tick"] = figures.rowsATick;
+    char flat[160] = "";
+    if (figures.turns > 0)
+    {
+        state.counters["ratio to 10^3"] = figures.flat;
+        state.counters["base_median_tick_us"] = 1e6 * figures.baseMedian;
+        std::snprintf(flat, sizeof(flat),
+                      "; by turns (%d) with %lld rows (median %.2f us): %.2f x (goal: flat)", figures.turns,
+                      static_cast<long long>(kBenchTickBaseRows), 1e6 * figures.baseMedian, figures.flat);
+    }
+    char goal[48] = "";
+    if (goalOverYardstick > 0.0)
+        std::snprintf(goal, sizeof(goal), " (goal <= %.3g)", goalOverYardstick);
+    std::printf("%s, the coordinator's %g ms tick at %lld rows: median %.2f us of processor time (%.3f %% of its "
+                "interval), %.2f rows a tick, %.2f x the yardstick%s%s\n",
+                run, tickMs, static_cast<long long>(figures.rows), 1e6 * figures.median, 100.0 * share,
+                figures.rowsATick, overYardstick, goal, flat);
+    const std::string name = std::string(run) + " at " + std::to_string(figures.rows) + " rows";
+    if (goalOverYardstick > 0.0)
+        CheckBenchGoal(state, name + ": median tick over its yardstick", overYardstick, goalOverYardstick);
+    if (figures.turns > 0)
+    {
+        // The two sizes must tick the same work.
+        if (!(std::fabs(figures.baseRowsATick - figures.rowsATick) <= 0.05 * figures.rowsATick))
+            FailBenchGoal(state, name + ": median tick against 10^3 rows",
+                          "the ticks at " + std::to_string(kBenchTickBaseRows) + " rows added other rows a tick");
+        else
+            CheckBenchGoal(state, name + ": median tick against 10^3 rows", figures.flat, kBenchFlatGoal);
+    }
+}
+
+void TimeTicksAtRows(benchmark::State& state, int64_t n, const BenchTickRun& run, const char* name, double tickMs,
+                     double goalOverYardstick)
+{
+    BenchTickFigures figures;
+    if (TimeBenchTicksByTurns(state, n, run, &figures))
+        ReportBenchTicks(state, name, figures, tickMs, goalOverYardstick);
 }
 
 std::string MakeBenchFolder(const char* stem)
@@ -1106,50 +1320,99 @@ namespace
 struct BenchGoal
 {
     std::string what;
-    double ratio = 0.0;
+    double figure = 0.0;
     double goal = 0.0;
+    BenchUnit unit = BenchUnit::Ratio;
+    // Not empty: the goal ended its benchmark with this error.
+    std::string error;
 };
 std::mutex gBenchGoalsMutex;
 std::vector<std::string> gBenchGoalMisses;
 std::vector<BenchGoal> gBenchGoals;
+
+// Keeps the goal (a goal checked again under its name takes the place of
+// the one kept) and, when missed or in error, names it in the run's
+// counters as its first miss.
+void KeepBenchGoal(benchmark::State& state, const BenchGoal& goal, bool met)
+{
+    std::lock_guard<std::mutex> lock(gBenchGoalsMutex);
+    auto same = std::find_if(gBenchGoals.begin(), gBenchGoals.end(),
+                             [&](const BenchGoal& kept) { return kept.what == goal.what; });
+    if (same != gBenchGoals.end())
+        *same = goal;
+    else
+        gBenchGoals.push_back(goal);
+    if (met)
+        return;
+    // The run goes on: an early run that only settles the number of
+    // iterations is not reported, and the run that is reported names its
+    // first miss as its error (`TakeBenchGoalMiss`).
+    std::string text = goal.what + ": ";
+    if (!goal.error.empty())
+        text += goal.error;
+    else
+        text += FormatBenchFigure(goal.figure, goal.unit) + " misses its goal of " +
+                FormatBenchFigure(goal.goal, goal.unit);
+    if (state.counters.find(kBenchGoalMissCounter) == state.counters.end())
+    {
+        gBenchGoalMisses.push_back(text);
+        state.counters[kBenchGoalMissCounter] = double(gBenchGoalMisses.size());
+    }
+}
 }   // namespace
 
-bool CheckBenchGoal(benchmark::State& state, const std::string& what, double ratio, double goal)
+std::string FormatBenchFigure(double figure, BenchUnit unit)
+{
+    static const char* const units[] = {" x", " %", " ns", " us", " ms", " s", " B"};
+    const double shown = unit == BenchUnit::Share ? 100.0 * figure : figure;
+    char text[64];
+    if (!std::isfinite(shown))
+        std::snprintf(text, sizeof text, "%s", std::isnan(shown) ? "none" : "infinite");
+    else if (std::fabs(shown) >= 1000.0)
+        std::snprintf(text, sizeof text, "%.0f", shown);
+    else
+        std::snprintf(text, sizeof text, "%#.3g", shown);
+    std::string result = text;
+    // "%#g" keeps a point at the end of a whole number.
+    if (!result.empty() && result.back() == '.')
+        result.pop_back();
+    return result + units[int(unit)];
+}
+
+bool CheckBenchGoal(benchmark::State& state, const std::string& what, double figure, double goal, BenchUnit unit)
 {
     if (state.error_occurred())
         return false;
-    const bool met = ratio <= goal;
-    std::lock_guard<std::mutex> lock(gBenchGoalsMutex);
-    // A benchmark runs again while its iterations are settled: its last
-    // run stands.
-    auto same = std::find_if(gBenchGoals.begin(), gBenchGoals.end(),
-                             [&](const BenchGoal& kept) { return kept.what == what; });
-    if (same != gBenchGoals.end())
-        *same = {what, ratio, goal};
-    else
-        gBenchGoals.push_back({what, ratio, goal});
-    state.counters["goal_ratio"] = goal;
-    if (!met)
+    if (!(figure > 0.0) || !std::isfinite(figure))
     {
-        // The run goes on: an early run that only settles the number of
-        // iterations is not reported, and the run that is reported names
-        // its first miss as its error (`TakeBenchGoalMiss`).
-        char text[256];
-        std::snprintf(text, sizeof text, "%s: ratio %.2f misses its goal of %.2f", what.c_str(), ratio, goal);
-        if (state.counters.find(kBenchGoalMissCounter) == state.counters.end())
-        {
-            gBenchGoalMisses.push_back(text);
-            state.counters[kBenchGoalMissCounter] = double(gBenchGoalMisses.size());
-        }
+        FailBenchGoal(state, what,
+                      figure == 0.0 ? std::string("a figure of 0: nothing was measured, or its floor was 0")
+                                    : "no figure (" + FormatBenchFigure(figure, unit) + "): its floor was 0");
+        return false;
     }
+    const bool met = figure <= goal;
+    KeepBenchGoal(state, BenchGoal{what, figure, goal, unit, std::string()}, met);
+    state.counters["goal_ratio"] = goal;
     return met;
+}
+
+void FailBenchGoal(benchmark::State& state, const std::string& what, const std::string& error)
+{
+    if (!state.error_occurred())
+        KeepBenchGoal(state, BenchGoal{what, 0.0, 0.0, BenchUnit::Ratio, error}, false);
 }
 
 void CheckBenchFlat(benchmark::State& state, const std::string& what, double figure, bool isBase, double* base)
 {
     if (isBase)
-        *base = figure;
-    else if (*base > 0.0)
+    {
+        *base = figure > 0.0 && std::isfinite(figure) ? figure : 0.0;
+        if (*base == 0.0)
+            FailBenchGoal(state, what, "the base of the flat-in-N check measured nothing");
+    }
+    else if (!(*base > 0.0))
+        FailBenchGoal(state, what, "no base: the smallest N did not run, or ended with an error");
+    else
         CheckBenchGoal(state, what, figure / *base, kBenchFlatGoal);
 }
 
@@ -1173,14 +1436,21 @@ int PrintBenchGoalSummary()
 {
     std::lock_guard<std::mutex> lock(gBenchGoalsMutex);
     int missed = 0;
-    std::printf("\nGoals\n%-60s %10s %10s  %s\n", "benchmark", "ratio", "goal", "met");
+    int errors = 0;
+    std::printf("\nGoals\n%-78s %12s %12s  %s\n", "benchmark", "figure", "goal", "met");
     for (const BenchGoal& goal : gBenchGoals)
     {
-        const bool met = goal.ratio <= goal.goal;
+        if (!goal.error.empty())
+        {
+            ++errors;
+            std::printf("%-78s %12s %12s  ERROR: %s\n", goal.what.c_str(), "-", "-", goal.error.c_str());
+            continue;
+        }
+        const bool met = goal.figure <= goal.goal;
         missed += met ? 0 : 1;
-        std::printf("%-60s %10.2f %10.2f  %s\n", goal.what.c_str(), goal.ratio, goal.goal, met ? "yes" : "NO");
+        std::printf("%-78s %12s %12s  %s\n", goal.what.c_str(), FormatBenchFigure(goal.figure, goal.unit).c_str(),
+                    FormatBenchFigure(goal.goal, goal.unit).c_str(), met ? "yes" : "NO");
     }
-    std::printf("%d of %zu goals missed\n", missed, gBenchGoals.size());
-    return missed;
+    std::printf("%d of %zu goals missed, %d ended with an error\n", missed, gBenchGoals.size(), errors);
+    return missed + errors;
 }
-

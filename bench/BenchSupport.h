@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/GCellArray.h"
 #include "core/drawing/GXDrawingContext.h"
 #include "core/foundation/cppstring.h"
 
@@ -82,8 +83,13 @@ struct BenchRunTotals
     double passSeconds = 0.0;
     double referenceSeconds = 0.0;
     int64_t runs = 0;
+    // Each timed run's processor time over its reference's, the two timed
+    // a moment apart on the same thread.
+    std::vector<double> cpuRatios;
 
     double Ratio() const { return referenceSeconds > 0.0 ? runSeconds / referenceSeconds : 0.0; }
+    // The median of cpuRatios: the machine's swings between runs leave it alone.
+    double MedianCpuRatio() const;
     double PerRunMicroseconds(double seconds) const { return runs > 0 ? seconds * 1e6 / double(runs) : 0.0; }
     double PerRunMilliseconds(double seconds) const { return 1e-3 * PerRunMicroseconds(seconds); }
     // run_us, run_cpu_us, passes_us, tick_us, append_us, ratio and, with a
@@ -135,24 +141,101 @@ double ReportBenchRunShare(benchmark::State& state, const char* run, double poin
                            double pointsPerRow, double topPeriod, double simulatedSeconds, double goalShare);
 // "Flat in N": a figure at N within this factor of that at the smallest N.
 constexpr double kBenchFlatGoal = 1.5;
-// The figures of a tick benchmark at `rows` rows: its counters (rows,
-// cpu_share of its interval, goal_cpu_share, median_tick_us and, beside the
-// base case's median kept in `base`, "ratio to 10^3") and one line naming
-// the run.  The base case stores its median in `base`.  Both goals checked:
-// the share (when goalShare is above 0) and, past the base case, the median
-// within kBenchFlatGoal of the base.  A null `base`: no flatness here (the
-// caller checks it another way).
-void ReportBenchTicks(benchmark::State& state, const char* run, int64_t rows, double mean, double median,
-                      double tickMs, double goalShare, bool isBase, double* base);
-// The coordinator's ticks of a run with N rows in its columns (the time
-// column first; every column must reach N): before each tick the source's
-// pass; each tick's processor time; the rows it adds go again, untimed, so
-// every tick meets N.  A tick that adds no row to every column fails the
-// benchmark.  Reported as ReportBenchTicks reports, with the counter
-// "rows a tick".
-void TimeTicksAtRows(benchmark::State& state, int64_t n, const std::vector<GColumn*>& columns, int warm,
-                     const std::function<void()>& pass, const std::function<void()>& tick, const char* run,
-                     double tickMs, double goalShare, double* base);
+// The rows of the base case of a tick benchmark's flat-in-N check.
+constexpr int64_t kBenchTickBaseRows = 1000;
+
+// A run's columns at two sizes, by turns: their N rows, and cut to their
+// last `baseRows` rows (every column loses the same first rows, so rows
+// that lag stay in line).  Each size keeps the rows added to it while it
+// was in use.  A change of size copies the cells once, untimed; the
+// columns' statistics start over then.
+class BenchRowsByTurns
+{
+public:
+    BenchRowsByTurns(std::vector<GColumn*> columns, uint32_t baseRows);
+    BenchRowsByTurns(const BenchRowsByTurns&) = delete;
+    BenchRowsByTurns& operator=(const BenchRowsByTurns&) = delete;
+    // The columns take the base's rows (true) or the N rows (false).
+    void UseBase(bool base);
+    bool AtBase() const { return fAtBase; }
+
+private:
+    std::vector<GColumn*> fColumns;
+    // The cells of the size not in use.
+    std::vector<GCellArray> fAway;
+    bool fAtBase = false;
+};
+// The median, over turns of `turn` figures each (figures[k] and base[k] of
+// the same turn), of the turn's median figure over its median base.
+double BenchMedianTurnRatio(const std::vector<double>& figures, const std::vector<double>& base, size_t turn);
+
+// A run's coordinator ticks, as a tick benchmark times them.
+struct BenchTickRun
+{
+    // Every column a tick adds its rows to, each the same count of rows; the
+    // first column's cells are the run's rows.
+    std::vector<GColumn*> columns;
+    // Columns cut and given back with them whose rows may lag (a run's
+    // calculated columns).
+    std::vector<GColumn*> others;
+    // Untimed, before each tick: the worker's side.
+    std::function<void()> pass;
+    // Timed: the main thread's tick.
+    std::function<void()> tick;
+    // Whether the rows a tick adds stay (a run's calculated columns would
+    // start over when rows go); else they go again, untimed, so that every
+    // tick meets the same rows.
+    bool keepRows = false;
+    // Untimed ticks first, and after each change of the columns' rows.
+    int warm = 200;
+    int warmAfterTurn = 10;
+    // The ticks of a turn, at each size.
+    int turnTicks = 200;
+};
+
+// What a tick benchmark measured at N rows and, when N is above the base,
+// at kBenchTickBaseRows rows by turns with it; seconds of the main thread's
+// processor time.  The yardstick is each tick's rows appended to plain
+// columns with GColumn::AppendValue and announced, timed just after it.
+struct BenchTickFigures
+{
+    int64_t rows = 0;
+    double mean = 0.0;
+    double median = 0.0;
+    double yardstick = 0.0;
+    // The median, over runs of turnTicks ticks, of the run's median tick
+    // over its median yardstick.
+    double overYardstick = 0.0;
+    double rowsATick = 0.0;
+    // The turns with the base (0: N is the base, no flatness to check).
+    int turns = 0;
+    double baseMedian = 0.0;
+    double baseRowsATick = 0.0;
+    // The median, over the turns, of the turn's median tick at N over its
+    // median tick at the base.
+    double flat = 0.0;
+};
+
+// Times the run's ticks at N rows (the columns cut to N unless their rows
+// stay; each must hold that many), one a state iteration, its processor seconds the iteration's
+// time.  When N is above the base, every turnTicks iterations the columns
+// are cut to their last kBenchTickBaseRows rows for turnTicks ticks of
+// their own, then given back their N rows: both sizes are ticked in the
+// same moments of the machine.  A tick that adds no row, or not the same
+// rows to every column, ends the benchmark with that error (false).
+bool TimeBenchTicksByTurns(benchmark::State& state, int64_t n, const BenchTickRun& run, BenchTickFigures* figures);
+// The figures of a tick benchmark: its counters (rows, cpu_share of its
+// interval, median_tick_us, yardstick_us, rows a tick and, with a base,
+// "ratio to 10^3") and one line naming the run.  Checked: the median tick
+// over its yardstick within goalOverYardstick (when above 0) and, with a
+// base, flatness (kBenchFlatGoal); a base that added other rows than N's
+// ticks is an error.
+void ReportBenchTicks(benchmark::State& state, const char* run, const BenchTickFigures& figures, double tickMs,
+                      double goalOverYardstick);
+// TimeBenchTicksByTurns over the run's columns at N rows, then
+// ReportBenchTicks.
+void TimeTicksAtRows(benchmark::State& state, int64_t n, const BenchTickRun& run, const char* name, double tickMs,
+                     double goalOverYardstick);
 // A new folder under /tmp whose name starts with the stem; ends in "/".
 std::string MakeBenchFolder(const char* stem);
 
@@ -422,23 +505,44 @@ private:
     std::vector<double> fRows;
 };
 
-// A benchmark's goal: its ratio at most the goal.  The goal is kept for the
-// program's summary, and a miss is the benchmark's error (with the ratio and
+// The unit of a goal's figure, as the summary prints it: a ratio ("x"), a
+// share of a core (a fraction, printed in %), a time, bytes.
+enum class BenchUnit
+{
+    Ratio,
+    Share,
+    Nanoseconds,
+    Microseconds,
+    Milliseconds,
+    Seconds,
+    Bytes,
+};
+// The figure with three significant digits and its unit.
+std::string FormatBenchFigure(double figure, BenchUnit unit);
+
+// A benchmark's goal: its figure at most the goal.  The goal is kept for the
+// program's summary, and a miss is the benchmark's error (with the figure and
 // the goal) in the run that is reported: the program's reporter makes it so
-// (`TakeBenchGoalMiss`); the benchmark's own code goes on.  True when met.  After an earlier error of the benchmark (its
-// two sides disagreed) its ratio means nothing: false, nothing kept.
-// A goal checked again under the same name (the benchmark run again) takes
-// the place of the one kept.
-bool CheckBenchGoal(benchmark::State& state, const std::string& what, double ratio, double goal);
+// (`TakeBenchGoalMiss`); the benchmark's own code goes on.  True when met.
+// A figure that is not above 0 or not finite (nothing measured, or a floor
+// of 0 under it) is an error of the benchmark, kept for the summary.  After
+// an earlier error of the benchmark (its two sides disagreed) its figure
+// means nothing: false, nothing kept.  A goal checked again under the same
+// name (the benchmark run again) takes the place of the one kept.
+bool CheckBenchGoal(benchmark::State& state, const std::string& what, double figure, double goal,
+                    BenchUnit unit = BenchUnit::Ratio);
+// The goal ends the benchmark with that error, kept for the summary.
+void FailBenchGoal(benchmark::State& state, const std::string& what, const std::string& error);
 // A figure flat in N: taken as the base when `isBase` (the smallest N), else
-// checked against it within kBenchFlatGoal once there is a base.
+// checked against it within kBenchFlatGoal.  A base of 0, and a larger N
+// with no base (its case filtered out, or ended with an error), are errors.
 void CheckBenchFlat(benchmark::State& state, const std::string& what, double figure, bool isBase, double* base);
 // The counter by which a run names its first missed goal.
 constexpr const char* kBenchGoalMissCounter = "goal_missed";
 // For the reporter: true, with the text of the first goal the run missed,
 // when its counters name one (the counter is taken out).
 bool TakeBenchGoalMiss(benchmark::UserCounters* counters, std::string* message);
-// Prints every goal checked (name, ratio, goal, met) and returns how many
-// were missed.
+// Prints every goal checked (name, figure, goal, met, each figure with its
+// unit) and returns how many were missed or ended with an error.
 int PrintBenchGoalSummary();
 

@@ -438,7 +438,7 @@ void BM_TessoraPhotogateEventsBesideDecodeAndAppend(benchmark::State& state)
                 totals.PerRunMicroseconds(totals.runSeconds - totals.passSeconds),
                 totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), cpuMsPer1000, kEventsGoalCpuMs);
     CheckBenchGoal(state, "BM_TessoraPhotogateEventsBesideDecodeAndAppend processor ms per 1,000 events", cpuMsPer1000,
-                   kEventsGoalCpuMs);
+                   kEventsGoalCpuMs, BenchUnit::Milliseconds);
 }
 BENCHMARK(BM_TessoraPhotogateEventsBesideDecodeAndAppend)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }   // namespace

@@ -293,6 +293,6 @@ static void BM_TessoraRemoteRetrievalBesideParsingRecords(benchmark::State& stat
                 "%.2f (goal: the retrieval within %.0f ms)\n",
                 kRemoteChannels, static_cast<long long>(kRemotePoints), kRemoteBlock, retrievalMs,
                 1000.0 * parseSeconds / runs, ratio, kRemoteGoalMs);
-    CheckBenchGoal(state, "BM_TessoraRemoteRetrievalBesideParsingRecords retrieval ms", retrievalMs, kRemoteGoalMs);
+    CheckBenchGoal(state, "BM_TessoraRemoteRetrievalBesideParsingRecords retrieval ms", retrievalMs, kRemoteGoalMs, BenchUnit::Milliseconds);
 }
 BENCHMARK(BM_TessoraRemoteRetrievalBesideParsingRecords)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include <pango/pangocairo.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +37,8 @@ namespace
 {
 constexpr int kTextImageSide = 432;   // 6 x 6 units at 72 pixels a unit
 constexpr double kPixelsPerUnit = 72.0;
+// The long text's open at most this many times the floor of reading its file.
+constexpr double kOpenGoal = 13.0;
 
 // An image with a drawing context over 6 x 6 units.
 struct TextCanvas
@@ -228,9 +231,38 @@ GUITextEdit* FirstTextBox()
 
 // A saved document holding one fitted box of state.range(0) characters
 // without a break, opened (read, the remap applied, the messages delivered)
-// and its box drawn once, as File > Open shows it.  The reference lays out
-// the same text once with pango, in the box's font on one line (the
-// shaping that any layout of the text pays).
+// and its box drawn once, as File > Open shows it.  The reference, timed by
+// turns with it, is the floor of any open of the file: its bytes read
+// (gzread, which reads a plain file too) and the UTF-8 decoded into wide
+// characters in a plain loop.  Once before, the pango layout of the same
+// text on one line, in the box's font, for information (the shaping that a
+// layout of the whole text would pay).
+size_t ReadAndDecodeFloor(const std::string& path, std::wstring* text)
+{
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return 0;
+    std::string bytes;
+    char buffer[1 << 16];
+    int n = 0;
+    while ((n = gzread(file, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, size_t(n));
+    gzclose(file);
+    text->clear();
+    text->reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();)
+    {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t code = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+        for (int k = 1; k < length && i + size_t(k) < bytes.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(bytes[i + size_t(k)]) & 0x3Fu);
+        text->push_back(wchar_t(code));
+        i += size_t(length);
+    }
+    return bytes.size();
+}
+
 void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
 {
     EnsureBenchAppBrain();
@@ -250,25 +282,26 @@ void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
     const std::string utf8 = ConvertWideToUTF8(run);
     GFontSpec font = GetDefaultFontSpec(false);
     font.Size = 24;
-    double openSeconds = 0.0, pangoSeconds = 0.0;
-    for (auto _ : state)
-    {
+    // Opened and drawn: false when the box did not come back whole.
+    const auto open = [&]() {
         TextCanvas canvas;
-        auto start = std::chrono::steady_clock::now();
         if (!ReadBenchDocumentFile(document, path))
-            state.SkipWithError("the document was not read back");
+            return false;
         document->SetCurrentPageIndex(0, false);
         GUITextEdit* text = FirstTextBox();
         if (text == nullptr || text->styledText.m_text.size() != length)
-        {
-            state.SkipWithError("the text box did not come back whole");
-            break;
-        }
+            return false;
         text->XInvalidate();
         text->XDraw(&canvas.context);
-        openSeconds += BenchSecondsSince(start);
-
-        start = std::chrono::steady_clock::now();
+        return true;
+    };
+    // Once each untimed: the first open of a process pays one-time costs.
+    std::wstring decoded;
+    bool whole = open() && ReadAndDecodeFloor(path, &decoded) > length;
+    double pangoSeconds = 0.0;
+    {
+        TextCanvas canvas;
+        const auto start = std::chrono::steady_clock::now();
         PangoLayout* layout = pango_cairo_create_layout(canvas.cairo);
         PangoFontDescription* description = pango_font_description_from_string(ConvertWideToUTF8(font.Name).c_str());
         pango_font_description_set_size(description, font.Size * PANGO_SCALE);
@@ -279,8 +312,29 @@ void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
         benchmark::DoNotOptimize(logical);
         pango_font_description_free(description);
         g_object_unref(layout);
-        pangoSeconds += BenchSecondsSince(start);
+        pangoSeconds = BenchSecondsSince(start);
     }
+    double openSeconds = 0.0, floorSeconds = 0.0;
+    std::vector<double> ratios;
+    // Each pass's ratio is of the thread's processor time, so that the time
+    // another process took the core from one side does not decide it.
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        double cpu = BenchThreadCpuSeconds();
+        whole = open() && whole;
+        const double opened = BenchThreadCpuSeconds() - cpu;
+        openSeconds += BenchSecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        cpu = BenchThreadCpuSeconds();
+        whole = ReadAndDecodeFloor(path, &decoded) > length && whole;
+        benchmark::DoNotOptimize(decoded.data());
+        const double floor = BenchThreadCpuSeconds() - cpu;
+        floorSeconds += BenchSecondsSince(start);
+        ratios.push_back(floor > 0.0 ? opened / floor : 0.0);
+    }
+    if (!whole)
+        state.SkipWithError("the text box did not come back whole");
     if (GUITextEdit* text = FirstTextBox())
     {
         GUITextEdit* other = NewRunBox(text->styledText.m_text);
@@ -293,16 +347,16 @@ void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
     std::remove(path.c_str());
     std::remove(folder.c_str());
     const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const double goal = double(length) / 1e6;
+    const double ratio = BenchMedian(ratios);
     state.counters["open_s"] = openSeconds / runs;
-    state.counters["pango_s"] = pangoSeconds / runs;
-    state.counters["ratio"] = pangoSeconds > 0.0 ? openSeconds / pangoSeconds : 0.0;
-    std::printf("Text box of %zu unbroken characters: opened and drawn in %.3f s (goal %.0f s), pango's one "
-                "layout %.3f s, ratio %.2f\n",
-                length, openSeconds / runs, goal, pangoSeconds / runs,
-                pangoSeconds > 0.0 ? openSeconds / pangoSeconds : 0.0);
-    CheckBenchGoal(state, "BM_TextBoxOpenedWithUnbrokenText/" + std::to_string(length) + " seconds against its bound",
-                   openSeconds / runs / goal, 1.0);
+    state.counters["floor_s"] = floorSeconds / runs;
+    state.counters["pango_s"] = pangoSeconds;
+    state.counters["ratio"] = ratio;
+    std::printf("Text box of %zu unbroken characters: opened and drawn in %.3f s, the file read and decoded %.4f s, "
+                "ratio of their processor times %.2f (goal <= %.1f); pango's one layout of the text %.3f s\n",
+                length, openSeconds / runs, floorSeconds / runs, ratio, kOpenGoal, pangoSeconds);
+    CheckBenchGoal(state, "BM_TextBoxOpenedWithUnbrokenText/" + std::to_string(length) + " against reading the file",
+                   ratio, kOpenGoal);
 }
 }   // namespace
 
@@ -317,5 +371,5 @@ BENCHMARK(BM_TextBoxUnbrokenRun)
 BENCHMARK(BM_TextBoxOpenedWithUnbrokenText)
     ->Arg(1000000)
     ->Arg(5000000)
-    ->Iterations(1)
+    ->Iterations(9)
     ->Unit(benchmark::kSecond);

@@ -110,7 +110,7 @@ void BM_UserParametersScrollStepBesidePlainEntries(benchmark::State& state)
     state.counters["step_over_plain_entries"] = dialogSeconds / floorSeconds;
     static double stepAtSmallest = 0.0;
     CheckBenchFlat(state, "BM_UserParametersScrollStepBesidePlainEntries/" + std::to_string(count) + " against 10",
-                   dialogSeconds / double(state.iterations()), stepAtSmallest == 0.0, &stepAtSmallest);
+                   dialogSeconds / double(state.iterations()), count == 10, &stepAtSmallest);
     state.SetItemsProcessed(int64_t(state.iterations()) * 2);
     window.hide();
     Drain();

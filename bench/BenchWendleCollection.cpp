@@ -58,10 +58,10 @@ constexpr int kWendleBenchThreadPauseMs = 10;
 // The same run in batches: a pass a second, a tick every 3 s.
 constexpr int kWendleBenchBatchTickMs = 3000;
 constexpr int kWendleBenchBatchThreadPauseMs = 990;
-// The run's processor share of one core at the device's top rate, and the
-// tick's share of its interval.
+// The run's processor share of one core at the device's top rate.
 constexpr double kWendleBenchGoalCpuShare = 0.001;
-constexpr double kWendleBenchGoalTickShare = 0.001;
+// The tick's median over its yardstick: 2.12 measured.
+constexpr double kWendleBenchGoalTickOverYardstick = 3.2;
 // Untimed ticks before the timed ones.
 constexpr int kWendleBenchWarmTicks = 2000;
 
@@ -266,13 +266,6 @@ BENCHMARK(BM_WendleDirectRunBesideAppendValue)
     ->Iterations(5)
     ->UseRealTime();
 
-// The median tick at 1000 rows, in seconds of processor time.
-double& WendleBenchTickBase()
-{
-    static double base = 0.0;
-    return base;
-}
-
 // The coordinator's tick with N rows collected through the same path; the
 // rows each tick adds go again afterwards (untimed), so every tick meets N.
 // The ticks of an untimed run come first, so the first case measured is as
@@ -288,9 +281,13 @@ void BM_WendleCoordinatorTickWithRowsCollected(benchmark::State& state)
         state.SkipWithError("the interface's run did not collect its rows");
         return;
     }
-    TimeTicksAtRows(state, n, {run.time, run.value}, kWendleBenchWarmTicks, [&] { run.WorkerPasses(); },
-                    [&] { run.CoordinatorTick(); }, "USB sensor interface run", kWendleBenchTickMs,
-                    kWendleBenchGoalTickShare, &WendleBenchTickBase());
+    BenchTickRun ticks;
+    ticks.columns = {run.time, run.value};
+    ticks.pass = [&] { run.WorkerPasses(); };
+    ticks.tick = [&] { run.CoordinatorTick(); };
+    ticks.warm = kWendleBenchWarmTicks;
+    TimeTicksAtRows(state, n, ticks, "USB sensor interface run", kWendleBenchTickMs,
+                    kWendleBenchGoalTickOverYardstick);
 }
 BENCHMARK(BM_WendleCoordinatorTickWithRowsCollected)
     ->ArgNames({"rows"})

@@ -54,6 +54,9 @@ struct GColumnGraphsRecord
 
 // The pixel rectangles of every page waiting for the next flush.
 size_t GetPendingInvalidationCount();
+// How many times the pages' pending invalidations were handed to the window
+// system.
+uint64_t GetFlushedInvalidationCount();
 void ClearPendingInvalidations();
 // The pending rectangles, in pixels of the page's canvas.
 std::vector<GIntRect> GetPendingInvalidationRects();

@@ -1,12 +1,6 @@
 #include "gui/shell/LXPage.h"
 
-#include <time.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 
@@ -17,6 +11,7 @@
 #include "core/app/GDocument.h"
 #include "core/app/GWorkUnderWay.h"
 #include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
 #include "core/pages/GPage.h"
 #include "core/pageobjects/GUIObject.h"
 #include "core/pages/GXMouseEvent.h"
@@ -52,29 +47,6 @@ bool LXPage::on_configure_event(GdkEventConfigure* event)
     return result;
 }
 
-namespace
-{
-// Seconds since the process started (10 ms steps); negative when unknown.
-double SecondsSinceProcessStart()
-{
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The fields after the command's closing parenthesis; the start time is field 22.
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1.0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    for (int i = 3; i <= 22 && (fields >> field); ++i)
-        ;
-    timespec now{};
-    const long ticks = sysconf(_SC_CLK_TCK);
-    if (field.empty() || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
-        return -1.0;
-    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec) - std::stod(field) / double(ticks);
-}
-}   // namespace
-
 bool LXPage::on_expose_event(GdkEventExpose* event)
 {
     GPage* page = GetShownPage();
@@ -88,24 +60,30 @@ bool LXPage::on_expose_event(GdkEventExpose* event)
         return true;
     }
     cairo_t* cairo = gdk_cairo_create(window->gobj());
+    const size_t waiting = GetPendingMessageCount();
     DrawArea(cairo, event->area);
     cairo_destroy(cairo);
+    // A box that placed itself while it was drawn asks for the page again:
+    // at the next idle moment, not at the half-second delivery timer, so the
+    // lines drawn to its old place do not stay on show.
+    if (GetPendingMessageCount() > waiting)
+        if (LXMainWindow* main = GetMainWindow())
+            main->DeliverPostedMessagesAtIdle();
     // The start-up's length, once, in the trace when the first page is drawn
     // (flushed: the start-up benchmark reads it through a pipe).
+    const double drawn = SecondsSinceProgramStart();
     static bool firstDrawn = false;
     if (!firstDrawn)
     {
         firstDrawn = true;
-        const double seconds = SecondsSinceProcessStart();
-        if (seconds >= 0.0)
-            Trace(L"First page drawn " + ConvertRealToString(seconds, 2, kRealFormatFixed) +
-                      L" s after the start, with " + ConvertLongToString(int32_t(page->GetChildCount())) +
-                      L" objects",
-                  "LXPage", "on_expose_event", __LINE__);
+        Trace(L"First page drawn " + ConvertRealToString(drawn, 3, kRealFormatFixed) +
+                  L" s after the start, with " + ConvertLongToString(int32_t(page->GetChildCount())) + L" objects",
+              "LXPage", "on_expose_event", __LINE__);
         std::fflush(stdout);
     }
     // Start-up work put off runs once a page is drawn.
     NoteFirstPageDrawn();
+    NotePageDrawnAtStartup(page, drawn);
     return true;
 }
 
@@ -141,7 +119,38 @@ bool LXPage::DrawArea(cairo_t* cairo, const GdkRectangle& area)
     context->UpdateRect = context->DeviceToLogicalRect(double(area.x), double(area.y), double(area.x) + area.width,
                                                        double(area.y) + area.height);
     context->UpdateRect.Offset(-world.left, -world.top);
+    const bool asked = IsMessagePending(kMsgInvalidateActivePage);
+    size_t pending = GetPendingInvalidationCount();
     page->DrawPageAndObjects(context);
+    // A box that placed itself while it was drawn (its size comes from the
+    // text it measures) asks for the page again: the area is drawn again at
+    // once with every box in place, so the lines drawn to a box's old place
+    // never show.  A drawing of the whole page that asks for nothing more
+    // leaves nothing to draw again, what was asked before it included.
+    const bool whole = area.x <= 0 && area.y <= 0 && area.x + area.width >= int(device.right) &&
+                       area.y + area.height >= int(device.bottom);
+    for (int pass = 1;; ++pass)
+    {
+        const bool message = !asked && IsMessagePending(kMsgInvalidateActivePage);
+        const bool more = GetPendingInvalidationCount() > pending;
+        if (whole && !message && !more)
+        {
+            ClearPendingInvalidations();
+            break;
+        }
+        if (pass == 3 || !(message || (whole && more)))
+            break;
+        if (whole)
+        {
+            if (message)
+                ClearPendingMessagesByMatchingID(kMsgInvalidateActivePage);
+            ClearPendingInvalidations();
+        }
+        pending = GetPendingInvalidationCount();
+        page->DrawPageAndObjects(context);
+        if (!whole)
+            break;
+    }
     context->SetCairo(nullptr);
     cairo_restore(cairo);
     page->OSNoteDrawn();

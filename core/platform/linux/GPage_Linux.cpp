@@ -29,6 +29,7 @@ std::vector<GdkRectangle>& PendingInvalidations()
 }
 
 int64_t gLastUpdateFlush = 0;
+uint64_t gFlushedInvalidations = 0;
 
 // The picture last put on the clipboard refers to this buffer.
 std::vector<guint8>& PictureBuffer()
@@ -60,6 +61,8 @@ int ClampToInt(double value)
 }   // namespace
 
 size_t GetPendingInvalidationCount() { return PendingInvalidations().size(); }
+
+uint64_t GetFlushedInvalidationCount() { return gFlushedInvalidations; }
 
 void ClearPendingInvalidations() { PendingInvalidations().clear(); }
 
@@ -186,6 +189,7 @@ void GPage::FlushPendingInvalidations()
     Glib::RefPtr<Gdk::Window> window = fCanvas->get_window();
     if (!window)
         return;
+    ++gFlushedInvalidations;
     for (const GdkRectangle& area : pending)
         gdk_window_invalidate_rect(window->gobj(), &area, FALSE);
     const int64_t now = NowMilliseconds();

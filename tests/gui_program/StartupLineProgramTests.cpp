@@ -41,8 +41,8 @@ TEST_F(StartupLineProgramTest, DocumentsPageIsFinalAtItsFirstDrawingWithItsObjec
     std::filesystem::copy_file(std::string(KELMORA_TEST_SOURCE_DIR) + "fuzz/corpus/FuzzDocumentRead/five-pages-every-box.cmbl",
                                document);
     fRun.Start({document});
-    ASSERT_TRUE(fRun.WaitForOutput("Page final", 120)) << fRun.Report();
-    ASSERT_TRUE(fRun.WaitForOutput(" in its window", 10)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForOutput("Page final")) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForOutput(" in its window")) << fRun.Report();
     const std::string output = fRun.Output();
     EXPECT_EQ(NumberAfter(output, "First page drawn", ", with "), 5.0) << output;
     EXPECT_NE(output.find("with 5 objects drawn in 1 drawing,"), std::string::npos) << output;
@@ -54,8 +54,8 @@ TEST_F(StartupLineProgramTest, DocumentsPageIsFinalAtItsFirstDrawingWithItsObjec
 TEST_F(StartupLineProgramTest, NewDocumentsPageIsFinalAtItsFirstDrawing)
 {
     fRun.Start();
-    ASSERT_TRUE(fRun.WaitForOutput("Page final", 120)) << fRun.Report();
-    ASSERT_TRUE(fRun.WaitForOutput(" in its window", 10)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForOutput("Page final")) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForOutput(" in its window")) << fRun.Report();
     const std::string output = fRun.Output();
     EXPECT_NE(output.find("with 1 objects drawn in 1 drawing,"), std::string::npos) << output;
     EXPECT_EQ(output.find("still busy"), std::string::npos) << output;
@@ -77,7 +77,7 @@ TEST_F(StartupLineProgramTest, SecondsCountFromTheProgramsOwnStartNotFromTheScri
     }
     const auto spawned = std::chrono::steady_clock::now();
     fRun.Start();
-    ASSERT_TRUE(fRun.WaitForOutput("Page final", 120)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForOutput("Page final")) << fRun.Report();
     // At least the script's second passed before the program began.
     const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - spawned).count();
     const std::string output = fRun.Output();

@@ -108,7 +108,14 @@ protected:
         SetDataCollectionDialogEditor(nullptr);
         Coordinator()->StopAllLiveReadouts();
         fClock->HoldWorkers();
+        // The clock moved by every sleep so far, more of them on a busy
+        // machine; the run starts a whole swing after the plug, so that the
+        // cart is where the fit and tangent below expect it.
+        const int64_t swingMs = int64_t(GetParam().sine[2] * 1000.0);
+        const int64_t sincePlug = WorkerPacedClock::NowMs() - kDeviceWindowPlugMs;
+        DravioSim_AdvanceClock(uint32_t(swingMs - sincePlug % swingMs));
         const int64_t start = WorkerPacedClock::NowMs();
+        ASSERT_EQ((start - kDeviceWindowPlugMs) % swingMs, 0);
         Choose("EXPR", "Coll");
         ASSERT_TRUE(Coordinator()->GetCollectingFlag());
         ASSERT_TRUE(fClock->RunWorkersUntil(start + 5500));

@@ -23,6 +23,7 @@
 #include "tests/support/PluggedDeviceSupport.h"
 #include "tests/usb/WendleTestSupport.h"
 #include "tests/usb/WorkerPacedClock.h"
+#include "tests/gui_collectprompts/SimulatedInterfaceRunTest.h"
 
 namespace sensor_change_run
 {
@@ -40,33 +41,9 @@ void ExpectSineTemperature(GMBLSensor* sensor, double temperature)
     ASSERT_LE(temperature, std::max(a, b) + 0.05);
 }
 
-class SensorChangeRun : public CoordinatorTest
+class SensorChangeRun : public SimulatedInterfaceRunTest
 {
 protected:
-    SensorChangeRun()
-    {
-        fWindow = new HeadlessSourceWindow(fBrain.Get());
-        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
-        SetCanUpdateUIHook([] { return true; });
-        GMBLCollectHandlerWendle::ForgetSettingsForTesting();
-        fClock = std::make_unique<WorkerPacedClock>(int64_t(1000000) * 1000);
-        setenv("DRAVIO_SIMULATION_DEVICES", fFile.c_str(), 1);
-    }
-    ~SensorChangeRun() override
-    {
-        fClock->Finish();
-        if (fCoordinator->GetCollectingFlag())
-            MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
-        fCoordinator->StopAllLiveReadouts();
-        fCoordinator->DeleteAllSensors();
-        fBrain.Get()->GetSourceServer()->DeleteAllSources();
-        DeleteAllPendingMessages();
-        unsetenv("DRAVIO_SIMULATION_DEVICES");
-        fClock.reset();
-        GMBLCollectHandlerWendle::ForgetSettingsForTesting();
-        SetCanUpdateUIHook(nullptr);
-    }
-
     // The device file replaced whole (renamed over the old one).
     void Rewrite(const std::string& text)
     {
@@ -113,13 +90,6 @@ protected:
         return latest != nullptr ? CellValues(latest->FindColumnByName(name)) : std::vector<double>();
     }
 
-    TempFolder fFolder;
-    std::string fFile = fFolder.Path() + "devices";
-    HeadlessSourceWindow* fWindow = nullptr;
-    FreshDravio fDravio;
-    ScopedDeviceSourceClasses fClasses;
-    std::unique_ptr<WorkerPacedClock> fClock;
-    LXMenuManager fMenus;
 };
 
 // The temperature sensor swapped for a voltage probe 3 s into the run: the

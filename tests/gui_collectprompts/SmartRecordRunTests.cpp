@@ -30,6 +30,7 @@
 #include "tests/support/UTF8SequenceCases.h"
 #include "tests/usb/WendleTestSupport.h"
 #include "tests/usb/WorkerPacedClock.h"
+#include "tests/gui_collectprompts/SimulatedInterfaceRunTest.h"
 
 namespace smart_record_run
 {
@@ -70,33 +71,9 @@ std::string Hex(const DDSRecord& record)
     return text;
 }
 
-class SmartRecordRun : public CoordinatorTest
+class SmartRecordRun : public SimulatedInterfaceRunTest
 {
 protected:
-    SmartRecordRun()
-    {
-        fWindow = new HeadlessSourceWindow(fBrain.Get());
-        fBrain.Get()->SetOwnedObjectForTesting(kStdTypeMainWindow, fWindow);
-        SetCanUpdateUIHook([] { return true; });
-        GMBLCollectHandlerWendle::ForgetSettingsForTesting();
-        fClock = std::make_unique<WorkerPacedClock>(int64_t(1000000) * 1000);
-        setenv("DRAVIO_SIMULATION_DEVICES", (fFolder.Path() + "devices").c_str(), 1);
-    }
-    ~SmartRecordRun() override
-    {
-        fClock->Finish();
-        if (fCoordinator->GetCollectingFlag())
-            MessageToID(kStdTypeMBLBrain, kMsgStopCollection, nullptr);
-        fCoordinator->StopAllLiveReadouts();
-        fCoordinator->DeleteAllSensors();
-        fBrain.Get()->GetSourceServer()->DeleteAllSources();
-        DeleteAllPendingMessages();
-        unsetenv("DRAVIO_SIMULATION_DEVICES");
-        fClock.reset();
-        GMBLCollectHandlerWendle::ForgetSettingsForTesting();
-        SetCanUpdateUIHook(nullptr);
-    }
-
     // The device file names the interface with the smart sensor holding
     // that memory (renamed over the old file, as the simulation asks).
     void PlugWithMemory(const DDSRecord& memory)
@@ -104,7 +81,7 @@ protected:
         const std::string text = std::string("2295 3 ") + kPath + "\nsensor " + std::to_string(kSmartAutoID) +
                                  "\nrecord " + Hex(memory) + "\nsignal constant 2.1\n";
         const std::string written = fFolder.WriteFile("devices.new", text);
-        ASSERT_EQ(std::rename(written.c_str(), (fFolder.Path() + "devices").c_str()), 0);
+        ASSERT_EQ(std::rename(written.c_str(), fFile.c_str()), 0);
     }
     // File › New: the scan finds the interface and connects its sensor.
     GMBLSensor* StartUp()
@@ -120,13 +97,6 @@ protected:
         GColumn* time = latest != nullptr ? latest->FindColumnByName(L"Time") : nullptr;
         return time != nullptr ? time->GetCellCount() : 0;
     }
-
-    TempFolder fFolder;
-    HeadlessSourceWindow* fWindow = nullptr;
-    FreshDravio fDravio;
-    ScopedDeviceSourceClasses fClasses;
-    std::unique_ptr<WorkerPacedClock> fClock;
-    LXMenuManager fMenus;
 };
 
 struct RecordCase
@@ -307,7 +277,7 @@ TEST_P(UnusableCalibrationPages, AreRefusedForTheSensorMapsCalibration)
     text << in.rdbuf();
     ASSERT_FALSE(text.str().empty());
     const std::string written = fFolder.WriteFile("devices.new", text.str());
-    ASSERT_EQ(std::rename(written.c_str(), (fFolder.Path() + "devices").c_str()), 0);
+    ASSERT_EQ(std::rename(written.c_str(), fFile.c_str()), 0);
     TraceCapture traces;
     GMBLSensor* sensor = StartUp();
     ASSERT_NE(sensor, nullptr);

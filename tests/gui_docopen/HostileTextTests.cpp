@@ -2,7 +2,7 @@
 // characters it holds: a document with one hostile text in every place that
 // keeps a text, saved with File › Save As into a folder named "a<", opened
 // with File › Open in a fresh program.
-#include "tests/gui_docopen/DocOpenGuiTestSupport.h"
+#include "tests/gui_docopen/ProgramFilesTest.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,26 +50,9 @@ const wchar_t* const kHostileTexts[] = {
     L"&#60;&#x41;&amp;&",
 };
 
-class HostileTexts : public ::testing::Test
+class HostileTexts : public ProgramFilesTest
 {
 protected:
-    HostileTexts() { Start(); }
-    ~HostileTexts() override { Stop(); }
-
-    // A fresh program: application object, main window and menus.
-    void Start()
-    {
-        fBrain.reset(new ScopedAppBrain());
-        fMenus.reset(new LXMenuManager());
-        DeliverAllPendingMessages();
-    }
-    void Stop()
-    {
-        DeliverAllPendingMessages();
-        fMenus.reset();
-        fBrain.reset();
-    }
-    GApplicationBrain* Brain() const { return fBrain->Get(); }
     GDocument* Document() const { return Brain()->GetDocument(); }
     GDataWorld* World() const { return Brain()->GetDataWorld(); }
     GPage* Page() const { return Document()->GetCurrentPage(); }
@@ -191,39 +174,13 @@ protected:
 
     Texts Snapshot() { return DocumentTexts(Brain(), true); }
 
-    // File › Save As through the menus, the chooser naming the path.
+    // File › Save As, which says nothing besides the chooser.
     void SaveAs(const std::string& path)
     {
-        ScriptedChooser chooser;
-        chooser.Choose(path);
-        ScriptedDialogs dialogs;
-        fMenus->ActivateHandler("FSas");
-        DeliverAllPendingMessages();
-        EXPECT_EQ(1, chooser.Count());
-        for (const GShownDialog& shown : dialogs.Shown())
-            if (shown.kind != L"FileChooser")
-                ADD_FAILURE() << "the save showed " << ConvertWideToUTF8(shown.kind) << ": "
-                              << ConvertWideToUTF8(shown.text);
+        for (const GShownDialog& shown : ProgramFilesTest::SaveAs(path))
+            ADD_FAILURE() << "the save showed " << ConvertWideToUTF8(shown.kind) << ": "
+                          << ConvertWideToUTF8(shown.text);
     }
-    // File › Open through the menus; the dialogs it showed.
-    std::vector<GShownDialog> Open(const std::string& path)
-    {
-        ScriptedChooser chooser;
-        chooser.Choose(path);
-        ScriptedDialogs dialogs;
-        fMenus->ActivateHandler("FOpN");
-        DeliverAllPendingMessages();
-        std::vector<GShownDialog> shown;
-        for (const GShownDialog& dialog : dialogs.Shown())
-            if (dialog.kind != L"FileChooser")
-                shown.push_back(dialog);
-        return shown;
-    }
-
-    OwnTopLevelFolder fTop;
-    TempFolder fFiles;
-    std::unique_ptr<ScopedAppBrain> fBrain;
-    std::unique_ptr<LXMenuManager> fMenus;
 };
 }   // namespace
 
@@ -253,8 +210,6 @@ TEST_F(HostileTexts, EveryTextComesBackFromItsFileAsItWas)
             holding += entry.second.find(text) != cppstring::npos ? 1 : 0;
         EXPECT_GE(holding, 30u);
 
-        Stop();
-        Start();
         // The page shows its information as the document opens, and nothing
         // else is said.
         const std::vector<GShownDialog> shown = Open(path);
@@ -303,8 +258,6 @@ TEST_F(HostileTexts, AnImportFromAFolderNamedLessThanSavesAndOpensAgain)
 
     const std::string saved = folder + "/data.cmbl";
     ASSERT_NO_FATAL_FAILURE(SaveAs(saved));
-    Stop();
-    Start();
     EXPECT_TRUE(Open(saved).empty()) << "the file opened without a word";
     ASSERT_TRUE(Document()->LoadedFromFile);
     EXPECT_EQ(Snapshot(), imported);
@@ -352,8 +305,6 @@ TEST_F(HostileTexts, TextsThatOlderDocumentsHoldAsTheyStandStillOpen)
     bytes.replace(bytes.find("<FileName>"), bytes.find("</FileName>") - bytes.find("<FileName>"), "<FileName>a<b");
     const std::string older = fFiles.WriteFile("raw.cmbl", bytes);
 
-    Stop();
-    Start();
     const std::vector<GShownDialog> shown = Open(older);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, L"GPageShowInfoDlg") << "the page's information, and no damage";

@@ -160,7 +160,11 @@ TEST_F(ManyBoxes, FortyBoxesStopTogetherWithinASecondOfStop)
             count += std::isfinite(value) ? 1 : 0;
         return count;
     };
+    // The collection timer's ticks come its interval apart on the clock: a
+    // page drawn at a standing clock would hold the rows back for ever.
     ASSERT_TRUE(TickCollectionUntil(Coordinator(), [&] {
+        fClockCap->store(fClockCap->load() + kCollectionUITimerMs * 1000);
+        fNow->store(fClockCap->load());
         return std::all_of(columns.begin(), columns.end(), [&](uint32_t id) { return valid(id) >= 10; });
     })) << "a second of rows from every box; the fewest: " << [&] {
         size_t fewest = std::numeric_limits<size_t>::max();

@@ -1377,6 +1377,14 @@ protected:
         ASSERT_TRUE(handler->AreQueriesHeldUntilEnd()) << "the events are fetched after Stop";
         const auto lasting = [&](double seconds) {
             return TickUntil([&] {
+                // The collection timer's ticks come its interval apart on the
+                // clock: a page drawn at the standing clock would hold the
+                // rows back for ever.
+                if (fNow->load() >= fClockCap->load())
+                {
+                    fClockCap->store(fClockCap->load() + kCollectionUITimerMs * 1000);
+                    fNow->store(fClockCap->load());
+                }
                 const std::vector<double> times = Values(TimeColumn());
                 return !times.empty() && times.back() >= seconds;
             });

@@ -211,24 +211,32 @@ TEST_F(HandheldCollection, ASlowRunsMotionBurstMeanLeavesOutTheMissingEchoes)
 
 // Each count of the burst comes back later than the burst's whole wait
 // (0.5 s), telling what the handheld held when asked: the count asked past
-// the limit finds the burst, and no row goes without its reading.
+// the limit finds the burst, and no row goes without its reading.  The
+// probe's voltage stands still, so each row's reading is known however far
+// the test clock has run before the run starts.
 TEST_F(HandheldCollection, ASlowRunWhoseCountsComeLateStillReadsEveryBurst)
 {
     TraceCapture trace;
     GMBLBrevantaSource* handheld = PlugIn("handheld Handheld-1\n"
                                           "firmware 53 1\n"
-                                          "channel CH1 10 analog ramp 1.9 -0.01\n"
+                                          "channel CH1 10 analog constant 1.9\n"
                                           "builtin off\n"
                                           "fault count-delay 600\n");
     ASSERT_NE(handheld, nullptr);
+    GMBLSensor* probe = SensorOn(handheld, 1);
+    ASSERT_NE(probe, nullptr);
     Collect(1.0, 10.0);
     ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaSlow*>(handheld->GetCollectHandler()), nullptr);
     ASSERT_TRUE(TickUntilTheEnd());
+    // 1.9 V of the 5 V range in the handheld's 16-bit counts.
+    const int32_t counts = int32_t(std::lround(1.9 / 5.0 * 65535.0));
+    const double expected = probe->CalibrateValue(handheld->ConvertToVoltage(counts, 1));
+    ASSERT_TRUE(std::isfinite(expected));
     const std::vector<double> temperatures = Values(ColumnOn(handheld, 1));
     ASSERT_GE(temperatures.size(), 2u);
     EXPECT_EQ(temperatures.size(), Values(TimeColumn()).size());
     for (size_t i = 0; i < temperatures.size(); ++i)
-        EXPECT_TRUE(std::isfinite(temperatures[i])) << "row " << i;
+        EXPECT_NEAR(temperatures[i], expected, 1e-9) << "row " << i;
     EXPECT_EQ(trace.Text().find(L"Couldn't get the requested number of points"), cppstring::npos);
 }
 

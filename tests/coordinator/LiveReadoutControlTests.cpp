@@ -453,7 +453,14 @@ TEST_F(LiveReadoutControl, SleepWaitsForARunningFirmwareUpdateAtMostTenTimes)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
     };
     SetSleepHook(pause);
-    SetYieldHook(pause);
+    // A yield the test does not stand for waits as the program's does: the
+    // message queue's lock is tried again after it.
+    SetYieldHook([&](int milliseconds) {
+        if (std::this_thread::get_id() == main && milliseconds == GMBLBrain::kSleepFirmwareWaitMilliseconds)
+            pause(milliseconds);
+        else if (milliseconds > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    });
     for (bool hangs : {false, true})
     {
         SCOPED_TRACE(hangs ? "the update does not end" : "the update ends");

@@ -54,11 +54,15 @@ constexpr size_t kBoxRunSubPacketBytes = 16;
 constexpr int kBoxRunRecordsPerPacket = 4;
 // The coordinator's display timer; a pass of the worker per tick.
 constexpr int kBoxRunTickMs = 30;
-// The run's processor time over that of the same rows appended.
-constexpr double kBoxRunGoalCpuRatio = 12.0;
-// The tick's median over its yardstick: 2.31 measured.
-constexpr double kBoxRunGoalTickOverYardstick = 3.5;
+// The run's processor time over that of the same rows appended: 13.5-16.4
+// measured with the box asked about its probes four times a second of data.
+constexpr double kBoxRunGoalCpuRatio = 20.0;
+// The tick's median over its yardstick: 1.59-1.92 measured (2.60 once).
+constexpr double kBoxRunGoalTickOverYardstick = 3.0;
 constexpr int kBoxRunWarmTicks = 2000;
+// Passes before a tick at most: the box is asked about its probes every
+// 0.25 s of data, about 9 passes.
+constexpr int kBoxRunMostPassesATick = 64;
 // Timed runs of both sides after one untimed.
 constexpr int kBoxRuns = 9;
 
@@ -322,11 +326,12 @@ void BM_TessoraCoordinatorTickWithRowsCollected(benchmark::State& state)
     BenchTickRun ticks;
     ticks.columns = {run.time};
     ticks.columns.insert(ticks.columns.end(), run.values.begin(), run.values.end());
-    // A pass brings one or two transfers: at least one block of four; the
-    // rows come in with the box's answer about its probes, asked every few
-    // passes, so the passes go on until rows wait for the tick.
+    // The rows come in with the box's answer about its probes, asked by the
+    // run's clock: the passes go on until rows wait for the tick, so every
+    // tick takes the rows of one question (the rows waiting when it was
+    // asked), whatever the listener's timing.
     ticks.pass = [&] {
-        for (int p = 0; p < 8 && !run.RowsWait(); ++p)
+        for (int p = 0; p < kBoxRunMostPassesATick && !run.RowsWait(); ++p)
             run.WorkerPass();
     };
     ticks.tick = [&] { run.CoordinatorTick(); };

@@ -330,8 +330,13 @@ private:
     // how long an answer is awaited.
     static constexpr int32_t kMostUnansweredLooks = 3;
     static constexpr uint32_t kRunLookTimeoutMs = 1000;
-    // A device whose answer comes in a later pass is asked after this many
-    // passes with rows waiting, or this long after the last question.
+    // A device whose answer comes in a later pass is asked when the run's
+    // rows have moved on this long or after the most passes with rows
+    // waiting (this many passes when rows carry no time), after this many
+    // passes that brought no rows while rows wait, or this long after the
+    // last question.
+    static constexpr double kRunLookEveryRunSeconds = 0.25;
+    static constexpr int32_t kRunLookMostPasses = 16;
     static constexpr int32_t kRunLookEveryPasses = 4;
     static constexpr uint32_t kRunLookEveryMs = 150;
     int32_t fRunSensorLooksUnanswered = 0;
@@ -340,7 +345,11 @@ private:
     bool fRunLookEverAsked = false;
     bool fRunLookAnswersAtOnce = false;
     int32_t fRunLookPasses = 0;
+    int32_t fRunLookIdlePasses = 0;
     uint32_t fRunLookAskedMs = 0;
+    // The run's time of the newest row, and at the last question.
+    double fLookRunTime = 0.0;
+    double fLookRunTimeAsked = 0.0;
     // The rows waiting for a look, the values of them the asked look covers,
     // and their layout.
     std::vector<double> fLookRows;

@@ -73,6 +73,9 @@ int32_t GMBLCollectHandler::PrepareForStart()
     fRunLookEverAsked = false;
     fRunLookAnswersAtOnce = false;
     fRunLookPasses = 0;
+    fRunLookIdlePasses = 0;
+    fLookRunTime = 0.0;
+    fLookRunTimeAsked = 0.0;
     fLookRows.clear();
     fLookCovered = 0;
 

@@ -3,6 +3,7 @@
 #include "core/collection/GMBLCollectHandler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 
@@ -394,6 +395,19 @@ int32_t GMBLCollectHandler::ProcessRowsOfRunSensors(const std::vector<double>& r
     fLookRows.insert(fLookRows.end(), rows.begin(), rows.end());
     if (!fLookRows.empty())
         ++fRunLookPasses;
+    fRunLookIdlePasses = rows.empty() && !fLookRows.empty() ? fRunLookIdlePasses + 1 : 0;
+    // The run's clock: the time of the newest row.
+    if (hasTime)
+        for (size_t at = 0; at + rowLength <= rows.size(); at += rowLength)
+        {
+            const double t = rows[at];
+            if (!std::isfinite(t))
+                continue;
+            if (!timeIsDelta)
+                fLookRunTime = std::max(fLookRunTime, t);
+            else if (t > 0.0)
+                fLookRunTime += t;
+        }
     std::vector<int32_t> channels;
     for (const GMBLSensor* sensor : fCollectSensors)
         channels.push_back(sensor->channelIndex);
@@ -413,9 +427,15 @@ int32_t GMBLCollectHandler::ProcessRowsOfRunSensors(const std::vector<double>& r
         if (fLookRows.empty() || fRunLookOff)
             break;
         // A device that answers at once is asked every pass, one whose answer
-        // comes in a later pass every few passes or after a while of slow
-        // ones.
-        const bool due = !fRunLookEverAsked || fRunLookAnswersAtOnce || fRunLookPasses >= kRunLookEveryPasses ||
+        // comes in a later pass a few times a second of the run's rows (every
+        // few passes when rows carry no time), when rows wait and a few
+        // passes brought none, after many passes with rows waiting, or after
+        // a while of slow passes.
+        const bool runDue = fLookHasTime ? fLookRunTime - fLookRunTimeAsked >= kRunLookEveryRunSeconds ||
+                                               fRunLookPasses >= kRunLookMostPasses
+                                         : fRunLookPasses >= kRunLookEveryPasses;
+        const bool due = !fRunLookEverAsked || fRunLookAnswersAtOnce || runDue ||
+                         fRunLookIdlePasses >= kRunLookEveryPasses ||
                          uint32_t(OSGetMilliseconds() - fRunLookAskedMs) >= kRunLookEveryMs;
         if (!due)
             break;
@@ -427,7 +447,9 @@ int32_t GMBLCollectHandler::ProcessRowsOfRunSensors(const std::vector<double>& r
         fRunLookAsked = true;
         fRunLookEverAsked = true;
         fRunLookPasses = 0;
+        fRunLookIdlePasses = 0;
         fRunLookAskedMs = OSGetMilliseconds();
+        fLookRunTimeAsked = fLookRunTime;
         fLookCovered = fLookRows.size();
     }
     // Without looks the rows go in as they come.

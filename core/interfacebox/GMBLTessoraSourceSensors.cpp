@@ -201,6 +201,8 @@ bool GMBLTessoraSource::AskChannelIDsDuringRun(const std::vector<int32_t>& chann
         return false;
     if (std::none_of(channels.begin(), channels.end(), [this](int32_t c) { return IsAnalogChannel(c); }))
         return false;
+    // The question is the same every time: made once.
+    static const std::string question = MakeAutoIDQueryCommand(0);
     fRunLookChannels = channels;
     fRunLookNumbers.clear();
     fRunLookAnswered = false;
@@ -213,12 +215,12 @@ bool GMBLTessoraSource::AskChannelIDsDuringRun(const std::vector<int32_t>& chann
         while (usb->TakeRecordModeReply(&stale))
         {
         }
-        return MBLCommandToInterface(MakeAutoIDQueryCommand(0), 0) >= 0;
+        return MBLCommandToInterface(question, 0) >= 0;
     }
     // A reply that does not come is no lost box: only bytes that came are read.
     const GMBLCollectHandler* handler = GetCollectHandler();
     ClearDeviceInput();
-    if (MBLCommandToInterface(MakeAutoIDQueryCommand(0), 0) >= 0)
+    if (MBLCommandToInterface(question, 0) >= 0)
     {
         int32_t waiting = MBLBytesAvailable();
         for (int32_t ask = 0; ask < kReadingPolls && waiting < kAutoIDReplyBytes; ++ask)

@@ -23,6 +23,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+#include "fuzz/FuzzDocumentFiles.h"
 #include "fuzz/FuzzDriver.h"
 
 // The font library keeps its caches for the life of the process.
@@ -58,34 +59,6 @@ GApplicationBrain* Setup()
     return brain;
 }
 
-bool WriteInput(const std::string& path, const uint8_t* data, size_t size, bool compress)
-{
-    if (compress)
-    {
-        gzFile file = gzopen(path.c_str(), "wb");
-        if (file == nullptr)
-            return false;
-        const bool written = size == 0 || gzwrite(file, data, unsigned(size)) == int(size);
-        return gzclose(file) == Z_OK && written;
-    }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
-
-// The document as a new, empty one before the read (as opening empties it).
-void Empty(GDocument* document)
-{
-    document->ParseOK = true;
-    document->BadTagName.clear();
-    document->UserParameters.clear();
-    document->AbsoluteVersion = L"0";
-    document->ClearCurrentFile();
-    ClearObjectIDRemap();
-    document->LiveReadoutTagsMissing = true;
-}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -97,9 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool gzipSignature = size > 1 && data[0] == 0x1F && data[1] == 0x8B;
     const bool compress = size > 0 && (data[0] & 1) != 0 && !gzipSignature;
     const std::string path = TempPath();
-    if (WriteInput(path, data, size, compress))
+    if (fuzz::WriteDocumentInput(path, data, size, compress))
     {
-        Empty(document);
+        fuzz::EmptyDocument(document);
         GFileRef ref(ConvertUTF8ToWide(path), 0);
         ref.SetEncoding(kFileEncodingUTF8);
         if (ref.OSOpenFStream(std::ios_base::in, false))
@@ -116,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // What the read posted runs now, on what was read.
             DeliverAllPendingMessages();
         }
-        Empty(document);
+        fuzz::EmptyDocument(document);
         document->CreateFirstPage();
         DeliverAllPendingMessages();
         ClearPendingMessages();

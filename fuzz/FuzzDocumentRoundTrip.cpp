@@ -25,6 +25,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
 #include "core/foundation/GUtils.h"
+#include "fuzz/FuzzDocumentFiles.h"
 #include "fuzz/FuzzDriver.h"
 #include "tests/support/DocumentTexts.h"
 
@@ -64,39 +65,10 @@ GApplicationBrain* Setup()
     return brain;
 }
 
-bool WriteInput(const std::string& path, const uint8_t* data, size_t size, bool compress)
-{
-    if (compress)
-    {
-        gzFile file = gzopen(path.c_str(), "wb");
-        if (file == nullptr)
-            return false;
-        const bool written = size == 0 || gzwrite(file, data, unsigned(size)) == int(size);
-        return gzclose(file) == Z_OK && written;
-    }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
-
-// The document as a new, empty one before the read (as opening empties it).
-void Empty(GDocument* document)
-{
-    document->ParseOK = true;
-    document->BadTagName.clear();
-    document->UserParameters.clear();
-    document->AbsoluteVersion = L"0";
-    document->ClearCurrentFile();
-    ClearObjectIDRemap();
-    document->LiveReadoutTagsMissing = true;
-}
-
 // Reads the file as the open does; true when it opened as a document.
 bool Read(GDocument* document, const std::string& path)
 {
-    Empty(document);
+    fuzz::EmptyDocument(document);
     GFileRef ref(ConvertUTF8ToWide(path), 0);
     ref.SetEncoding(kFileEncodingUTF8);
     if (!ref.OSOpenFStream(std::ios_base::in, false))
@@ -169,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const bool gzipSignature = size > 1 && data[0] == 0x1F && data[1] == 0x8B;
     const bool compress = size > 0 && (data[0] & 1) != 0 && !gzipSignature;
-    if (WriteInput(TempPath(0), data, size, compress) && Read(document, TempPath(0)))
+    if (fuzz::WriteDocumentInput(TempPath(0), data, size, compress) && Read(document, TempPath(0)))
     {
         const Texts read = DocumentTexts(brain, false);
         const cppstring first = Save(document, TempPath(1));
@@ -195,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (second != first)
             Fail("the second save differs:\n" + FirstDifference(first, second));
     }
-    Empty(document);
+    fuzz::EmptyDocument(document);
     document->CreateFirstPage();
     DeliverAllPendingMessages();
     ClearPendingMessages();

@@ -32,6 +32,7 @@
 #include "core/objects/GFileRef.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdObject.h"
+#include "fuzz/FuzzDocumentFiles.h"
 #include "fuzz/FuzzDriver.h"
 #include "fuzz/FuzzScratchFolder.h"
 
@@ -71,18 +72,6 @@ bool WriteInput(const std::string& path, const std::string& bytes, bool compress
         return false;
     const bool written = bytes.empty() || gzwrite(file, bytes.data(), unsigned(bytes.size())) == int(bytes.size());
     return gzclose(file) == Z_OK && written;
-}
-
-// The document as a new, empty one before the read (as opening empties it).
-void Empty(GDocument* document)
-{
-    document->ParseOK = true;
-    document->BadTagName.clear();
-    document->UserParameters.clear();
-    document->AbsoluteVersion = L"0";
-    document->ClearCurrentFile();
-    ClearObjectIDRemap();
-    document->LiveReadoutTagsMissing = true;
 }
 
 // Two top-level folders with the shipped support files: one as shipped,
@@ -169,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             report = shown.detail;
         return -5;
     });
-    Empty(document);
+    fuzz::EmptyDocument(document);
     GFileRef ref(ConvertUTF8ToWide(path), 0);
     ref.SetEncoding(kFileEncodingUTF8);
     bool damaged = false;
@@ -179,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ref.OSCloseFStream();
         damaged = !document->ParseOK || !document->BadTagName.empty();
     }
-    Empty(document);
+    fuzz::EmptyDocument(document);
     document->CreateFirstPage();
     if (damaged)
         ReportDamagedFile(*document, ref);

@@ -379,14 +379,17 @@ TEST_F(BoxCollection, EachHeatPulseDuringARunCountsInTheHeatersLatestRow)
     ASSERT_EQ(heater->sensorRecord.IDName, L"HP");
     GColumn* heat = ColumnOn(box, 6);
     ASSERT_NE(heat, nullptr);
-    // Long enough that the run cannot end while the pulse is given, however
-    // far the worker's sleeps move the clock meanwhile.
+    // The clock stands 3 s into the run until the pulse is given: the run
+    // cannot reach its last row first, however slow the main thread is.
+    fClockCap->store(fNow->load() + 3000000);
     Collect(0.05, 20.0);
     ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 10; }));
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag()) << "the run is still going";
     // A pulse counts 1 in the latest row.
     const size_t before = Values(TimeColumn()).size();
     DispatchMenuCommand(L"Heat", false);
     DeliverAllPendingMessages();
+    fClockCap->store(std::numeric_limits<int64_t>::max());
     const auto pulseRows = [&] {
         std::vector<size_t> rows;
         const std::vector<double> counts = Values(heat);
@@ -451,11 +454,15 @@ TEST_F(BoxCollection, UndoingAStoredRunKeepsTheHeatPulserInTheReadoutBarAndItsCo
     ASSERT_TRUE(Values(TimeColumn()).empty());
     ASSERT_NO_FATAL_FAILURE(expectHeaterShown("redone"));
 
-    // A pulse during the next run counts in the heater's column.
+    // A pulse during the next run counts in the heater's column; the clock
+    // stands 3 s into it until the pulse is given.
+    fClockCap->store(fNow->load() + 3000000);
     Collect(0.05, 20.0);
     ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 10; }));
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag()) << "the run is still going";
     DispatchMenuCommand(L"Heat", false);
     DeliverAllPendingMessages();
+    fClockCap->store(std::numeric_limits<int64_t>::max());
     GColumn* heat = ColumnOn(box, 6);
     ASSERT_NE(heat, nullptr);
     const std::vector<double> counts = Values(heat);

@@ -4,10 +4,14 @@
 // of its sensor with its column, the live readouts).  Measured on the main
 // thread, where the person waits: its processor time, and the sleeps it
 // would take (counted by the sleep seam, not slept; the devices' threads
-// sleep as they do).  The time per device (goal: at most 0.5 ms) is printed
-// beside that of the smallest count; each count is the best of several
-// connections after an untimed connection of its own.  Each count must leave every
-// interface connected with its sensor and the sensor's column.
+// sleep as they do).  The reference is a plain loop doing a device's worth
+// of allocations, look-ups by ID and casts for each device; the two take
+// turns, so that the machine's load of the moment weighs on both alike.
+// The figure is the median over the turns of the connection's time a device
+// over the loop's, checked at every count: a connection that grew with the
+// square of the devices, or one twice as slow, fails it.  Each connection
+// must leave every interface connected with its sensor and the sensor's
+// column, and the loop must give its sum at every turn.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -18,7 +22,10 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <memory>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
@@ -40,13 +47,6 @@ namespace
 constexpr uint32_t kManyBenchVendor = 2295;
 constexpr uint32_t kManyBenchInterface = 3;
 constexpr int32_t kManyBenchTemperatureAutoID = 10;
-
-// Main-thread milliseconds per device of the smallest count.
-double& SmallestPerDevice()
-{
-    static double perDevice = 0.0;
-    return perDevice;
-}
 
 double ThreadSeconds()
 {
@@ -101,7 +101,74 @@ bool EveryInterfaceConnected(GMBLBrain* coordinator, int count)
     return true;
 }
 
-constexpr double kMostMillisecondsADevice = 0.5;
+// The plain loop's objects: a device's source and its columns.
+struct ReferenceObject
+{
+    virtual ~ReferenceObject() = default;
+    uint32_t id = 0;
+};
+struct ReferenceSource : ReferenceObject
+{
+    std::wstring port;
+};
+struct ReferenceColumn : ReferenceObject
+{
+    std::wstring name;
+    std::vector<double> cells;
+};
+constexpr int kReferenceObjectsADevice = 96;
+
+// For each device a source and its columns made, named, kept by ID, and
+// each new one's earlier objects of the same device looked up and cast, as
+// a connection's set-up finds what it made; linear in the devices.  The sum
+// of the names' lengths and the cells.
+uint64_t ReferenceWork(int count)
+{
+    std::unordered_map<uint32_t, std::unique_ptr<ReferenceObject>> objects;
+    uint64_t sum = 0;
+    for (int device = 0; device < count; ++device)
+    {
+        const uint32_t first = uint32_t(device * kReferenceObjectsADevice + 1);
+        for (int k = 0; k < kReferenceObjectsADevice; ++k)
+        {
+            std::unique_ptr<ReferenceObject> object;
+            if (k == 0)
+            {
+                auto source = std::make_unique<ReferenceSource>();
+                source->port = L"/dev/usb/reference-" + std::to_wstring(device);
+                object = std::move(source);
+            }
+            else
+            {
+                auto column = std::make_unique<ReferenceColumn>();
+                column->name = L"Temperature " + std::to_wstring(device) + L"." + std::to_wstring(k);
+                column->cells.assign(16, double(k));
+                object = std::move(column);
+            }
+            object->id = first + uint32_t(k);
+            objects.emplace(object->id, std::move(object));
+            for (uint32_t id = first; id <= first + uint32_t(k); ++id)
+            {
+                const auto found = objects.find(id);
+                if (found == objects.end())
+                    continue;
+                if (const auto* column = dynamic_cast<const ReferenceColumn*>(found->second.get()))
+                    sum += column->name.size() + uint64_t(column->cells.back());
+                else if (const auto* source = dynamic_cast<const ReferenceSource*>(found->second.get()))
+                    sum += source->port.size();
+            }
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    return sum;
+}
+
+// The connection's time a device over the loop's, at most this at each
+// count (three pinned runs: see bench/README.md).
+double GoalOverReference(int count)
+{
+    return count >= 100 ? 4.2 : count >= 30 ? 2.6 : 2.4;
+}
 
 void BM_ConnectManyDevices(benchmark::State& state)
 {
@@ -132,58 +199,72 @@ void BM_ConnectManyDevices(benchmark::State& state)
         EndManyBenchDocument(coordinator);
         return connected;
     };
+    auto reference = [&](uint64_t* sum) {
+        const double start = ThreadSeconds();
+        *sum = ReferenceWork(count);
+        return ThreadSeconds() - start;
+    };
 
-    // Untimed, so that no count (the smallest, the base of the ratios, least
-    // of all) pays the first connection's one-time costs.
+    // Untimed, so that neither side pays its first run's one-time costs.
+    uint64_t expectedSum = 0;
     {
         double work = 0.0, wall = 0.0;
         int64_t sleeps = 0;
         connectAll(&work, &wall, &sleeps);
+        reference(&expectedSum);
     }
-    // The best of several connections of each count (about 300 interfaces
-    // in all): one connection of 10 lasts about 2 ms, so a single one swings
-    // with whatever else the machine does at that moment.
-    const int rounds = std::max(3, 300 / count);
-    double workMs = 0.0, sleepMs = 0.0, wallMs = 0.0, perDevice = 0.0;
+    // About 600 interfaces connected in all at every count: one connection
+    // of 10 lasts about 2 ms.
+    const int turns = std::max(9, 600 / count);
+    std::vector<double> ratios, perDevice, referencePerDevice;
+    double sleepMs = 0.0, wallMs = 0.0;
     for (auto _ : state)
     {
-        for (int round = 0; round < rounds; ++round)
+        for (int turn = 0; turn < turns; ++turn)
         {
-            double work = 0.0, wall = 0.0;
+            double work = 0.0, wall = 0.0, loop = 0.0;
             int64_t sleeps = 0;
-            if (!connectAll(&work, &wall, &sleeps))
+            uint64_t sum = 0;
+            // The order changes every turn.
+            if (turn % 2 == 1)
+                loop = reference(&sum);
+            const bool connected = connectAll(&work, &wall, &sleeps);
+            if (turn % 2 == 0)
+                loop = reference(&sum);
+            if (!connected)
             {
                 state.SkipWithError("not every interface was connected with its sensor and column");
                 SetSleepHook(nullptr);
                 return;
             }
-            const double roundPerDevice = (1e3 * work + double(sleeps)) / double(count);
-            if (round == 0 || roundPerDevice < perDevice)
+            if (sum != expectedSum || loop <= 0.0)
             {
-                perDevice = roundPerDevice;
-                workMs = 1e3 * work;
-                sleepMs = double(sleeps);
-                wallMs = 1e3 * wall;
+                state.SkipWithError("the plain loop gave another sum");
+                SetSleepHook(nullptr);
+                return;
             }
+            const double connectMs = 1e3 * work + double(sleeps);
+            perDevice.push_back(connectMs / double(count));
+            referencePerDevice.push_back(1e3 * loop / double(count));
+            ratios.push_back(connectMs / (1e3 * loop));
+            sleepMs += double(sleeps);
+            wallMs += 1e3 * wall;
         }
     }
     SetSleepHook(nullptr);
 
-    if (SmallestPerDevice() == 0.0)
-        SmallestPerDevice() = perDevice;
-    const double growth = perDevice / SmallestPerDevice();
-    state.counters["work_ms"] = workMs;
-    state.counters["sleep_ms"] = sleepMs;
-    state.counters["ms_per_device"] = perDevice;
-    state.counters["per_device/smallest"] = growth;
-    std::printf("Connecting %d interfaces: main thread %.1f ms of work and %.0f ms of sleeps (%.1f ms wall), "
-                "%.2f ms a device (the best of %d connections), ratio %.2f to the smallest count's (goal: at most 0.5 ms a device)\n",
-                count, workMs, sleepMs, wallMs, perDevice, rounds, growth);
-    // At most 0.5 ms of the main thread a device at every count: 100
-    // interfaces plugged at once connect within 50 ms of its work, and a
-    // connection that grew with the square of the devices fails it at 100.
-    CheckBenchGoal(state, "BM_ConnectManyDevices/" + std::to_string(count) + " ms a device", perDevice,
-                   kMostMillisecondsADevice, BenchUnit::Milliseconds);
+    const double ratio = BenchMedian(ratios);
+    const double msADevice = BenchMedian(perDevice);
+    state.counters["ms_per_device"] = msADevice;
+    state.counters["reference_ms_per_device"] = BenchMedian(referencePerDevice);
+    state.counters["over_reference"] = ratio;
+    std::printf("Connecting %d interfaces: %.3f ms of the main thread a device (%.0f ms of sleeps and %.1f ms wall "
+                "a connection), the plain loop %.3f ms a device; median of %d turns %.2f × the loop "
+                "(goal: at most %.1f)\n",
+                count, msADevice, sleepMs / double(turns), wallMs / double(turns), BenchMedian(referencePerDevice),
+                turns, ratio, GoalOverReference(count));
+    CheckBenchGoal(state, "BM_ConnectManyDevices/" + std::to_string(count) + " over the plain loop", ratio,
+                   GoalOverReference(count));
 }
 BENCHMARK(BM_ConnectManyDevices)->Arg(10)->Arg(30)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 }   // namespace

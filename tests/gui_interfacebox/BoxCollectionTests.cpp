@@ -160,6 +160,21 @@ protected:
     {
         return TickUntil([&] { return !Coordinator()->GetCollectingFlag(); });
     }
+    // The ticks until the look says stop, the clock standing at its cap. The
+    // collection timer's ticks come its interval apart on the clock, so at a
+    // standing clock a page drawn would hold the rows back for ever: a tick
+    // that finds the clock at the cap moves both on by the interval.
+    bool TickUntilAtCap(const std::function<bool()>& done)
+    {
+        return TickUntil([&] {
+            if (fNow->load() >= fClockCap->load())
+            {
+                fClockCap->store(fClockCap->load() + kCollectionUITimerMs * 1000);
+                fNow->store(fClockCap->load());
+            }
+            return done();
+        });
+    }
     // The live readouts until every column holds a reading.
     bool LiveValuesIn(const std::vector<GColumn*>& columns) { return ::LiveValuesIn(Coordinator(), columns); }
     // The probe's calibrated reading of a voltage, as the box's 12-bit
@@ -383,7 +398,7 @@ TEST_F(BoxCollection, EachHeatPulseDuringARunCountsInTheHeatersLatestRow)
     // cannot reach its last row first, however slow the main thread is.
     fClockCap->store(fNow->load() + 3000000);
     Collect(0.05, 20.0);
-    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 10; }));
+    ASSERT_TRUE(TickUntilAtCap([&] { return Values(TimeColumn()).size() >= 10; }));
     ASSERT_TRUE(Coordinator()->GetCollectingFlag()) << "the run is still going";
     // A pulse counts 1 in the latest row.
     const size_t before = Values(TimeColumn()).size();
@@ -458,7 +473,7 @@ TEST_F(BoxCollection, UndoingAStoredRunKeepsTheHeatPulserInTheReadoutBarAndItsCo
     // stands 3 s into it until the pulse is given.
     fClockCap->store(fNow->load() + 3000000);
     Collect(0.05, 20.0);
-    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 10; }));
+    ASSERT_TRUE(TickUntilAtCap([&] { return Values(TimeColumn()).size() >= 10; }));
     ASSERT_TRUE(Coordinator()->GetCollectingFlag()) << "the run is still going";
     DispatchMenuCommand(L"Heat", false);
     DeliverAllPendingMessages();
@@ -1383,15 +1398,7 @@ protected:
         ASSERT_NE(handler, nullptr);
         ASSERT_TRUE(handler->AreQueriesHeldUntilEnd()) << "the events are fetched after Stop";
         const auto lasting = [&](double seconds) {
-            return TickUntil([&] {
-                // The collection timer's ticks come its interval apart on the
-                // clock: a page drawn at the standing clock would hold the
-                // rows back for ever.
-                if (fNow->load() >= fClockCap->load())
-                {
-                    fClockCap->store(fClockCap->load() + kCollectionUITimerMs * 1000);
-                    fNow->store(fClockCap->load());
-                }
+            return TickUntilAtCap([&] {
                 const std::vector<double> times = Values(TimeColumn());
                 return !times.empty() && times.back() >= seconds;
             });
@@ -1775,7 +1782,7 @@ TEST_F(BoxCollection, AMotionDetectorsVelocityAndAccelerationGrowWithTheRowsOfAR
     GColumn* acceleration = run->FindColumnByName(L"Acceleration");
     ASSERT_NE(velocity, nullptr);
     ASSERT_NE(acceleration, nullptr);
-    ASSERT_TRUE(TickUntil([&] { return acceleration->GetCellCount() >= 300 || !Coordinator()->GetCollectingFlag(); }));
+    ASSERT_TRUE(TickUntilAtCap([&] { return acceleration->GetCellCount() >= 300 || !Coordinator()->GetCollectingFlag(); }));
     ASSERT_TRUE(Coordinator()->GetCollectingFlag()) << "the run is still going";
     // A mark in a finite early cell of each, written silently.
     constexpr double kMark = 12345.0;
@@ -1886,7 +1893,7 @@ TEST_F(BoxCollection, AProbeSwappedDuringARunStopsItAndNoReadingOfTheNewProbeIsF
     fClockCap->store(start + 3000000);
     Collect(0.05, 10.0);
     ASSERT_NE(dynamic_cast<GMBLCollectHandlerRT*>(box->GetCollectHandler()), nullptr);
-    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 55; }));
+    ASSERT_TRUE(TickUntilAtCap([&] { return Values(TimeColumn()).size() >= 55; }));
     const size_t beforeSwap = Values(TimeColumn()).size();
     ScriptedDialogs dialogs;
     Rewrite(ChannelLines("2 constant 4.0", ramp));
@@ -1963,11 +1970,11 @@ TEST_F(BoxCollection, AProbePulledDuringARunLeavesItsCellsEmptyUntilItIsBack)
     const int64_t start = fNow->load();
     fClockCap->store(start + 3000000);
     Collect(0.05, 10.0);
-    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 55; }));
+    ASSERT_TRUE(TickUntilAtCap([&] { return Values(TimeColumn()).size() >= 55; }));
     Rewrite(ChannelLines(kThermistor, std::string()));
     Poll();
     fClockCap->store(start + 6000000);
-    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 110; }));
+    ASSERT_TRUE(TickUntilAtCap([&] { return Values(TimeColumn()).size() >= 110; }));
     Rewrite(lines);
     Poll();
     fClockCap->store(std::numeric_limits<int64_t>::max());
@@ -2026,7 +2033,7 @@ TEST_F(BoxCollection, ABoxThatDoesNotTellItsProbesDuringARunLosesNoRow)
     const int64_t start = fNow->load();
     fClockCap->store(start + 2000000);
     Collect(0.05, 10.0);
-    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 35; }));
+    ASSERT_TRUE(TickUntilAtCap([&] { return Values(TimeColumn()).size() >= 35; }));
     Rewrite(lines + "fault silent-command 80\n");
     Poll();
     fClockCap->store(std::numeric_limits<int64_t>::max());

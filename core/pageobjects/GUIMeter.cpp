@@ -275,6 +275,12 @@ int GUIMeter::Message(int message, void* data)
     case kMsgSensorUnitsAboutToSwitch:
         m_unitsChanged = true;
         return 0;
+    case kMsgColumnOptionsChanged:
+    case kMsgDataObjectNameChanged:
+        // The title shows the column's name and units.
+        if (data != nullptr && m_columnID != 0 && static_cast<const GStdObject*>(data)->GetID() == m_columnID)
+            XInvalidate();
+        return GUIObject::Message(message, data);
     case kMsgObjectDeleted:
         if (data != nullptr && *static_cast<const uint32_t*>(data) == m_columnID)
             m_columnID = 0;

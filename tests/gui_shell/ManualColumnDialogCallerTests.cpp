@@ -27,6 +27,9 @@
 #include "core/sensors/GMBLSensor.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/objects/GStdTypes.h"
+#include "core/pageobjects/GUIDigitalMeter.h"
+#include "core/pageobjects/GUIGauge.h"
+#include "core/pageobjects/GUIThermometer.h"
 #include "core/sources/GSourceServer.h"
 #include "core/table/GUITable.h"
 #include "gui/dialogs/LXDialog.h"
@@ -562,6 +565,53 @@ TEST_F(ManualColumnCallers, EverySettingChosenInColumnOptionsComesBackFromTheSav
     const std::vector<cppstring> read = settings(opened);
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(ConvertWideToUTF8(expected[i]), ConvertWideToUTF8(read[i])) << "setting " << i;
+}
+
+// Column Options gives Position a new name and units: every meter of it
+// shows them at once, as a whole redraw of the page does.
+TEST_F(ManualColumnCallers, ANewNameAndUnitsFromColumnOptionsReachEveryMetersTitle)
+{
+    LXMenuManager menus;
+    ASSERT_NO_FATAL_FAILURE(OpenTwoRuns());
+    GColumn* position = Column(L"Run 1", L"Position");
+    ASSERT_NE(nullptr, position);
+    std::vector<GUIObject*> meters;
+    const std::pair<int, GRealRect> made[] = {{kStdTypePageDigitalMeter, GRealRect(0.2, 4.1, 2.0, 5.0)},
+                                              {kStdTypePageGauge, GRealRect(2.2, 4.1, 4.0, 5.6)},
+                                              {kStdTypePageThermometer, GRealRect(4.2, 4.1, 5.2, 5.9)}};
+    for (const auto& [type, bounds] : made)
+    {
+        auto* meter = dynamic_cast<GUIMeter*>(CreateUIObjectByType(type, Page()));
+        ASSERT_NE(nullptr, meter);
+        Page()->AppendChild(meter);
+        meter->SetXBounds(bounds);
+        meter->SetColumnID(position->GetID());
+        meters.push_back(meter);
+    }
+    Page()->XInvalidateAllObjects();
+    UntilRedrawn();
+
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Type(view, Def::kNameID, "Height");
+        Type(view, Def::kUnitsID, "cm");
+        Click(view, kDialogOKControl);
+    });
+    ChooseColumnOptions(menus, L"Position");
+    SetNextDialogViewScript(nullptr);
+    ASSERT_EQ(L"Height", position->GetName());
+    ASSERT_EQ(L"cm", position->GetUnits());
+    UntilRedrawn();
+    std::vector<std::vector<guchar>> shown;
+    for (GUIObject* meter : meters)
+        shown.push_back(CanvasPixelsOver(Page(), meter->GetXBounds()));
+    Page()->XInvalidateAllObjects();
+    UntilRedrawn();
+    for (size_t i = 0; i < meters.size(); ++i)
+    {
+        const std::vector<guchar> whole = CanvasPixelsOver(Page(), meters[i]->GetXBounds());
+        ASSERT_FALSE(whole.empty());
+        EXPECT_EQ(0u, DifferingPixels(shown[i], whole)) << "meter " << i << " kept its old title";
+    }
 }
 
 TEST_F(ManualColumnCallers, IdentifyOnASensorColumnAsksTheInterfaceOncePerPause)

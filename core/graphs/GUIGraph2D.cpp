@@ -792,6 +792,9 @@ int GUIGraph2D::Message(int message, void* data)
     case kMsgGraphAxisAutoscale:
         HandleAutoscaleChange(static_cast<const GAxisAutoscaleRecord*>(data));
         return 0;
+    case kMsgRedrawGraph:
+        unitsSwitchUnderway = false;
+        return GUIGraph::Message(message, data);
     default:
         return GUIGraph::Message(message, data);
     }

@@ -658,6 +658,7 @@ public:
     double rightYAutoscaleHint = 0.0;
     std::vector<GExamineEntry> examinePoints;
     bool unitsChangeArmed = false;                    // 327 arms, 326 acts
+    bool unitsSwitchUnderway = false;                 // from a range converted to the switch's end: no autoscale
     std::vector<uint32_t> rightYIDs;                  // may hold an ID twice
     bool hasRightYAxis = false;                       // GraphPlotDoubleYAxis
     bool drawRainbow = false;                         // GraphDrawRainbow

@@ -386,6 +386,12 @@ void GUIGraph2D::AdaptRangeToUnitsChange(double currentMin, double currentMax, c
                                          bool rightAxis)
 {
     unitsChangeArmed = false;
+    // The switch converts the columns of each run in turn: until it ends,
+    // rows recomputed in the new units beside others still in the old ones
+    // are no range to autoscale to.
+    if (!unitsSwitchUnderway)
+        PostAsyncMessageToID(GetID(), kMsgRedrawGraph, "GUIGraph2D", "AdaptRangeToUnitsChange", __LINE__);
+    unitsSwitchUnderway = true;
     const GAxis& axis = rightAxis ? rightYAxis : yAxis;
 
     // Another sensor's column on the axis whose catalogue range is shown

@@ -266,6 +266,8 @@ bool GUIGraphCartesian::RowsLeaveAxis(const AppendedRowsRecord& record, const GA
 
 void GUIGraphCartesian::CheckAppendedY(const AppendedRowsRecord& record)
 {
+    if (unitsSwitchUnderway)
+        return;
     if (yAutoscaleMode == kAutoscaleNone && !(hasRightYAxis && rightYAutoscaleMode != kAutoscaleNone))
         return;
     bool rescale = record.firstRow == -1 || record.lastRow == -1;

@@ -23,6 +23,7 @@
 #include "core/data/GCell.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GSetOffsetDlg.h"
 #include "core/foundation/GStringTable.h"
@@ -100,6 +101,11 @@ protected:
     {
         StartUp();
         ASSERT_NE(Sensor(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(RunToItsEnd());
+    }
+    // Experiment › Data Collection Setup and Collect, the run to its end.
+    void RunToItsEnd()
+    {
         SetDataCollectionDialogEditor([](GCollectionRecord* record) { SetTimedRun(*record, 0.05, 5.0); });
         {
             ScriptedDialogs dialogs({-5});
@@ -129,7 +135,8 @@ protected:
         fClock->Restart();
         DeliverAllPendingMessages();
         // The readouts off, so that the document holds still.
-        Choose("EXPR", "Read");
+        if (Coordinator()->GetLiveReadoutsEnabled())
+            Choose("EXPR", "Read");
         ASSERT_FALSE(Coordinator()->GetLiveReadoutsEnabled());
         ASSERT_GE(Column(L"Position")->GetCellCount(), 90u);
 
@@ -339,6 +346,29 @@ TEST_P(MotionUnits, TheFitTangentAndGraphsFollowEachUnitChosenInTheWindowAndTheM
     ExpectShownIn(inMetres, 1.0 / kMetresPerFoot, S(L"IDSX_SENSORMAP_UNITS_FEET"), "feet from the menu");
     ASSERT_NO_FATAL_FAILURE(ChooseInMenu(metres));
     ExpectShownIn(inMetres, 1.0, metres, "metres again from the menu");
+}
+
+// A stored run beside the latest: each unit change, out of millimetres too,
+// gives the graphs of velocity and acceleration the latest run's stretch.
+TEST_P(MotionUnits, WithAStoredRunTheGraphsFollowEachUnitChange)
+{
+    ASSERT_NO_FATAL_FAILURE(CollectARun());
+    Choose("EXPR", "SvRn");
+    ASSERT_NO_FATAL_FAILURE(RunToItsEnd());
+    ASSERT_EQ(Brain()->GetDataWorld()->GetVisibleDataSetIDs().size(), 2u) << "a stored run and the latest";
+    const auto expectShown = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const wchar_t* name : {L"Position", L"Velocity", L"Acceleration"})
+            ExpectGraphShowsTheRun(name);
+    };
+    expectShown("metres");
+    ASSERT_NO_FATAL_FAILURE(ChooseInMenu(L"mm"));
+    expectShown("millimetres");
+    ASSERT_NO_FATAL_FAILURE(ChooseInMenu(S(L"IDSX_SENSORMAP_UNITS_METERS")));
+    expectShown("metres from millimetres");
+    ASSERT_NO_FATAL_FAILURE(ChooseInWindow(L"cm"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInWindow(S(L"IDSX_SENSORMAP_UNITS_FEET")));
+    expectShown("feet from centimetres");
 }
 
 // Before any run the graphs show the detector's ranges; each unit shows the

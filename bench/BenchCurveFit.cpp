@@ -304,8 +304,11 @@ double FitWithGSL(const Problem& p, std::vector<double>* reached)
 }
 #endif
 
-// The refinement's goal against GSL, for Kirby2.
-constexpr double kRefineGoal = 10.0;
+// The refinement's goal against GSL, for Kirby2: the median of the turns'
+// ratios, a refinement twice as slow misses it (see bench/README.md).
+constexpr double kRefineGoal = 2.5;
+// Refinements and GSL fits timed by turns, one of each a turn.
+constexpr int kRefineTurns = 15;
 // The user-defined Kirby2 fit's goal against the built-in quartic.
 constexpr double kUserFitGoal = 10.0;
 
@@ -336,16 +339,28 @@ void RunCase(benchmark::State& state, const Problem& p)
     state.counters["gsl_digits"] = WorstDigits(theirs, p.certified, p.termsByRate);
     state.counters["ratio_automatic"] = gsl > 0.0 ? automatic / gsl : 0.0;
     state.counters["ratio_refine"] = gsl > 0.0 ? refine / gsl : 0.0;
+    // The refinement and GSL by turns, so that both meet the same moments of
+    // the machine: the median of the turns' ratios.
+    std::vector<double> refineRatios;
+    for (int turn = 0; turn < kRefineTurns; ++turn)
+    {
+        const double ourTurn = FitWithBox(p, scene, false, &oursRefined);
+        const double theirTurn = FitWithGSL(p, &theirs);
+        if (theirTurn > 0.0)
+            refineRatios.push_back(ourTurn / theirTurn);
+    }
+    const double ratio = BenchMedian(refineRatios);
+    state.counters["ratio_refine_turns"] = ratio;
 #endif
     std::printf("\n");
     PrintParameters("box automatic", p, ours);
     PrintParameters("box refine only", p, oursRefined);
 #ifdef KELMORA_HAVE_GSL
     PrintParameters("GSL", p, theirs);
-    const double ratio = gsl > 0.0 ? refine / gsl : 0.0;
     if (std::string(p.name) == "Kirby2")
-        std::printf("  %-22s refine %.3f ms  GSL %.3f ms  ratio %.1f (goal <= %.0f)  digits %.1f, GSL %.1f\n", p.name,
-                    1000.0 * refine / n, 1000.0 * gsl / n, ratio, kRefineGoal,
+        std::printf("  %-22s refine %.3f ms  GSL %.3f ms  median ratio of %d turns %.2f (goal <= %.1f)  digits %.1f, "
+                    "GSL %.1f\n",
+                    p.name, 1000.0 * refine / n, 1000.0 * gsl / n, kRefineTurns, ratio, kRefineGoal,
                     WorstDigits(oursRefined, p.certified, p.termsByRate),
                     WorstDigits(theirs, p.certified, p.termsByRate));
     // The automatic fit and GSL reach the certified parameters; so does the

@@ -1,8 +1,9 @@
 // The curve-fit dialog's logic on a host of controls (as a person works it,
 // without a display): a manual step of a coefficient on traces of 10^3 and
 // 10^4 points, each step recomputing the trace and the RMSE, beside
-// evaluating the model and the RMSE over the same points directly (goal: at
-// most 2x); and Try Fit of a quadratic on 10^4 points beside the curve-fit
+// evaluating the model one point a call and the RMSE over the same points
+// directly (each step's ratio by turns, the median checked against a goal
+// for each count); and Try Fit of a quadratic on 10^4 points beside the curve-fit
 // box's own automatic fit of the same data (goal: at most 1.2x).  Both sides
 // are checked to have computed the same RMSE or coefficients.
 #include <benchmark/benchmark.h>
@@ -92,6 +93,10 @@ double DirectRMSE(const GFunctionModel& model, const Trace& t)
     return std::sqrt(sum / double(t.xs.size() - model.coefficients.size()));
 }
 
+// A step twice as slow misses them (see bench/README.md).
+constexpr double kStepGoalAt1000 = 2.0;
+constexpr double kStepGoalAt10000 = 0.9;
+
 void BM_CurveFitDialogManualStepBesideDirectRMSE(benchmark::State& state)
 {
     EnsureBenchAppBrain();
@@ -99,6 +104,8 @@ void BM_CurveFitDialogManualStepBesideDirectRMSE(benchmark::State& state)
     GCurveFitDlg::selectedEquation = kModelTypeQuadratic;
     SCurveFitDlgInfo info = Request(t);
     double dialogSeconds = 0.0, directSeconds = 0.0, worst = 0.0;
+    std::vector<double> ratios;
+    ratios.reserve(size_t(state.max_iterations));
     {
         GCurveFitDlg logic;
         CurveFitDialogHost dialog(&info, false, logic);
@@ -107,12 +114,16 @@ void BM_CurveFitDialogManualStepBesideDirectRMSE(benchmark::State& state)
         {
             auto start = std::chrono::steady_clock::now();
             dialog.Click(L::kCoefUp0ID);
-            dialogSeconds += BenchSecondsSince(start);
+            const double step = BenchSecondsSince(start);
             const double shown = info.curveFit->mFitError;
             start = std::chrono::steady_clock::now();
             const double direct = DirectRMSE(*model, t);
-            directSeconds += BenchSecondsSince(start);
+            const double plain = BenchSecondsSince(start);
             benchmark::DoNotOptimize(direct);
+            dialogSeconds += step;
+            directSeconds += plain;
+            if (plain > 0.0)
+                ratios.push_back(step / plain);
             worst = std::max(worst, std::fabs(shown - direct) / std::max(1e-300, std::fabs(direct)));
         }
         logic.OnCancel();
@@ -120,13 +131,15 @@ void BM_CurveFitDialogManualStepBesideDirectRMSE(benchmark::State& state)
     }
     if (worst > 1e-9)
         state.SkipWithError("the dialog's RMSE differs from the direct one");
-    const double ratio = dialogSeconds / directSeconds;
+    const double ratio = BenchMedian(ratios);
+    const double goal = state.range(0) >= 10000 ? kStepGoalAt10000 : kStepGoalAt1000;
     state.counters["step_over_direct"] = ratio;
-    std::printf("manual step, %lld points: %.3g s beside %.3g s direct, ratio %.2f (goal <= 2)\n",
-                (long long)state.range(0), dialogSeconds, directSeconds, ratio);
-    CheckBenchGoal(state, "BM_CurveFitDialogManualStepBesideDirectRMSE/" + std::to_string(state.range(0)), ratio, 2.0);
+    std::printf("manual step, %lld points: %.3g s beside %.3g s direct, median ratio %.2f (goal <= %.1f)\n",
+                (long long)state.range(0), dialogSeconds, directSeconds, ratio, goal);
+    CheckBenchGoal(state, "BM_CurveFitDialogManualStepBesideDirectRMSE/" + std::to_string(state.range(0)), ratio, goal);
 }
-BENCHMARK(BM_CurveFitDialogManualStepBesideDirectRMSE)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// A fixed count: the goal is checked on the measured run.
+BENCHMARK(BM_CurveFitDialogManualStepBesideDirectRMSE)->Arg(1000)->Arg(10000)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_CurveFitDialogTryFitBesideTheBoxsFit(benchmark::State& state)
 {

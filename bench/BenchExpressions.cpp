@@ -39,8 +39,6 @@ constexpr size_t kRows = 1000000;
 constexpr uint32_t kColumnA = 11, kColumnB = 12, kColumnC = 13;
 // A calculated column at most this many times the hand-written loop.
 constexpr double kColumnGoal = 3.0;
-// A model at one point at most this many times the C function.
-constexpr double kModelGoal = 5.0;
 
 struct Columns
 {
@@ -464,14 +462,20 @@ struct PointModel
     std::vector<double> b;
     // y and, when d is given, the partial derivatives at x.
     double (*value)(double x, const double* b, double* d);
+    // The goals, the model at one point and with its derivatives at every
+    // point over the C function: set so that twice as slow misses them
+    // (see bench/README.md).
+    double valueGoal;
+    double derivativesGoal;
 };
 
 const PointModel kPointModels[] = {
     {"Kirby2 rational", L"(A+B*x+C*x^2)/(1+D*x+E*x^2)",
-     {1.6745063063E+00, -1.3927397867E-01, 2.5961181191E-03, -1.7241811870E-03, 2.1664802578E-05}, BenchKirby2Model},
+     {1.6745063063E+00, -1.3927397867E-01, 2.5961181191E-03, -1.7241811870E-03, 2.1664802578E-05}, BenchKirby2Model,
+     4.3, 2.4},
     {"Lanczos1 exponentials", L"A*exp(-B*x)+C*exp(-D*x)+E*exp(-F*x)",
-     {9.51E-02, 1.0, 8.607E-01, 3.0, 1.5576, 5.0}, BenchLanczos1Model},
-    {"exponential", L"A*exp(-B*x)+C", {5.0, 0.7, 1.0}, BenchExponentialModel},
+     {9.51E-02, 1.0, 8.607E-01, 3.0, 1.5576, 5.0}, BenchLanczos1Model, 2.5, 2.1},
+    {"exponential", L"A*exp(-B*x)+C", {5.0, 0.7, 1.0}, BenchExponentialModel, 3.2, 1.8},
 };
 
 // 151 points over Kirby2's x range (9.65 ... 78.1), scaled into [0, 1.15]
@@ -495,6 +499,41 @@ double NanosecondsPerPoint(const std::vector<double>& x, const std::function<dou
     });
     benchmark::DoNotOptimize(sink);
     return ms * 1e6 / (200.0 * double(x.size()));
+}
+
+// Two ways over the same points by turns, one pass of each a turn (200 over
+// the points): each way's median processor nanoseconds a point, and the
+// median of the turns' ratios of the first to the second.
+struct TurnRatio
+{
+    double firstNs = 0.0, secondNs = 0.0, ratio = 0.0;
+};
+constexpr int kModelTurns = 21;
+TurnRatio ByTurns(size_t points, const std::function<double()>& first, const std::function<double()>& second)
+{
+    std::vector<double> firsts, seconds, ratios;
+    double sink = 0.0;
+    const auto pass = [&sink](const std::function<double()>& way) {
+        const double start = ProcessMilliseconds();
+        for (int k = 0; k < 200; ++k)
+            sink += way();
+        return ProcessMilliseconds() - start;
+    };
+    // One untimed pass of each first.
+    pass(first);
+    pass(second);
+    for (int turn = 0; turn < kModelTurns; ++turn)
+    {
+        const double a = pass(first);
+        const double b = pass(second);
+        firsts.push_back(a);
+        seconds.push_back(b);
+        if (b > 0.0)
+            ratios.push_back(a / b);
+    }
+    benchmark::DoNotOptimize(sink);
+    const double perPoint = 1e6 / (200.0 * double(points));
+    return TurnRatio{BenchMedian(firsts) * perPoint, BenchMedian(seconds) * perPoint, BenchMedian(ratios)};
 }
 
 void BM_ModelRatios(benchmark::State& state)
@@ -557,10 +596,42 @@ void BM_ModelRatios(benchmark::State& state)
     }
 
     double tModel = 0, tC = 0, tTree = 0, tFit = 0, tCFit = 0, tEach = 0, tTrees = 0;
+    double valueRatio = 0.0, eachRatio = 0.0;
     for (auto _ : state)
     {
-        tModel = NanosecondsPerPoint(x, [&](double v) { return model.CalculateValue(v); });
-        tC = NanosecondsPerPoint(x, [&](double v) { return p.value(v, p.b.data(), nullptr); });
+        // The checked ratios: the model and the C function by turns.
+        const TurnRatio value = ByTurns(
+            x.size(),
+            [&] {
+                double sum = 0.0;
+                for (double v : x)
+                    sum += model.CalculateValue(v);
+                return sum;
+            },
+            [&] {
+                double sum = 0.0;
+                for (double v : x)
+                    sum += p.value(v, p.b.data(), nullptr);
+                return sum;
+            });
+        tModel = value.firstNs;
+        tC = value.secondNs;
+        valueRatio = value.ratio;
+        const TurnRatio each = ByTurns(
+            x.size(),
+            [&] {
+                model.EvaluateWithDerivativesAtEach(x.data(), x.size(), p.b.data(), &values, &derivatives);
+                return values.back() + derivatives.back();
+            },
+            [&] {
+                double sum = 0.0;
+                for (double v : x)
+                    sum += p.value(v, p.b.data(), dc.data()) + dc[n - 1];
+                return sum;
+            });
+        tEach = each.firstNs;
+        tCFit = each.secondNs;
+        eachRatio = each.ratio;
         tTree = NanosecondsPerPoint(x, [&](double v) {
             double r = kNaN;
             EvaluateTreeAtX(model.GetTree(), v, model.coefficients, &r);
@@ -571,7 +642,6 @@ void BM_ModelRatios(benchmark::State& state)
             model.EvaluateWithDerivatives(v, p.b.data(), &value, d.data());
             return value + d[n - 1];
         });
-        tCFit = NanosecondsPerPoint(x, [&](double v) { return p.value(v, p.b.data(), dc.data()) + dc[n - 1]; });
         // The trees, as the fit evaluated them before: the model's and each derivative's.
         tTrees = NanosecondsPerPoint(x, [&](double v) {
             double sum = 0.0;
@@ -586,34 +656,24 @@ void BM_ModelRatios(benchmark::State& state)
             }
             return sum;
         });
-        double sink = 0.0;
-        tEach = BestMilliseconds([&] {
-                    for (int pass = 0; pass < 200; ++pass)
-                    {
-                        model.EvaluateWithDerivativesAtEach(x.data(), x.size(), p.b.data(), &values, &derivatives);
-                        sink += values.back() + derivatives.back();
-                    }
-                }) *
-                1e6 / (200.0 * double(x.size()));
-        benchmark::DoNotOptimize(sink);
     }
     state.counters["model_ns"] = tModel;
     state.counters["c_ns"] = tC;
     state.counters["tree_ns"] = tTree;
-    state.counters["model_per_c"] = tModel / tC;
+    state.counters["model_per_c"] = valueRatio;
     state.counters["fit_ns"] = tFit;
     state.counters["c_fit_ns"] = tCFit;
     state.counters["fit_per_c"] = tFit / tCFit;
     state.counters["each_ns"] = tEach;
-    state.counters["each_per_c"] = tEach / tCFit;
-    std::printf("%-22s value: model %6.1f ns  C %6.1f ns  ratio %.1f (goal <= %.0f)  tree %7.1f ns (%.0f)\n", p.name,
-                tModel, tC, tModel / tC, kModelGoal, tTree, tTree / tC);
+    state.counters["each_per_c"] = eachRatio;
+    std::printf("%-22s value: model %6.1f ns  C %6.1f ns  ratio %.2f (goal <= %.1f)  tree %7.1f ns (%.0f)\n", p.name,
+                tModel, tC, valueRatio, p.valueGoal, tTree, tTree / tC);
     state.counters["trees_fit_ns"] = tTrees;
     std::printf("%-22s with derivatives: at every point %6.1f ns  one point %6.1f ns  C %6.1f ns  "
-                "ratio %.1f (goal <= %.0f), one point %.1f, trees %.1f ns (%.0f)\n",
-                p.name, tEach, tFit, tCFit, tEach / tCFit, kModelGoal, tFit / tCFit, tTrees, tTrees / tCFit);
-    CheckBenchGoal(state, std::string("BM_ModelRatios ") + p.name + " value", tModel / tC, kModelGoal);
-    CheckBenchGoal(state, std::string("BM_ModelRatios ") + p.name + " with derivatives", tEach / tCFit, kModelGoal);
+                "ratio %.2f (goal <= %.1f), one point %.1f, trees %.1f ns (%.0f)\n",
+                p.name, tEach, tFit, tCFit, eachRatio, p.derivativesGoal, tFit / tCFit, tTrees, tTrees / tCFit);
+    CheckBenchGoal(state, std::string("BM_ModelRatios ") + p.name + " value", valueRatio, p.valueGoal);
+    CheckBenchGoal(state, std::string("BM_ModelRatios ") + p.name + " with derivatives", eachRatio, p.derivativesGoal);
 }
 BENCHMARK(BM_ModelRatios)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 }

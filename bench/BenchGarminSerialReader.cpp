@@ -4,7 +4,9 @@
 // beside a plain loop over the same bytes that unstuffs the frames into the
 // same records.  Both sides run in every iteration and must decode the same
 // packets (IDs, sizes and data), else the benchmark ends with an error.
-// The ratio ours / plain per frame is the counter "ratio".  Goal: ratio <= 5.
+// The ratio ours / plain is the median of the iterations' ratios (the
+// counter "ratio"); its goal is set so that a reader twice as slow misses it
+// (see bench/README.md).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 namespace
 {
 constexpr int kGarminReaderFrames = 2000;
+constexpr double kGarminReaderGoal = 2.5;
 
 using GarminReaderClock = std::chrono::steady_clock;
 double GarminReaderSecondsSince(GarminReaderClock::time_point start)
@@ -136,6 +139,8 @@ static void BM_GarminSerialReaderBesidePlainLoop(benchmark::State& state)
         source.SetGPSCore(core);
 
         double oursSeconds = 0, plainSeconds = 0;
+        std::vector<double> ratios;
+        ratios.reserve(size_t(state.max_iterations));
         bool same = true;
         int64_t frames = 0;
         for (auto _ : state)
@@ -151,25 +156,29 @@ static void BM_GarminSerialReaderBesidePlainLoop(benchmark::State& state)
                 ours = HashPacket(ours, packet);
                 ++ourFrames;
             }
-            oursSeconds += GarminReaderSecondsSince(start);
+            const double oursRead = GarminReaderSecondsSince(start);
 
             int plainFrames = 0;
             start = GarminReaderClock::now();
             const uint64_t plain = PlainDecode(bytes, &plainFrames);
-            plainSeconds += GarminReaderSecondsSince(start);
+            const double plainRead = GarminReaderSecondsSince(start);
             benchmark::DoNotOptimize(plain);
+            oursSeconds += oursRead;
+            plainSeconds += plainRead;
+            if (plainRead > 0.0)
+                ratios.push_back(oursRead / plainRead);
             same = same && ours == plain && ourFrames == plainFrames && ourFrames == kGarminReaderFrames;
             frames += ourFrames;
         }
+        const double ratio = BenchMedian(ratios);
         if (!same)
             state.SkipWithError("the two sides decoded different packets");
         else
-            CheckBenchGoal(state, "BM_GarminSerialReaderBesidePlainLoop", plainSeconds > 0 ? oursSeconds / plainSeconds : 0,
-                           5.0);
+            CheckBenchGoal(state, "BM_GarminSerialReaderBesidePlainLoop", ratio, kGarminReaderGoal);
         const double perFrame = frames > 0 ? 1e9 / double(frames) : 0;
         state.counters["ours_ns_per_frame"] = oursSeconds * perFrame;
         state.counters["plain_ns_per_frame"] = plainSeconds * perFrame;
-        state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+        state.counters["ratio"] = ratio;
         state.SetItemsProcessed(frames);
     }
     SetTraceDumpStream(nullptr);

@@ -1,7 +1,8 @@
 // A visible USB sensor-interface window refreshed while its sensor's column
 // holds 10^3, 10^5 and 10^6 points (goal: the refresh flat in N), beside a
-// plain reference that loads and scales the site's picture with gdk-pixbuf
-// and sets three labels (goal: at most 1.5x).  Needs a display.
+// plain window doing the same with toolkit calls alone: the reading
+// formatted with its units, three labels set, two controls enabled, the
+// site's picture path made and found the one shown.  Needs a display.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -10,6 +11,7 @@
 #include <gtkmm.h>
 
 #include <chrono>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 
@@ -33,7 +35,8 @@
 
 namespace
 {
-constexpr double kInterfaceWindowBenchGoal = 1.5;
+// A refresh twice as slow misses it (see bench/README.md).
+constexpr double kInterfaceWindowBenchGoal = 2.3;
 // The site's picture: 50 pixels less the default inset of 12.
 constexpr int kInterfaceWindowBenchPicture = 38;
 
@@ -94,6 +97,7 @@ public:
         column->SetCachedValue(22.5);
         sensor->SetSensorColumnIDs({column->GetID()});
         picture = InterfaceWindowBenchPicture(entry.IDName);
+        idName = entry.IDName;
 
         face = new GMBLWendleInterface(mainWindow, source->GetID());
         face->OSBuildSensorCatalogMenus();
@@ -122,13 +126,14 @@ public:
     LXMBLWendleInterfaceWindowDlg* window = nullptr;
     GColumn* column = nullptr;
     std::string picture;
+    cppstring idName;
 
 private:
     GMBLBrain* fCoordinator = nullptr;
 };
 }   // namespace
 
-static void BM_InterfaceWindowRefreshBesidePixbufAndLabels(benchmark::State& state)
+static void BM_InterfaceWindowRefreshBesidePlainLabels(benchmark::State& state)
 {
     if (!StartBenchToolkitWithMainWindow())
     {
@@ -152,31 +157,62 @@ static void BM_InterfaceWindowRefreshBesidePixbufAndLabels(benchmark::State& sta
         state.SkipWithError("the column does not hold the points");
         return;
     }
-    // The reference: the picture loaded and scaled, three labels set; each
-    // refresh is followed by one, so that the two meet the same moments of
-    // the machine.
+    // The reference: a plain shown window of three labels and two buttons;
+    // each refresh is followed by one, so that the two meet the same moments
+    // of the machine.  It formats the reading with as many decimals as the
+    // window shows, and finds the site's picture already shown by its path.
+    Gtk::Window plainWindow;
+    Gtk::VBox plainBox;
     Gtk::Label labels[3];
-    int scaled = 0;
-    Glib::ustring name, reading, version;
+    Gtk::Button site("site"), identify("Identify");
+    for (Gtk::Label& label : labels)
+        plainBox.add(label);
+    plainBox.add(site);
+    plainBox.add(identify);
+    plainWindow.add(plainBox);
+    plainWindow.show_all();
+    setUp.face->OSUpdateControls();
+    DrainInterfaceWindowBench();
+    const Glib::ustring shownName = setUp.Label(LXMBLWendleInterfaceWindowDlg::kSensorNameID);
+    const Glib::ustring shownReading = setUp.Label(LXMBLWendleInterfaceWindowDlg::kLiveReadingID);
+    const Glib::ustring shownVersion = setUp.Label(LXMBLWendleInterfaceWindowDlg::kVersionTextID);
+    const std::string readingText = shownReading;
+    const size_t point = readingText.find('.');
+    const size_t space = readingText.find(' ');
+    const int decimals = point == std::string::npos ? 0 : int(std::min(space, readingText.size()) - point - 1);
+    const cppstring name = ConvertUTF8ToWide(shownName);
+    const cppstring units = space == std::string::npos ? cppstring() : ConvertUTF8ToWide(readingText.substr(space + 1));
+    const cppstring version = ConvertUTF8ToWide(shownVersion);
+    const cppstring iconsFolder = OSGetIconsFolder();
+    const cppstring keptPath = iconsFolder + L"sensor_" + setUp.idName + L".bmp";
+    const double latest = setUp.column->GetCachedValue();
+    site.set_size_request(50, 50);
+    const int siteWidth = 50;
+    bool sameSite = true;
     const auto reference = [&]() {
         const auto start = std::chrono::steady_clock::now();
-        Glib::RefPtr<Gdk::Pixbuf> loaded = Gdk::Pixbuf::create_from_file(setUp.picture);
-        Glib::RefPtr<Gdk::Pixbuf> picture = loaded->scale_simple(
-            kInterfaceWindowBenchPicture, kInterfaceWindowBenchPicture, Gdk::INTERP_BILINEAR);
-        labels[0].set_text(name);
-        labels[1].set_text(reading);
-        labels[2].set_text(version);
-        scaled = picture->get_width();
+        wchar_t digits[64];
+        std::swprintf(digits, 64, L"%.*f", decimals, latest);
+        cppstring reading = digits;
+        if (!units.empty())
+            reading += L" " + units;
+        labels[0].set_text(ConvertWideToUTF8(name));
+        labels[1].set_text(ConvertWideToUTF8(reading));
+        labels[2].set_text(ConvertWideToUTF8(version));
+        site.set_sensitive(true);
+        identify.set_sensitive(false);
+        int width = 0, height = 0;
+        site.get_size_request(width, height);
+        const cppstring path = iconsFolder + L"sensor_" + setUp.idName + L".bmp";
+        sameSite = sameSite && path == keptPath && width == siteWidth;
         return BenchSecondsSince(start);
     };
     double refreshSeconds = 0.0, referenceSeconds = 0.0;
-    std::vector<double> refreshes, references;
+    std::vector<double> ratios;
+    ratios.reserve(size_t(state.max_iterations));
     // Untimed, so that no N (the smallest least of all) pays the first
     // refresh's one-time costs; the same for the reference.
     setUp.face->OSUpdateControls();
-    name = setUp.Label(LXMBLWendleInterfaceWindowDlg::kSensorNameID);
-    reading = setUp.Label(LXMBLWendleInterfaceWindowDlg::kLiveReadingID);
-    version = setUp.Label(LXMBLWendleInterfaceWindowDlg::kVersionTextID);
     reference();
     for (auto _ : state)
     {
@@ -186,38 +222,39 @@ static void BM_InterfaceWindowRefreshBesidePixbufAndLabels(benchmark::State& sta
         const double plain = reference();
         refreshSeconds += refresh;
         referenceSeconds += plain;
-        refreshes.push_back(refresh);
-        references.push_back(plain);
+        if (plain > 0.0)
+            ratios.push_back(refresh / plain);
     }
-    name = setUp.Label(LXMBLWendleInterfaceWindowDlg::kSensorNameID);
-    reading = setUp.Label(LXMBLWendleInterfaceWindowDlg::kLiveReadingID);
-    if (name.empty() || reading.empty())
+    const Glib::ustring nameAfter = setUp.Label(LXMBLWendleInterfaceWindowDlg::kSensorNameID);
+    const Glib::ustring readingAfter = setUp.Label(LXMBLWendleInterfaceWindowDlg::kLiveReadingID);
+    if (nameAfter.empty() || readingAfter.empty())
     {
         state.SkipWithError("the refresh left the name or the reading empty");
         return;
     }
-    if (scaled != kInterfaceWindowBenchPicture)
+    if (labels[0].get_text() != nameAfter || labels[1].get_text() != readingAfter ||
+        labels[2].get_text() != setUp.Label(LXMBLWendleInterfaceWindowDlg::kVersionTextID) || !sameSite)
     {
-        state.SkipWithError("the reference did not scale the picture");
+        state.SkipWithError("the window and the plain labels show different texts");
         return;
     }
-    const double ratio = BenchMedian(refreshes) / BenchMedian(references);
+    const double ratio = BenchMedian(ratios);
     const double iterations = double(state.iterations());
     state.counters["points"] = double(points);
     state.counters["refresh_us"] = 1e6 * refreshSeconds / iterations;
     state.counters["reference_us"] = 1e6 * referenceSeconds / iterations;
     state.counters["refresh_over_reference"] = ratio;
-    CheckBenchGoal(state, "BM_InterfaceWindowRefreshBesidePixbufAndLabels/" + std::to_string(points), ratio,
+    CheckBenchGoal(state, "BM_InterfaceWindowRefreshBesidePlainLabels/" + std::to_string(points), ratio,
                    kInterfaceWindowBenchGoal);
-    // Flat in N: the median refresh over the median reference (which does
-    // not depend on N, and meets the same moments) against that at 10^3.
+    // Flat in N: the median refresh over its reference (which does not
+    // depend on N, and meets the same moments) against that at 10^3.
     static double ratioAt1000 = 0.0;
-    CheckBenchFlat(state, "BM_InterfaceWindowRefreshBesidePixbufAndLabels/" + std::to_string(points) + " against 10^3",
+    CheckBenchFlat(state, "BM_InterfaceWindowRefreshBesidePlainLabels/" + std::to_string(points) + " against 10^3",
                    ratio, points == 1000, &ratioAt1000);
 }
 // A fixed count: each N is compared over a whole run, never over the
 // one-refresh probe that would otherwise end the benchmark on a miss.
-BENCHMARK(BM_InterfaceWindowRefreshBesidePixbufAndLabels)
+BENCHMARK(BM_InterfaceWindowRefreshBesidePlainLabels)
     ->Arg(1000)
     ->Arg(100000)
     ->Arg(1000000)

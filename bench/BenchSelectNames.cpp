@@ -1,7 +1,9 @@
 // The select-names dialog over N = 10^3, 10^4 and 10^5 names: opening its
-// logic on a live view (beside copying the names once, its yardstick: goal
-// at most 2x), and one scroll step of one row (goal: flat in N, near the
-// cost of refreshing 8 plain check-button labels).  Needs a display.
+// logic on a live view, beside a plain dialog of the same controls opened
+// with toolkit calls alone (the rows' texts and checks, the scroll range,
+// the instructions and the title, a flag a name kept), by turns; and one
+// scroll step of one row (goal: flat in N, near the cost of refreshing 8
+// plain check-button labels).  Needs a display.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -36,6 +38,91 @@ void Drain()
         gtk_main_iteration();
 }
 
+// The select-names view's controls made with toolkit calls alone, not shown
+// (as the benchmark's view); Open does what opening the logic asks of them.
+class PlainSelectNames
+{
+public:
+    PlainSelectNames() : fHidden("Hidden Button"), fInstructions("Runtime instructions"), fHBox(false, 0), fVBox(false, 0)
+    {
+        Gtk::VBox* content = fDialog.get_vbox();
+        fInstructions.set_line_wrap(true);
+        fInstructions.set_size_request(480, -1);
+        fInstructions.set_alignment(0.0, 0.5);
+        content->add(fInstructions);
+        content->add(fHBox);
+        content->add(fHidden);
+        fHBox.add(fVBox);
+        fHBox.add(fScrollBar);
+        for (Gtk::CheckButton& check : fChecks)
+            fVBox.add(check);
+        fHelp = fDialog.add_button(Gtk::Stock::HELP, Gtk::RESPONSE_HELP);
+        fDialog.add_button(Gtk::Stock::CANCEL, Gtk::RESPONSE_CANCEL);
+        fDialog.add_button(Gtk::Stock::OK, Gtk::RESPONSE_OK);
+        fDialog.show_all_children();
+    }
+    void Open(const std::vector<cppstring>& names, const cppstring& title, const cppstring& instructions,
+              const std::vector<int32_t>& chosen)
+    {
+        constexpr int kRows = GSelectNamesDlg::kRowCount;
+        fHelp->show();
+        fDialog.set_title(ConvertWideToUTF8(title));
+        fInstructions.set_text(ConvertWideToUTF8(instructions));
+        const int32_t count = int32_t(names.size());
+        fChosen.assign(names.size(), false);
+        for (int32_t index : chosen)
+            if (index >= 0 && index < count)
+                fChosen[size_t(index)] = true;
+        int32_t top = 0;
+        if (!chosen.empty() && chosen.front() > kRows - 1)
+            top = std::min(chosen.front() - (kRows - 1), std::max(0, count - kRows));
+        Gtk::Adjustment* adjustment = fScrollBar.get_adjustment();
+        adjustment->set_lower(0);
+        adjustment->set_upper(double(count));
+        adjustment->set_page_increment(1.0);
+        adjustment->set_page_size(kRows);
+        if (top != 0)
+            adjustment->set_value(top);
+        if (count > kRows)
+            fScrollBar.show();
+        else
+            fScrollBar.hide();
+        fHidden.hide();
+        for (int32_t row = 0; row < kRows; ++row)
+        {
+            Gtk::CheckButton& check = fChecks[row];
+            const int32_t index = top + row;
+            if (index < count)
+            {
+                check.set_label(ConvertWideToUTF8(names[size_t(index)]));
+                check.set_active(fChosen[size_t(index)]);
+                check.show();
+            }
+            else
+                check.hide();
+            if (Glib::RefPtr<Gdk::Window> drawing = check.get_window())
+                drawing->invalidate(false);
+        }
+    }
+    // The label of a row.
+    Glib::ustring Label(int row) const { return fChecks[row].get_label(); }
+    bool Active(int row) const { return fChecks[row].get_active(); }
+
+private:
+    Gtk::Dialog fDialog;
+    Gtk::Button fHidden;
+    Gtk::Label fInstructions;
+    Gtk::HBox fHBox;
+    Gtk::VBox fVBox;
+    Gtk::VScrollbar fScrollBar;
+    Gtk::CheckButton fChecks[GSelectNamesDlg::kRowCount];
+    Gtk::Button* fHelp = nullptr;
+    std::vector<bool> fChosen;
+};
+
+// A view opened twice as slowly as this misses it (see bench/README.md).
+constexpr double kSelectNamesOpenGoal = 1.6;
+
 void BM_SelectNamesOpen(benchmark::State& state)
 {
     if (!StartBenchToolkitWithMainWindow())
@@ -44,41 +131,59 @@ void BM_SelectNamesOpen(benchmark::State& state)
         return;
     }
     const int64_t count = state.range(0);
-    const std::vector<cppstring> source = BenchNames(count);
-    std::vector<cppstring> names = source;
+    std::vector<cppstring> names = BenchNames(count);
+    // Chosen past the first rows, so that both open scrolled to it.
     std::vector<int32_t> chosen{int32_t(count / 2)};
-    LXSelectNamesDialog view(names, 32, false, L"Statistics", L"Choose the columns:", &chosen, nullptr);
+    const cppstring title = L"Statistics", instructions = L"Choose the columns:";
+    LXSelectNamesDialog view(names, 32, false, title, instructions, &chosen, nullptr);
+    PlainSelectNames plain;
     Drain();
-    double openSeconds = 0.0;
     // Untimed, so that no N (the smallest least of all) pays the first
-    // opening's one-time costs; the same for the copy.
-    view.GetLogic().Initialize(view.GetPlatformWindow(), &names, 32, false, L"Statistics", L"Choose the columns:",
-                               &chosen, nullptr);
-    {
-        std::vector<cppstring> copy = source;
-        benchmark::DoNotOptimize(copy.data());
-    }
+    // opening's one-time costs; the same for the plain dialog.
+    view.GetLogic().Initialize(view.GetPlatformWindow(), &names, 32, false, title, instructions, &chosen, nullptr);
+    plain.Open(names, title, instructions, chosen);
+    double openSeconds = 0.0, plainSeconds = 0.0;
+    std::vector<double> ratios;
+    ratios.reserve(size_t(state.max_iterations));
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
-        view.GetLogic().Initialize(view.GetPlatformWindow(), &names, 32, false, L"Statistics",
-                                   L"Choose the columns:", &chosen, nullptr);
-        openSeconds += BenchSecondsSince(start);
+        auto start = std::chrono::steady_clock::now();
+        view.GetLogic().Initialize(view.GetPlatformWindow(), &names, 32, false, title, instructions, &chosen,
+                                   nullptr);
+        const double open = BenchSecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        plain.Open(names, title, instructions, chosen);
+        const double plainOpen = BenchSecondsSince(start);
+        openSeconds += open;
+        plainSeconds += plainOpen;
+        if (plainOpen > 0.0)
+            ratios.push_back(open / plainOpen);
     }
-    // The yardstick: the names copied once, as many times.
-    const auto start = std::chrono::steady_clock::now();
-    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
+    // Both show the same rows, the chosen name checked.
+    for (int row = 0; row < GSelectNamesDlg::kRowCount; ++row)
     {
-        std::vector<cppstring> copy = source;
-        benchmark::DoNotOptimize(copy.data());
+        auto* check = dynamic_cast<Gtk::CheckButton*>(view.GetControl(GSelectNamesDlg::kFirstCheckRowID + row));
+        if (check == nullptr || check->get_label() != plain.Label(row) || check->get_active() != plain.Active(row))
+        {
+            state.SkipWithError("the view and the plain dialog show different rows");
+            return;
+        }
     }
-    const double copySeconds = BenchSecondsSince(start);
-    const double ratio = openSeconds / copySeconds;
-    state.counters["open_over_copy"] = ratio;
-    CheckBenchGoal(state, "BM_SelectNamesOpen", ratio, 2.0);
+    if (!plain.Active(GSelectNamesDlg::kRowCount - 1))
+    {
+        state.SkipWithError("the chosen name is not shown checked");
+        return;
+    }
+    const double ratio = BenchMedian(ratios);
+    const double iterations = double(state.iterations());
+    state.counters["open_us"] = 1e6 * openSeconds / iterations;
+    state.counters["plain_us"] = 1e6 * plainSeconds / iterations;
+    state.counters["open_over_plain"] = ratio;
+    CheckBenchGoal(state, "BM_SelectNamesOpen/" + std::to_string(count), ratio, kSelectNamesOpenGoal);
     Drain();
 }
-BENCHMARK(BM_SelectNamesOpen)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+// A fixed count: the goal is checked on the measured run.
+BENCHMARK(BM_SelectNamesOpen)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(4000)->Unit(benchmark::kMicrosecond);
 
 // One row down and back up through the scroll bar's change-value signal, as
 // its arrows move it: two steps an iteration, on a view of N names and on

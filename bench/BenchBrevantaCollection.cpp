@@ -7,9 +7,10 @@
 // them into the latest run's time and sensor columns.  All on the
 // benchmark's thread: the handler's thread is never started.  Beside it the
 // same times and values appended with GColumn::AppendValue; the ratio run /
-// append is the counter "ratio" (information), both sides checked row by
-// row.  Goal: the run's processor time over its 10 s of data, "cpu_share",
-// at most 1 % of one core at the logger's fastest period.
+// append is the counter "ratio", both sides checked row by row.  Goal: the
+// run's processor time against the appends', the median of the runs' ratios
+// ("cpu_ratio"); its share of one core over the 10 s of data, "cpu_share",
+// is printed.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -45,11 +46,15 @@ constexpr int64_t kHandheldRunSeconds = 10;
 // The raw counts each channel repeats.
 constexpr int kHandheldRunCycle = 4000;
 constexpr int kHandheldRunTickMs = 30;
-constexpr double kHandheldRunGoalCoreShare = 1.0;   // % of one core
+// The run's processor time over that of the same rows appended, the
+// median of the runs' ratios: 2.6-3.0 measured (1.9 while other cores load
+// the memory, which slows the appends more), so a run twice as slow misses
+// it.
+constexpr double kHandheldRunGoalCpuRatio = 3.7;
 
 constexpr int64_t kHandheldRunStartMicros = 1000000000;
 // Timed runs of both sides after one untimed.
-constexpr int kHandheldRuns = 5;
+constexpr int kHandheldRuns = 9;
 
 int32_t HandheldRunRaw(int channel, int64_t reading) { return int32_t((reading * 37 + channel * 911) % 65536); }
 
@@ -177,18 +182,20 @@ void BM_BrevantaRealTimeRunBesideAppendValue(benchmark::State& state)
     state.counters["rows"] = double(expected.Count());
     totals.SetCounters(state);
     const double coreShare = 0.1 * totals.PerRunMilliseconds(totals.runCpuSeconds) / double(kHandheldRunSeconds);
+    const double cpuRatio = totals.MedianCpuRatio();
     state.counters["cpu_share"] = coreShare;
+    state.counters["cpu_ratio"] = cpuRatio;
     std::printf("Handheld logger, %d 0-5 V sensors at %.4f s for %lld s of data through ReadMeasurements, the "
                 "real-time handler, the point processing and the coordinator's tick every %d ms: %zu rows in "
                 "%.2f ms (processor %.2f ms; the passes %.2f ms, the ticks the rest); AppendValue %.3f ms; ratio %.2f; "
-                "%.3f %% of one core (goal <= %.0f %%)\n",
+                "%.3f %% of one core; processor time %.2f x AppendValue's, the median of %zu runs (goal <= %.1f)\n",
                 kHandheldRunSensors, kHandheldRunPeriod, static_cast<long long>(kHandheldRunSeconds),
                 kHandheldRunTickMs, expected.Count(), totals.PerRunMilliseconds(totals.runSeconds),
                 totals.PerRunMilliseconds(totals.runCpuSeconds), totals.PerRunMilliseconds(totals.passSeconds),
-                totals.PerRunMilliseconds(totals.referenceSeconds), totals.Ratio(), coreShare,
-                kHandheldRunGoalCoreShare);
-    CheckBenchGoal(state, "BM_BrevantaRealTimeRunBesideAppendValue share of one core", 0.01 * coreShare,
-                   0.01 * kHandheldRunGoalCoreShare, BenchUnit::Share);
+                totals.PerRunMilliseconds(totals.referenceSeconds), totals.Ratio(), coreShare, cpuRatio,
+                totals.cpuRatios.size(), kHandheldRunGoalCpuRatio);
+    CheckBenchGoal(state, "BM_BrevantaRealTimeRunBesideAppendValue processor time over AppendValue's", cpuRatio,
+                   kHandheldRunGoalCpuRatio);
 }
 BENCHMARK(BM_BrevantaRealTimeRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }

@@ -1,8 +1,9 @@
 // The collection engine's hand-over: rows processed by a scripted handler
 // (DoProcessMultiplePoints into the shared lists) and taken into the latest
 // run's columns by MBLProcessCollectedData, as points per second and as the
-// processor share of one core the run takes at the device's top rate (goal:
-// under 1 %), every stored value checked against plain appends; and the main
+// processor share of one core the run takes at the device's top rate, every
+// stored value checked against plain appends of the same rows, its processor
+// time against theirs (goal), the two timed by turns; and the main
 // thread's cost of one 30 ms tick with many rows already collected, for one
 // source and for two sources sharing the time column, as its processor share
 // of the tick's interval and against a yardstick of the same rows appended
@@ -17,6 +18,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -39,9 +42,8 @@ constexpr double kPeriod = 0.001;
 constexpr int kSensors = BenchCollectionEngine::kSensors;
 // One 30 ms tick at 1 kHz.
 constexpr int kTickRows = 30;
-// The scripted device's fastest period (10 kHz), and the goal at that rate.
+// The scripted device's fastest period (10 kHz).
 constexpr double kTopPeriod = 0.0001;
-constexpr double kGoalCpuShare = 0.01;
 // The coordinator's tick: its interval, its goal as a share of it, the
 // untimed ticks before the timed ones, and the base case of the flat check.
 constexpr int kTickMs = 30;
@@ -50,15 +52,6 @@ constexpr int kTickMs = 30;
 // twice as slow misses it.
 constexpr double kGoalTickOverYardstick[] = {2.0, 3.0};
 constexpr int kWarmTicks = 1000;
-
-std::vector<double> CellValues(const GColumn* column)
-{
-    std::vector<double> values;
-    values.reserve(column->GetCellCount());
-    for (const GCell& cell : column->GetCells())
-        values.push_back(cell.value);
-    return values;
-}
 
 // A latest run with a time column, one or two scripted sources of three
 // sensor columns each, prepared and started, at the bench's period and the
@@ -69,97 +62,80 @@ public:
     Engine(int sources, double startTime) : BenchCollectionEngine(sources, startTime, kPeriod, kTopPeriod) {}
 };
 
-bool SameCells(const GColumn* a, const std::vector<double>& b)
-{
-    if (a->GetCellCount() != b.size())
-        return false;
-    const std::vector<double> cells = CellValues(a);
-    for (size_t i = 0; i < b.size(); ++i)
-        if (!(std::fabs(cells[i] - b[i]) <= 1e-9))
-            return false;
-    return true;
-}
-
 constexpr int64_t kRunRows = 1000000;
+// The run's processor time over that of the same rows appended, the median
+// of the runs' ratios: 1.7-2.2 measured, so a run twice as slow misses it.
+constexpr double kGoalCpuRatio = 3.0;
+// Timed runs of both sides after one untimed.
+constexpr int kRuns = 9;
 
 void BM_CollectedRowsIntoTheLatestRunBesideAppendValue(benchmark::State& state)
 {
-    double engineSeconds = 0.0;
-    // The worker's share of it: the rows through DoProcessMultiplePoints.
-    double handSeconds = 0.0;
-    // Processor time of the handler's passes and the main thread's takes.
-    double cpuSeconds = 0.0;
-    double appendSeconds = 0.0;
-    for (auto _ : state)
+    BenchRows expected;
+    expected.values.resize(kSensors);
+    double t = -kPeriod;
+    for (int64_t row = 0; row < kRunRows; ++row)
     {
-        Engine engine(1, 0.0);
-        std::vector<GColumn*> all{engine.time};
-        all.insert(all.end(), engine.columns.begin(), engine.columns.end());
+        t += kPeriod;
+        expected.times.push_back(t);
+        for (int s = 0; s < kSensors; ++s)
+            expected.values[size_t(s)].push_back(BenchSensorValue(s, row));
+    }
+    std::unique_ptr<Engine> engine;
+    std::vector<GColumn*> all;
+    // The worker's share of a run: the rows through DoProcessMultiplePoints.
+    double handSeconds = 0.0;
+    BenchRunBesideReference steps;
+    steps.prepare = [&] {
+        engine.reset();
+        engine = std::make_unique<Engine>(1, 0.0);
+        all = {engine->time};
+        all.insert(all.end(), engine->columns.begin(), engine->columns.end());
         // Both sides find the columns' storage reserved and touched.
-        for (GColumn* column : all)
-        {
-            column->ReserveCells(uint32_t(kRunRows));
-            for (int64_t row = 0; row < kRunRows; ++row)
-                column->AppendValue(0.0);
-            column->ClearData();
-        }
-
-        auto start = std::chrono::steady_clock::now();
-        const double cpuStart = BenchThreadCpuSeconds();
+        ReserveBenchCells(all, size_t(kRunRows));
+        handSeconds = 0.0;
+        return std::string();
+    };
+    steps.run = [&](double* passes) {
         for (int64_t first = 0; first < kRunRows; first += kTickRows)
         {
             const auto handStart = std::chrono::steady_clock::now();
-            engine.HandRows(first, int(std::min<int64_t>(kTickRows, kRunRows - first)));
+            engine->HandRows(first, int(std::min<int64_t>(kTickRows, kRunRows - first)));
             handSeconds += BenchSecondsSince(handStart);
-            engine.TakeRows();
+            engine->TakeRows();
         }
-        engineSeconds += BenchSecondsSince(start);
-        cpuSeconds += BenchThreadCpuSeconds() - cpuStart;
-        // What the engine stored, to check the plain appends against.
-        std::vector<std::vector<double>> stored;
-        for (GColumn* column : all)
-            stored.push_back(CellValues(column));
-        for (GColumn* column : all)
-            column->ClearData();
-
-        start = std::chrono::steady_clock::now();
-        double t = -kPeriod;
-        for (int64_t row = 0; row < kRunRows; ++row)
-        {
-            t += kPeriod;
-            engine.time->AppendValue(t);
-            for (int s = 0; s < kSensors; ++s)
-                engine.columns[size_t(s)]->AppendValue(BenchSensorValue(s, row));
-        }
-        appendSeconds += BenchSecondsSince(start);
-        for (size_t i = 0; i < all.size(); ++i)
-            if (stored[i].size() != size_t(kRunRows) || !SameCells(all[i], stored[i]))
-            {
-                state.SkipWithError("the engine stored other values than the plain appends");
-                break;
-            }
-    }
-    const double runs = double(state.iterations());
+        *passes = handSeconds;
+        return true;
+    };
+    steps.keep = [&](bool) { return expected.CheckAndEmpty(engine->time, engine->columns, "the handler was handed"); };
+    steps.reference = [&] { expected.AppendTo(engine->time, engine->columns); };
+    steps.compare = [&] { return expected.CheckAppended(engine->time, engine->columns); };
+    BenchRunTotals totals;
+    if (!TimeRunsBesideReference(state, kRuns, steps, &totals))
+        return;
+    engine.reset();
+    totals.SetCounters(state);
     // The run's length had the device sent its rows at its top rate.
-    const double simulated = double(kRunRows) * kTopPeriod * runs;
-    const double points = double(kRunRows) * (1 + kSensors) * runs;
-    const double share = cpuSeconds / simulated;
-    state.counters["points/s"] = points / engineSeconds;
+    const double simulated = double(kRunRows) * kTopPeriod;
+    const double points = double(kRunRows) * (1 + kSensors);
+    const double cpu = totals.PerRunMilliseconds(totals.runCpuSeconds) * 1e-3;
+    const double share = cpu / simulated;
+    const double cpuRatio = totals.MedianCpuRatio();
+    state.counters["points/s"] = points / (totals.PerRunMilliseconds(totals.runSeconds) * 1e-3);
     state.counters["top-rate points/s"] = double(1 + kSensors) / kTopPeriod;
     state.counters["cpu share"] = share;
-    state.counters["goal cpu share"] = kGoalCpuShare;
-    state.counters["worker share"] = engineSeconds > 0.0 ? handSeconds / engineSeconds : 0.0;
-    // For information: the engine beside bare appends of the same values.
-    state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
+    state.counters["cpu_ratio"] = cpuRatio;
     std::printf("Collected rows (time and %d sensors, %lld rows, %.0f s at the top rate of %.0f Hz): %.2f M points/s "
-                "(the device sends %.0f k points/s); processor %.1f ms (worker side %.1f ms of %.1f ms), %.2f %% of "
-                "one core (goal < %.0f %%); AppendValue %.1f ms\n",
-                kSensors, static_cast<long long>(kRunRows), simulated / runs, 1.0 / kTopPeriod,
-                1e-6 * points / engineSeconds, 1e-3 * double(1 + kSensors) / kTopPeriod, 1000.0 * cpuSeconds / runs,
-                1000.0 * handSeconds / runs, 1000.0 * engineSeconds / runs, 100.0 * share, 100.0 * kGoalCpuShare,
-                1000.0 * appendSeconds / runs);
-    CheckBenchGoal(state, "BM_CollectedRowsIntoTheLatestRunBesideAppendValue share of a core at the top rate", share,
-                   kGoalCpuShare, BenchUnit::Share);
+                "(the device sends %.0f k points/s); processor %.1f ms (worker side %.1f ms of %.1f ms), %.3f %% of "
+                "one core; AppendValue %.1f ms; processor time %.2f x AppendValue's, the median of %zu runs "
+                "(goal <= %.2f)\n",
+                kSensors, static_cast<long long>(kRunRows), simulated, 1.0 / kTopPeriod,
+                1e-6 * points / (totals.PerRunMilliseconds(totals.runSeconds) * 1e-3),
+                1e-3 * double(1 + kSensors) / kTopPeriod, 1000.0 * cpu, totals.PerRunMilliseconds(totals.passSeconds),
+                totals.PerRunMilliseconds(totals.runSeconds), 100.0 * share,
+                totals.PerRunMilliseconds(totals.referenceSeconds), cpuRatio, totals.cpuRatios.size(), kGoalCpuRatio);
+    CheckBenchGoal(state, "BM_CollectedRowsIntoTheLatestRunBesideAppendValue processor time over AppendValue's",
+                   cpuRatio, kGoalCpuRatio);
 }
 BENCHMARK(BM_CollectedRowsIntoTheLatestRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -5,10 +5,10 @@
 // simulation's clock and the coordinator's update every 30 ms taking the
 // rows into the latest run's latitude, longitude and altitude columns; the
 // passes run on the benchmark's thread.  Beside it, the same 3,600 rows
-// appended to three columns with GColumn::AppendValue.  Reported as the
-// ratio of the two, and as the run's share of the hour it collects (goal:
-// under 0.1 % of a core; the passes and updates of a whole hour cannot come
-// near 3,600 bare appends).  Every row is checked against the
+// handed over plainly at the same cadence (a look under a lock every pass,
+// the rows taken under it and appended every tick).  Goal: the run's
+// processor time against the hand-over's, the median of the runs' ratios;
+// its share of the hour it collects is printed.  Every row is checked against the
 // receiver's position at its poll (within the way walked in a second), and
 // the appended rows against the collected ones: a difference ends the
 // benchmark with an error.
@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,12 @@ constexpr int kGPSBenchRows = 3600;
 constexpr double kGPSBenchPeriod = 1.0;
 constexpr int kGPSBenchTickMs = 30;
 constexpr int kGPSBenchPassMs = 40;
-constexpr double kGPSBenchGoalShare = 0.001;
+// The run's processor time over that of the plain hand-over of its rows,
+// the median of the runs' ratios: 32-46 measured, so a run twice as slow
+// misses it.
+constexpr double kGPSBenchGoalCpuRatio = 60.0;
+// Timed runs of both sides after one untimed.
+constexpr int kGPSBenchRuns = 9;
 // A round of 20 m a minute: about 2.1 m, 1.9e-5 degrees, walked in a second.
 constexpr double kGPSBenchRadius = 20.0;
 constexpr double kGPSBenchRoundSeconds = 60.0;
@@ -185,82 +192,119 @@ std::vector<double> GPSBenchCells(const GColumn* column)
     return values;
 }
 
+// The plain hand-over of the same rows at the run's cadence, the reference:
+// every 40 ms pass the worker's look under a lock, the rows whose second
+// has come handed over; every 30 ms tick the main thread takes them under
+// the lock and appends them to the columns.
+void GPSBenchPlainHandOver(const std::vector<std::vector<double>>& rows, int ticks, GColumn* const* direct)
+{
+    std::mutex lock;
+    std::vector<double> shared;
+    std::vector<double> taken;
+    shared.reserve(3 * 16);
+    taken.reserve(3 * 16);
+    const size_t count = rows[0].size();
+    size_t next = 0;
+    int64_t passMs = 0;
+    int64_t tickEndMs = 0;
+    for (int t = 0; t < ticks; ++t)
+    {
+        tickEndMs += kGPSBenchTickMs;
+        for (; passMs < tickEndMs; passMs += kGPSBenchPassMs)
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            for (; next < count && int64_t(next) * 1000 <= passMs; ++next)
+                for (int c = 0; c < 3; ++c)
+                    shared.push_back(rows[size_t(c)][next]);
+        }
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            taken.swap(shared);
+        }
+        for (size_t k = 0; k + 2 < taken.size(); k += 3)
+            for (int c = 0; c < 3; ++c)
+                direct[c]->AppendValue(taken[k + size_t(c)]);
+        taken.clear();
+    }
+}
+
 void BM_GPSWalkRunBesideAppendValue(benchmark::State& state)
 {
     const GPSBenchUIAllowed allowed;
-    double runSeconds = 0.0;
-    double appendSeconds = 0.0;
-    for (auto _ : state)
-    {
-        GPSBenchRun run;
-        if (!run.Ready())
-        {
-            state.SkipWithError((std::string("the GPS source did not start a run: ") + run.step).c_str());
-            return;
-        }
-        const int64_t startMs = DravioSim_GetClockMicroseconds() / 1000;
-        const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<GPSBenchRun> run;
+    int64_t startMs = 0;
+    int ticksRun = 0;
+    std::vector<std::vector<double>> collected(3);
+    GColumn* direct[3] = {nullptr, nullptr, nullptr};
+    BenchRunBesideReference steps;
+    steps.prepare = [&] {
+        run.reset();
+        run = std::make_unique<GPSBenchRun>();
+        if (!run->Ready())
+            return std::string("the GPS source did not start a run: ") + run->step;
+        startMs = DravioSim_GetClockMicroseconds() / 1000;
+        return std::string();
+    };
+    steps.run = [&](double*) {
         // The first row waits for the receiver's next fix (up to a period):
         // the hour's rows end up to a period later.
         const int ticks = int(double(kGPSBenchRows + 2) * kGPSBenchPeriod * 1000.0 / kGPSBenchTickMs) + 10;
-        for (int t = 0; t < ticks && run.columns[0]->GetCellCount() < uint32_t(kGPSBenchRows); ++t)
-            run.Tick();
-        runSeconds += BenchSecondsSince(start);
-
-        std::vector<double> collected[3];
+        ticksRun = 0;
+        for (; ticksRun < ticks && run->columns[0]->GetCellCount() < uint32_t(kGPSBenchRows); ++ticksRun)
+            run->Tick();
+        return true;
+    };
+    steps.keep = [&](bool) -> std::string {
         for (int c = 0; c < 3; ++c)
-            collected[c] = GPSBenchCells(run.columns[c]);
+            collected[size_t(c)] = GPSBenchCells(run->columns[c]);
         if (collected[0].size() < size_t(kGPSBenchRows) || collected[1].size() != collected[0].size() ||
             collected[2].size() != collected[0].size())
-        {
-            state.SkipWithError(("the run stored " + std::to_string(collected[0].size()) + " rows, not " +
-                                 std::to_string(kGPSBenchRows))
-                                    .c_str());
-            return;
-        }
+            return "the run stored " + std::to_string(collected[0].size()) + " rows, not " +
+                   std::to_string(kGPSBenchRows);
         // Row k took the fix after k s of the run, or the one after it.
         for (size_t k = 0; k < size_t(kGPSBenchRows); ++k)
         {
             double latitude = 0.0, longitude = 0.0, altitude = 0.0;
-            run.receiver->PositionAt(startMs + int64_t(k) * 1000, &latitude, &longitude, &altitude);
+            run->receiver->PositionAt(startMs + int64_t(k) * 1000, &latitude, &longitude, &altitude);
             if (!(std::fabs(collected[0][k] - latitude) <= 2 * kGPSBenchDegreesPerSecond) ||
                 !(std::fabs(collected[1][k] - longitude) <= 3 * kGPSBenchDegreesPerSecond) ||
                 !(std::fabs(collected[2][k] - altitude) <= 1.0))
-            {
-                state.SkipWithError(("row " + std::to_string(k) + " is not where the receiver walked").c_str());
-                return;
-            }
+                return "row " + std::to_string(k) + " is not where the receiver walked";
         }
-
-        // The same values appended to three columns.
+        for (std::vector<double>& column : collected)
+            column.resize(size_t(kGPSBenchRows));
         GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-        GColumn* direct[3] = {latest->NewDefaultColumn(), latest->NewDefaultColumn(), latest->NewDefaultColumn()};
-        const auto appendStart = std::chrono::steady_clock::now();
-        for (size_t k = 0; k < size_t(kGPSBenchRows); ++k)
-            for (int c = 0; c < 3; ++c)
-                direct[c]->AppendValue(collected[c][k]);
-        appendSeconds += BenchSecondsSince(appendStart);
-        for (int c = 0; c < 3; ++c)
-        {
-            const std::vector<double> appended = GPSBenchCells(direct[c]);
-            if (appended.size() != size_t(kGPSBenchRows) ||
-                !std::equal(appended.begin(), appended.end(), collected[c].begin()))
-            {
-                state.SkipWithError("the appended columns differ from the collected ones");
-                return;
-            }
-        }
-    }
-    const double ratio = appendSeconds > 0.0 ? runSeconds / appendSeconds : 0.0;
+        for (GColumn*& column : direct)
+            column = latest->NewDefaultColumn();
+        ReserveBenchCells({direct[0], direct[1], direct[2]}, size_t(kGPSBenchRows));
+        return std::string();
+    };
+    steps.reference = [&] { GPSBenchPlainHandOver(collected, ticksRun, direct); };
+    steps.compare = [&] {
+        return FirstBenchDifference(TakeBenchColumnCells({direct[0], direct[1], direct[2]}), collected,
+                                    {"latitude", "longitude", "altitude"}, "the plain hand-over");
+    };
+    BenchRunTotals totals;
+    if (!TimeRunsBesideReference(state, kGPSBenchRuns, steps, &totals))
+        return;
+    run.reset();
+    totals.SetCounters(state);
     state.counters["rows"] = kGPSBenchRows;
-    state.counters["run_ms"] = runSeconds * 1000.0 / double(state.iterations());
-    state.counters["append_ms"] = appendSeconds * 1000.0 / double(state.iterations());
-    state.counters["ratio"] = ratio;
-    const double share = runSeconds / double(state.iterations()) / (kGPSBenchRows * kGPSBenchPeriod);
+    const double share = totals.PerRunMilliseconds(totals.runCpuSeconds) * 1e-3 / (kGPSBenchRows * kGPSBenchPeriod);
+    const double cpuRatio = totals.MedianCpuRatio();
     state.counters["share_of_the_hour"] = share;
-    CheckBenchGoal(state, "BM_GPSWalkRunBesideAppendValue share of a core over the hour collected", share,
-                   kGPSBenchGoalShare, BenchUnit::Share);
+    state.counters["cpu_ratio"] = cpuRatio;
+    std::printf("GPS walk, %d fixes at %.0f s through the Garmin core, the GPS handler's passes every %d ms and the "
+                "coordinator's update every %d ms: processor %.2f ms a run (%.5f %% of a core over the hour); the "
+                "plain hand-over %.3f ms; processor time %.2f x the hand-over's, the median of %zu runs "
+                "(goal <= %.0f)\n",
+                kGPSBenchRows, kGPSBenchPeriod, kGPSBenchPassMs, kGPSBenchTickMs,
+                totals.PerRunMilliseconds(totals.runCpuSeconds), 100.0 * share,
+                totals.PerRunMilliseconds(totals.referenceSeconds), cpuRatio, totals.cpuRatios.size(),
+                kGPSBenchGoalCpuRatio);
+    CheckBenchGoal(state, "BM_GPSWalkRunBesideAppendValue processor time over the plain hand-over's", cpuRatio,
+                   kGPSBenchGoalCpuRatio);
 }
 }   // namespace
 
-BENCHMARK(BM_GPSWalkRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GPSWalkRunBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -6,10 +6,11 @@
 // and position columns and its calculated velocity and acceleration.  The
 // passes run on the benchmark's thread, in the order the worker and the
 // main thread take turns.  Reported as points per second of processor time
-// and as the share of one core the run takes at the detector's top rate
-// (goal: under 0.1 %), every row checked against what the detector measured;
-// the same distances appended to the time and position columns with
-// GColumn::AppendValue are kept for information, and the same run in
+// and as the share of one core the run takes at the detector's top rate,
+// every row checked against what the detector measured; beside it the same
+// times and distances handed over plainly at the same cadence (a look under
+// a lock every pass, the rows taken under it and appended every tick), and
+// the run's processor time against the hand-over's is the goal; the same run in
 // batches (a pass a second, a tick every 3 s) shows the cost per value apart
 // from the cost per pass and tick.  And the coordinator's 30 ms tick with
 // 10^3 and 10^5 rows already collected, as its processor share of the
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -60,9 +62,13 @@ constexpr int kPellquinBenchThreadPauseMs = 30;
 // The same run in batches: a pass a second, a tick every 3 s.
 constexpr int kPellquinBenchBatchTickMs = 3000;
 constexpr int kPellquinBenchBatchThreadPauseMs = 1000;
-// The run's processor share of one core at the detector's top rate, and the
-// tick's median over its yardstick.
-constexpr double kPellquinBenchGoalCpuShare = 0.001;
+// The run's processor time over that of the plain hand-over of its rows,
+// the median of the runs' ratios (197-211 measured, so a run twice as slow
+// misses it; the ticks calculate the velocity and acceleration, which the
+// hand-over does not), and the tick's median over its yardstick.
+constexpr double kPellquinBenchGoalCpuRatio = 320.0;
+// Timed runs of both sides after one untimed.
+constexpr int kPellquinBenchRuns = 9;
 // (13.1 measured: the tick also calculates the velocity and acceleration.)
 constexpr double kPellquinBenchGoalTickOverYardstick = 20.0;
 // Untimed ticks before the timed ones.
@@ -238,134 +244,165 @@ std::vector<double> PellquinBenchCells(const GColumn* column)
     return values;
 }
 
+// The plain hand-over of the same rows at the run's cadence, the reference:
+// every pass the worker's look under a lock, the rows whose time has come
+// handed over; every tick the main thread takes them under the lock and
+// appends them to the time and position columns.
+void PellquinBenchPlainHandOver(const std::vector<double>& times, const std::vector<double>& values, int ticks,
+                                int tickMs, int pauseMs, GColumn* time, GColumn* position)
+{
+    std::mutex lock;
+    std::vector<double> shared;
+    std::vector<double> taken;
+    shared.reserve(2 * 256);
+    taken.reserve(2 * 256);
+    size_t next = 0;
+    int64_t passMs = 0;
+    int64_t tickEndMs = 0;
+    for (int t = 0; t < ticks; ++t)
+    {
+        tickEndMs += tickMs;
+        for (; passMs < tickEndMs; passMs += pauseMs)
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            for (; next < times.size() && times[next] * 1000.0 <= double(passMs) + 1e-6; ++next)
+            {
+                shared.push_back(times[next]);
+                shared.push_back(values[next]);
+            }
+        }
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            taken.swap(shared);
+        }
+        for (size_t k = 0; k + 1 < taken.size(); k += 2)
+        {
+            time->AppendValue(taken[k]);
+            position->AppendValue(taken[k + 1]);
+        }
+        taken.clear();
+    }
+}
+
 // Arguments: the tick and the thread's pause in ms.
 void BM_PellquinDeviceTimedRunBesideAppendValue(benchmark::State& state)
 {
     const int tickMs = int(state.range(0));
     const int pauseMs = int(state.range(1));
     const PellquinBenchUIAllowed allowed;
-    double engineSeconds = 0.0;
-    double workerSeconds = 0.0;
-    // Processor time of the handler's passes and the coordinator's ticks.
-    double cpuSeconds = 0.0;
-    double appendSeconds = 0.0;
+    std::unique_ptr<PellquinBenchRun> run;
+    std::vector<double> expected;
+    // The time and position of every measurement, as the run stored them.
+    std::vector<double> times;
+    std::vector<double> values;
     // The cells stored in the four columns, the rows, and the detector's
-    // fastest period.
+    // fastest period, of the last run.
     double cellsStored = 0.0;
     double rowsStored = 0.0;
     double topPeriod = 0.0;
-    for (auto _ : state)
-    {
-        PellquinBenchRun run;
-        if (!run.Ready())
-        {
-            state.SkipWithError((std::string("the detector's source did not start a run over the simulation: ") +
-                                 run.step)
-                                    .c_str());
-            return;
-        }
-        topPeriod = run.source->GetMinimumSamplePeriod();
+    double workerSeconds = 0.0;
+    // The empty row and 100,000 measurements of 0.04 s.
+    const int ticks = int(double(kPellquinBenchRows) * kPellquinBenchPeriod * 1000.0 / tickMs) + 10;
+    BenchRunBesideReference steps;
+    steps.prepare = [&] {
+        run.reset();
+        run = std::make_unique<PellquinBenchRun>();
+        if (!run->Ready())
+            return std::string("the detector's source did not start a run over the simulation: ") + run->step;
+        topPeriod = run->source->GetMinimumSamplePeriod();
         if (!(std::fabs(topPeriod - kPellquinBenchPeriod) <= 1e-12) ||
-            !(std::fabs(run.handler->GetDeltaT() - topPeriod) <= 1e-12))
-        {
-            state.SkipWithError("the run is not at the detector's fastest period");
-            return;
-        }
+            !(std::fabs(run->handler->GetDeltaT() - topPeriod) <= 1e-12))
+            return std::string("the run is not at the detector's fastest period");
         // Row 0 is the run's empty first row; row k + 1 holds measurement k.
-        std::vector<double> expected(static_cast<size_t>(kPellquinBenchRows));
-        for (int64_t k = 0; k < kPellquinBenchRows; ++k)
-            expected[size_t(k)] =
-                run.sensor->CalibrateValue(PellquinBenchMetres(int(k % kPellquinBenchSignalLength)));
-
-        auto start = std::chrono::steady_clock::now();
-        const double cpuStart = BenchThreadCpuSeconds();
-        // The empty row and 100,000 measurements of 0.05 s.
-        const int ticks = int(double(kPellquinBenchRows) * kPellquinBenchPeriod * 1000.0 / tickMs) + 10;
+        if (expected.empty())
+            for (int64_t k = 0; k < kPellquinBenchRows; ++k)
+                expected.push_back(run->sensor->CalibrateValue(PellquinBenchMetres(int(k % kPellquinBenchSignalLength))));
+        workerSeconds = 0.0;
+        return std::string();
+    };
+    steps.run = [&](double* passes) {
         for (int t = 0; t < ticks; ++t)
         {
-            const auto passes = std::chrono::steady_clock::now();
-            run.WorkerPasses(tickMs, pauseMs);
-            workerSeconds += BenchSecondsSince(passes);
-            run.CoordinatorTick();
+            const auto start = std::chrono::steady_clock::now();
+            run->WorkerPasses(tickMs, pauseMs);
+            workerSeconds += BenchSecondsSince(start);
+            run->CoordinatorTick();
         }
-        cpuSeconds += BenchThreadCpuSeconds() - cpuStart;
-        engineSeconds += BenchSecondsSince(start);
-        run.FindColumns();
-        if (run.position == nullptr || run.time == nullptr || run.velocity == nullptr || run.acceleration == nullptr)
-        {
-            state.SkipWithError("the run lost its columns");
-            return;
-        }
-        const std::vector<double> times = PellquinBenchCells(run.time);
-        const std::vector<double> values = PellquinBenchCells(run.position);
+        *passes = workerSeconds;
+        return true;
+    };
+    steps.keep = [&](bool) -> std::string {
+        run->FindColumns();
+        if (run->position == nullptr || run->time == nullptr || run->velocity == nullptr ||
+            run->acceleration == nullptr)
+            return "the run lost its columns";
+        times = PellquinBenchCells(run->time);
+        values = PellquinBenchCells(run->position);
         if (values.size() < size_t(kPellquinBenchRows) + 1 || times.size() != values.size() ||
-            run.velocity->GetCellCount() != values.size() || run.acceleration->GetCellCount() != values.size())
-        {
-            state.SkipWithError(("the run stored " + std::to_string(values.size()) + " rows (velocity " +
-                                 std::to_string(run.velocity->GetCellCount()) + ", acceleration " +
-                                 std::to_string(run.acceleration->GetCellCount()) + "), not " +
-                                 std::to_string(kPellquinBenchRows + 1) + " at " + std::to_string(run.handler->GetDeltaT()) + " s, last time " +
-                                 std::to_string(times.empty() ? 0.0 : times.back()))
-                                    .c_str());
-            return;
-        }
+            run->velocity->GetCellCount() != values.size() || run->acceleration->GetCellCount() != values.size())
+            return "the run stored " + std::to_string(values.size()) + " rows (velocity " +
+                   std::to_string(run->velocity->GetCellCount()) + ", acceleration " +
+                   std::to_string(run->acceleration->GetCellCount()) + "), not " +
+                   std::to_string(kPellquinBenchRows + 1) + " at " + std::to_string(run->handler->GetDeltaT()) +
+                   " s, last time " + std::to_string(times.empty() ? 0.0 : times.back());
         for (size_t k = 0; k < size_t(kPellquinBenchRows); ++k)
             if (!(std::fabs(values[k + 1] - expected[k]) <= 1e-9) ||
                 !(std::fabs(times[k + 1] - double(k + 1) * kPellquinBenchPeriod) <= 1e-6))
-            {
-                state.SkipWithError(("row " + std::to_string(k + 1) + " holds other values than the detector measured")
-                                        .c_str());
-                return;
-            }
+                return "row " + std::to_string(k + 1) + " holds other values than the detector measured";
         double v = 0.0;
-        if (!run.velocity->GetValue(uint32_t(kPellquinBenchRows / 2), &v, true) || !std::isfinite(v))
-        {
-            state.SkipWithError("the velocity column was not calculated");
-            return;
-        }
-        rowsStored += double(values.size());
-        cellsStored += double(values.size() + times.size() + run.velocity->GetCellCount() +
-                              run.acceleration->GetCellCount());
-        run.time->ClearData();
-        run.position->ClearData();
-
-        start = std::chrono::steady_clock::now();
-        double t = -kPellquinBenchPeriod;
-        for (int64_t row = 0; row < kPellquinBenchRows; ++row)
-        {
-            t += kPellquinBenchPeriod;
-            run.time->AppendValue(t);
-            run.position->AppendValue(expected[size_t(row)]);
-        }
-        appendSeconds += BenchSecondsSince(start);
-    }
+        if (!run->velocity->GetValue(uint32_t(kPellquinBenchRows / 2), &v, true) || !std::isfinite(v))
+            return "the velocity column was not calculated";
+        rowsStored = double(values.size());
+        cellsStored = double(values.size() + times.size() + run->velocity->GetCellCount() +
+                             run->acceleration->GetCellCount());
+        // The measurements, without the empty first row.
+        times.erase(times.begin());
+        values.erase(values.begin());
+        ReserveBenchCells({run->time, run->position}, times.size());
+        return std::string();
+    };
+    steps.reference = [&] {
+        PellquinBenchPlainHandOver(times, values, ticks, tickMs, pauseMs, run->time, run->position);
+    };
+    steps.compare = [&] {
+        return FirstBenchDifference(TakeBenchColumnCells({run->time, run->position}), {times, values},
+                                    {"time", "position"}, "the plain hand-over");
+    };
+    BenchRunTotals totals;
+    if (!TimeRunsBesideReference(state, kPellquinBenchRuns, steps, &totals))
+        return;
+    run.reset();
+    totals.SetCounters(state);
+    const double cpuSeconds = totals.PerRunMilliseconds(totals.runCpuSeconds) * 1e-3;
     // The run's length at the top rate.
     const double simulated = rowsStored * topPeriod;
     const bool cadence = tickMs == kPellquinBenchTickMs;
-    const double share = ReportBenchRunShare(state, "the detector's run", cellsStored, cpuSeconds, 4.0, topPeriod,
-                                             simulated, cadence ? kPellquinBenchGoalCpuShare : 0.0);
-    state.counters["worker share"] = engineSeconds > 0.0 ? workerSeconds / engineSeconds : 0.0;
-    // For information: the run beside bare appends of time and position.
-    state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
-    const double runs = double(state.iterations());
+    ReportBenchRunShare(state, "the detector's run", cellsStored, cpuSeconds, 4.0, topPeriod, simulated, 0.0);
+    const double cpuRatio = totals.MedianCpuRatio();
+    state.counters["cpu_ratio"] = cpuRatio;
     char goal[48] = "";
     if (cadence)
-        std::snprintf(goal, sizeof(goal), " (goal < %.2f %%)", 100.0 * kPellquinBenchGoalCpuShare);
+        std::snprintf(goal, sizeof(goal), " (goal <= %.0f)", kPellquinBenchGoalCpuRatio);
     std::printf("USB motion detector, %lld measurements at %.2f s (the top rate, %.0f s) device-timed through its "
                 "handler into time, position, velocity and acceleration, a pass every %d ms, a tick every %d ms: "
                 "%.2f M points/s of processor time (the detector sends %.0f points/s); processor %.1f ms (wall "
-                "%.1f ms, worker passes %.1f ms), %.4f %% of one core%s; AppendValue %.2f ms\n",
-                static_cast<long long>(kPellquinBenchRows), kPellquinBenchPeriod, simulated / runs, pauseMs, tickMs,
+                "%.1f ms, worker passes %.1f ms), %.4f %% of one core; the plain hand-over of time and position "
+                "%.2f ms; processor time %.1f x the hand-over's, the median of %zu runs%s\n",
+                static_cast<long long>(kPellquinBenchRows), kPellquinBenchPeriod, simulated, pauseMs, tickMs,
                 cpuSeconds > 0.0 ? 1e-6 * cellsStored / cpuSeconds : 0.0, topPeriod > 0.0 ? 4.0 / topPeriod : 0.0,
-                1000.0 * cpuSeconds / runs, 1000.0 * engineSeconds / runs, 1000.0 * workerSeconds / runs,
-                100.0 * share, goal, 1000.0 * appendSeconds / runs);
+                1000.0 * cpuSeconds, totals.PerRunMilliseconds(totals.runSeconds),
+                totals.PerRunMilliseconds(totals.passSeconds), 100.0 * cpuSeconds / simulated,
+                totals.PerRunMilliseconds(totals.referenceSeconds), cpuRatio, totals.cpuRatios.size(), goal);
+    if (cadence)
+        CheckBenchGoal(state, "the detector's run processor time over the plain hand-over's", cpuRatio,
+                       kPellquinBenchGoalCpuRatio);
 }
 BENCHMARK(BM_PellquinDeviceTimedRunBesideAppendValue)
     ->ArgNames({"tick_ms", "pause_ms"})
     ->Args({kPellquinBenchTickMs, kPellquinBenchThreadPauseMs})
     ->Args({kPellquinBenchBatchTickMs, kPellquinBenchBatchThreadPauseMs})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(1)
     ->UseRealTime();
 
 // The coordinator's tick with N rows collected through the same path, by

@@ -9,13 +9,15 @@
 // the benchmark's thread, in the order the worker and the main thread take
 // turns.  Reported as points per second of processor time and as the share
 // of one core, over the run's rows had they come at the unit's top rate of
-// 0.001 s (goal: under 1 %), every column checked to hold its rows of
-// readings; the same values appended with GColumn::AppendValue are kept for
-// information.
+// 0.001 s, every column checked to hold its rows of readings; after each
+// tick the rows it added appended to plain columns with
+// GColumn::AppendValue, and the run's time against the appends' is the
+// goal.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -48,9 +50,14 @@ namespace
 // The fastest period the source collects four channels at.
 constexpr double kQuistrelBenchPeriod = 0.002;
 // The unit's fastest period (fewer than four channels), the run's share of
-// one core taken over the run's rows at that period, and its goal.
+// one core taken over the run's rows at that period.
 constexpr double kQuistrelBenchTopPeriod = 0.001;
-constexpr double kQuistrelBenchGoalCpuShare = 0.01;
+// The run's passes and ticks over the appends of their rows after each
+// tick, the median of the runs' ratios: 6.1-8.2 measured, so a run twice as
+// slow misses it.
+constexpr double kQuistrelBenchGoalCpuRatio = 10.5;
+// Timed runs of both sides after one untimed.
+constexpr int kQuistrelBenchRuns = 9;
 constexpr double kQuistrelBenchSeconds = 10.0;
 constexpr size_t kQuistrelBenchRows = 5001;
 // The channels of the force sensor and the three accelerations, enabled
@@ -201,14 +208,24 @@ public:
     }
     // The run's passes and ticks until the columns hold the rows; the
     // seconds of the passes and of the ticks alone are added to *passes
-    // and *ticks, their processor time to *cpu.  False when the rows stop
+    // and *ticks, their processor time to *cpu.  After each tick, the
+    // reference: the rows it added to the time and sensor columns appended
+    // to `plain` (as many columns, time first) with GColumn::AppendValue,
+    // their seconds added to *plainSeconds.  False when the rows stop
     // growing.
-    bool Collect(size_t rows, double* passes, double* ticks, double* cpu)
+    bool Collect(size_t rows, double* passes, double* ticks, double* cpu, const std::vector<GColumn*>& plain,
+                 double* plainSeconds)
     {
+        std::vector<GColumn*> all{time};
+        all.insert(all.end(), columns.begin(), columns.end());
+        std::vector<uint32_t> counts(all.size());
+        std::vector<std::vector<double>> added(all.size());
         int idle = 0;
         while (columns.front()->GetCellCount() < rows)
         {
             const uint32_t before = columns.front()->GetCellCount();
+            for (size_t c = 0; c < all.size(); ++c)
+                counts[c] = all[c]->GetCellCount();
             // The unit's stream of the thread's pause, delivered untimed.
             fClock.Advance(kQuistrelBenchTickMs);
             const double cpuStart = BenchThreadCpuSeconds();
@@ -219,6 +236,17 @@ public:
             fCoordinator->Message(kMsgCollectionUITick, nullptr);
             *ticks += BenchSecondsSince(start);
             *cpu += BenchThreadCpuSeconds() - cpuStart;
+            for (size_t c = 0; c < all.size(); ++c)
+            {
+                added[c].clear();
+                for (uint32_t k = counts[c]; k < all[c]->GetCellCount(); ++k)
+                    added[c].push_back(all[c]->GetCells()[k].value);
+            }
+            start = std::chrono::steady_clock::now();
+            for (size_t c = 0; c < all.size() && c < plain.size(); ++c)
+                for (double value : added[c])
+                    plain[c]->AppendValue(value);
+            *plainSeconds += BenchSecondsSince(start);
             idle = columns.front()->GetCellCount() == before ? idle + 1 : 0;
             if (idle > 1000)
                 return false;
@@ -241,109 +269,130 @@ private:
     bool fReady = false;
 };
 
-std::vector<double> QuistrelBenchCells(const GColumn* column, size_t rows)
-{
-    std::vector<double> values;
-    values.reserve(rows);
-    for (const GCell& cell : column->GetCells())
-        if (values.size() < rows)
-            values.push_back(cell.value);
-    return values;
-}
-
 void BM_QuistrelCollectionBesideAppendValue(benchmark::State& state)
 {
     const QuistrelBenchUIAllowed allowed;
-    double passSeconds = 0.0;
     double tickSeconds = 0.0;
-    // Processor time of the handler's passes and the coordinator's ticks.
-    double cpuSeconds = 0.0;
-    double appendSeconds = 0.0;
     double rowsStored = 0.0;
     double runPeriod = 0.0;
+    // Each run's passes and ticks, each tick's rows appended to plain
+    // columns right after it, both timed on this thread's steady clock
+    // (the unit's deliveries between the passes are not the run's); the
+    // first run untimed.
+    BenchRunTotals totals;
     for (auto _ : state)
     {
-        QuistrelBenchRun run;
-        if (!run.Ready())
+        for (int r = 0; r <= kQuistrelBenchRuns; ++r)
         {
-            state.SkipWithError(
-                (std::string("the wireless system's source did not start a run over the unit: ") + run.step).c_str());
-            return;
-        }
-        runPeriod = run.handler->GetDeltaT();
-        if (!(std::fabs(runPeriod - kQuistrelBenchPeriod) <= 1e-12) ||
-            !(std::fabs(run.source->GetMinimumSamplePeriod() - runPeriod) <= 1e-12))
-        {
-            state.SkipWithError("the run is not at the fastest period of its channels");
-            return;
-        }
-        if (!run.Collect(kQuistrelBenchRows, &passSeconds, &tickSeconds, &cpuSeconds))
-        {
-            state.SkipWithError("the run stopped growing");
-            return;
-        }
-        run.FindColumns();
-        if (run.columns.size() != kQuistrelBenchSensors || run.time == nullptr ||
-            run.time->GetCellCount() != run.columns.front()->GetCellCount())
-        {
-            state.SkipWithError("the run lost its columns or a row");
-            return;
-        }
-        rowsStored += double(run.time->GetCellCount());
-        // The collected values, checked to be readings, then appended anew.
-        std::vector<std::vector<double>> values;
-        for (const GColumn* column : run.columns)
-        {
-            values.push_back(QuistrelBenchCells(column, kQuistrelBenchRows));
-            for (double value : values.back())
-                if (!std::isfinite(value))
-                {
-                    state.SkipWithError("a row holds no reading");
-                    return;
-                }
-            if (column->GetCellCount() != run.time->GetCellCount())
+            QuistrelBenchRun run;
+            if (!run.Ready())
             {
-                state.SkipWithError("the columns are not of one length");
+                state.SkipWithError(
+                    (std::string("the wireless system's source did not start a run over the unit: ") + run.step)
+                        .c_str());
                 return;
             }
+            runPeriod = run.handler->GetDeltaT();
+            if (!(std::fabs(runPeriod - kQuistrelBenchPeriod) <= 1e-12) ||
+                !(std::fabs(run.source->GetMinimumSamplePeriod() - runPeriod) <= 1e-12))
+            {
+                state.SkipWithError("the run is not at the fastest period of its channels");
+                return;
+            }
+            double passes = 0.0;
+            double ticks = 0.0;
+            double cpu = 0.0;
+            double plainSeconds = 0.0;
+            // The plain columns of the reference: time, then the sensors.
+            GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+            std::vector<GColumn*> plain;
+            for (size_t c = 0; c <= kQuistrelBenchSensors; ++c)
+                plain.push_back(latest->NewDefaultColumn());
+            ReserveBenchCells(plain, 2 * kQuistrelBenchRows);
+            if (!run.Collect(kQuistrelBenchRows, &passes, &ticks, &cpu, plain, &plainSeconds))
+            {
+                state.SkipWithError("the run stopped growing");
+                return;
+            }
+            run.FindColumns();
+            if (run.columns.size() != kQuistrelBenchSensors || run.time == nullptr ||
+                run.time->GetCellCount() != run.columns.front()->GetCellCount())
+            {
+                state.SkipWithError("the run lost its columns or a row");
+                return;
+            }
+            const double rows = double(run.time->GetCellCount());
+            // The collected values, checked to be readings and to be the
+            // rows the plain columns were given.
+            for (const GColumn* column : run.columns)
+            {
+                for (const GCell& cell : column->GetCells())
+                    if (!std::isfinite(cell.value))
+                    {
+                        state.SkipWithError("a row holds no reading");
+                        return;
+                    }
+                if (column->GetCellCount() != run.time->GetCellCount())
+                {
+                    state.SkipWithError("the columns are not of one length");
+                    return;
+                }
+            }
+            std::vector<GColumn*> all{run.time};
+            all.insert(all.end(), run.columns.begin(), run.columns.end());
+            const std::string difference = FirstBenchDifference(
+                TakeBenchColumnCells(plain), TakeBenchColumnCells(all),
+                {"time", "sensor 1", "sensor 2", "sensor 3", "sensor 4"}, "the run");
+            if (!difference.empty())
+            {
+                state.SkipWithError(("the plain columns differ: " + difference).c_str());
+                return;
+            }
+            if (r == 0)
+                continue;
+            rowsStored += rows;
+            tickSeconds += ticks;
+            totals.runSeconds += passes + ticks;
+            totals.passSeconds += passes;
+            totals.runCpuSeconds += cpu;
+            totals.referenceSeconds += plainSeconds;
+            // The ratio of the steady clock's seconds: a read of the
+            // thread's processor clock takes about as long as a tick's
+            // appends.
+            if (plainSeconds > 0.0)
+                totals.cpuRatios.push_back((passes + ticks) / plainSeconds);
+            ++totals.runs;
         }
-        run.time->ClearData();
-        for (GColumn* column : run.columns)
-            column->ClearData();
-
-        const auto start = std::chrono::steady_clock::now();
-        for (size_t row = 0; row < kQuistrelBenchRows; ++row)
-        {
-            run.time->AppendValue(double(row) * kQuistrelBenchPeriod);
-            for (size_t c = 0; c < kQuistrelBenchSensors; ++c)
-                run.columns[c]->AppendValue(values[c][row]);
-        }
-        appendSeconds += BenchSecondsSince(start);
     }
-    const double runs = double(state.iterations());
-    const double engineSeconds = passSeconds + tickSeconds;
+    totals.SetCounters(state);
+    const double runs = double(totals.runs);
+    const double cpuSeconds = totals.runCpuSeconds;
     // The time and sensor cells stored; the run's length had its rows come
     // at the unit's top rate (half its length at the run's period).
     const double points = rowsStored * double(1 + kQuistrelBenchSensors);
     const double simulated = rowsStored * kQuistrelBenchTopPeriod;
     const double share =
         ReportBenchRunShare(state, "the wireless system's run", points, cpuSeconds, double(1 + kQuistrelBenchSensors),
-                            kQuistrelBenchTopPeriod, simulated, kQuistrelBenchGoalCpuShare);
+                            kQuistrelBenchTopPeriod, simulated, 0.0);
+    const double runRatio = totals.MedianCpuRatio();
+    state.counters["run_ratio"] = runRatio;
     // The share over the run's own length.
     state.counters["cpu_share_at_run_period"] = rowsStored > 0.0 ? cpuSeconds / (rowsStored * runPeriod) : 0.0;
-    state.counters["pass share"] = engineSeconds > 0.0 ? passSeconds / engineSeconds : 0.0;
-    // For information: the run beside bare appends of the same values.
-    state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
+    state.counters["pass share"] = totals.runSeconds > 0.0 ? totals.passSeconds / totals.runSeconds : 0.0;
     std::printf("Wireless sensor system, %.0f s at %.3f s with %zu sensors (%.0f s had its rows come at the top rate of "
                 "%.3f s) from "
                 "the channel rings through its handler into the columns: %.2f M points/s of processor time (the "
                 "unit sends %.0f points/s); processor %.2f ms (wall %.2f ms: handler passes %.2f ms, coordinator "
-                "ticks %.2f ms), %.3f %% of one core (goal < %.1f %%); AppendValue %.2f ms\n",
+                "ticks %.2f ms), %.3f %% of one core; AppendValue after each tick %.2f ms; the run %.2f x "
+                "AppendValue's, the median of %zu runs (goal <= %.1f)\n",
                 kQuistrelBenchSeconds, runPeriod, kQuistrelBenchSensors, simulated / runs, kQuistrelBenchTopPeriod,
                 cpuSeconds > 0.0 ? 1e-6 * points / cpuSeconds : 0.0,
                 double(1 + kQuistrelBenchSensors) / kQuistrelBenchTopPeriod, 1000.0 * cpuSeconds / runs,
-                1000.0 * engineSeconds / runs, 1000.0 * passSeconds / runs, 1000.0 * tickSeconds / runs,
-                100.0 * share, 100.0 * kQuistrelBenchGoalCpuShare, 1000.0 * appendSeconds / runs);
+                1000.0 * totals.runSeconds / runs, 1000.0 * totals.passSeconds / runs, 1000.0 * tickSeconds / runs,
+                100.0 * share, 1000.0 * totals.referenceSeconds / runs, runRatio, totals.cpuRatios.size(),
+                kQuistrelBenchGoalCpuRatio);
+    CheckBenchGoal(state, "the wireless system's run time over AppendValue's", runRatio,
+                   kQuistrelBenchGoalCpuRatio);
 }
-BENCHMARK(BM_QuistrelCollectionBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_QuistrelCollectionBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }   // namespace

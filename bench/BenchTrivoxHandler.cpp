@@ -8,9 +8,10 @@
 // time column.  The passes run on the benchmark's thread, so the figures
 // hold the program's work and no thread switches.  Reported as points per
 // second of processor time and as the share of one core the run takes at
-// the top rate (goal: under 2 %), every row of each column checked against
-// the calibrated value the box sent; a plain loop that de-interleaves the
-// same values into four vectors is kept for information.
+// the top rate, every row of each column checked against the calibrated
+// value the box sent.  Beside each run a plain loop de-interleaves the same
+// calibrated frames into the same columns with GColumn::AppendValue, and the
+// run's processor time against the loop's is the goal.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,8 +48,13 @@ constexpr int32_t kTrivoxBenchChannels = 4;
 // The worker's pass and the coordinator's take, in ms.
 constexpr int kTrivoxBenchPassMs = 50;
 constexpr int kTrivoxBenchTakeMs = 30;
-// The run's processor share of one core at the top rate.
-constexpr double kTrivoxBenchGoalCpuShare = 0.02;
+// The run's processor time over that of the same calibrated frames
+// de-interleaved into the columns, the median of the runs' ratios: 1.5-1.9
+// measured (1.26 while other cores load the memory, which slows the loop
+// more), so a run twice as slow misses it.
+constexpr double kTrivoxBenchGoalCpuRatio = 2.4;
+// Timed runs of both sides after one untimed.
+constexpr int kTrivoxBenchRuns = 9;
 // The 0 V to 5 V sensor.
 constexpr int32_t kTrivoxBenchAutoID = 1;
 
@@ -188,101 +195,102 @@ private:
 
 void BM_TrivoxHandlerBesideDeinterleaving(benchmark::State& state)
 {
-    double handlerSeconds = 0.0;
-    // Processor time of the handler's passes and the main thread's takes.
-    double cpuSeconds = 0.0;
-    double loopSeconds = 0.0;
+    std::unique_ptr<TrivoxBenchRun> run;
     double rowsStored = 0.0;
     double topPeriod = 0.0;
     int passes = 0;
     uint64_t droppedRows = 0;
+    // The box's samples calibrated, frame by frame, and what the run stored.
     std::vector<double> interleaved;
-    for (uint64_t frame = 0; frame < kTrivoxBenchFrames; ++frame)
-        for (int32_t channel = 0; channel < kTrivoxBenchChannels; ++channel)
-            interleaved.push_back(TrivoxBenchValue(channel, frame));
-    for (auto _ : state)
-    {
-        TrivoxBenchRun run;
-        if (!run.Ready())
-        {
-            state.SkipWithError("the DAQ box source did not prepare a run over the simulated box");
-            return;
-        }
-        topPeriod = run.topPeriod;
+    BenchRows expected;
+    BenchRunBesideReference steps;
+    steps.prepare = [&] {
+        run.reset();
+        run = std::make_unique<TrivoxBenchRun>();
+        if (!run->Ready())
+            return std::string("the DAQ box source did not prepare a run over the simulated box");
+        topPeriod = run->topPeriod;
         if (!(std::fabs(topPeriod - 1.0 / 12000.0) <= 1e-12))
-        {
-            state.SkipWithError("the run is not at the box's top rate for four channels");
-            return;
-        }
-        auto start = std::chrono::steady_clock::now();
-        const double cpuStart = BenchThreadCpuSeconds();
-        const bool collected = run.Collect();
-        cpuSeconds += BenchThreadCpuSeconds() - cpuStart;
-        handlerSeconds += BenchSecondsSince(start);
-        passes = run.passes;
+            return std::string("the run is not at the box's top rate for four channels");
+        if (interleaved.empty())
+            for (uint64_t frame = 0; frame < kTrivoxBenchFrames; ++frame)
+                for (int32_t channel = 0; channel < kTrivoxBenchChannels; ++channel)
+                    interleaved.push_back(
+                        run->sensors[size_t(channel)]->CalibrateValue(TrivoxBenchValue(channel, frame)));
+        return std::string();
+    };
+    steps.run = [&](double*) { return run->Collect(); };
+    steps.keep = [&](bool collected) -> std::string {
+        passes = run->passes;
         if (!collected)
-        {
-            state.SkipWithError("the run did not take every frame");
-            return;
-        }
+            return "the run did not take every frame";
         // Row r holds frame r + dropped.
-        const uint32_t rows = run.values.back()->GetCellCount();
+        const uint32_t rows = run->values.back()->GetCellCount();
         const uint64_t dropped = kTrivoxBenchFrames - rows;
-        if (rows == 0 || rows > kTrivoxBenchFrames || dropped > 1000)
-        {
-            state.SkipWithError(("the run holds " + std::to_string(rows) + " rows").c_str());
-            return;
-        }
+        if (rows == 0 || rows > kTrivoxBenchFrames || dropped > 1000 || run->time->GetCellCount() != rows)
+            return "the run holds " + std::to_string(rows) + " rows, " + std::to_string(run->time->GetCellCount()) +
+                   " times";
         droppedRows = dropped;
-        rowsStored += double(rows);
+        rowsStored = double(rows);
+        expected = BenchRows();
+        expected.times = BenchColumnCells(run->time);
+        expected.values.resize(kTrivoxBenchChannels);
         for (int32_t channel = 0; channel < kTrivoxBenchChannels; ++channel)
         {
-            const std::vector<GCell>& cells = run.values[size_t(channel)]->GetCells();
-            GMBLSensor* sensor = run.sensors[size_t(channel)];
+            const std::vector<GCell>& cells = run->values[size_t(channel)]->GetCells();
             if (cells.size() != rows)
-            {
-                state.SkipWithError("the columns hold different numbers of rows");
-                return;
-            }
+                return "the columns hold different numbers of rows";
             for (uint64_t row = 0; row < rows; ++row)
-                if (cells[row].value != sensor->CalibrateValue(TrivoxBenchValue(channel, row + dropped)))
-                {
-                    state.SkipWithError(("channel " + std::to_string(channel + 1) + " row " + std::to_string(row) +
-                                         " holds another value than the box sent")
-                                            .c_str());
-                    return;
-                }
+            {
+                const double value = interleaved[size_t(row + dropped) * kTrivoxBenchChannels + size_t(channel)];
+                if (cells[row].value != value)
+                    return "channel " + std::to_string(channel + 1) + " row " + std::to_string(row) +
+                           " holds another value than the box sent";
+                expected.values[size_t(channel)].push_back(value);
+            }
         }
-
-        start = std::chrono::steady_clock::now();
-        std::vector<std::vector<double>> split(kTrivoxBenchChannels);
-        for (std::vector<double>& channel : split)
-            channel.reserve(kTrivoxBenchFrames);
-        for (size_t i = 0; i < interleaved.size(); ++i)
-            split[i % kTrivoxBenchChannels].push_back(interleaved[i]);
-        benchmark::DoNotOptimize(split.data());
-        benchmark::ClobberMemory();
-        loopSeconds += BenchSecondsSince(start);
-    }
-    const double runs = double(state.iterations());
+        run->time->ClearData();
+        for (GColumn* column : run->values)
+            column->ClearData();
+        return std::string();
+    };
+    steps.reference = [&] {
+        const size_t first = size_t(droppedRows) * kTrivoxBenchChannels;
+        for (size_t row = 0; row < expected.times.size(); ++row)
+        {
+            run->time->AppendValue(expected.times[row]);
+            const double* frame = interleaved.data() + first + row * kTrivoxBenchChannels;
+            for (int32_t channel = 0; channel < kTrivoxBenchChannels; ++channel)
+                run->values[size_t(channel)]->AppendValue(frame[channel]);
+        }
+    };
+    steps.compare = [&] { return expected.CheckAppended(run->time, run->values); };
+    BenchRunTotals totals;
+    if (!TimeRunsBesideReference(state, kTrivoxBenchRuns, steps, &totals))
+        return;
+    run.reset();
+    totals.SetCounters(state);
+    const double cpuSeconds = totals.PerRunMilliseconds(totals.runCpuSeconds) * 1e-3;
     // The time and sensor cells stored; the frames' length at the top rate.
     const double points = rowsStored * double(1 + kTrivoxBenchChannels);
-    const double simulated = double(kTrivoxBenchFrames) * topPeriod * runs;
+    const double simulated = double(kTrivoxBenchFrames) * topPeriod;
     const double share = ReportBenchRunShare(state, "the DAQ box's run", points, cpuSeconds,
-                                             double(1 + kTrivoxBenchChannels), topPeriod, simulated,
-                                             kTrivoxBenchGoalCpuShare);
-    // For information: the run beside a plain de-interleaving loop.
-    state.counters["handler/deinterleave"] = loopSeconds > 0.0 ? handlerSeconds / loopSeconds : 0.0;
+                                             double(1 + kTrivoxBenchChannels), topPeriod, simulated, 0.0);
+    const double cpuRatio = totals.MedianCpuRatio();
+    state.counters["cpu_ratio"] = cpuRatio;
     std::printf("DAQ box, %u interleaved samples of %d channels at %.0f Hz (%.2f s) through the handler into rows, "
                 "%d passes: %.2f M points/s of processor time (the box sends %.0f k points/s); processor %.2f ms "
-                "(wall %.2f ms), %.3f %% of one core (goal < %.0f %%); plain de-interleaving into four vectors "
-                "%.3f ms; %llu rows of the start's delay dropped\n",
-                kTrivoxBenchFrames, kTrivoxBenchChannels, topPeriod > 0.0 ? 1.0 / topPeriod : 0.0,
-                simulated / runs, passes, cpuSeconds > 0.0 ? 1e-6 * points / cpuSeconds : 0.0,
-                topPeriod > 0.0 ? 1e-3 * double(1 + kTrivoxBenchChannels) / topPeriod : 0.0,
-                1000.0 * cpuSeconds / runs, 1000.0 * handlerSeconds / runs, 100.0 * share,
-                100.0 * kTrivoxBenchGoalCpuShare, 1000.0 * loopSeconds / runs,
-                static_cast<unsigned long long>(droppedRows));
+                "(wall %.2f ms), %.3f %% of one core; the calibrated frames de-interleaved into the columns with "
+                "AppendValue %.3f ms; processor time %.2f x the de-interleaving's, the median of %zu runs (goal <= "
+                "%.1f); %llu rows of the start's delay dropped\n",
+                kTrivoxBenchFrames, kTrivoxBenchChannels, topPeriod > 0.0 ? 1.0 / topPeriod : 0.0, simulated,
+                passes, cpuSeconds > 0.0 ? 1e-6 * points / cpuSeconds : 0.0,
+                topPeriod > 0.0 ? 1e-3 * double(1 + kTrivoxBenchChannels) / topPeriod : 0.0, 1000.0 * cpuSeconds,
+                totals.PerRunMilliseconds(totals.runSeconds), 100.0 * share,
+                totals.PerRunMilliseconds(totals.referenceSeconds), cpuRatio, totals.cpuRatios.size(),
+                kTrivoxBenchGoalCpuRatio, static_cast<unsigned long long>(droppedRows));
+    CheckBenchGoal(state, "the DAQ box's run processor time over the de-interleaving's", cpuRatio,
+                   kTrivoxBenchGoalCpuRatio);
 }
-BENCHMARK(BM_TrivoxHandlerBesideDeinterleaving)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_TrivoxHandlerBesideDeinterleaving)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }

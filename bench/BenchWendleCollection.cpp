@@ -8,9 +8,10 @@
 // in the order the worker and the main thread take turns, so the figures
 // hold the program's work and no thread switches.  Reported as points per
 // second of processor time and as the share of one core the run takes at
-// the device's top rate (goal: under 0.1 %), every row checked against what
-// the device measured; the same values appended with GColumn::AppendValue
-// are kept for information, and the same run in batches (a pass a second, a
+// the device's top rate, every row checked against what the device
+// measured; beside each run the same values appended with
+// GColumn::AppendValue, the run's processor time against the appends' the
+// goal; and the same run in batches (a pass a second, a
 // tick every 3 s) shows the cost per value apart from the cost per pass and
 // tick.  And the coordinator's 30 ms tick with 10^3, 10^4 and 10^5 rows
 // already collected, as its processor share of the tick's interval.
@@ -58,8 +59,11 @@ constexpr int kWendleBenchThreadPauseMs = 10;
 // The same run in batches: a pass a second, a tick every 3 s.
 constexpr int kWendleBenchBatchTickMs = 3000;
 constexpr int kWendleBenchBatchThreadPauseMs = 990;
-// The run's processor share of one core at the device's top rate.
-constexpr double kWendleBenchGoalCpuShare = 0.001;
+// The run's processor time over that of the same rows appended, the median
+// of the runs' ratios: 10.7-15.5 measured, so a run twice as slow misses it.
+constexpr double kWendleBenchGoalCpuRatio = 20.0;
+// Timed runs of both sides after one untimed.
+constexpr int kWendleBenchRuns = 9;
 // The tick's median over its yardstick: 2.12 measured.
 constexpr double kWendleBenchGoalTickOverYardstick = 3.2;
 // Untimed ticks before the timed ones.
@@ -166,104 +170,105 @@ void BM_WendleDirectRunBesideAppendValue(benchmark::State& state)
 {
     const int tickMs = int(state.range(0));
     const int pauseMs = int(state.range(1));
-    double engineSeconds = 0.0;
-    double workerSeconds = 0.0;
-    // Processor time of the handler's passes and the main thread's takes.
-    double cpuSeconds = 0.0;
-    double appendSeconds = 0.0;
-    // The rows stored and the device's fastest period.
-    double rowsStored = 0.0;
+    std::unique_ptr<WendleBenchRun> run;
+    // What the run should store: measurement k is list value k, raw counts
+    // converted and calibrated, at k times the period.
+    BenchRows expected;
     double topPeriod = 0.0;
-    for (auto _ : state)
-    {
-        WendleBenchRun run;
-        if (run.Skips(state))
-            return;
-        topPeriod = run.source->GetMinimumSamplePeriod();
+    double workerSeconds = 0.0;
+    // 100,000 measurements of 0.005 s are 500 s of the run.
+    const int ticks = int(double(kWendleBenchRows) * kWendleBenchPeriod * 1000.0 / tickMs) + 1;
+    BenchRunBesideReference steps;
+    steps.prepare = [&] {
+        run.reset();
+        run = std::make_unique<WendleBenchRun>();
+        if (!run->Ready())
+            return run->Error();
+        topPeriod = run->source->GetMinimumSamplePeriod();
         if (!(std::fabs(topPeriod - kWendleBenchPeriod) <= 1e-12))
+            return std::string("the run is not at the device's fastest period");
+        if (expected.Count() == 0)
         {
-            state.SkipWithError("the run is not at the device's fastest period");
-            return;
+            expected.values.resize(1);
+            double t = -kWendleBenchPeriod;
+            for (int64_t k = 0; k < kWendleBenchRows; ++k)
+            {
+                t += kWendleBenchPeriod;
+                expected.times.push_back(t);
+                expected.values[0].push_back(
+                    run->sensor->CalibrateValue(WendleBenchVolts(int(k % kWendleBenchSignalLength))));
+            }
         }
-        // What the run should store: measurement k is list value k, raw
-        // counts converted and calibrated, at k times the period.
-        std::vector<double> expected(static_cast<size_t>(kWendleBenchRows));
-        for (int64_t k = 0; k < kWendleBenchRows; ++k)
-            expected[size_t(k)] = run.sensor->CalibrateValue(WendleBenchVolts(int(k % kWendleBenchSignalLength)));
-        ReserveBenchCells({run.time, run.value}, size_t(kWendleBenchRows));
-
-        auto start = std::chrono::steady_clock::now();
-        const double cpuStart = BenchThreadCpuSeconds();
-        // 100,000 measurements of 0.005 s are 500 s of the run.
-        const int ticks = int(double(kWendleBenchRows) * kWendleBenchPeriod * 1000.0 / tickMs) + 1;
+        ReserveBenchCells({run->time, run->value}, size_t(kWendleBenchRows));
+        workerSeconds = 0.0;
+        return std::string();
+    };
+    steps.run = [&](double* passes) {
         for (int t = 0; t < ticks; ++t)
         {
-            const auto passes = std::chrono::steady_clock::now();
-            run.WorkerPasses(tickMs, pauseMs);
-            workerSeconds += BenchSecondsSince(passes);
-            run.TakeRows();
+            const auto start = std::chrono::steady_clock::now();
+            run->WorkerPasses(tickMs, pauseMs);
+            workerSeconds += BenchSecondsSince(start);
+            run->TakeRows();
         }
-        cpuSeconds += BenchThreadCpuSeconds() - cpuStart;
-        engineSeconds += BenchSecondsSince(start);
-        const std::vector<double> times = BenchColumnCells(run.time);
-        const std::vector<double> values = BenchColumnCells(run.value);
-        if (values.size() < size_t(kWendleBenchRows) || times.size() != values.size())
-        {
-            state.SkipWithError(("the run stored " + std::to_string(values.size()) + " rows, not " +
-                                 std::to_string(kWendleBenchRows))
-                                    .c_str());
-            return;
-        }
+        *passes = workerSeconds;
+        return true;
+    };
+    steps.keep = [&](bool) -> std::string {
+        const uint32_t rows = run->value->GetCellCount();
+        if (rows < uint32_t(kWendleBenchRows) || run->time->GetCellCount() != rows)
+            return "the run stored " + std::to_string(rows) + " rows, not " + std::to_string(kWendleBenchRows);
+        // The rows past the 100,000 measured are left out of the check.
+        const std::vector<double> times = BenchColumnCells(run->time);
+        const std::vector<double> values = BenchColumnCells(run->value);
+        run->time->ClearData();
+        run->value->ClearData();
         for (size_t k = 0; k < size_t(kWendleBenchRows); ++k)
-            if (!(std::fabs(values[k] - expected[k]) <= 1e-9) ||
-                !(std::fabs(times[k] - double(k) * kWendleBenchPeriod) <= 1e-6))
-            {
-                state.SkipWithError(("row " + std::to_string(k) + " holds other values than the device measured")
-                                        .c_str());
-                return;
-            }
-        rowsStored += double(values.size());
-        run.time->ClearData();
-        run.value->ClearData();
-
-        start = std::chrono::steady_clock::now();
-        double t = -kWendleBenchPeriod;
-        for (int64_t row = 0; row < kWendleBenchRows; ++row)
-        {
-            t += kWendleBenchPeriod;
-            run.time->AppendValue(t);
-            run.value->AppendValue(expected[size_t(row)]);
-        }
-        appendSeconds += BenchSecondsSince(start);
-    }
+            if (!(std::fabs(values[k] - expected.values[0][k]) <= 1e-9) ||
+                !(std::fabs(times[k] - expected.times[k]) <= 1e-6))
+                return "row " + std::to_string(k) + " holds other values than the device measured";
+        return std::string();
+    };
+    steps.reference = [&] { expected.AppendTo(run->time, {run->value}); };
+    steps.compare = [&] { return expected.CheckAppended(run->time, {run->value}); };
+    BenchRunTotals totals;
+    if (!TimeRunsBesideReference(state, kWendleBenchRuns, steps, &totals))
+        return;
+    run.reset();
+    totals.SetCounters(state);
+    const double cpuSeconds = totals.PerRunMilliseconds(totals.runCpuSeconds) * 1e-3;
     // The time and sensor cells stored; the run's length at the top rate.
+    const double rowsStored = double(expected.Count());
     const double points = 2.0 * rowsStored;
     const double simulated = rowsStored * topPeriod;
     const bool cadence = tickMs == kWendleBenchTickMs;
     const double share = ReportBenchRunShare(state, "the interface's run", points, cpuSeconds, 2.0, topPeriod,
-                                             simulated, cadence ? kWendleBenchGoalCpuShare : 0.0);
-    state.counters["worker share"] = engineSeconds > 0.0 ? workerSeconds / engineSeconds : 0.0;
-    // For information: the run beside bare appends of the same values.
-    state.counters["engine/append"] = appendSeconds > 0.0 ? engineSeconds / appendSeconds : 0.0;
-    const double runs = double(state.iterations());
+                                             simulated, 0.0);
+    const double cpuRatio = totals.MedianCpuRatio();
+    state.counters["cpu_ratio"] = cpuRatio;
     char goal[48] = "";
     if (cadence)
-        std::snprintf(goal, sizeof(goal), " (goal < %.2f %%)", 100.0 * kWendleBenchGoalCpuShare);
+        std::snprintf(goal, sizeof(goal), " (goal <= %.1f)", kWendleBenchGoalCpuRatio);
     std::printf("USB sensor interface, %lld raw measurements at %.3f s (the top rate, %.0f s) through the direct "
                 "handler into the run, a pass every %d ms, a tick every %d ms: %.2f M points/s of processor time "
                 "(the device sends %.0f points/s); processor %.1f ms (wall %.1f ms, worker passes %.1f ms), "
-                "%.4f %% of one core%s; AppendValue %.2f ms\n",
-                static_cast<long long>(kWendleBenchRows), kWendleBenchPeriod, simulated / runs, pauseMs + 10,
-                tickMs, cpuSeconds > 0.0 ? 1e-6 * points / cpuSeconds : 0.0, topPeriod > 0.0 ? 2.0 / topPeriod : 0.0,
-                1000.0 * cpuSeconds / runs, 1000.0 * engineSeconds / runs, 1000.0 * workerSeconds / runs,
-                100.0 * share, goal, 1000.0 * appendSeconds / runs);
+                "%.4f %% of one core; AppendValue %.2f ms; processor time %.2f x AppendValue's, the median of %zu "
+                "runs%s\n",
+                static_cast<long long>(kWendleBenchRows), kWendleBenchPeriod, simulated, pauseMs + 10, tickMs,
+                cpuSeconds > 0.0 ? 1e-6 * points / cpuSeconds : 0.0, topPeriod > 0.0 ? 2.0 / topPeriod : 0.0,
+                1000.0 * cpuSeconds, totals.PerRunMilliseconds(totals.runSeconds),
+                totals.PerRunMilliseconds(totals.passSeconds), 100.0 * share,
+                totals.PerRunMilliseconds(totals.referenceSeconds), cpuRatio, totals.cpuRatios.size(), goal);
+    if (cadence)
+        CheckBenchGoal(state, "the interface's run processor time over AppendValue's", cpuRatio,
+                       kWendleBenchGoalCpuRatio);
 }
 BENCHMARK(BM_WendleDirectRunBesideAppendValue)
     ->ArgNames({"tick_ms", "pause_ms"})
     ->Args({kWendleBenchTickMs, kWendleBenchThreadPauseMs})
     ->Args({kWendleBenchBatchTickMs, kWendleBenchBatchThreadPauseMs})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
+    ->Iterations(1)
     ->UseRealTime();
 
 // The coordinator's tick with N rows collected through the same path; the

@@ -7,10 +7,9 @@
 // the same volts copied into a document column directly.
 // Timed as processor time of the whole process (the unit's delivery thread
 // too), so the waits for the unit's thread are not counted; "caller_ms" is
-// the retrieving thread's part alone.  Counters:
-// "ratio" (ours / plain, information) and "ns_per_point" (flat from 10,000
-// to 122,752 points).  Goal: ns_per_point at most 500 at both counts, a
-// full memory's run within about 0.06 s of processor time.
+// the retrieving thread's part alone.  The two sides by turns; goal: the
+// median of the runs' ratios ours / plain (the counter "ratio") within a
+// bound per count set so that a retrieval twice as slow misses it.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -18,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -41,9 +41,10 @@ namespace
 constexpr uint32_t kQuistrelRetrievalBenchRun = 7;
 constexpr uint8_t kQuistrelRetrievalBenchMask = 0x20;   // acceleration X
 constexpr int kQuistrelRetrievalBenchPerBlob = 123;     // as many as a blob holds
-// The whole process's processor time a point retrieved, the simulated unit's
-// own work and its thread's hand-offs counted with it.
-constexpr double kQuistrelRetrievalBenchGoalNsPerPoint = 500.0;
+// The whole process's processor time of the retrieval over that of the
+// column copy, the median of the runs (the simulated unit's own work and its
+// thread's hand-offs counted with the retrieval), at both counts.
+constexpr double kQuistrelRetrievalBenchGoal = 17.0;
 
 double QuistrelRetrievalBenchCpuSeconds()
 {
@@ -146,6 +147,7 @@ void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
             volts[i] = codes[i] * 5.0 / 4096.0;
 
         double oursSeconds = 0.0, plainSeconds = 0.0, callerSeconds = 0.0;
+        std::vector<double> ratios;
         bool same = true;
         // Untimed, so that no count (the smallest least of all) pays the
         // first retrieval's one-time costs: both sides once.
@@ -167,12 +169,16 @@ void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
             if (runs.size() == 1 && runs[0].values.size() == 2)
                 ours->SetValues(runs[0].values[1], 0, kValuesEnd);
             callerSeconds += QuistrelRetrievalBenchThreadSeconds() - threadStart;
-            oursSeconds += QuistrelRetrievalBenchCpuSeconds() - start;
+            const double oursRun = QuistrelRetrievalBenchCpuSeconds() - start;
+            oursSeconds += oursRun;
             same = same && runs.size() == 1 && runs[0].values.size() == 2 && runs[0].values[1] == volts;
 
             start = QuistrelRetrievalBenchCpuSeconds();
             plain->SetValues(volts, 0, kValuesEnd);
-            plainSeconds += QuistrelRetrievalBenchCpuSeconds() - start;
+            const double plainRun = QuistrelRetrievalBenchCpuSeconds() - start;
+            plainSeconds += plainRun;
+            if (plainRun > 0.0)
+                ratios.push_back(oursRun / plainRun);
             benchmark::DoNotOptimize(plain);
         }
         SetDialogAnswerHook(nullptr);
@@ -184,12 +190,17 @@ void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
         state.counters["plain_ms"] = 1e3 * plainSeconds / runs;
         // The retrieving thread alone: requests, rings into the column.
         state.counters["caller_ms"] = 1e3 * callerSeconds / runs;
-        state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+        const double ratio = BenchMedian(ratios);
+        const double goal = kQuistrelRetrievalBenchGoal;
+        state.counters["ratio"] = ratio;
         state.counters["ns_per_point"] = 1e9 * oursSeconds / runs / double(points);
+        std::printf("Wireless unit's logged run of %u points retrieved: %.3f ms of processor time (%.0f ns a point), "
+                    "the column copy %.3f ms; median ratio %.2f of %zu runs (goal <= %.1f)\n",
+                    points, 1e3 * oursSeconds / runs, 1e9 * oursSeconds / runs / double(points),
+                    1e3 * plainSeconds / runs, ratio, ratios.size(), goal);
         if (same)
-            CheckBenchGoal(state, "BM_QuistrelRetrievalBesideColumnCopy/" + std::to_string(points) + " ns a point",
-                           1e9 * oursSeconds / runs / double(points), kQuistrelRetrievalBenchGoalNsPerPoint,
-                           BenchUnit::Nanoseconds);
+            CheckBenchGoal(state, "BM_QuistrelRetrievalBesideColumnCopy/" + std::to_string(points) + " over the copy",
+                           ratio, goal);
         coordinator->DeleteAllSensors();
         server->DeleteAllSources();
         DeleteAllPendingMessages();
@@ -202,6 +213,6 @@ BENCHMARK(BM_QuistrelRetrievalBesideColumnCopy)
     ->Arg(10000)
     ->Arg(122752)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(4)
+    ->Iterations(25)
     ->UseRealTime();
 }

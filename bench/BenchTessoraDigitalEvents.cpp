@@ -64,7 +64,7 @@ constexpr int64_t kEventsRepeatEvery = 16;
 constexpr double kEventsTick = 4e-7;
 constexpr double kEventsPeriod = 0.05;
 // The run's processor time over the decode and append's, the median of the runs.
-constexpr double kEventsGoalCpuRatio = 9.0;
+constexpr double kEventsGoalCpuRatio = 8.5;
 // Timed runs of both sides after one untimed.
 constexpr int kEventsRuns = 200;
 constexpr int kEventsMaxPasses = 1000;

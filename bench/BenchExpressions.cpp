@@ -37,8 +37,11 @@ namespace
 {
 constexpr size_t kRows = 1000000;
 constexpr uint32_t kColumnA = 11, kColumnB = 12, kColumnC = 13;
-// A calculated column at most this many times the hand-written loop.
-constexpr double kColumnGoal = 3.0;
+// A calculated column at most this many times the hand-written loop, for
+// each formula of kFormulas: the first set so that an evaluation twice as
+// slow misses it; the second's figure moves with the machine's load
+// (1.3-1.7 on a quiet machine, 2.4-2.7 on a busy one), so it keeps 3.
+constexpr double kColumnGoals[] = {1.6, 3.0};
 
 struct Columns
 {
@@ -366,8 +369,9 @@ void BM_ExpressionRatios(benchmark::State& state)
     state.counters["kelmora_ms"] = tKelmora;
     state.counters["loop_ms"] = tLoop;
     state.counters["kelmora_per_loop"] = tKelmora / tLoop;
-    std::printf("%-22s kelmora %8.2f ms  loop %8.2f ms  ratio %.2f (goal <= %.0f)", formula.name, tKelmora, tLoop,
-                tKelmora / tLoop, kColumnGoal);
+    const double goal = kColumnGoals[state.range(0)];
+    std::printf("%-22s kelmora %8.2f ms  loop %8.2f ms  ratio %.2f (goal <= %.2f)", formula.name, tKelmora, tLoop,
+                tKelmora / tLoop, goal);
 #ifdef KELMORA_HAVE_MUPARSER
     MuRows rows(formula);
     MuBulk bulk(formula);
@@ -387,7 +391,7 @@ void BM_ExpressionRatios(benchmark::State& state)
     if (!AgreesWithLoop(formula, kelmora) || !AgreesWithLoop(formula, loop))
         state.SkipWithError("the evaluation and the loop disagree");
     else
-        CheckBenchGoal(state, std::string("BM_ExpressionRatios ") + formula.name, tKelmora / tLoop, kColumnGoal);
+        CheckBenchGoal(state, std::string("BM_ExpressionRatios ") + formula.name, tKelmora / tLoop, goal);
     DeleteTree(tree);
 }
 BENCHMARK(BM_ExpressionRatios)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,10 +6,9 @@
 // clock, and its time,
 // latitude, longitude and altitude put into a new data set's four columns;
 // beside building the same four columns directly from the receiver's
-// stored points.  Both sides are checked value by value.  The ratio
-// download / direct is the counter "ratio".  Goal: the download within 250 ms
-// on either link (a person waits for the transfer; the ratio is set by
-// the device's and the simulation's packets, not by the download's work).
+// stored points, by turns.  Both sides are checked value by value.  Goal:
+// the median of the runs' download / direct ratios (the counter "ratio")
+// within a bound per link set so that a download twice as slow misses it.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchGPSSupport.h"
@@ -18,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -45,6 +45,9 @@ constexpr int kTrackBenchPoints = 10000;
 constexpr const char* kTrackBenchPort = "/dev/ttySIMBENCH";
 constexpr const char* kTrackBenchUSB = "GarminUSBBench";
 constexpr uint32_t kTrackBenchStart = 1000000000;   // Garmin seconds of the first point
+// The median download over the direct columns at most this (serial, USB).
+constexpr double kTrackBenchGoalSerial = 24.0;
+constexpr double kTrackBenchGoalUSB = 16.0;
 
 typedef BenchGPSSource TrackBenchSource;
 
@@ -129,6 +132,8 @@ void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
 
         double downloadSeconds = 0.0, directSeconds = 0.0;
         int64_t runs = 0;
+        // Each run's download over its direct columns, timed a moment apart.
+        std::vector<double> ratios;
         for (auto _ : state)
         {
             if (!error.empty())
@@ -145,7 +150,8 @@ void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
             if (result == 0 && core->GetTracks().size() == 1)
                 for (const GPSPoint& point : core->GetTracks()[0].points)
                     AppendPoint(downloaded, point.time, point.latitude, point.longitude, point.altitude);
-            downloadSeconds += BenchSecondsSince(start);
+            const double download = BenchSecondsSince(start);
+            downloadSeconds += download;
 
             // The same columns built directly.
             start = std::chrono::steady_clock::now();
@@ -154,7 +160,10 @@ void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
             for (const SimulatedGarminReceiver::StoredPoint& point : points)
                 AppendPoint(direct, double(point.time - points[0].time), AsSemicircles(point.latitude),
                             AsSemicircles(point.longitude), double(float(point.altitude)));
-            directSeconds += BenchSecondsSince(start);
+            const double directRun = BenchSecondsSince(start);
+            directSeconds += directRun;
+            if (directRun > 0.0)
+                ratios.push_back(download / directRun);
             ++runs;
 
             if (result != 0)
@@ -172,13 +181,19 @@ void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
         }
         if (runs > 0 && directSeconds > 0)
         {
-            state.counters["ratio"] = downloadSeconds / directSeconds;
+            const double ratio = BenchMedian(ratios);
+            const double goal = usb ? kTrackBenchGoalUSB : kTrackBenchGoalSerial;
+            state.counters["ratio"] = ratio;
             state.counters["download_ms"] = downloadSeconds * 1000.0 / double(runs);
             state.counters["direct_ms"] = directSeconds * 1000.0 / double(runs);
+            std::printf("Garmin track of %d points on %s: download %.2f ms, direct columns %.3f ms; median ratio %.2f "
+                        "of %zu runs (goal <= %.1f)\n",
+                        kTrackBenchPoints, usb ? "USB" : "the serial port", downloadSeconds * 1000.0 / double(runs),
+                        directSeconds * 1000.0 / double(runs), ratio, ratios.size(), goal);
             if (error.empty())
                 CheckBenchGoal(state, std::string("BM_GarminTrackDownloadBesideDirectColumns/") + (usb ? "1" : "0") +
-                                          " download ms",
-                               downloadSeconds * 1000.0 / double(runs), 250.0, BenchUnit::Milliseconds);
+                                          " download over direct",
+                               ratio, goal);
         }
         source.SetGPSCore(new GMBLGPSCore(&source));
         source.SetDevice(nullptr);
@@ -191,4 +206,4 @@ void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_GarminTrackDownloadBesideDirectColumns)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GarminTrackDownloadBesideDirectColumns)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(15);

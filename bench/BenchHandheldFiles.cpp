@@ -1,17 +1,20 @@
 // A 1 MiB file copied to the simulated handheld and back again through the
 // handheld source's file operations (ZQCopyFileToBrevanta,
 // ZQCopyFileFromBrevanta: 256 blocks of 4096 bytes each way, one library
-// exchange a block, the local file written and read), beside a plain copy of
-// the same bytes between buffers in 4096-byte steps, there and back.  Both
-// sides' bytes are checked against the original; the ratio is the counter
-// "ratio" (information).  Goal: the copy there and back, the local file's
-// reads and writes with it, within 10 ms a MiB.  The program's sleeps (the pause after each reply of
+// exchange a block, the local file read and written), beside the same data
+// work done plainly: the local file read in 4096-byte blocks into a buffer
+// (the handheld's memory) and the buffer written in 4096-byte blocks into a
+// new local file.  Both sides' bytes are checked against the original (the
+// handheld's file too).  Goal: the median of the runs' processor-time
+// ratios (the counter "cpu_ratio") within a bound set so that a copy twice
+// as slow misses it.  The program's sleeps (the pause after each reply of
 // the remote "chmod") move a clock of the benchmark's own instead of
 // waiting.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -39,7 +42,9 @@ namespace
 const char kHandheldFilesName[] = "BenchFiles";
 constexpr size_t kHandheldFileSize = 1 << 20;
 constexpr size_t kHandheldBlock = 4096;
-constexpr double kHandheldFilesGoalMs = 10.0;
+// The run's processor time over the plain copy's, the median of the runs.
+constexpr double kHandheldFilesGoalCpuRatio = 2.0;
+constexpr int kHandheldFilesRuns = 20;
 const char kHandheldFilePath[] = "/storage/data/bench.gmbl";
 
 std::atomic<int64_t>& HandheldFilesMicros()
@@ -112,7 +117,7 @@ private:
     bool fReady = false;
 };
 
-void BM_HandheldFileCopiesBesideBufferCopies(benchmark::State& state)
+void BM_HandheldFileCopiesBesidePlainFileCopy(benchmark::State& state)
 {
     const BenchUIAllowed allowed;
     HandheldFiles files;
@@ -122,13 +127,14 @@ void BM_HandheldFileCopiesBesideBufferCopies(benchmark::State& state)
         return;
     }
     const cppstring handheldPath = ConvertUTF8ToWide(kHandheldFilePath);
-    std::vector<char> there(kHandheldFileSize), back(kHandheldFileSize);
+    const std::string outPath = ConvertWideToUTF8(files.outbound.GetPath());
+    const std::string inPath = ConvertWideToUTF8(files.inbound.GetPath());
+    std::vector<char> there(kHandheldFileSize);
     BenchRunTotals totals;
     const BenchRunBesideReference steps{
         [&] {
-            std::remove(ConvertWideToUTF8(files.inbound.GetPath()).c_str());
+            std::remove(inPath.c_str());
             std::memset(there.data(), 0, there.size());
-            std::memset(back.data(), 0, back.size());
             return std::string();
         },
         [&](double*) {
@@ -146,54 +152,42 @@ void BM_HandheldFileCopiesBesideBufferCopies(benchmark::State& state)
                 return std::string("the handheld's file differs from the local one");
             if (files.Inbound() != files.bytes)
                 return std::string("the file copied back differs from the original");
+            // The plain copy makes its file anew, as the run did.
+            std::remove(inPath.c_str());
             return std::string();
         },
         [&] {
-            for (size_t at = 0; at < kHandheldFileSize; at += kHandheldBlock)
-                std::memcpy(there.data() + at, files.bytes.data() + at, kHandheldBlock);
+            // The local file into the buffer, then the buffer into a new file.
+            FILE* in = std::fopen(outPath.c_str(), "rb");
+            size_t read = 0;
+            for (size_t n = 1; in != nullptr && n > 0 && read < kHandheldFileSize; read += n)
+                n = std::fread(there.data() + read, 1, std::min(kHandheldBlock, kHandheldFileSize - read), in);
+            if (in != nullptr)
+                std::fclose(in);
             benchmark::ClobberMemory();
-            for (size_t at = 0; at < kHandheldFileSize; at += kHandheldBlock)
-                std::memcpy(back.data() + at, there.data() + at, kHandheldBlock);
-            benchmark::DoNotOptimize(back.data());
+            FILE* out = std::fopen(inPath.c_str(), "wb");
+            for (size_t at = 0; out != nullptr && at < read; at += kHandheldBlock)
+                std::fwrite(there.data() + at, 1, std::min(kHandheldBlock, read - at), out);
+            if (out != nullptr)
+                std::fclose(out);
         },
         [&] {
-            return std::memcmp(back.data(), files.bytes.data(), kHandheldFileSize) == 0
-                       ? std::string()
-                       : std::string("the buffer copy differs from the original");
+            return files.Inbound() == files.bytes ? std::string()
+                                                  : std::string("the plain copy differs from the original");
         }};
-    if (!TimeRunsBesideReference(state, 10, steps, &totals))
+    if (!TimeRunsBesideReference(state, kHandheldFilesRuns, steps, &totals))
         return;
-    // The local files' share of the run: the same reads and writes of 4096
-    // bytes alone, untimed by the ratio.
-    const std::string outPath = ConvertWideToUTF8(files.outbound.GetPath());
-    const std::string inPath = ConvertWideToUTF8(files.inbound.GetPath());
-    double localSeconds = 0.0;
-    std::vector<char> block(kHandheldBlock);
-    for (int r = 0; r < 10; ++r)
-    {
-        // As before each run, the file copied back is made anew.
-        std::remove(inPath.c_str());
-        const auto start = std::chrono::steady_clock::now();
-        FILE* in = std::fopen(outPath.c_str(), "rb");
-        FILE* out = std::fopen(inPath.c_str(), "wb");
-        if (in == nullptr || out == nullptr)
-            break;
-        size_t n = 0;
-        while ((n = std::fread(block.data(), 1, block.size(), in)) > 0)
-            std::fwrite(block.data(), 1, n, out);
-        std::fclose(in);
-        std::fclose(out);
-        localSeconds += BenchSecondsSince(start);
-    }
-    state.counters["local_files_us"] = localSeconds * 1e6 / 10.0;
     totals.SetCounters(state);
-    std::printf("Handheld files, 1 MiB to the simulated handheld and back in 4096-byte blocks: %.0f us (the local "
-                "file's reads and writes alone %.0f us); buffer copies in the same steps %.0f us; ratio %.2f; goal: the "
-                "run within %.0f ms\n",
-                totals.PerRunMicroseconds(totals.runSeconds), localSeconds * 1e6 / 10.0,
-                totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), kHandheldFilesGoalMs);
-    CheckBenchGoal(state, "BM_HandheldFileCopiesBesideBufferCopies ms there and back",
-                   totals.PerRunMilliseconds(totals.runSeconds), kHandheldFilesGoalMs, BenchUnit::Milliseconds);
+    const double cpuRatio = totals.MedianCpuRatio();
+    state.counters["cpu_ratio"] = cpuRatio;
+    std::printf("Handheld files, 1 MiB to the simulated handheld and back in 4096-byte blocks: %.0f us (processor "
+                "%.0f us); the plain copy through a buffer %.0f us; processor time %.2f x the plain copy's, the median "
+                "of %zu runs (goal <= %.2f)\n",
+                totals.PerRunMicroseconds(totals.runSeconds), totals.PerRunMicroseconds(totals.runCpuSeconds),
+                totals.PerRunMicroseconds(totals.referenceSeconds), cpuRatio, totals.cpuRatios.size(),
+                kHandheldFilesGoalCpuRatio);
+    CheckBenchGoal(state, "BM_HandheldFileCopiesBesidePlainFileCopy processor time over the plain copy's", cpuRatio,
+                   kHandheldFilesGoalCpuRatio);
 }
-BENCHMARK(BM_HandheldFileCopiesBesideBufferCopies)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_HandheldFileCopiesBesidePlainFileCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }

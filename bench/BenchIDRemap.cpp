@@ -1,13 +1,16 @@
 // Applying the ID remap of a read that collided with every existing column:
 // N columns in the data world, N read columns that asked for their IDs and
 // took fresh ones, each listened to by the next read column under the ID it
-// was stored with, so N pairs over about 2N objects.  Each count runs twice
-// in one process: each object sent only the pairs that touch its IDs, and
-// every pair sent to every object as before.  Each must leave every read
-// column listened to by the next read column under its new ID and by nothing
-// else, the old columns unlistened.  The time per pair is printed beside the
-// time per pair of the smallest count, measured in the same benchmark after
-// the same untimed warm-up.
+// was stored with, so N pairs over about 2N objects.  Beside it, by turns,
+// the same data work in a plain loop: the pairs put in a hash map by old ID,
+// every object of the application walked and each listener of a read
+// object looked up in it, the lists written anew.  Both must give every
+// object the same listeners, each read column listened to by the next read
+// column under its new ID and by nothing else, the old columns unlistened;
+// every pair sent to every object (as the remap did before it sent each
+// object only its pairs) must leave the same.  Goal: the median of the
+// rounds' ratios remap / plain loop within a bound per count set so that a
+// remap twice as slow misses it.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -27,8 +30,9 @@
 
 namespace
 {
-constexpr uint32_t kSmallestCount = 250;
-constexpr double kMostMicrosecondsAPair = 1.5;
+// The remap's time over the plain loop's, the median of the rounds, at 250,
+// 1,000 and 4,000 pairs.
+double RemapGoal(uint32_t count) { return count <= 250 ? 6.5 : count <= 1000 ? 4.7 : 4.4; }
 
 // Each object of the world by its place in the walk, then its listeners by
 // their places (-1 for an ID that names nothing).
@@ -82,12 +86,42 @@ bool RightListeners(GDataSet* old, GDataSet* read, const std::vector<uint32_t>& 
 struct RemapRun
 {
     double seconds = 0.0;
+    double plainSeconds = 0.0;
     bool right = false;
+    // The plain loop's listeners of every object, by its place in the walk.
+    bool plainAgrees = false;
     std::vector<std::vector<int64_t>> listeners;
 };
 
-// Sets up the collided read and applies its remap.
-RemapRun RemapOnce(GDataWorld* world, uint32_t count, bool pairByPair)
+// The plain loop: the listeners of every object of the walk, a read
+// object's (untagged) looked up among the pairs by old ID.
+std::vector<std::vector<uint32_t>> PlainRemap(const std::vector<GObjectIDPair>& pairs)
+{
+    std::unordered_map<uint32_t, uint32_t> byOld;
+    byOld.reserve(pairs.size());
+    for (const GObjectIDPair& pair : pairs)
+        byOld[pair.oldID] = pair.newID;
+    std::vector<GStdObject*> objects;
+    GetAppBrain()->CollectWalkedObjects(&objects);
+    std::vector<std::vector<uint32_t>> listeners(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        std::vector<uint32_t>& ids = listeners[i];
+        ids = objects[i]->GetBroadcastToList();
+        if (!objects[i]->IsTagged())
+            for (uint32_t& id : ids)
+            {
+                const auto found = byOld.find(id);
+                if (found != byOld.end())
+                    id = found->second;
+            }
+    }
+    return listeners;
+}
+
+// Sets up the collided read and applies its remap, after the plain loop
+// over the same state when `plain`.
+RemapRun RemapOnce(GDataWorld* world, uint32_t count, bool pairByPair, bool plain)
 {
     world->DeleteAllChildren();
     GDataSet* old = world->NewDataSet(L"Old");
@@ -103,14 +137,30 @@ RemapRun RemapOnce(GDataWorld* world, uint32_t count, bool pairByPair)
         column->AddBroadcastTo(ids[(i + 1) % count]);
         read->AppendChild(column);
     }
-    SetObjectIDRemapPairByPair(pairByPair);
     RemapRun run;
+    std::vector<std::vector<uint32_t>> plainListeners;
+    if (plain)
+    {
+        const std::vector<GObjectIDPair> pairs = GetObjectIDRemap();
+        const auto start = std::chrono::steady_clock::now();
+        plainListeners = PlainRemap(pairs);
+        run.plainSeconds = BenchSecondsSince(start);
+    }
+    SetObjectIDRemapPairByPair(pairByPair);
     const auto start = std::chrono::steady_clock::now();
     ApplyObjectIDRemap();
     run.seconds = BenchSecondsSince(start);
     SetObjectIDRemapPairByPair(false);
     run.right = RightListeners(old, read, ids);
     run.listeners = Listeners(world);
+    if (plain)
+    {
+        std::vector<GStdObject*> objects;
+        GetAppBrain()->CollectWalkedObjects(&objects);
+        run.plainAgrees = objects.size() == plainListeners.size();
+        for (size_t i = 0; run.plainAgrees && i < objects.size(); ++i)
+            run.plainAgrees = objects[i]->GetBroadcastToList() == plainListeners[i];
+    }
     return run;
 }
 
@@ -119,36 +169,34 @@ void BM_ApplyObjectIDRemap(benchmark::State& state)
     EnsureBenchAppBrain();
     GDataWorld* world = GetAppBrain()->GetDataWorld();
     const uint32_t count = uint32_t(state.range(0));
-    // The best of many short rounds: a few milliseconds each, so a busy
-    // machine's preemption leaves at least one round of each count alone.
+    // Many short rounds of both sides, the median of their ratios: a few
+    // milliseconds each, so that both meet the same moments of the machine.
     constexpr int kRounds = 15;
-    // Untimed: the first runs of both counts (the pools and caches they fill).
-    RemapOnce(world, kSmallestCount, false);
-    RemapOnce(world, count, false);
-    RemapOnce(world, kSmallestCount, true);
-    double mapSeconds = 0.0, pairSeconds = 0.0, baseMapSeconds = 0.0, basePairSeconds = 0.0;
-    bool right = true, agree = true;
+    // Untimed: the first runs (the pools and caches they fill).
+    RemapOnce(world, count, false, true);
+    RemapOnce(world, count, true, false);
+    std::vector<double> ratios;
+    double mapSeconds = 0.0, plainSeconds = 0.0, pairSeconds = 0.0;
+    int64_t rounds = 0;
+    bool right = true, agree = true, plainAgrees = true;
     for (auto _ : state)
     {
-        // The smallest count and this one alternately, the best of each.
-        double best = 1e300, bestBase = 1e300;
         RemapRun byMap;
         for (int round = 0; round < kRounds; ++round)
         {
-            const RemapRun base = RemapOnce(world, kSmallestCount, false);
-            bestBase = std::min(bestBase, base.seconds);
-            byMap = RemapOnce(world, count, false);
-            best = std::min(best, byMap.seconds);
-            right = right && base.right && byMap.right;
+            byMap = RemapOnce(world, count, false, true);
+            mapSeconds += byMap.seconds;
+            plainSeconds += byMap.plainSeconds;
+            ++rounds;
+            if (byMap.plainSeconds > 0.0)
+                ratios.push_back(byMap.seconds / byMap.plainSeconds);
+            right = right && byMap.right;
+            plainAgrees = plainAgrees && byMap.plainAgrees;
         }
-        mapSeconds += best;
-        baseMapSeconds += bestBase;
-        // Every pair to every object: once each, as slow as it is.
-        const RemapRun basePair = RemapOnce(world, kSmallestCount, true);
-        const RemapRun byPair = RemapOnce(world, count, true);
-        basePairSeconds += basePair.seconds;
+        // Every pair to every object: once, as slow as it is.
+        const RemapRun byPair = RemapOnce(world, count, true, false);
         pairSeconds += byPair.seconds;
-        right = right && basePair.right && byPair.right;
+        right = right && byPair.right;
         agree = agree && byMap.listeners == byPair.listeners;
     }
     world->DeleteAllChildren();
@@ -162,26 +210,25 @@ void BM_ApplyObjectIDRemap(benchmark::State& state)
         state.SkipWithError("the two remaps left different listeners");
         return;
     }
-    const double runs = double(state.iterations());
-    const double mapPerPair = 1e6 * mapSeconds / runs / double(count);
-    const double pairPerPair = 1e6 * pairSeconds / runs / double(count);
-    const double baseMapPerPair = 1e6 * baseMapSeconds / runs / double(kSmallestCount);
-    const double basePairPerPair = 1e6 * basePairSeconds / runs / double(kSmallestCount);
-    const double growth = mapPerPair / baseMapPerPair;
-    const double oldGrowth = pairPerPair / basePairPerPair;
+    if (!plainAgrees)
+    {
+        state.SkipWithError("the remap and the plain loop left different listeners");
+        return;
+    }
+    const double ratio = BenchMedian(ratios);
+    const double mapPerPair = 1e6 * mapSeconds / double(rounds) / double(count);
+    const double plainPerPair = 1e6 * plainSeconds / double(rounds) / double(count);
+    const double pairPerPair = 1e6 * pairSeconds / double(state.iterations()) / double(count);
     state.counters["us_per_pair"] = mapPerPair;
-    state.counters["per_pair/smallest"] = growth;
+    state.counters["plain_us_per_pair"] = plainPerPair;
+    state.counters["ratio"] = ratio;
     state.counters["pair_by_pair_us_per_pair"] = pairPerPair;
-    state.counters["pair_by_pair_growth"] = oldGrowth;
-    std::printf("ID remap of %u pairs: %.2f ms, %.2f us a pair, ratio %.2f to %u pairs' %.2f us (goal: at most 1.5 us a pair); "
-                "every pair to every object %.2f ms, %.2f us a pair, ratio %.2f\n",
-                count, 1e3 * mapSeconds / runs, mapPerPair, growth, kSmallestCount, baseMapPerPair,
-                1e3 * pairSeconds / runs, pairPerPair, oldGrowth);
-    // At every count a pair costs at most 1.5 us: a read that collides with
-    // 4,000 columns is remapped within 6 ms, and a remap that grew with the
-    // square of the pairs would pass it at 4,000 pairs by a factor of three.
-    CheckBenchGoal(state, "BM_ApplyObjectIDRemap/" + std::to_string(count) + " us a pair", mapPerPair,
-                   kMostMicrosecondsAPair, BenchUnit::Microseconds);
+    std::printf("ID remap of %u pairs: %.3f ms, %.3f us a pair; the plain loop %.3f us a pair; median ratio %.2f of "
+                "%zu rounds (goal <= %.1f); every pair to every object %.3f us a pair\n",
+                count, 1e3 * mapSeconds / double(rounds), mapPerPair, plainPerPair, ratio, ratios.size(),
+                RemapGoal(count), pairPerPair);
+    CheckBenchGoal(state, "BM_ApplyObjectIDRemap/" + std::to_string(count) + " over the plain loop", ratio,
+                   RemapGoal(count));
 }
 BENCHMARK(BM_ApplyObjectIDRemap)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
 }   // namespace

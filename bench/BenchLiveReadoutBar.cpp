@@ -2,7 +2,8 @@
 // three columns each, while every column holds 10^3, 10^5 and 10^6 points
 // (goal: flat in N), beside a plain reference that formats the same latest
 // values with the program's number formatting, joins them with U+2022 and
-// sets the button labels (goal: at most 2x).  Needs a display.
+// sets the button labels (goal: at most LiveReadoutBarBenchGoal(sources)
+// times, set so that a refresh twice as slow misses it).  Needs a display.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -34,7 +35,9 @@
 
 namespace
 {
-constexpr double kLiveReadoutBarBenchGoal = 2.0;
+// The bar's median refresh over the reference's at most this, per count of
+// sources.
+double LiveReadoutBarBenchGoal(int sources) { return sources <= 1 ? 1.35 : sources <= 4 ? 1.5 : 1.8; }
 constexpr int kLiveReadoutBarBenchColumns = 3;
 
 // Sources of USB sensor interfaces without their device, three temperature
@@ -201,7 +204,7 @@ static void BM_LiveReadoutBarLabelsBesidePlainJoin(benchmark::State& state)
     state.counters["reference_us"] = 1e6 * referenceSeconds;
     state.counters["bar_over_reference"] = barSeconds / referenceSeconds;
     const std::string name = "BM_LiveReadoutBarLabelsBesidePlainJoin/" + std::to_string(sources) + "/" + std::to_string(points);
-    CheckBenchGoal(state, name, barSeconds / referenceSeconds, kLiveReadoutBarBenchGoal);
+    CheckBenchGoal(state, name, barSeconds / referenceSeconds, LiveReadoutBarBenchGoal(sources));
     // Flat in N: the bar's time over the reference's (which reads the latest
     // values alone, whatever N) at N against at 10^3, so that a machine
     // slower at one N than at another moves both sides alike.

@@ -2,7 +2,8 @@
 // rows (95) and the meter linked to it (digital meter, thermometer, gauge)
 // takes the newest value, the digital meter formatting and showing it.
 // Beside it in the same run, a plain format of the same number; "ratio" is
-// the update's time over the format's (goal <= 3).  The digital meter's
+// the median of the runs' update time over the format's (goal per meter, set
+// so that an update twice as slow misses it).  The digital meter's
 // text must equal the plain format's, and each meter must hold the newest
 // value (whose text, as a meter formats it, must equal the plain one too).
 #include <benchmark/benchmark.h>
@@ -25,7 +26,11 @@ GStdObject* CreateUIObjectByType(int type, GStdObject* owner);
 
 namespace
 {
-constexpr double kGoal = 3.0;
+// The median update over the plain format, per meter.
+double MeterGoal(int type)
+{
+    return type == kStdTypePageDigitalMeter ? 3.0 : type == kStdTypePageThermometer ? 1.5 : 1.6;
+}
 
 void BM_MeterUpdateFromAppendedBatch(benchmark::State& state)
 {
@@ -75,6 +80,8 @@ void BM_MeterUpdateFromAppendedBatch(benchmark::State& state)
     cppstring plainText;
     size_t differing = 0;
     const uint32_t rowsBefore = column->GetCellCount();
+    // Each run's update over its format, the two timed a moment apart.
+    std::vector<double> ratios;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -95,6 +102,9 @@ void BM_MeterUpdateFromAppendedBatch(benchmark::State& state)
         const Clock::time_point end = Clock::now();
         update += middle - start;
         format += end - middle;
+        if (end > middle)
+            ratios.push_back(std::chrono::duration<double>(middle - start).count() /
+                             std::chrono::duration<double>(end - middle).count());
         // Both sides' text of the newest value, untimed.
         state.PauseTiming();
         if (digital != nullptr && digital->m_valueText != plainText)
@@ -106,14 +116,15 @@ void BM_MeterUpdateFromAppendedBatch(benchmark::State& state)
     const double updateNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(update).count());
     const double formatNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(format).count());
     const double calls = double(state.iterations()) * double(values.size());
-    const double ratio = formatNs > 0 ? updateNs / formatNs : 0.0;
+    const double ratio = BenchMedian(ratios);
+    const double goal = MeterGoal(type);
     state.counters["update_ns"] = calls > 0 ? updateNs / calls : 0.0;
     state.counters["format_ns"] = calls > 0 ? formatNs / calls : 0.0;
     state.counters["ratio"] = ratio;
-    state.counters["goal"] = kGoal;
-    std::printf("Meter of type %d updated from an appended batch: %.0f ns, plain format %.0f ns; ratio %.2f "
-                "(goal <= %.0f)\n",
-                type, calls > 0 ? updateNs / calls : 0.0, calls > 0 ? formatNs / calls : 0.0, ratio, kGoal);
+    state.counters["goal"] = goal;
+    std::printf("Meter of type %d updated from an appended batch: %.0f ns, plain format %.0f ns; median ratio %.2f "
+                "(goal <= %.2f)\n",
+                type, calls > 0 ? updateNs / calls : 0.0, calls > 0 ? formatNs / calls : 0.0, ratio, goal);
     const uint32_t appended = column->GetCellCount() - rowsBefore;
     if (appended != uint32_t(state.iterations() * kBatches * kRowsPerBatch) ||
         records.back().lastRow != int32_t(column->GetCellCount()) - 1)
@@ -123,7 +134,7 @@ void BM_MeterUpdateFromAppendedBatch(benchmark::State& state)
     else if (differing > 0)
         state.SkipWithError("the meter's text differs from the plain format");
     else
-        CheckBenchGoal(state, "BM_MeterUpdateFromAppendedBatch/type:" + std::to_string(type), ratio, kGoal);
+        CheckBenchGoal(state, "BM_MeterUpdateFromAppendedBatch/type:" + std::to_string(type), ratio, goal);
     page->DeleteAllChildren();
     world->DeleteAllChildren();
 }

@@ -192,7 +192,11 @@ void BM_FFTW(benchmark::State& state)
 }
 BENCHMARK(BM_FFTW)->ArgName("n")->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 
-// Both in one run; "ratio" is our time over FFTW's (goal: at most 3).
+// Both in one run; "ratio" is the median of the passes' times over FFTW's
+// (goal: at most FFTGoal(n), set so that a spectrum twice as slow misses
+// it; the middle sizes, whose work fits the second-level cache, are
+// slower beside FFTW than the smallest and the largest).
+double FFTGoal(int64_t n) { return n >= 4096 && n <= 65536 ? 2.6 : 2.2; }
 void BM_FFTRatioToFFTW(benchmark::State& state)
 {
     const Samples& s = SamplesOf(size_t(state.range(0)));
@@ -219,11 +223,11 @@ void BM_FFTRatioToFFTW(benchmark::State& state)
     }
     const double ratio = BenchMedian(ratios);
     state.counters["ratio"] = ratio;
-    state.counters["goal"] = 3.0;
+    state.counters["goal"] = FFTGoal(state.range(0));
     if (!Agree(f, ff, 1e-12) || !Agree(a, fa, 1e-9))
         state.SkipWithError("the spectrum differs from FFTW's");
     else
-        CheckBenchGoal(state, "BM_FFTRatioToFFTW/n:" + std::to_string(state.range(0)), ratio, 3.0);
+        CheckBenchGoal(state, "BM_FFTRatioToFFTW/n:" + std::to_string(state.range(0)), ratio, FFTGoal(state.range(0)));
 }
 // Every power of two from 2^10 to 2^20; a fixed count, so the goal is
 // checked once, on the measured run.
@@ -232,7 +236,7 @@ BENCHMARK(BM_FFTRatioToFFTW)
     ->RangeMultiplier(2)
     ->Range(1 << 10, 1 << 20)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(20);
+    ->Iterations(40);
 #endif
 
 // --- Smoothing and derivative columns ----------------------------------------------

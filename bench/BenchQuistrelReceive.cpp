@@ -3,18 +3,22 @@
 // to the blob source's receiver in portions of 255 bytes, cut into blobs,
 // checked and unpacked into the channel rings with the force ranges
 // combined, the rings emptied between every 40 portions as the collect
-// handler empties them (not timed); beside a plain memcpy of the same bytes
-// into a ring buffer.
-// Both sides run in every iteration; the ratio ours / plain is the counter
-// "ratio" (information).  Goal: the receive path's processor time per second
-// of data at the unit's top rate, "us_per_data_s", at most 100 us (0.01 % of
-// one core).
+// handler empties them (not timed); beside the same data work in a plain
+// loop: the same portions cut into blobs by their length byte, each blob's
+// checksum summed, its samples unpacked into eight plain rings and the two
+// force ranges combined with the calibration the source holds.  The two
+// sides by turns, every 40 portions; each ring's values checked against the
+// plain ones.  Goal: the median of the runs' ratios ours / plain (the
+// counter "ratio") within a bound set so that a receive path twice as slow
+// misses it.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -38,7 +42,13 @@ constexpr size_t kQuistrelReceivePortion = 255;
 // channel, well inside a ring's 2000.
 constexpr size_t kQuistrelReceiveDrainBytes = 40 * kQuistrelReceivePortion;
 constexpr double kQuistrelReceiveDataSeconds = kQuistrelReceiveSamples * 0.001;
-constexpr double kQuistrelReceiveGoalUsPerDataSecond = 100.0;
+// The receive path's time over the plain loop's, the median of the runs.
+constexpr double kQuistrelReceiveGoalRatio = 2.0;
+// The force ranges' calibration the benchmark gives the source: K0 and K1
+// of both pages, the zero code, a positive slope.
+constexpr float kQuistrelReceiveFineK0 = -10.0f, kQuistrelReceiveFineK1 = 4.0f;
+constexpr float kQuistrelReceiveCoarseK0 = -50.0f, kQuistrelReceiveCoarseK1 = 20.0f;
+constexpr int32_t kQuistrelReceiveZeroCode = 32768;
 
 using QuistrelReceiveClock = std::chrono::steady_clock;
 double QuistrelReceiveSecondsSince(QuistrelReceiveClock::time_point start)
@@ -78,7 +88,96 @@ std::vector<uint8_t> QuistrelReceiveStream()
     return stream;
 }
 
-void BM_QuistrelReceiveBesideMemcpyRing(benchmark::State& state)
+// The plain loop: blobs cut from the portions by their length byte, the
+// checksum summed, each channel's samples unpacked into a ring of its own,
+// the force ranges (channels 1 and 2) combined into channel 7's ring after
+// its own samples.
+class QuistrelPlainReceiver
+{
+public:
+    QuistrelPlainReceiver()
+    {
+        for (std::vector<int32_t>& ring : rings)
+            ring.reserve(4000);
+    }
+    void Take(const uint8_t* bytes, size_t count)
+    {
+        size_t i = 0;
+        while (i < count)
+        {
+            const size_t wanted = fHeld < 4 ? 4 : std::max<size_t>(fBlob[1], 4);
+            const size_t n = std::min(wanted - fHeld, count - i);
+            std::memcpy(fBlob + fHeld, bytes + i, n);
+            fHeld += n;
+            i += n;
+            if (fHeld >= 4 && fHeld >= fBlob[1])
+            {
+                Unpack();
+                fHeld = 0;
+            }
+        }
+    }
+    void Empty()
+    {
+        for (std::vector<int32_t>& ring : rings)
+            ring.clear();
+    }
+
+    std::vector<int32_t> rings[kQuistrelReceiveChannels];
+    int32_t blobs = 0;
+
+private:
+    void Unpack()
+    {
+        const uint8_t* blob = fBlob;
+        uint32_t sum = uint32_t(blob[0]) + blob[1] + blob[2];
+        for (int32_t k = 4; k < blob[1]; ++k)
+            sum += blob[k];
+        if (uint8_t(sum) != blob[3] || (blob[0] & kBlobTypeMask) != kBlobTypeMeasurement)
+            return;
+        int32_t present[8];
+        int32_t channels = 0;
+        for (int32_t k = 0; k < 8; ++k)
+            if ((blob[6] & (1u << k)) != 0)
+                present[channels++] = k;
+        const int32_t samples = channels > 0 ? std::min<int32_t>(blob[7], (blob[1] - 8) / (2 * channels)) : 0;
+        for (int32_t p = 0; p < channels; ++p)
+        {
+            std::vector<int32_t>& ring = rings[present[p]];
+            const uint8_t* at = blob + 8 + 2 * p;
+            for (int32_t k = 0; k < samples; ++k, at += 2 * channels)
+                ring.push_back(int32_t(uint32_t(at[0] | (at[1] << 8)) * 16u));
+        }
+        if ((blob[6] & 0x06) == 0x06)
+        {
+            const int32_t* fine = rings[1].data() + rings[1].size() - size_t(samples);
+            const int32_t* coarse = rings[2].data() + rings[2].size() - size_t(samples);
+            for (int32_t k = 0; k < samples; ++k)
+                rings[7].push_back(Combine(fine[k], coarse[k]));
+        }
+        ++blobs;
+    }
+    // Both pages hold the same calibration; page 1 (below the zero code)
+    // is the negative side.
+    static int32_t Combine(int32_t fineRaw, int32_t coarseRaw)
+    {
+        constexpr double voltsPerCode = 5.0 / 65536.0;
+        const double fine = double(kQuistrelReceiveFineK0) + double(kQuistrelReceiveFineK1) * (fineRaw * voltsPerCode);
+        const double coarse =
+            double(kQuistrelReceiveCoarseK0) + double(kQuistrelReceiveCoarseK1) * (coarseRaw * voltsPerCode);
+        double value = 0.0;
+        if (fineRaw >= kQuistrelReceiveZeroCode)
+            value = fine < 10.0 ? fine : (coarse >= 10.0 ? coarse : 10.0);
+        else
+            value = fine > -10.0 ? fine : (coarse <= -10.0 ? coarse : -10.0);
+        return int32_t(std::floor(value / 5e-08 + 0.5));
+    }
+
+    uint8_t fBlob[256] = {};
+    size_t fHeld = 0;
+};
+
+void BM_QuistrelReceiveBesidePlainUnpack(benchmark::State& state)
 {
     std::wostringstream traces;
     SetTraceDumpStream(&traces);
@@ -95,11 +194,12 @@ void BM_QuistrelReceiveBesideMemcpyRing(benchmark::State& state)
             SetTraceDumpStream(nullptr);
             return;
         }
-        QuistrelReceivePage(source.forceFineRecord, 0, -10.0f, 4.0f);
-        QuistrelReceivePage(source.forceFineRecord, 1, -10.0f, 4.0f);
-        QuistrelReceivePage(source.forceCoarseRecord, 0, -50.0f, 20.0f);
-        QuistrelReceivePage(source.forceCoarseRecord, 1, -50.0f, 20.0f);
-        source.forceZeroCode = 32768;
+        for (int32_t page = 0; page < 2; ++page)
+        {
+            QuistrelReceivePage(source.forceFineRecord, page, kQuistrelReceiveFineK0, kQuistrelReceiveFineK1);
+            QuistrelReceivePage(source.forceCoarseRecord, page, kQuistrelReceiveCoarseK0, kQuistrelReceiveCoarseK1);
+        }
+        source.forceZeroCode = kQuistrelReceiveZeroCode;
         source.forceSlopePositive = true;
         source.forceRecordsLoaded = true;
 
@@ -117,45 +217,54 @@ void BM_QuistrelReceiveBesideMemcpyRing(benchmark::State& state)
         if (!source.IsBlobSynchronized())
             state.SkipWithError("the receiver did not synchronise");
 
-        // The yardstick's ring: as many bytes as the source's rings hold.
-        std::vector<uint8_t> plainRing(size_t(kQuistrelReceiveChannels) * 8000);
-        size_t plainAt = 0;
+        QuistrelPlainReceiver plain;
         std::vector<uint8_t> portion(kQuistrelReceivePortion);
         double oursSeconds = 0, plainSeconds = 0;
+        std::vector<double> ratios;
         bool same = true;
         size_t taken = 0;
         for (auto _ : state)
         {
             const int32_t before = source.GetBlobCount();
+            const int32_t plainBefore = plain.blobs;
+            double ours = 0, plainRun = 0;
             for (size_t from = 0; from < stream.size(); from += kQuistrelReceiveDrainBytes)
             {
                 const size_t to = std::min(stream.size(), from + kQuistrelReceiveDrainBytes);
-                const QuistrelReceiveClock::time_point start = QuistrelReceiveClock::now();
+                QuistrelReceiveClock::time_point start = QuistrelReceiveClock::now();
                 for (size_t at = from; at < to; at += kQuistrelReceivePortion)
                 {
                     const size_t n = std::min(kQuistrelReceivePortion, to - at);
                     std::memcpy(portion.data(), stream.data() + at, n);
                     callback(portion.data(), int32_t(n), context);
                 }
-                oursSeconds += QuistrelReceiveSecondsSince(start);
-                // The collect handler empties the rings (not timed).
-                for (int32_t c = 0; c < kQuistrelReceiveChannels; ++c)
-                    taken += source.ReadRawMeasurements(c, -1).size();
-            }
-            same = same && source.GetBlobCount() - before == blobs;
+                ours += QuistrelReceiveSecondsSince(start);
 
-            const QuistrelReceiveClock::time_point start = QuistrelReceiveClock::now();
-            for (size_t at = 0; at < stream.size(); at += kQuistrelReceivePortion)
-            {
-                const size_t n = std::min(kQuistrelReceivePortion, stream.size() - at);
-                std::memcpy(portion.data(), stream.data() + at, n);
-                const size_t first = std::min(n, plainRing.size() - plainAt);
-                std::memcpy(plainRing.data() + plainAt, portion.data(), first);
-                std::memcpy(plainRing.data(), portion.data() + first, n - first);
-                plainAt = (plainAt + n) % plainRing.size();
+                start = QuistrelReceiveClock::now();
+                for (size_t at = from; at < to; at += kQuistrelReceivePortion)
+                {
+                    const size_t n = std::min(kQuistrelReceivePortion, to - at);
+                    std::memcpy(portion.data(), stream.data() + at, n);
+                    plain.Take(portion.data(), n);
+                }
+                plainRun += QuistrelReceiveSecondsSince(start);
+                benchmark::DoNotOptimize(plain.rings[0].data());
+
+                // The collect handler empties the rings (not timed); each
+                // holds what the plain loop unpacked.
+                for (int32_t c = 0; c < kQuistrelReceiveChannels; ++c)
+                {
+                    const std::vector<int32_t> values = source.ReadRawMeasurements(c, -1);
+                    taken += values.size();
+                    same = same && values == plain.rings[c];
+                }
+                plain.Empty();
             }
-            plainSeconds += QuistrelReceiveSecondsSince(start);
-            benchmark::DoNotOptimize(plainRing.data());
+            oursSeconds += ours;
+            plainSeconds += plainRun;
+            if (plainRun > 0)
+                ratios.push_back(ours / plainRun);
+            same = same && source.GetBlobCount() - before == blobs && plain.blobs - plainBefore == blobs;
         }
         // Every sample reached its ring (channel 7 twice: raw and combined).
         same = same && taken == size_t(state.iterations()) * (kQuistrelReceiveChannels + 1) * kQuistrelReceiveSamples;
@@ -167,22 +276,25 @@ void BM_QuistrelReceiveBesideMemcpyRing(benchmark::State& state)
         same = same && source.GetLatestRawMeasurement(GMBLQuistrelSource::kForceChannel) ==
                            source.CombineForceReadings(QuistrelReceiveCode(1, last) * 16, QuistrelReceiveCode(2, last) * 16);
         const double runs = double(state.iterations());
-        const double ratio = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+        const double ratio = BenchMedian(ratios);
         state.counters["ours_us"] = 1e6 * oursSeconds / runs;
         state.counters["plain_us"] = 1e6 * plainSeconds / runs;
         state.counters["ratio"] = ratio;
-        const double usPerDataSecond = 1e6 * oursSeconds / runs / kQuistrelReceiveDataSeconds;
-        state.counters["us_per_data_s"] = usPerDataSecond;
+        state.counters["us_per_data_s"] = 1e6 * oursSeconds / runs / kQuistrelReceiveDataSeconds;
         state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
+        std::printf("Wireless receive path, %.0f s of 8 channels at 0.001 s in %zu-byte portions: %.1f us a run, the "
+                    "plain loop %.1f us; median ratio %.2f of %zu runs (goal <= %.2f)\n",
+                    kQuistrelReceiveDataSeconds, kQuistrelReceivePortion, 1e6 * oursSeconds / runs,
+                    1e6 * plainSeconds / runs, ratio, ratios.size(), kQuistrelReceiveGoalRatio);
         if (!same)
-            state.SkipWithError("the receiver lost or changed blobs");
+            state.SkipWithError("the receiver lost or changed blobs, or its rings differ from the plain loop's");
         else
-            CheckBenchGoal(state, "BM_QuistrelReceiveBesideMemcpyRing us a second of data", usPerDataSecond,
-                           kQuistrelReceiveGoalUsPerDataSecond, BenchUnit::Microseconds);
+            CheckBenchGoal(state, "BM_QuistrelReceiveBesidePlainUnpack receive over the plain loop", ratio,
+                           kQuistrelReceiveGoalRatio);
     }
     SetBluetoothPlatform(previous);
     SetTraceDumpStream(nullptr);
 }
 // A fixed count: the goal is checked once, on the measured run.
-BENCHMARK(BM_QuistrelReceiveBesideMemcpyRing)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
+BENCHMARK(BM_QuistrelReceiveBesidePlainUnpack)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();
 }

@@ -4,13 +4,14 @@
 // sends them as measurement blobs, the receive path unpacks them into the
 // channel ring, the retrieval takes them from the ring into the run's value
 // column in volts, and the column goes into a document column.  Beside it,
-// the same volts copied into a document column directly.
+// the same data work in a plain loop: the codes packed into blobs of as
+// many samples as the unit's, each with its header and checksum, unpacked
+// again into volts and set into a document column.
 // Timed as processor time of the whole process (the unit's delivery thread
 // too), so the waits for the unit's thread are not counted; "caller_ms" is
-// the retrieving thread's part alone.  Counters:
-// "ratio" (ours / plain, information) and "ns_per_point" (flat from 10,000
-// to 122,752 points).  Goal: ns_per_point at most 500 at both counts, a
-// full memory's run within about 0.06 s of processor time.
+// the retrieving thread's part alone.  The two sides by turns; goal: the
+// median of the runs' ratios ours / plain (the counter "ratio") within a
+// bound per count set so that a retrieval twice as slow misses it.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -41,9 +43,12 @@ namespace
 constexpr uint32_t kQuistrelRetrievalBenchRun = 7;
 constexpr uint8_t kQuistrelRetrievalBenchMask = 0x20;   // acceleration X
 constexpr int kQuistrelRetrievalBenchPerBlob = 123;     // as many as a blob holds
-// The whole process's processor time a point retrieved, the simulated unit's
-// own work and its thread's hand-offs counted with it.
-constexpr double kQuistrelRetrievalBenchGoalNsPerPoint = 500.0;
+// The whole process's processor time of the retrieval over that of the
+// column copy, the median of the runs (the simulated unit's own work and its
+// thread's hand-offs counted with the retrieval): at 10,000 and at 122,752
+// points.
+constexpr double kQuistrelRetrievalBenchGoalSmall = 11.0;
+constexpr double kQuistrelRetrievalBenchGoalFull = 8.8;
 
 double QuistrelRetrievalBenchCpuSeconds()
 {
@@ -88,6 +93,49 @@ private:
     std::atomic<int64_t> fMicroseconds{1000000000};
 };
 
+// The plain loop's blobs: the codes packed as the unit's measurement blobs
+// carry them (8 header bytes, the checksum, two bytes a sample), then read
+// back into volts.
+void QuistrelRetrievalPlainBlobs(const std::vector<uint16_t>& codes, std::vector<uint8_t>* bytes,
+                                 std::vector<double>* volts)
+{
+    bytes->clear();
+    for (size_t first = 0; first < codes.size(); first += kQuistrelRetrievalBenchPerBlob)
+    {
+        const size_t n = std::min<size_t>(kQuistrelRetrievalBenchPerBlob, codes.size() - first);
+        const size_t at = bytes->size();
+        bytes->resize(at + 8 + 2 * n);
+        uint8_t* blob = bytes->data() + at;
+        blob[0] = 0x20;
+        blob[1] = uint8_t(8 + 2 * n);
+        blob[2] = uint8_t(first);
+        blob[4] = uint8_t(first);
+        blob[5] = uint8_t(first >> 8);
+        blob[6] = kQuistrelRetrievalBenchMask;
+        blob[7] = uint8_t(n);
+        uint32_t sum = uint32_t(blob[0]) + blob[1] + blob[2] + blob[4] + blob[5] + blob[6] + blob[7];
+        for (size_t s = 0; s < n; ++s)
+        {
+            blob[8 + 2 * s] = uint8_t(codes[first + s]);
+            blob[9 + 2 * s] = uint8_t(codes[first + s] >> 8);
+            sum += uint32_t(blob[8 + 2 * s]) + blob[9 + 2 * s];
+        }
+        blob[3] = uint8_t(sum);
+    }
+    volts->clear();
+    for (size_t at = 0; at < bytes->size();)
+    {
+        const uint8_t* blob = bytes->data() + at;
+        uint32_t sum = uint32_t(blob[0]) + blob[1] + blob[2];
+        for (size_t k = 4; k < blob[1]; ++k)
+            sum += blob[k];
+        if (uint8_t(sum) == blob[3])
+            for (size_t s = 0; s < blob[7]; ++s)
+                volts->push_back(double(uint32_t(blob[8 + 2 * s] | (blob[9 + 2 * s] << 8)) * 16u) * (5.0 / 65536.0));
+        at += blob[1];
+    }
+}
+
 std::vector<uint16_t> QuistrelRetrievalBenchCodes(uint32_t points)
 {
     std::vector<uint16_t> codes(points);
@@ -96,7 +144,7 @@ std::vector<uint16_t> QuistrelRetrievalBenchCodes(uint32_t points)
     return codes;
 }
 
-void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
+void BM_QuistrelRetrievalBesidePlainBlobs(benchmark::State& state)
 {
     const uint32_t points = uint32_t(state.range(0));
     EnsureBenchAppBrain();
@@ -146,6 +194,10 @@ void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
             volts[i] = codes[i] * 5.0 / 4096.0;
 
         double oursSeconds = 0.0, plainSeconds = 0.0, callerSeconds = 0.0;
+        std::vector<double> ratios;
+        std::vector<uint8_t> plainBytes;
+        std::vector<double> plainVolts;
+        plainVolts.reserve(points);
         bool same = true;
         // Untimed, so that no count (the smallest least of all) pays the
         // first retrieval's one-time costs: both sides once.
@@ -155,7 +207,8 @@ void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
             source->DoRetrieve(true, &runs, &error);
             if (runs.size() == 1 && runs[0].values.size() == 2)
                 ours->SetValues(runs[0].values[1], 0, kValuesEnd);
-            plain->SetValues(volts, 0, kValuesEnd);
+            QuistrelRetrievalPlainBlobs(codes, &plainBytes, &plainVolts);
+            plain->SetValues(plainVolts, 0, kValuesEnd);
         }
         for (auto _ : state)
         {
@@ -167,29 +220,41 @@ void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
             if (runs.size() == 1 && runs[0].values.size() == 2)
                 ours->SetValues(runs[0].values[1], 0, kValuesEnd);
             callerSeconds += QuistrelRetrievalBenchThreadSeconds() - threadStart;
-            oursSeconds += QuistrelRetrievalBenchCpuSeconds() - start;
+            const double oursRun = QuistrelRetrievalBenchCpuSeconds() - start;
+            oursSeconds += oursRun;
             same = same && runs.size() == 1 && runs[0].values.size() == 2 && runs[0].values[1] == volts;
 
             start = QuistrelRetrievalBenchCpuSeconds();
-            plain->SetValues(volts, 0, kValuesEnd);
-            plainSeconds += QuistrelRetrievalBenchCpuSeconds() - start;
+            QuistrelRetrievalPlainBlobs(codes, &plainBytes, &plainVolts);
+            plain->SetValues(plainVolts, 0, kValuesEnd);
+            const double plainRun = QuistrelRetrievalBenchCpuSeconds() - start;
+            plainSeconds += plainRun;
+            if (plainRun > 0.0)
+                ratios.push_back(oursRun / plainRun);
             benchmark::DoNotOptimize(plain);
         }
         SetDialogAnswerHook(nullptr);
         SetQuistrelRetrieveDialogEditor(GQuistrelRetrieveDialogEditor());
-        if (!same)
+        if (same && BenchColumnCells(plain) != volts)
+            state.SkipWithError("the plain loop's column differs from the stored points");
+        else if (!same)
             state.SkipWithError("the retrieved run differs from the stored points");
         const double runs = double(state.iterations());
         state.counters["ours_ms"] = 1e3 * oursSeconds / runs;
         state.counters["plain_ms"] = 1e3 * plainSeconds / runs;
         // The retrieving thread alone: requests, rings into the column.
         state.counters["caller_ms"] = 1e3 * callerSeconds / runs;
-        state.counters["ratio"] = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+        const double ratio = BenchMedian(ratios);
+        const double goal = points <= 10000 ? kQuistrelRetrievalBenchGoalSmall : kQuistrelRetrievalBenchGoalFull;
+        state.counters["ratio"] = ratio;
         state.counters["ns_per_point"] = 1e9 * oursSeconds / runs / double(points);
+        std::printf("Wireless unit's logged run of %u points retrieved: %.3f ms of processor time (%.0f ns a point), "
+                    "the plain loop %.3f ms; median ratio %.2f of %zu runs (goal <= %.1f)\n",
+                    points, 1e3 * oursSeconds / runs, 1e9 * oursSeconds / runs / double(points),
+                    1e3 * plainSeconds / runs, ratio, ratios.size(), goal);
         if (same)
-            CheckBenchGoal(state, "BM_QuistrelRetrievalBesideColumnCopy/" + std::to_string(points) + " ns a point",
-                           1e9 * oursSeconds / runs / double(points), kQuistrelRetrievalBenchGoalNsPerPoint,
-                           BenchUnit::Nanoseconds);
+            CheckBenchGoal(state, "BM_QuistrelRetrievalBesidePlainBlobs/" + std::to_string(points) + " over the plain loop",
+                           ratio, goal);
         coordinator->DeleteAllSensors();
         server->DeleteAllSources();
         DeleteAllPendingMessages();
@@ -198,10 +263,10 @@ void BM_QuistrelRetrievalBesideColumnCopy(benchmark::State& state)
     world->DeleteAllChildren();
 }
 // A fixed count: the goal is checked once, on the measured run.
-BENCHMARK(BM_QuistrelRetrievalBesideColumnCopy)
+BENCHMARK(BM_QuistrelRetrievalBesidePlainBlobs)
     ->Arg(10000)
     ->Arg(122752)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(4)
+    ->Iterations(25)
     ->UseRealTime();
 }

@@ -14,11 +14,10 @@
 // tick into the latest run's columns.  Beside it the same bytes decoded from
 // a buffer in a plain loop (big-endian states and 0.4 us ticks, an edge kept
 // when the level changes, the first state always) and appended with
-// GColumn::AppendValue; the ratio run / append is the counter "ratio"
-// (information: the reference leaves out the commands, the box's stand-in
-// and the handler's work), both sides checked row by row.  Goal: the run's
-// processor time per 1,000 events within 0.5 ms ("cpu_ms_per_1000_events"),
-// 0.05 % of a core at the box's 1,000 events a second.
+// GColumn::AppendValue (the reference leaves out the commands, the box's
+// stand-in and the handler's work), both sides checked row by row.  Goal:
+// the median of the runs' processor-time ratios run / append (the counter
+// "cpu_ratio") within a bound set so that a run twice as slow misses it.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -64,8 +63,8 @@ constexpr int64_t kEventsStepUs = 1000000;
 constexpr int64_t kEventsRepeatEvery = 16;
 constexpr double kEventsTick = 4e-7;
 constexpr double kEventsPeriod = 0.05;
-// The run's processor time per 1,000 events, milliseconds.
-constexpr double kEventsGoalCpuMs = 0.5;
+// The run's processor time over the decode and append's, the median of the runs.
+constexpr double kEventsGoalCpuRatio = 8.5;
 // Timed runs of both sides after one untimed.
 constexpr int kEventsRuns = 200;
 constexpr int kEventsMaxPasses = 1000;
@@ -427,18 +426,22 @@ void BM_TessoraPhotogateEventsBesideDecodeAndAppend(benchmark::State& state)
     state.counters["passes"] = double(run.Passes());
     totals.SetCounters(state);
     const double cpuMsPer1000 = totals.PerRunMilliseconds(totals.runCpuSeconds) * 1000.0 / double(kEventsCount);
+    const double cpuRatio = totals.MedianCpuRatio();
     state.counters["cpu_ms_per_1000_events"] = cpuMsPer1000;
+    state.counters["cpu_ratio"] = cpuRatio;
     std::printf("Photogate on DIG1 alone, %lld events (%zu edges) in %zu ranges of states and times (%zu bytes in %zu "
                 "transfers through the read callback), the digital handler's %d passes (%d pacing sleeps, no time) "
                 "and the coordinator's tick: %.1f us a run (processor %.1f us; passes %.1f us, tick %.1f us); "
-                "decoded from a buffer and appended %.1f us; ratio %.2f; processor %.3f ms per 1,000 events (goal <= %.1f)\n",
+                "decoded from a buffer and appended %.1f us; ratio %.2f; processor %.3f ms per 1,000 events; processor time "
+                "%.2f x the decode and append's, the median of %zu runs (goal <= %.2f)\n",
                 (long long)kEventsCount, rows, run.Ranges(), run.RangeBytes(), run.Transfers(), run.Passes(),
                 run.Sleeps(), totals.PerRunMicroseconds(totals.runSeconds),
                 totals.PerRunMicroseconds(totals.runCpuSeconds), totals.PerRunMicroseconds(totals.passSeconds),
                 totals.PerRunMicroseconds(totals.runSeconds - totals.passSeconds),
-                totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), cpuMsPer1000, kEventsGoalCpuMs);
-    CheckBenchGoal(state, "BM_TessoraPhotogateEventsBesideDecodeAndAppend processor ms per 1,000 events", cpuMsPer1000,
-                   kEventsGoalCpuMs, BenchUnit::Milliseconds);
+                totals.PerRunMicroseconds(totals.referenceSeconds), totals.Ratio(), cpuMsPer1000, cpuRatio,
+                totals.cpuRatios.size(), kEventsGoalCpuRatio);
+    CheckBenchGoal(state, "BM_TessoraPhotogateEventsBesideDecodeAndAppend processor time over the decode and append's",
+                   cpuRatio, kEventsGoalCpuRatio);
 }
 BENCHMARK(BM_TessoraPhotogateEventsBesideDecodeAndAppend)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }   // namespace

@@ -3,8 +3,9 @@
 // " }", CR, LF) arriving in USB transfers of 64 bytes, each appended to a
 // text stream from its source and the complete records read out of it as
 // value vectors; beside strtod of the same numbers over the same text.
-// Both sides run in every iteration; the ratio ours / strtod is the counter
-// "ratio".  Goal: ratio <= 3.
+// Both sides run in every iteration; the median of the iterations' ratios
+// ours / strtod is the counter "ratio".  Goal: at most a bound set so that
+// a stream twice as slow misses it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +27,8 @@ namespace
 constexpr int kTessoraTextRecords = 10000;
 constexpr int kTessoraTextValues = 17;
 constexpr size_t kTessoraTextTransfer = 64;
+// The median ratio to strtod at most this.
+constexpr double kTessoraTextGoal = 2.0;
 
 using TessoraTextClock = std::chrono::steady_clock;
 
@@ -85,6 +88,7 @@ void BM_TessoraTextStatusBesideStrtod(benchmark::State& state)
     GMBLTessoraTextInputStream stream(&source);
     std::vector<double> values;
     double oursSeconds = 0, plainSeconds = 0;
+    std::vector<double> ratios;
     bool same = true;
     for (auto _ : state)
     {
@@ -104,7 +108,8 @@ void BM_TessoraTextStatusBesideStrtod(benchmark::State& state)
                     oursSum += value;
             }
         }
-        oursSeconds += std::chrono::duration<double>(TessoraTextClock::now() - start).count();
+        const double ours = std::chrono::duration<double>(TessoraTextClock::now() - start).count();
+        oursSeconds += ours;
 
         size_t plainCount = 0;
         double plainSum = 0;
@@ -122,14 +127,17 @@ void BM_TessoraTextStatusBesideStrtod(benchmark::State& state)
             ++plainCount;
             p = end;
         }
-        plainSeconds += std::chrono::duration<double>(TessoraTextClock::now() - start).count();
+        const double plain = std::chrono::duration<double>(TessoraTextClock::now() - start).count();
+        plainSeconds += plain;
+        if (plain > 0)
+            ratios.push_back(ours / plain);
         benchmark::DoNotOptimize(plainSum);
         same = same && records == size_t(kTessoraTextRecords) && oursCount == plainCount &&
                plainCount == size_t(kTessoraTextRecords) * kTessoraTextValues && oursSum == plainSum &&
                stream.GetLength() == 0;
     }
     const double runs = double(state.iterations());
-    const double ratio = plainSeconds > 0 ? oursSeconds / plainSeconds : 0;
+    const double ratio = BenchMedian(ratios);
     state.counters["ours_ms"] = 1e3 * oursSeconds / runs;
     state.counters["strtod_ms"] = 1e3 * plainSeconds / runs;
     state.counters["ratio"] = ratio;
@@ -137,7 +145,7 @@ void BM_TessoraTextStatusBesideStrtod(benchmark::State& state)
     if (!same)
         state.SkipWithError("the stream and strtod read different numbers");
     else
-        CheckBenchGoal(state, "BM_TessoraTextStatusBesideStrtod", ratio, 3.0);
+        CheckBenchGoal(state, "BM_TessoraTextStatusBesideStrtod", ratio, kTessoraTextGoal);
 }
 // A fixed count: the goal is checked once, on the measured run.
 BENCHMARK(BM_TessoraTextStatusBesideStrtod)->Unit(benchmark::kMillisecond)->Iterations(25)->UseRealTime();

@@ -27,6 +27,8 @@
 namespace
 {
 constexpr unsigned kRows = 1000000;
+// The import alone over lines and strtod, the median of the runs, at most this.
+constexpr double kImportGoal = 1.3;
 
 // Removes the benchmark's files when the program ends.
 struct FolderRemover
@@ -183,16 +185,22 @@ void BM_CSVImportExportBesideStrtod(benchmark::State& state)
     GDataWorld* world = GetAppBrain()->GetDataWorld();
     double oursSeconds = 0.0, limitSeconds = 0.0;
     double stepSeconds[4] = {0.0, 0.0, 0.0, 0.0};
+    // Each run's import over its lines and strtod, timed a moment apart.
+    std::vector<double> importRatios;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
         const double strtodSum = ReadWithStrtod(path);
         benchmark::DoNotOptimize(strtodSum);
-        limitSeconds += Seconds(start);
+        const double limit = Seconds(start);
+        limitSeconds += limit;
 
+        const double importBefore = stepSeconds[0] + stepSeconds[1] + stepSeconds[2];
         start = std::chrono::steady_clock::now();
         const char* error = ImportAndExport(path, exportPath, stepSeconds) ? nullptr : "import or export failed";
         oursSeconds += Seconds(start);
+        if (limit > 0.0)
+            importRatios.push_back((stepSeconds[0] + stepSeconds[1] + stepSeconds[2] - importBefore) / limit);
 
         state.PauseTiming();
         // The imported numbers are the ones strtod reads, row by row, and
@@ -221,16 +229,17 @@ void BM_CSVImportExportBesideStrtod(benchmark::State& state)
     state.counters["ratio"] = ratio;
     std::printf("CSV of %u rows x 4 columns: import and export %.1f ms, lines and strtod %.1f ms, ratio %.2f\n", kRows,
                 1000.0 * oursSeconds / runs, 1000.0 * limitSeconds / runs, ratio);
-    // The import alone (the goal: at most 2 x lines and strtod).
+    // The import alone: the median of the runs' ratios to lines and strtod.
     const double importSeconds = stepSeconds[0] + stepSeconds[1] + stepSeconds[2];
-    const double importRatio = limitSeconds > 0.0 ? importSeconds / limitSeconds : 0.0;
+    const double importRatio = BenchMedian(importRatios);
     state.counters["import/strtod"] = importRatio;
-    std::printf("  import alone %.1f ms, ratio %.2f (goal <= 2)\n", 1000.0 * importSeconds / runs, importRatio);
+    std::printf("  import alone %.1f ms, median ratio %.2f of %zu runs (goal <= %.2f)\n", 1000.0 * importSeconds / runs,
+                importRatio, importRatios.size(), kImportGoal);
     if (!state.error_occurred())
-        CheckBenchGoal(state, "BM_CSVImportExportBesideStrtod import alone", importRatio, 2.0);
+        CheckBenchGoal(state, "BM_CSVImportExportBesideStrtod import alone", importRatio, kImportGoal);
     std::printf("  steps: load %.1f ms, layout %.1f ms, data %.1f ms, export %.1f ms\n",
                 1000.0 * stepSeconds[0] / runs, 1000.0 * stepSeconds[1] / runs, 1000.0 * stepSeconds[2] / runs,
                 1000.0 * stepSeconds[3] / runs);
 }
-BENCHMARK(BM_CSVImportExportBesideStrtod)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CSVImportExportBesideStrtod)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 }   // namespace

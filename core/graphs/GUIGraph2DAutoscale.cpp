@@ -15,6 +15,7 @@
 #include "core/data/GDataWorld.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
 #include "core/resources/GUnitConversions.h"
 #include "core/foundation/GUtils.h"
 

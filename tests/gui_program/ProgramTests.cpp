@@ -308,7 +308,9 @@ TEST_F(Program, AfterASessionWasKilledTheRecoveryQuestionIsAskedAndOpenBringsThe
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the session ended by itself, " << (WIFSIGNALED(status) ? "signal " : "status ")
+        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)) << "; its report: " << ReadFileBytes(report);
     const std::string recovery = fRun.TempFolder() + Key(L"IDSX_QK_AUTOSAVE_FILE_NAME");
     ASSERT_TRUE(std::filesystem::exists(recovery)) << "the session left its recovery file";
     ASSERT_TRUE(std::filesystem::exists(recovery + ".bin"));

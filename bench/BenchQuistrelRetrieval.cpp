@@ -8,7 +8,8 @@
 // many samples as the unit's, each with its header and checksum, unpacked
 // again into volts and set into a document column.
 // Timed as processor time of the whole process (the unit's delivery thread
-// too), so the waits for the unit's thread are not counted; "caller_ms" is
+// too, not the threads earlier benchmarks left), so the waits for the
+// unit's thread are not counted; "caller_ms" is
 // the retrieving thread's part alone.  The two sides by turns; goal: the
 // median of the runs' ratios ours / plain (the counter "ratio") within a
 // bound per count set so that a retrieval twice as slow misses it.
@@ -17,12 +18,18 @@
 #include "bench/BenchSupport.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <thread>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
@@ -50,12 +57,68 @@ constexpr int kQuistrelRetrievalBenchPerBlob = 123;     // as many as a blob hol
 constexpr double kQuistrelRetrievalBenchGoalSmall = 11.0;
 constexpr double kQuistrelRetrievalBenchGoalFull = 8.8;
 
-double QuistrelRetrievalBenchCpuSeconds()
+// The threads the process already had (in a whole run, earlier
+// benchmarks' leftovers), the benchmark's own excepted: no part of the
+// retrieval, though the process's clock counts them.
+std::vector<pid_t> QuistrelRetrievalBenchEarlierThreads()
 {
+    std::vector<pid_t> tids;
+    const pid_t self = pid_t(syscall(SYS_gettid));
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error))
+    {
+        const pid_t tid = pid_t(std::strtol(entry.path().filename().c_str(), nullptr, 10));
+        if (tid > 0 && tid != self)
+            tids.push_back(tid);
+    }
+    return tids;
+}
+
+// A thread's processor clock, by its ID (as the kernel numbers them).
+double QuistrelRetrievalBenchThreadClock(pid_t tid)
+{
+    const clockid_t clock = clockid_t((~uint32_t(tid) << 3) | 6u);
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    if (clock_gettime(clock, &now) != 0)
+        return NAN;
     return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
+
+// The process's processor time less that of the earlier threads.
+class QuistrelRetrievalBenchCpu
+{
+public:
+    explicit QuistrelRetrievalBenchCpu(std::vector<pid_t> earlier) : fEarlier(std::move(earlier)) {}
+    void Start()
+    {
+        fStart = ProcessSeconds();
+        fEarlierStart.clear();
+        for (pid_t tid : fEarlier)
+            fEarlierStart.push_back(QuistrelRetrievalBenchThreadClock(tid));
+    }
+    double Seconds() const
+    {
+        double seconds = ProcessSeconds() - fStart;
+        for (size_t i = 0; i < fEarlier.size(); ++i)
+        {
+            const double now = QuistrelRetrievalBenchThreadClock(fEarlier[i]);
+            if (std::isfinite(now) && std::isfinite(fEarlierStart[i]))
+                seconds -= now - fEarlierStart[i];
+        }
+        return seconds;
+    }
+
+private:
+    static double ProcessSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+    }
+    std::vector<pid_t> fEarlier;
+    std::vector<double> fEarlierStart;
+    double fStart = 0.0;
+};
 
 double QuistrelRetrievalBenchThreadSeconds()
 {
@@ -153,6 +216,7 @@ void BM_QuistrelRetrievalBesidePlainBlobs(benchmark::State& state)
     GDataWorld* world = GetAppBrain()->GetDataWorld();
     world->DeleteAllChildren();
     GMBLBrain* coordinator = GetAppBrain()->GetMBLBrain();
+    QuistrelRetrievalBenchCpu cpu(QuistrelRetrievalBenchEarlierThreads());
     {
         SimulatedQuistrelUnit unit;
         QuistrelRetrievalBenchClock clock(&unit);
@@ -212,7 +276,7 @@ void BM_QuistrelRetrievalBesidePlainBlobs(benchmark::State& state)
         }
         for (auto _ : state)
         {
-            double start = QuistrelRetrievalBenchCpuSeconds();
+            cpu.Start();
             const double threadStart = QuistrelRetrievalBenchThreadSeconds();
             std::vector<RemoteRunData> runs;
             cppstring error;
@@ -220,14 +284,14 @@ void BM_QuistrelRetrievalBesidePlainBlobs(benchmark::State& state)
             if (runs.size() == 1 && runs[0].values.size() == 2)
                 ours->SetValues(runs[0].values[1], 0, kValuesEnd);
             callerSeconds += QuistrelRetrievalBenchThreadSeconds() - threadStart;
-            const double oursRun = QuistrelRetrievalBenchCpuSeconds() - start;
+            const double oursRun = cpu.Seconds();
             oursSeconds += oursRun;
             same = same && runs.size() == 1 && runs[0].values.size() == 2 && runs[0].values[1] == volts;
 
-            start = QuistrelRetrievalBenchCpuSeconds();
+            cpu.Start();
             QuistrelRetrievalPlainBlobs(codes, &plainBytes, &plainVolts);
             plain->SetValues(plainVolts, 0, kValuesEnd);
-            const double plainRun = QuistrelRetrievalBenchCpuSeconds() - start;
+            const double plainRun = cpu.Seconds();
             plainSeconds += plainRun;
             if (plainRun > 0.0)
                 ratios.push_back(oursRun / plainRun);

@@ -91,14 +91,14 @@ public:
     explicit QuistrelRetrievalBenchCpu(std::vector<pid_t> earlier) : fEarlier(std::move(earlier)) {}
     void Start()
     {
-        fStart = ProcessSeconds();
+        fStart = BenchProcessCpuSeconds();
         fEarlierStart.clear();
         for (pid_t tid : fEarlier)
             fEarlierStart.push_back(QuistrelRetrievalBenchThreadClock(tid));
     }
     double Seconds() const
     {
-        double seconds = ProcessSeconds() - fStart;
+        double seconds = BenchProcessCpuSeconds() - fStart;
         for (size_t i = 0; i < fEarlier.size(); ++i)
         {
             const double now = QuistrelRetrievalBenchThreadClock(fEarlier[i]);
@@ -109,23 +109,10 @@ public:
     }
 
 private:
-    static double ProcessSeconds()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-        return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
-    }
     std::vector<pid_t> fEarlier;
     std::vector<double> fEarlierStart;
     double fStart = 0.0;
 };
-
-double QuistrelRetrievalBenchThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
-}
 
 // The clock seam at a time only the program's sleeps move; each sleep waits
 // until the unit has delivered what it sent.
@@ -277,13 +264,13 @@ void BM_QuistrelRetrievalBesidePlainBlobs(benchmark::State& state)
         for (auto _ : state)
         {
             cpu.Start();
-            const double threadStart = QuistrelRetrievalBenchThreadSeconds();
+            const double threadStart = BenchThreadCpuSeconds();
             std::vector<RemoteRunData> runs;
             cppstring error;
             source->DoRetrieve(true, &runs, &error);
             if (runs.size() == 1 && runs[0].values.size() == 2)
                 ours->SetValues(runs[0].values[1], 0, kValuesEnd);
-            callerSeconds += QuistrelRetrievalBenchThreadSeconds() - threadStart;
+            callerSeconds += BenchThreadCpuSeconds() - threadStart;
             const double oursRun = cpu.Seconds();
             oursSeconds += oursRun;
             same = same && runs.size() == 1 && runs[0].values.size() == 2 && runs[0].values[1] == volts;

@@ -37,8 +37,6 @@ namespace
 {
 // A refresh twice as slow misses it (see bench/README.md).
 constexpr double kInterfaceWindowBenchGoal = 2.3;
-// The site's picture: 50 pixels less the default inset of 12.
-constexpr int kInterfaceWindowBenchPicture = 38;
 
 void DrainInterfaceWindowBench()
 {

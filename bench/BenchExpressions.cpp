@@ -91,14 +91,14 @@ struct Formula
 const Formula kFormulas[] = {
     {"A*sin(B)+C^2/2", L"!11.*sin(!12.)+!13.^2/2", "A*sin(B)+C^2/2",
      [](const Columns& d, std::vector<double>& out) {
-         for (size_t i = 0; i < kRows; ++i)
+         for (size_t i = 0; i < out.size(); ++i)
              out[i] = d.a[i] * std::sin(d.b[i]) + d.c[i] * d.c[i] / 2;
      }},
     // Energy of a mass A at speed B and height C: arithmetic only, where
     // every pass over the rows shows.
     {"0.5*A*B^2+9.81*A*C", L"0.5*!11.*!12.^2+9.81*!11.*!13.", "0.5*A*B^2+9.81*A*C",
      [](const Columns& d, std::vector<double>& out) {
-         for (size_t i = 0; i < kRows; ++i)
+         for (size_t i = 0; i < out.size(); ++i)
              out[i] = 0.5 * d.a[i] * d.b[i] * d.b[i] + 9.81 * d.a[i] * d.c[i];
      }},
 };
@@ -395,6 +395,86 @@ void BM_ExpressionRatios(benchmark::State& state)
     DeleteTree(tree);
 }
 BENCHMARK(BM_ExpressionRatios)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same two ways over columns short enough that both stay in the
+// processor's cache (4 x 128 KiB), each run kInCacheRepeats times a turn:
+// the evaluation's own work beside the loop's, which the memory's speed
+// and other processes' use of it leave out.  The figure: the median of the
+// 31 turns' ratios; goal: an evaluation twice as slow misses it.
+constexpr size_t kInCacheRows = 16384;
+constexpr int kInCacheRepeats = 40;
+constexpr double kInCacheGoals[] = {1.6, 3.8};
+
+void BM_ExpressionRatiosInCache(benchmark::State& state)
+{
+    const Formula& formula = kFormulas[state.range(0)];
+    state.SetLabel(formula.name);
+    GTreeNode* tree = ParseOnce(formula);
+    if (tree == nullptr)
+    {
+        state.SkipWithError("the expression does not parse");
+        return;
+    }
+    Columns data;
+    data.a.assign(Data().a.begin(), Data().a.begin() + kInCacheRows);
+    data.b.assign(Data().b.begin(), Data().b.begin() + kInCacheRows);
+    data.c.assign(Data().c.begin(), Data().c.begin() + kInCacheRows);
+    std::vector<GColumnInput> inputs(3);
+    inputs[0].columnID = kColumnA;
+    inputs[0].values = data.a;
+    inputs[1].columnID = kColumnB;
+    inputs[1].values = data.b;
+    inputs[2].columnID = kColumnC;
+    inputs[2].values = data.c;
+    std::vector<double> ours, loop(kInCacheRows);
+    std::vector<double> ratios;
+    double oursMs = 0.0, loopMs = 0.0;
+    for (auto _ : state)
+    {
+        for (int turn = 0; turn < 31; ++turn)
+        {
+            double start = ProcessMilliseconds();
+            for (int r = 0; r < kInCacheRepeats; ++r)
+            {
+                GTreeValue value;
+                EvaluateTree(tree, inputs, &value);
+                ours = std::move(value.values);
+                benchmark::DoNotOptimize(ours.data());
+            }
+            const double oursTurn = ProcessMilliseconds() - start;
+            start = ProcessMilliseconds();
+            for (int r = 0; r < kInCacheRepeats; ++r)
+            {
+                std::vector<double> result(kInCacheRows);
+                formula.loop(data, result);
+                benchmark::DoNotOptimize(result.data());
+                loop = std::move(result);
+            }
+            const double loopTurn = ProcessMilliseconds() - start;
+            oursMs += oursTurn;
+            loopMs += loopTurn;
+            if (loopTurn > 0.0)
+                ratios.push_back(oursTurn / loopTurn);
+        }
+    }
+    DeleteTree(tree);
+    const double ratio = BenchMedian(ratios);
+    const double goal = kInCacheGoals[state.range(0)];
+    state.counters["kelmora_ms"] = oursMs / double(ratios.size());
+    state.counters["loop_ms"] = loopMs / double(ratios.size());
+    state.counters["kelmora_per_loop"] = ratio;
+    std::printf("%-22s in cache, %zu rows x %d: kelmora %.3f ms  loop %.3f ms a turn, median ratio %.2f (goal <= %.2f)\n",
+                formula.name, kInCacheRows, kInCacheRepeats, oursMs / double(ratios.size()),
+                loopMs / double(ratios.size()), ratio, goal);
+    bool same = ours.size() == kInCacheRows;
+    for (size_t i = 0; same && i < kInCacheRows; ++i)
+        same = std::fabs(ours[i] - loop[i]) <= 1e-12 * std::fabs(loop[i]) + 1e-12;
+    if (!same)
+        state.SkipWithError("the evaluation and the loop disagree");
+    else
+        CheckBenchGoal(state, std::string("BM_ExpressionRatiosInCache ") + formula.name, ratio, goal);
+}
+BENCHMARK(BM_ExpressionRatiosInCache)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The derivative of y by x at every row as its definition gives it: the
 // weighted mean of the difference quotients over 1 ... h rows each side

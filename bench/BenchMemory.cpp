@@ -10,12 +10,10 @@
 // runs here, quietly, for what it leaves to the benchmarks after it.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFreshCopy.h"
 #include "bench/BenchSupport.h"
 
 #include <malloc.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +26,6 @@
 #include <vector>
 
 #include <unistd.h>
-
-extern char** environ;
 
 #include "core/app/GApplicationBrain.h"
 #include "core/app/GDocument.h"
@@ -61,160 +57,6 @@ constexpr double kCells = double(kRows) * kColumns;
 constexpr double kColumnGoal = 16.0;
 constexpr double kRunGoal = 24.0;
 constexpr double kPeakGoal = 1.5;
-
-// --- The fresh copy of the program ----------------------------------------------------------
-
-// Set in the copy: the file its figures, goals and errors go to.
-constexpr const char* kFreshResults = "KELMORA_BENCH_MEMORY_RESULTS";
-
-// True in the program's own process while a memory benchmark's body runs
-// there for what it leaves behind: its figures and errors are the copy's.
-bool gQuiet = false;
-
-// What the copy recorded, one line each: "say", "counter", "goal" or "error"
-// and their fields, tab-separated.
-void Record(const std::string& line)
-{
-    if (const char* path = std::getenv(kFreshResults))
-        if (FILE* file = std::fopen(path, "a"))
-        {
-            std::fprintf(file, "%s\n", line.c_str());
-            std::fclose(file);
-        }
-}
-
-void Say(const std::string& text)
-{
-    if (gQuiet)
-        return;
-    std::printf("%s\n", text.c_str());
-    Record("say\t" + text);
-}
-
-void Counter(benchmark::State& state, const std::string& name, double value)
-{
-    if (gQuiet)
-        return;
-    state.counters[name] = value;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    Record("counter\t" + name + "\t" + text);
-}
-
-void Goal(benchmark::State& state, const std::string& what, double figure, double goal,
-          BenchUnit unit = BenchUnit::Ratio)
-{
-    if (gQuiet)
-        return;
-    char text[96];
-    std::snprintf(text, sizeof text, "%.17g\t%.17g\t%d", figure, goal, int(unit));
-    Record("goal\t" + what + "\t" + text);
-    CheckBenchGoal(state, what, figure, goal, unit);
-}
-
-void Fail(benchmark::State& state, const std::string& error)
-{
-    if (gQuiet)
-        return;
-    Record("error\t" + error);
-    state.SkipWithError(error.c_str());
-}
-
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
-// In the program's own process the benchmark's body runs quietly, for what
-// it leaves behind for the benchmarks after it; then the benchmark `name`
-// runs in a fresh copy of the program, and the copy's figures, goals and
-// errors are taken as this run's.  In the copy it runs as it is.
-class FreshCopy
-{
-public:
-    FreshCopy(benchmark::State& state, const char* name)
-        : fState(state), fName(name), fParent(std::getenv(kFreshResults) == nullptr)
-    {
-        gQuiet = fParent;
-    }
-    ~FreshCopy()
-    {
-        gQuiet = false;
-        if (fParent)
-            Run(fState, fName);
-    }
-
-private:
-    static void Run(benchmark::State& state, const char* name)
-    {
-        char self[4096];
-        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-        if (length <= 0)
-        {
-            state.SkipWithError("the benchmark program's own file is not found");
-            return;
-        }
-        self[length] = '\0';
-        const std::string folder = MakeBenchFolder("kelmora-bench-memory-copy");
-        const std::string results = folder + "results.txt";
-        const std::string log = folder + "output.txt";
-        std::string filter = std::string("--benchmark_filter=^") + name + "/";
-        std::vector<char*> args{self, filter.data(), nullptr};
-        std::vector<std::string> settings{std::string(kFreshResults) + "=" + results};
-        for (char** e = environ; *e != nullptr; ++e)
-            if (std::strncmp(*e, kFreshResults, std::strlen(kFreshResults)) != 0)
-                settings.push_back(*e);
-        std::vector<char*> env;
-        for (std::string& setting : settings)
-            env.push_back(setting.data());
-        env.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, self, &actions, nullptr, args.data(), env.data());
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        if (spawned != 0 || waitpid(child, &status, 0) != child || WIFSIGNALED(status))
-            state.SkipWithError("the fresh copy of the benchmark program did not run to its end");
-        else
-        {
-            std::ifstream file(results);
-            std::string line;
-            bool figures = false;
-            while (std::getline(file, line))
-            {
-                const std::vector<std::string> f = Fields(line);
-                if (f[0] == "say" && f.size() == 2)
-                    std::printf("%s\n", f[1].c_str());
-                else if (f[0] == "counter" && f.size() == 3)
-                    state.counters[f[1]] = std::atof(f[2].c_str());
-                else if (f[0] == "goal" && f.size() == 5)
-                {
-                    CheckBenchGoal(state, f[1], std::atof(f[2].c_str()), std::atof(f[3].c_str()),
-                                   BenchUnit(std::atoi(f[4].c_str())));
-                    figures = true;
-                }
-                else if (f[0] == "error" && f.size() == 2)
-                    state.SkipWithError(f[1].c_str());
-            }
-            if (!figures)
-                state.SkipWithError("the fresh copy of the benchmark program measured nothing");
-        }
-        std::remove(results.c_str());
-        std::remove(log.c_str());
-        rmdir(folder.c_str());
-    }
-    benchmark::State& fState;
-    const char* fName;
-    bool fParent;
-};
 
 double Value(uint32_t column, uint32_t row) { return double(row) * 0.001 + double(column) * 100.0 + 0.5; }
 
@@ -320,26 +162,26 @@ void Report(benchmark::State& state, const char* what, double cellBytes, double 
 {
     const double perCell = cellBytes / cells;
     const double keptPerCell = keptBytes / cells;
-    Counter(state, "cell_bytes", perCell);
-    Counter(state, "kept_bytes", keptPerCell);
-    Counter(state, "kept/double", keptPerCell / 8.0);
-    Counter(state, "peak/kept", figures.PeakOverKept());
+    BenchFreshCounter(state, "cell_bytes", perCell);
+    BenchFreshCounter(state, "kept_bytes", keptPerCell);
+    BenchFreshCounter(state, "kept/double", keptPerCell / 8.0);
+    BenchFreshCounter(state, "peak/kept", figures.PeakOverKept());
     char text[512];
     std::snprintf(text, sizeof text,
                   "%s: cells %.2f bytes a cell (goal <= %.0f), heap kept %.2f bytes a cell (goal <= %.0f), "
                   "%.2f x a double; resident peak %.2f x what was kept (goal <= %.1f)",
                   what, perCell, kColumnGoal, keptPerCell, keptGoal, keptPerCell / 8.0, figures.PeakOverKept(),
                   kPeakGoal);
-    Say(text);
-    Goal(state, std::string(what) + ": cell bytes", perCell, kColumnGoal, BenchUnit::Bytes);
-    Goal(state, std::string(what) + ": resident peak over what was kept", figures.PeakOverKept(), kPeakGoal);
+    BenchFreshSay(text);
+    BenchFreshGoal(state, std::string(what) + ": cell bytes", perCell, kColumnGoal, BenchUnit::Bytes);
+    BenchFreshGoal(state, std::string(what) + ": resident peak over what was kept", figures.PeakOverKept(), kPeakGoal);
 }
 
 // --- An opened document ----------------------------------------------------------------------
 
 void BM_MemoryOfAnOpenedMillionRowDocument(benchmark::State& state)
 {
-    FreshCopy fresh(state, "BM_MemoryOfAnOpenedMillionRowDocument");
+    BenchFreshCopy fresh(state, "BM_MemoryOfAnOpenedMillionRowDocument");
     EnsureBenchAppBrain();
     const std::string folder = MakeBenchFolder("kelmora-bench-memory");
     const std::string settings = UseBenchFileCompression(folder, false);
@@ -359,7 +201,7 @@ void BM_MemoryOfAnOpenedMillionRowDocument(benchmark::State& state)
         GFileRef target(ConvertUTF8ToWide(path), 0);
         cppstring name = L"million";
         if (!document->DoSaveCurrentFile(0, false, &target, name, true, false))
-            Fail(state, "the document was not saved");
+            BenchFreshFail(state, "the document was not saved");
         world->DeleteAllChildren();
         DeliverAllPendingMessages();
     }
@@ -370,7 +212,7 @@ void BM_MemoryOfAnOpenedMillionRowDocument(benchmark::State& state)
         const bool read = ReadBenchDocumentFile(document, path);
         figures.Stop();
         if (!read || !HoldsTheValues(world, kColumns, Value))
-            Fail(state, "the opened document does not hold the saved values");
+            BenchFreshFail(state, "the opened document does not hold the saved values");
         Report(state, "Opened document of 10^6 x 4", CellBytes(world), figures.Kept(), kCells, figures, kColumnGoal);
         world->DeleteAllChildren();
         DeliverAllPendingMessages();
@@ -383,7 +225,7 @@ BENCHMARK(BM_MemoryOfAnOpenedMillionRowDocument)->Unit(benchmark::kMillisecond)-
 
 void BM_MemoryOfAnImportedMillionRowTextFile(benchmark::State& state)
 {
-    FreshCopy fresh(state, "BM_MemoryOfAnImportedMillionRowTextFile");
+    BenchFreshCopy fresh(state, "BM_MemoryOfAnImportedMillionRowTextFile");
     EnsureBenchAppBrain();
     GetBenchDocument();
     const std::string folder = MakeBenchFolder("kelmora-bench-memory");
@@ -417,7 +259,7 @@ void BM_MemoryOfAnImportedMillionRowTextFile(benchmark::State& state)
         DeliverAllPendingMessages();
         figures.Stop();
         if (!imported || !HoldsTheValues(world, kColumns, Value))
-            Fail(state, "the imported data set does not hold the file's values");
+            BenchFreshFail(state, "the imported data set does not hold the file's values");
         Report(state, "Imported text file of 10^6 x 4", CellBytes(world), figures.Kept(), kCells, figures,
                kColumnGoal);
         world->DeleteAllChildren();
@@ -502,12 +344,12 @@ double ColumnBytes(const std::vector<GColumn*>& columns)
 // The whole run's bytes a cell, graph and table included, against the goal.
 void CheckRunGoal(benchmark::State& state, const char* name, double keptBytes, double cells)
 {
-    Goal(state, std::string(name) + " heap kept a cell", keptBytes / cells, kRunGoal, BenchUnit::Bytes);
+    BenchFreshGoal(state, std::string(name) + " heap kept a cell", keptBytes / cells, kRunGoal, BenchUnit::Bytes);
 }
 
 void BM_MemoryOfACollectedMillionRowRun(benchmark::State& state)
 {
-    FreshCopy fresh(state, "BM_MemoryOfACollectedMillionRowRun");
+    BenchFreshCopy fresh(state, "BM_MemoryOfACollectedMillionRowRun");
     EnsureBenchAppBrain();
     GDataWorld* world = nullptr;
     GPage* page = EmptyBenchPageWithoutCanvas(&world);
@@ -530,7 +372,7 @@ void BM_MemoryOfACollectedMillionRowRun(benchmark::State& state)
         figures.Stop();
 
         if (!HoldsTheValues(world, 4, RunValue))
-            Fail(state, "the run does not hold the collected values");
+            BenchFreshFail(state, "the run does not hold the collected values");
         Report(state, "Collected run of 10^6 rows x (time + 3 sensors), with a graph and a table", ColumnBytes(columns),
                figures.Kept(), kCells, figures, kRunGoal);
         CheckRunGoal(state, "BM_MemoryOfACollectedMillionRowRun", figures.Kept(), kCells);
@@ -591,7 +433,7 @@ bool HoldsTheBoxRun(const std::vector<GColumn*>& columns, const std::vector<std:
 
 void BM_MemoryOfABoxRunWithAMotionDetector(benchmark::State& state)
 {
-    FreshCopy fresh(state, "BM_MemoryOfABoxRunWithAMotionDetector");
+    BenchFreshCopy fresh(state, "BM_MemoryOfABoxRunWithAMotionDetector");
     EnsureBenchAppBrain();
     GDataWorld* world = nullptr;
     GPage* page = EmptyBenchPageWithoutCanvas(&world);
@@ -622,7 +464,7 @@ void BM_MemoryOfABoxRunWithAMotionDetector(benchmark::State& state)
         position->Broadcast(kMsgCellsChanged, position);
         DeliverAllPendingMessages();
         if (!HoldsTheBoxRun(columns, ticked))
-            Fail(state, "the run does not hold the collected values or its derivatives");
+            BenchFreshFail(state, "the run does not hold the collected values or its derivatives");
         Report(state, "Box real-time run of 5 x 10^5 rows x (time + 2 sensors + a motion detector's 3 columns), with a graph and a table",
                ColumnBytes(columns), figures.Kept(), cells, figures, kRunGoal);
         CheckRunGoal(state, "BM_MemoryOfABoxRunWithAMotionDetector", figures.Kept(), cells);
@@ -643,7 +485,7 @@ constexpr uint32_t kStoredRuns = 80;
 // the latest run.
 void BM_MemoryOfStoredFastRuns(benchmark::State& state)
 {
-    FreshCopy fresh(state, "BM_MemoryOfStoredFastRuns");
+    BenchFreshCopy fresh(state, "BM_MemoryOfStoredFastRuns");
     EnsureBenchAppBrain();
     GDataWorld* world = nullptr;
     GPage* page = EmptyBenchPageWithoutCanvas(&world);
@@ -699,7 +541,7 @@ void BM_MemoryOfStoredFastRuns(benchmark::State& state)
             }
         }
         if (!whole)
-            Fail(state, "a stored run does not hold its values, or the graph has no trace of it");
+            BenchFreshFail(state, "a stored run does not hold its values, or the graph has no trace of it");
         Report(state, "80 stored fast runs of 3,071 rows x (time + 3 sensors), each a new trace, with a graph and a table",
                columnBytes, figures.Kept(), cells, figures, kRunGoal);
         CheckRunGoal(state, "BM_MemoryOfStoredFastRuns", figures.Kept(), cells);

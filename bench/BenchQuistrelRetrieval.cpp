@@ -12,9 +12,13 @@
 // unit's thread are not counted; "caller_ms" is
 // the retrieving thread's part alone.  The two sides by turns; goal: the
 // median of the runs' ratios ours / plain (the counter "ratio") within a
-// bound per count set so that a retrieval twice as slow misses it.
+// bound per count set so that a retrieval twice as slow misses it.  Each
+// count runs in a fresh copy of the benchmark program: in a whole run the
+// heap and the process that earlier benchmarks left moved the ratio at
+// 122,752 points from 5-6.5 to 7.9-12.4.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFreshCopy.h"
 #include "bench/BenchSupport.h"
 
 #include <algorithm>
@@ -25,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -55,7 +60,7 @@ constexpr int kQuistrelRetrievalBenchPerBlob = 123;     // as many as a blob hol
 // thread's hand-offs counted with the retrieval): at 10,000 and at 122,752
 // points.
 constexpr double kQuistrelRetrievalBenchGoalSmall = 11.0;
-constexpr double kQuistrelRetrievalBenchGoalFull = 8.8;
+constexpr double kQuistrelRetrievalBenchGoalFull = 8.0;
 
 // The threads the process already had (in a whole run, earlier
 // benchmarks' leftovers), the benchmark's own excepted: no part of the
@@ -197,6 +202,7 @@ std::vector<uint16_t> QuistrelRetrievalBenchCodes(uint32_t points)
 void BM_QuistrelRetrievalBesidePlainBlobs(benchmark::State& state)
 {
     const uint32_t points = uint32_t(state.range(0));
+    BenchFreshCopy fresh(state, "BM_QuistrelRetrievalBesidePlainBlobs/" + std::to_string(points));
     EnsureBenchAppBrain();
     GetBenchDocument();
     RegisterDeviceSourceClasses();
@@ -229,7 +235,7 @@ void BM_QuistrelRetrievalBesidePlainBlobs(benchmark::State& state)
         DeleteAllPendingMessages();
         if (source == nullptr)
         {
-            state.SkipWithError("the wireless system's source did not connect to the unit");
+            BenchFreshFail(state, "the wireless system's source did not connect to the unit");
             server->DeleteAllSources();
             return;
         }
@@ -287,24 +293,27 @@ void BM_QuistrelRetrievalBesidePlainBlobs(benchmark::State& state)
         SetDialogAnswerHook(nullptr);
         SetQuistrelRetrieveDialogEditor(GQuistrelRetrieveDialogEditor());
         if (same && BenchColumnCells(plain) != volts)
-            state.SkipWithError("the plain loop's column differs from the stored points");
+            BenchFreshFail(state, "the plain loop's column differs from the stored points");
         else if (!same)
-            state.SkipWithError("the retrieved run differs from the stored points");
+            BenchFreshFail(state, "the retrieved run differs from the stored points");
         const double runs = double(state.iterations());
-        state.counters["ours_ms"] = 1e3 * oursSeconds / runs;
-        state.counters["plain_ms"] = 1e3 * plainSeconds / runs;
+        BenchFreshCounter(state, "ours_ms", 1e3 * oursSeconds / runs);
+        BenchFreshCounter(state, "plain_ms", 1e3 * plainSeconds / runs);
         // The retrieving thread alone: requests, rings into the column.
-        state.counters["caller_ms"] = 1e3 * callerSeconds / runs;
+        BenchFreshCounter(state, "caller_ms", 1e3 * callerSeconds / runs);
         const double ratio = BenchMedian(ratios);
         const double goal = points <= 10000 ? kQuistrelRetrievalBenchGoalSmall : kQuistrelRetrievalBenchGoalFull;
-        state.counters["ratio"] = ratio;
-        state.counters["ns_per_point"] = 1e9 * oursSeconds / runs / double(points);
-        std::printf("Wireless unit's logged run of %u points retrieved: %.3f ms of processor time (%.0f ns a point), "
-                    "the plain loop %.3f ms; median ratio %.2f of %zu runs (goal <= %.1f)\n",
-                    points, 1e3 * oursSeconds / runs, 1e9 * oursSeconds / runs / double(points),
-                    1e3 * plainSeconds / runs, ratio, ratios.size(), goal);
+        BenchFreshCounter(state, "ratio", ratio);
+        BenchFreshCounter(state, "ns_per_point", 1e9 * oursSeconds / runs / double(points));
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "Wireless unit's logged run of %u points retrieved: %.3f ms of processor time (%.0f ns a point), "
+                      "the plain loop %.3f ms; median ratio %.2f of %zu runs (goal <= %.1f)",
+                      points, 1e3 * oursSeconds / runs, 1e9 * oursSeconds / runs / double(points),
+                      1e3 * plainSeconds / runs, ratio, ratios.size(), goal);
+        BenchFreshSay(line);
         if (same)
-            CheckBenchGoal(state, "BM_QuistrelRetrievalBesidePlainBlobs/" + std::to_string(points) + " over the plain loop",
+            BenchFreshGoal(state, "BM_QuistrelRetrievalBesidePlainBlobs/" + std::to_string(points) + " over the plain loop",
                            ratio, goal);
         coordinator->DeleteAllSensors();
         server->DeleteAllSources();

@@ -110,6 +110,17 @@ GTreeNode* ParseOnce(const Formula& formula)
     return ParseExpression(formula.kelmora);
 }
 
+// The benchmark's formula parsed, labelled; null, the benchmark ended with
+// an error, when it does not parse.
+GTreeNode* ParseForBenchmark(benchmark::State& state, const Formula& formula)
+{
+    state.SetLabel(formula.name);
+    GTreeNode* tree = ParseOnce(formula);
+    if (tree == nullptr)
+        state.SkipWithError("the expression does not parse");
+    return tree;
+}
+
 // Every row of the result equals the formula's hand-written loop, to rounding.
 bool AgreesWithLoop(const Formula& formula, const std::vector<double>& out)
 {
@@ -237,13 +248,9 @@ void SetRowCounters(benchmark::State& state)
 void BM_ExpressionKelmora(benchmark::State& state)
 {
     const Formula& formula = kFormulas[state.range(0)];
-    state.SetLabel(formula.name);
-    GTreeNode* tree = ParseOnce(formula);
+    GTreeNode* tree = ParseForBenchmark(state, formula);
     if (tree == nullptr)
-    {
-        state.SkipWithError("the expression does not parse");
         return;
-    }
     std::vector<double> out;
     for (auto _ : state)
     {
@@ -353,13 +360,9 @@ void BestByTurns(const std::function<void()>& first, const std::function<void()>
 void BM_ExpressionRatios(benchmark::State& state)
 {
     const Formula& formula = kFormulas[state.range(0)];
-    state.SetLabel(formula.name);
-    GTreeNode* tree = ParseOnce(formula);
+    GTreeNode* tree = ParseForBenchmark(state, formula);
     if (tree == nullptr)
-    {
-        state.SkipWithError("the expression does not parse");
         return;
-    }
     std::vector<double> kelmora, loop;
     double tKelmora = 0, tLoop = 0;
     for (auto _ : state)
@@ -408,13 +411,9 @@ constexpr double kInCacheGoals[] = {1.6, 3.8};
 void BM_ExpressionRatiosInCache(benchmark::State& state)
 {
     const Formula& formula = kFormulas[state.range(0)];
-    state.SetLabel(formula.name);
-    GTreeNode* tree = ParseOnce(formula);
+    GTreeNode* tree = ParseForBenchmark(state, formula);
     if (tree == nullptr)
-    {
-        state.SkipWithError("the expression does not parse");
         return;
-    }
     Columns data;
     data.a.assign(Data().a.begin(), Data().a.begin() + kInCacheRows);
     data.b.assign(Data().b.begin(), Data().b.begin() + kInCacheRows);

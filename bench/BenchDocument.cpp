@@ -154,6 +154,6 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
 void BM_DocumentPlainBesideCLibrary(benchmark::State& state) { SaveAndOpen(state, false); }
 void BM_DocumentGzipBesideZlib(benchmark::State& state) { SaveAndOpen(state, true); }
 
-BENCHMARK(BM_DocumentPlainBesideCLibrary)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_DocumentGzipBesideZlib)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DocumentPlainBesideCLibrary)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+BENCHMARK(BM_DocumentGzipBesideZlib)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 }   // namespace

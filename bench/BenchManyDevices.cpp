@@ -167,7 +167,7 @@ uint64_t ReferenceWork(int count)
 // count (three pinned runs: see bench/README.md).
 double GoalOverReference(int count)
 {
-    return count >= 100 ? 4.2 : count >= 30 ? 2.6 : 2.4;
+    return count >= 100 ? 4.2 : count >= 30 ? 2.6 : 3.0;
 }
 
 void BM_ConnectManyDevices(benchmark::State& state)

@@ -9,8 +9,12 @@
 // stored points, by turns.  Both sides are checked value by value.  Goal:
 // the median of the runs' download / direct ratios (the counter "ratio")
 // within a bound per link set so that a download twice as slow misses it.
+// Each link runs in a fresh copy of the benchmark program: in whole runs what
+// earlier benchmarks left in the process took the figures from 10.8-11.6 and
+// 15.7-16.8 alone to 13.7-15.2 and 20.4.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFreshCopy.h"
 #include "bench/BenchGPSSupport.h"
 #include "bench/BenchSupport.h"
 
@@ -45,9 +49,10 @@ constexpr int kTrackBenchPoints = 10000;
 constexpr const char* kTrackBenchPort = "/dev/ttySIMBENCH";
 constexpr const char* kTrackBenchUSB = "GarminUSBBench";
 constexpr uint32_t kTrackBenchStart = 1000000000;   // Garmin seconds of the first point
-// The median download over the direct columns at most this (serial, USB).
-constexpr double kTrackBenchGoalSerial = 24.0;
-constexpr double kTrackBenchGoalUSB = 16.0;
+// The median download over the direct columns at most this (serial, USB),
+// in a fresh copy of the program: 12.6-13.1 and 7.5-8.1 (bench/README.md).
+constexpr double kTrackBenchGoalSerial = 16.0;
+constexpr double kTrackBenchGoalUSB = 10.0;
 
 typedef BenchGPSSource TrackBenchSource;
 
@@ -100,6 +105,7 @@ double AsSemicircles(double degrees) { return std::round(degrees / 180.0 * 21474
 
 void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
 {
+    BenchFreshCopy fresh(state, "BM_GarminTrackDownloadBesideDirectColumns/" + std::to_string(state.range(0)));
     EnsureBenchAppBrain();
     GDataWorld* world = GetAppBrain()->GetDataWorld();
     auto now = std::make_shared<std::atomic<int64_t>>(int64_t(1000000) * 1000000);
@@ -183,15 +189,18 @@ void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
         {
             const double ratio = BenchMedian(ratios);
             const double goal = usb ? kTrackBenchGoalUSB : kTrackBenchGoalSerial;
-            state.counters["ratio"] = ratio;
-            state.counters["download_ms"] = downloadSeconds * 1000.0 / double(runs);
-            state.counters["direct_ms"] = directSeconds * 1000.0 / double(runs);
-            std::printf("Garmin track of %d points on %s: download %.2f ms, direct columns %.3f ms; median ratio %.2f "
-                        "of %zu runs (goal <= %.1f)\n",
-                        kTrackBenchPoints, usb ? "USB" : "the serial port", downloadSeconds * 1000.0 / double(runs),
-                        directSeconds * 1000.0 / double(runs), ratio, ratios.size(), goal);
+            BenchFreshCounter(state, "ratio", ratio);
+            BenchFreshCounter(state, "download_ms", downloadSeconds * 1000.0 / double(runs));
+            BenchFreshCounter(state, "direct_ms", directSeconds * 1000.0 / double(runs));
+            char line[256];
+            std::snprintf(line, sizeof line,
+                          "Garmin track of %d points on %s: download %.2f ms, direct columns %.3f ms; median ratio "
+                          "%.2f of %zu runs (goal <= %.1f)",
+                          kTrackBenchPoints, usb ? "USB" : "the serial port", downloadSeconds * 1000.0 / double(runs),
+                          directSeconds * 1000.0 / double(runs), ratio, ratios.size(), goal);
+            BenchFreshSay(line);
             if (error.empty())
-                CheckBenchGoal(state, std::string("BM_GarminTrackDownloadBesideDirectColumns/") + (usb ? "1" : "0") +
+                BenchFreshGoal(state, std::string("BM_GarminTrackDownloadBesideDirectColumns/") + (usb ? "1" : "0") +
                                           " download over direct",
                                ratio, goal);
         }
@@ -202,7 +211,7 @@ void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
     SetSleepHook(nullptr);
     SetClockHook(nullptr);
     if (!error.empty())
-        state.SkipWithError(error.c_str());
+        BenchFreshFail(state, error);
 }
 }
 

@@ -208,12 +208,11 @@ static void BM_LiveReadoutBarLabelsBesidePlainJoin(benchmark::State& state)
     // Flat in N: the bar's time over the reference's (which reads the latest
     // values alone, whatever N) at N against at 10^3, so that a machine
     // slower at one N than at another moves both sides alike.
+    // Without the 10^3 case's figure (filtered out, or ended with an
+    // error) the larger N is an error, not a pass.
     static std::map<int, double> ratioAt1000;
-    const double ratio = barSeconds / referenceSeconds;
-    if (points == 1000)
-        ratioAt1000[sources] = ratio;
-    else if (ratioAt1000.count(sources) != 0)
-        CheckBenchGoal(state, name + " against 10^3", ratio / ratioAt1000[sources], kBenchFlatGoal);
+    CheckBenchFlat(state, name + " against 10^3", barSeconds / referenceSeconds, points == 1000,
+                   &ratioAt1000[sources]);
 }
 // A fixed count of refreshes: a machine that stalls the first probe for
 // long would otherwise leave one refresh to measure.

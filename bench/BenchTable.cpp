@@ -278,21 +278,21 @@ BENCHMARK(BM_TableCopyBesideNumberFormatting)->Unit(benchmark::kMillisecond)->It
 
 constexpr uint32_t kWideRows = 20;
 
-// Microseconds per column of the smallest count, with the index and with
-// the walks over every column.
-double gSmallestPastePerColumn[2] = {0.0, 0.0};
+// The smallest count, the base each count's paste is timed by turns with.
+constexpr uint32_t kPasteBaseFields = 250;
+constexpr int kPasteTurns = 9;
 
-// Pastes the text past the only column of a new data set; the seconds, and
-// the names, colours and styles of the table's columns.
+// Pastes the text past the only column of a new data set; the thread's
+// processor seconds, and the names, colours and styles of the table's columns.
 double PastePastTheLastColumn(GDataWorld* world, const cppstring& text, std::vector<std::wstring>* made)
 {
     GDataSet* run = world->NewDataSet(L"Run");
     GColumn* only = run->NewColumn(L"A");
     GUITable* table = NewBenchTable({only});
     table->SetColumnSelection(only->GetID(), 0);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = BenchThreadCpuSeconds();
     table->PasteClipData(text, true);
-    const double seconds = Seconds(start);
+    const double seconds = BenchThreadCpuSeconds() - start;
     made->clear();
     for (uint32_t id : table->GetColumnIDs())
         if (const auto* column = dynamic_cast<const GColumn*>(FindObjectByID(id)))
@@ -306,11 +306,8 @@ double PastePastTheLastColumn(GDataWorld* world, const cppstring& text, std::vec
     return seconds;
 }
 
-void BM_TablePastePastTheLastColumn(benchmark::State& state)
+cppstring PasteFieldsText(uint32_t fields)
 {
-    EnsureBenchAppBrain();
-    const uint32_t fields = uint32_t(state.range(0));
-    GDataWorld* world = GetAppBrain()->GetDataWorld();
     cppstring text;
     for (uint32_t r = 0; r < kWideRows; ++r)
     {
@@ -318,27 +315,53 @@ void BM_TablePastePastTheLastColumn(benchmark::State& state)
             text += (f > 0 ? L"\t" : L"") + std::to_wstring(r * 0.5 + f);
         text += L"\n";
     }
-    double seconds = 0.0, walkSeconds = 0.0;
+    return text;
+}
+
+// Each count's paste and the smallest count's by turns, so that both meet
+// the same moments of the machine: the figure is the median over the turns
+// of its time a column over the smallest's.  The walks over every column
+// (the index unused) are shown beside, timed once an iteration.
+void BM_TablePastePastTheLastColumn(benchmark::State& state)
+{
+    EnsureBenchAppBrain();
+    const uint32_t fields = uint32_t(state.range(0));
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    const cppstring text = PasteFieldsText(fields);
+    const cppstring baseText = PasteFieldsText(kPasteBaseFields);
+    double seconds = 0.0, walkSeconds = 0.0, baseWalkSeconds = 0.0;
+    std::vector<double> ratios;
     size_t shown = 0;
     bool lost = false, differ = false;
-    // Untimed, so that no count (the smallest, the base of the ratios, least
-    // of all) pays the first paste's one-time costs: both ways once.
+    // Untimed, so that neither count pays the first paste's one-time costs:
+    // both ways once.
     {
         std::vector<std::wstring> untimed;
-        PastePastTheLastColumn(world, text, &untimed);
-        GColumnIndex::SetUnused(true);
-        PastePastTheLastColumn(world, text, &untimed);
-        GColumnIndex::SetUnused(false);
+        for (const cppstring* t : {&baseText, &text})
+        {
+            PastePastTheLastColumn(world, *t, &untimed);
+            GColumnIndex::SetUnused(true);
+            PastePastTheLastColumn(world, *t, &untimed);
+            GColumnIndex::SetUnused(false);
+        }
     }
     for (auto _ : state)
     {
-        std::vector<std::wstring> made, walked;
-        seconds += PastePastTheLastColumn(world, text, &made);
-        shown = made.size();
+        std::vector<std::wstring> made, walked, base;
+        for (int turn = 0; turn < kPasteTurns; ++turn)
+        {
+            const double atN = PastePastTheLastColumn(world, text, &made);
+            const double atBase = PastePastTheLastColumn(world, baseText, &base);
+            seconds += atN;
+            shown = made.size();
+            lost = lost || shown != fields || base.size() != kPasteBaseFields;
+            if (atN > 0.0 && atBase > 0.0)
+                ratios.push_back((atN / double(fields)) / (atBase / double(kPasteBaseFields)));
+        }
         GColumnIndex::SetUnused(true);
         walkSeconds += PastePastTheLastColumn(world, text, &walked);
+        baseWalkSeconds += PastePastTheLastColumn(world, baseText, &base);
         GColumnIndex::SetUnused(false);
-        lost = lost || shown != fields;
         differ = differ || walked != made;
     }
     if (lost)
@@ -346,24 +369,21 @@ void BM_TablePastePastTheLastColumn(benchmark::State& state)
     else if (differ)
         state.SkipWithError("the columns differ from those the walks over every column give");
     const double runs = double(state.iterations());
-    const double perColumn = 1e6 * seconds / runs / double(fields);
+    const double perColumn = 1e6 * seconds / (runs * kPasteTurns) / double(fields);
     const double walkPerColumn = 1e6 * walkSeconds / runs / double(fields);
-    if (gSmallestPastePerColumn[0] == 0.0)
-    {
-        gSmallestPastePerColumn[0] = perColumn;
-        gSmallestPastePerColumn[1] = walkPerColumn;
-    }
-    const double ratio = perColumn / gSmallestPastePerColumn[0];
-    const double walkRatio = walkPerColumn / gSmallestPastePerColumn[1];
+    const double walkRatio = walkPerColumn / (1e6 * baseWalkSeconds / runs / double(kPasteBaseFields));
+    const double ratio = BenchMedian(ratios);
     state.counters["columns"] = double(shown);
     state.counters["us_per_column"] = perColumn;
     state.counters["per_column/smallest"] = ratio;
     state.counters["walks_us_per_column"] = walkPerColumn;
     state.counters["walks_per_column/smallest"] = walkRatio;
-    std::printf("paste of %u rows x %u fields past the last column: %.1f ms, %.1f us per column, ratio %.2f to the "
-                "smallest count's (goal: flat, 1); walks over every column %.1f us per column, ratio %.2f\n",
-                kWideRows, fields, 1000.0 * seconds / runs, perColumn, ratio, walkPerColumn, walkRatio);
-    if (perColumn != gSmallestPastePerColumn[0])
+    std::printf("paste of %u rows x %u fields past the last column: %.1f ms of processor time, %.1f us per column, "
+                "median ratio %.2f to %u fields' by turns (goal: flat, 1); walks over every column %.1f us per "
+                "column, ratio %.2f\n",
+                kWideRows, fields, 1000.0 * seconds / (runs * kPasteTurns), perColumn, ratio, kPasteBaseFields,
+                walkPerColumn, walkRatio);
+    if (fields != kPasteBaseFields && !lost && !differ)
         CheckBenchGoal(state, "BM_TablePastePastTheLastColumn/" + std::to_string(fields) + " cost a column against the smallest",
                        ratio, kBenchFlatGoal);
 }

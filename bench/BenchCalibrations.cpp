@@ -1,5 +1,10 @@
-// A calibration equation applied to 1,000,000 raw readings one call a point,
-// as the collection threads call it, beside the same formula written inline.
+// A calibration equation applied to 16,384 raw readings one call a point,
+// 64 times a pass, as the collection threads call it on the readings of a
+// batch, beside the same formula written inline.  The readings and results
+// stay in the processor's cache, so the figures are the calls' own work,
+// not the memory's speed, which moved with the machine's load (over
+// 1,000,000 readings the ratio to the call gave 0.76-1.50 for the same
+// code).
 // "ratio" is the equation's time over the inline formula's, printed: the
 // inline loop is vectorised over the whole array, while the collection
 // threads calibrate one point a call through the equation.  The goal sets
@@ -57,8 +62,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
-constexpr double kGoalNsPerPoint = 20.0;
-constexpr size_t kPoints = 1000000;
+constexpr size_t kPoints = 16384;
+constexpr int kRepeats = 64;
 
 long AllocationsSoFar()
 {
@@ -95,11 +100,11 @@ Case MakeCase(int which)
     switch (which)
     {
     case 0:
-        return {"linear", Record(1, {0.25, 2.0}, L"Linear", L"N"), 0.0, 5.0, 2.7};
+        return {"linear", Record(1, {0.25, 2.0}, L"Linear", L"N"), 0.0, 5.0, 1.9};
     case 1:
         return {"Steinhart-Hart", Record(12, {1.129241e-3, 2.341077e-4, 8.775468e-8}, L"Thermistor", L"C"), 0.1, 4.9, 2.0};
     default:
-        return {"motion", Record(13, {}, L"MD", L"m"), 0.001, 0.03, 3.0};
+        return {"motion", Record(13, {}, L"MD", L"m"), 0.001, 0.03, 2.0};
     }
 }
 
@@ -154,16 +159,28 @@ void BM_CalibrateDataBesideInlineFormula(benchmark::State& state)
     {
         const long before = AllocationsSoFar();
         const Clock::time_point start = Clock::now();
-        for (size_t i = 0; i < kPoints; ++i)
-            equation[i] = through->CalibrateData(raw[i], false, 0.0);
+        for (int r = 0; r < kRepeats; ++r)
+        {
+            for (size_t i = 0; i < kPoints; ++i)
+                equation[i] = through->CalibrateData(raw[i], false, 0.0);
+            benchmark::ClobberMemory();
+        }
         const Clock::time_point middle = Clock::now();
         allocations += AllocationsSoFar() - before;
-        for (size_t i = 0; i < kPoints; ++i)
-            plain[i] = InlineValue(which, raw[i], prefs);
+        for (int r = 0; r < kRepeats; ++r)
+        {
+            for (size_t i = 0; i < kPoints; ++i)
+                plain[i] = InlineValue(which, raw[i], prefs);
+            benchmark::ClobberMemory();
+        }
         const Clock::time_point end = Clock::now();
         double (*const call)(int, double, const GPreferences*) = gCalledValue;
-        for (size_t i = 0; i < kPoints; ++i)
-            called[i] = call(which, raw[i], prefs);
+        for (int r = 0; r < kRepeats; ++r)
+        {
+            for (size_t i = 0; i < kPoints; ++i)
+                called[i] = call(which, raw[i], prefs);
+            benchmark::ClobberMemory();
+        }
         const Clock::time_point last = Clock::now();
         benchmark::DoNotOptimize(equation.data());
         benchmark::DoNotOptimize(plain.data());
@@ -181,7 +198,7 @@ void BM_CalibrateDataBesideInlineFormula(benchmark::State& state)
         if (!(std::fabs(equation[i] - plain[i]) <= 1e-12 * std::fabs(plain[i])) || !(std::fabs(called[i] - plain[i]) <= 1e-12 * std::fabs(plain[i])))
             ++differing;
     }
-    const double calls = double(state.iterations()) * double(kPoints);
+    const double calls = double(state.iterations()) * double(kPoints) * kRepeats;
     const double equationNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(equationTime).count());
     const double plainNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(plainTime).count());
     const double calledNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(calledTime).count());
@@ -207,5 +224,6 @@ void BM_CalibrateDataBesideInlineFormula(benchmark::State& state)
                    overCall, c.goalOverCall);
 }
 // 0 linear, 1 Steinhart-Hart, 2 motion.
-BENCHMARK(BM_CalibrateDataBesideInlineFormula)->ArgName("equation")->Arg(0)->Arg(1)->Arg(2);
+// A fixed count of passes: the goal is checked once, on the measured run.
+BENCHMARK(BM_CalibrateDataBesideInlineFormula)->ArgName("equation")->Arg(0)->Arg(1)->Arg(2)->Iterations(31);
 }  // namespace

@@ -66,7 +66,7 @@ constexpr double kCollectGoal = 2.5;
 // stop pause is most of both sides).
 constexpr double kStopGoal = 1.5;
 // Stop with N boxes within this many times Stop with one box.
-constexpr double kStopFlatGoal = 2.0;
+constexpr double kStopFlatGoal = kBenchFlatGoal;
 
 std::string ManyBoxNode(int box) { return "/dev/tlxusbbench" + std::to_string(box); }
 

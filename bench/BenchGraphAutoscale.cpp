@@ -6,6 +6,7 @@
 // loop over the same values, in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFreshCopy.h"
 #include "bench/BenchSupport.h"
 
 #include <cairo.h>
@@ -31,9 +32,9 @@ namespace
 {
 constexpr int kPoints = 1000000;
 constexpr int kFewPoints = 1000;
-// The autoscale that rescans at most this many times the loop (0.47-0.68
+// The autoscale that rescans at most this many times the loop (0.29-0.30
 // measured: a rescan twice as slow misses it).
-constexpr double kRescanGoal = 1.0;
+constexpr double kRescanGoal = 0.5;
 // Autoscales from the kept extremes of each graph a pass, by turns.
 constexpr int kKeptTurns = 10;
 
@@ -56,6 +57,10 @@ void MinMax(const std::vector<double>& xs, const std::vector<double>& ys, double
 
 void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
 {
+    // In a fresh copy of the program: the min/max loop took 0.57 ms in whole
+    // runs and 1.19 ms alone, so the rescan's ratio was 0.50 or 0.30 by what
+    // ran before it.
+    BenchFreshCopy fresh(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop");
     GDataWorld* world = nullptr;
     GPage* page = EmptyBenchPage(&world);
 
@@ -182,27 +187,30 @@ void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
     const double ratio = loopSeconds > 0.0 ? autoscaleSeconds / kKeptTurns / loopSeconds : 0.0;
     const double flat = BenchMedian(keptRatios);
     const double rescanRatio = loopSeconds > 0.0 ? rescanSeconds / loopSeconds : 0.0;
-    state.counters["autoscale_ms"] = 1000.0 * autoscaleSeconds / kKeptTurns / runs;
-    state.counters["autoscale_1000_ms"] = 1000.0 * fewSeconds / kKeptTurns / runs;
-    state.counters["kept/1000 points"] = flat;
-    state.counters["rescan_ms"] = 1000.0 * rescanSeconds / runs;
-    state.counters["minmax_ms"] = 1000.0 * loopSeconds / runs;
-    state.counters["autoscale/minmax"] = ratio;
-    state.counters["rescan/minmax"] = rescanRatio;
+    BenchFreshCounter(state, "autoscale_ms", 1000.0 * autoscaleSeconds / kKeptTurns / runs);
+    BenchFreshCounter(state, "autoscale_1000_ms", 1000.0 * fewSeconds / kKeptTurns / runs);
+    BenchFreshCounter(state, "kept/1000 points", flat);
+    BenchFreshCounter(state, "rescan_ms", 1000.0 * rescanSeconds / runs);
+    BenchFreshCounter(state, "minmax_ms", 1000.0 * loopSeconds / runs);
+    BenchFreshCounter(state, "autoscale/minmax", ratio);
+    BenchFreshCounter(state, "rescan/minmax", rescanRatio);
     if (!agree || !fewAgree)
-        state.SkipWithError("the autoscaled limits are not the nice limits of the min/max loop");
+        BenchFreshFail(state, "the autoscaled limits are not the nice limits of the min/max loop");
     else
     {
-        CheckBenchGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop kept extremes against 1000 points", flat,
+        BenchFreshGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop kept extremes against 1000 points", flat,
                        kBenchFlatGoal);
-        CheckBenchGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop after an edit", rescanRatio, kRescanGoal);
+        BenchFreshGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop after an edit", rescanRatio, kRescanGoal);
     }
-    std::printf("Autoscale of %d points from the kept extremes: %.4f ms, of %d points %.4f ms by turns, %.2f x "
-                "(goal: flat); min/max loop %.3f ms (ratio %.4f); after an edit that rescans %.3f ms, ratio %.2f "
-                "(goal <= %.1f)\n",
-                kPoints, 1000.0 * autoscaleSeconds / kKeptTurns / runs, kFewPoints,
-                1000.0 * fewSeconds / kKeptTurns / runs, flat, 1000.0 * loopSeconds / runs, ratio,
-                1000.0 * rescanSeconds / runs, rescanRatio, kRescanGoal);
+    char line[384];
+    std::snprintf(line, sizeof line,
+                  "Autoscale of %d points from the kept extremes: %.4f ms, of %d points %.4f ms by turns, %.2f x "
+                  "(goal: flat); min/max loop %.3f ms (ratio %.4f); after an edit that rescans %.3f ms, ratio %.2f "
+                  "(goal <= %.2f)",
+                  kPoints, 1000.0 * autoscaleSeconds / kKeptTurns / runs, kFewPoints,
+                  1000.0 * fewSeconds / kKeptTurns / runs, flat, 1000.0 * loopSeconds / runs, ratio,
+                  1000.0 * rescanSeconds / runs, rescanRatio, kRescanGoal);
+    BenchFreshSay(line);
 }
 }   // namespace
 

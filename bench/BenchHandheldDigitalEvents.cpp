@@ -38,7 +38,7 @@ const char kHandheldName[] = "BH";
 constexpr int32_t kGateChannel = 5;   // DIG1
 constexpr int64_t kGateEvents = 10000;
 constexpr double kGatePeriod = 0.02;   // the digital-events period
-constexpr double kGateGoalRatio = 3.0;
+constexpr double kGateGoalRatio = 2.6;
 constexpr int kGateRuns = 50;
 
 constexpr int64_t kGateStartMicros = 1700000000000000;

@@ -32,7 +32,7 @@ namespace
 {
 // The remap's time over the plain loop's, the median of the rounds, at 250,
 // 1,000 and 4,000 pairs.
-double RemapGoal(uint32_t count) { return count <= 250 ? 6.5 : count <= 1000 ? 4.7 : 4.4; }
+double RemapGoal(uint32_t count) { return count <= 250 ? 5.8 : count <= 1000 ? 4.7 : 4.0; }
 
 // Each object of the world by its place in the walk, then its listeners by
 // their places (-1 for an ID that names nothing).

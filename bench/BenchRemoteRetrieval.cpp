@@ -1,7 +1,9 @@
 // Retrieval of a run logged on a scripted device (10^5 rows, a time column
 // and three sensor columns) into a data set of the document, as the
 // coordinator's check and message 285 do it, beside appending the same
-// values to four new columns with GColumn::AppendValue.
+// values to four new columns with GColumn::AppendValue, by turns: the
+// figure is the median of the passes' ratios of the thread's processor
+// time.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -28,6 +31,8 @@ namespace
 {
 constexpr size_t kLoggedRows = 100000;
 constexpr size_t kLoggedColumns = 4;
+// The retrieval at most this many times the appends (bench/README.md).
+constexpr double kLoggedRunGoal = 1.6;
 
 std::vector<std::vector<double>> LoggedValues()
 {
@@ -70,6 +75,8 @@ static void BM_LoggedRunIntoADataSetBesideAppendValue(benchmark::State& state)
     SetDialogAnswerHook([](const GShownDialog&) { return -5; });
     double retrieveSeconds = 0.0;
     double appendSeconds = 0.0;
+    std::vector<double> ratios;
+    bool retrieved = true;
     for (auto _ : state)
     {
         world->DeleteAllChildren();
@@ -80,36 +87,42 @@ static void BM_LoggedRunIntoADataSetBesideAppendValue(benchmark::State& state)
         device->loggedColumnText = columnText;
         source->AttachDevice(device);
 
-        auto start = std::chrono::steady_clock::now();
+        double start = BenchThreadCpuSeconds();
         coordinator->CheckAndRetrieveRemoteData(source->GetID());
         DeliverAllPendingMessages();
-        retrieveSeconds += BenchSecondsSince(start);
+        const double retrieval = BenchThreadCpuSeconds() - start;
+        retrieveSeconds += retrieval;
         GDataSet* run = world->GetDataSet(GetStringByKey(L"IDSX_TESSORA_REMOTE"));
         if (run == nullptr || run->GetColumnIDs(false).size() != kLoggedColumns)
         {
             state.SkipWithError("the logged run did not become a data set");
+            retrieved = false;
             break;
         }
 
         GDataSet* plain = world->NewDataSet(L"Plain");
-        start = std::chrono::steady_clock::now();
+        start = BenchThreadCpuSeconds();
         for (size_t c = 0; c < kLoggedColumns; ++c)
         {
             GColumn* column = plain->NewDefaultColumn();
             for (double v : values[c])
                 column->AppendValue(v);
         }
-        appendSeconds += BenchSecondsSince(start);
+        const double appended = BenchThreadCpuSeconds() - start;
+        appendSeconds += appended;
+        if (appended > 0.0)
+            ratios.push_back(retrieval / appended);
         server->DeleteAllSources();
     }
     SetDialogAnswerHook(nullptr);
     const double runs = double(state.iterations());
-    const double ratio = appendSeconds > 0.0 ? retrieveSeconds / appendSeconds : 0.0;
+    const double ratio = BenchMedian(ratios);
     state.counters["ratio"] = ratio;
-    std::printf("Logged run (%zu rows x %zu columns): retrieval into a data set %.1f ms, AppendValue %.1f ms, "
-                "ratio %.2f (goal <= 2)\n",
-                kLoggedRows, kLoggedColumns, 1000.0 * retrieveSeconds / runs, 1000.0 * appendSeconds / runs, ratio);
-    if (!state.error_occurred())
-        CheckBenchGoal(state, "BM_LoggedRunIntoADataSetBesideAppendValue", ratio, 2.0);
+    std::printf("Logged run (%zu rows x %zu columns): retrieval into a data set %.1f ms, AppendValue %.1f ms of "
+                "processor time; median ratio %.2f of %zu passes (goal <= %.1f)\n",
+                kLoggedRows, kLoggedColumns, 1000.0 * retrieveSeconds / runs, 1000.0 * appendSeconds / runs, ratio,
+                ratios.size(), kLoggedRunGoal);
+    if (retrieved)
+        CheckBenchGoal(state, "BM_LoggedRunIntoADataSetBesideAppendValue", ratio, kLoggedRunGoal);
 }
-BENCHMARK(BM_LoggedRunIntoADataSetBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoggedRunIntoADataSetBesideAppendValue)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();

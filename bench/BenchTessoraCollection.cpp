@@ -57,8 +57,9 @@ constexpr int kBoxRunTickMs = 30;
 // The run's processor time over that of the same rows appended: 13.5-16.4
 // measured with the box asked about its probes four times a second of data.
 constexpr double kBoxRunGoalCpuRatio = 20.0;
-// The tick's median over its yardstick: 1.59-1.92 measured (2.60 once).
-constexpr double kBoxRunGoalTickOverYardstick = 3.0;
+// The tick's median over its yardstick: 1.59-1.92 measured (2.60 once);
+// 1.30-1.33 since the box is asked about its probes by the run's clock.
+constexpr double kBoxRunGoalTickOverYardstick = 2.5;
 constexpr int kBoxRunWarmTicks = 2000;
 // Passes before a tick at most: the box is asked about its probes every
 // 0.25 s of data, about 9 passes.

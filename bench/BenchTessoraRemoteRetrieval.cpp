@@ -9,13 +9,17 @@
 // write returns by handing that reply's transfers to the program's USB
 // device through the read callback, as the listener hands them; the
 // program's waits go by the test clock, and its progress window is drawn
-// on the display.  The ratio retrieval / parse is the
-// counter "ratio" (information); goal: the retrieval of the full memory
-// within 20 ms, "retrieval_ms", the simulated driver's and boxes' work
-// counted with it.  Both sides checked value by value, and every timed run
-// must send the recorded commands.
+// on the display.  Goal: the median of the runs' ratios retrieval / parse
+// (the counter "ratio"), the simulated driver's and boxes' work counted
+// with the retrieval, within a bound set so that a retrieval twice as slow
+// misses it; "retrieval_ms" as information.  Both sides checked value by
+// value, and every timed run must send the recorded commands.  It runs in
+// a fresh copy of the benchmark program: in whole runs what earlier
+// benchmarks left in the process took the retrieval from 3.6-3.9 ms to
+// 4.2-13.3 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFreshCopy.h"
 #include "bench/BenchSupport.h"
 
 #include <atomic>
@@ -46,7 +50,7 @@ const char kRemoteMemoryNode[] = "/dev/tlxusbremotememory";
 constexpr int kRemoteChannels = 2;
 constexpr int64_t kRemotePoints = GMBLTessoraSource::kMaxDevicePoints / kRemoteChannels;
 constexpr size_t kRemoteBlock = 100;
-constexpr double kRemoteGoalMs = 20.0;
+constexpr double kRemoteGoal = 6.8;
 constexpr int kRemoteWaitMs = 5000;   // real milliseconds, a bound only
 constexpr int kRemoteRuns = 20;
 
@@ -149,12 +153,13 @@ bool RecordReplies(SimulatedBulkPipeDriver& driver, const std::vector<std::strin
 
 static void BM_TessoraRemoteRetrievalBesideParsingRecords(benchmark::State& state)
 {
+    BenchFreshCopy fresh(state, "BM_TessoraRemoteRetrievalBesideParsingRecords");
     EnsureBenchAppBrain();
     // The retrieval's progress window is drawn, as a person sees it, whether
     // or not an earlier benchmark started the toolkit.
     if (!StartBenchToolkitWithMainWindow())
     {
-        state.SkipWithError("no display: run under tests/support/run-with-display.sh");
+        BenchFreshFail(state, "no display: run under tests/support/run-with-display.sh");
         return;
     }
     auto now = std::make_shared<std::atomic<int64_t>>(1700000000000000);
@@ -250,6 +255,8 @@ static void BM_TessoraRemoteRetrievalBesideParsingRecords(benchmark::State& stat
 
     double retrieveSeconds = 0.0;
     double parseSeconds = 0.0;
+    // Each run's retrieval over its parse, timed a moment apart.
+    std::vector<double> ratios;
     int64_t timedRuns = 0;
     for (auto _ : state)
     {
@@ -262,11 +269,15 @@ static void BM_TessoraRemoteRetrievalBesideParsingRecords(benchmark::State& stat
             replay->Restart();
             auto start = std::chrono::steady_clock::now();
             source->DoRetrieveRemoteData(&runs, &message);
-            retrieveSeconds += BenchSecondsSince(start);
+            const double retrieval = BenchSecondsSince(start);
+            retrieveSeconds += retrieval;
 
             start = std::chrono::steady_clock::now();
             const std::vector<std::vector<double>> parsed = parse();
-            parseSeconds += BenchSecondsSince(start);
+            const double parsing = BenchSecondsSince(start);
+            parseSeconds += parsing;
+            if (parsing > 0.0)
+                ratios.push_back(retrieval / parsing);
 
             error = replay->Problem();
             if (error.empty())
@@ -274,7 +285,7 @@ static void BM_TessoraRemoteRetrievalBesideParsingRecords(benchmark::State& stat
         }
     }
     if (!error.empty())
-        state.SkipWithError(error.c_str());
+        BenchFreshFail(state, error);
     replay.reset();
     server->DeleteAllSources();
     DeleteAllPendingMessages();
@@ -284,15 +295,18 @@ static void BM_TessoraRemoteRetrievalBesideParsingRecords(benchmark::State& stat
     if (!error.empty() || timedRuns == 0)
         return;
     const double runs = double(timedRuns);
-    const double ratio = parseSeconds > 0.0 ? retrieveSeconds / parseSeconds : 0.0;
-    state.counters["ratio"] = ratio;
+    const double ratio = BenchMedian(ratios);
+    BenchFreshCounter(state, "ratio", ratio);
     const double retrievalMs = 1000.0 * retrieveSeconds / runs;
-    state.counters["retrieval_ms"] = retrievalMs;
-    std::printf("Interface box logged run (%d channels x %lld points, blocks of %zu as text records, the replies "
-                "through the read callback): retrieval %.2f ms, parsing the records from a buffer %.2f ms, ratio "
-                "%.2f (goal: the retrieval within %.0f ms)\n",
-                kRemoteChannels, static_cast<long long>(kRemotePoints), kRemoteBlock, retrievalMs,
-                1000.0 * parseSeconds / runs, ratio, kRemoteGoalMs);
-    CheckBenchGoal(state, "BM_TessoraRemoteRetrievalBesideParsingRecords retrieval ms", retrievalMs, kRemoteGoalMs, BenchUnit::Milliseconds);
+    BenchFreshCounter(state, "retrieval_ms", retrievalMs);
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "Interface box logged run (%d channels x %lld points, blocks of %zu as text records, the replies "
+                  "through the read callback): retrieval %.2f ms, parsing the records from a buffer %.2f ms, median "
+                  "ratio %.2f of %lld runs (goal <= %.1f)",
+                  kRemoteChannels, static_cast<long long>(kRemotePoints), kRemoteBlock, retrievalMs,
+                  1000.0 * parseSeconds / runs, ratio, static_cast<long long>(timedRuns), kRemoteGoal);
+    BenchFreshSay(line);
+    BenchFreshGoal(state, "BM_TessoraRemoteRetrievalBesideParsingRecords over parsing the records", ratio, kRemoteGoal);
 }
 BENCHMARK(BM_TessoraRemoteRetrievalBesideParsingRecords)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -6,6 +6,7 @@
 // and drawn afresh as a new text, and drawn again unchanged.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFreshCopy.h"
 #include "bench/BenchSupport.h"
 
 #include <cairo.h>
@@ -37,8 +38,10 @@ namespace
 {
 constexpr int kTextImageSide = 432;   // 6 x 6 units at 72 pixels a unit
 constexpr double kPixelsPerUnit = 72.0;
-// The long text's open at most this many times the floor of reading its file.
-constexpr double kOpenGoal = 13.0;
+// The long text's open at most this many times the floor of reading its
+// file, at 10^6 and at 5 x 10^6 characters, in a fresh copy of the program
+// (bench/README.md).
+double OpenGoal(size_t length) { return length <= 1000000 ? 8.5 : 7.3; }
 
 // An image with a drawing context over 6 x 6 units.
 struct TextCanvas
@@ -265,6 +268,10 @@ size_t ReadAndDecodeFloor(const std::string& path, std::wstring* text)
 
 void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
 {
+    // In a fresh copy of the program: what earlier benchmarks left in the
+    // process moved the figures (4.8-4.9 and 7.9-8.3 after four others,
+    // 6.6-7.1 and 5.4-5.8 in whole runs and in fresh copies).
+    BenchFreshCopy fresh(state, "BM_TextBoxOpenedWithUnbrokenText/" + std::to_string(state.range(0)));
     EnsureBenchAppBrain();
     GDocument* document = GetBenchDocument();
     const std::string folder = MakeBenchFolder("kelmora-bench-text");
@@ -276,7 +283,7 @@ void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
         GFileRef target(ConvertUTF8ToWide(path), 0);
         cppstring name = L"long-text";
         if (!document->DoSaveCurrentFile(0, false, &target, name, true, false))
-            state.SkipWithError("the document was not saved");
+            BenchFreshFail(state, "the document was not saved");
         GetAppBrain()->GetActivePage()->DeleteChildByID(text->GetID());
     }
     const std::string utf8 = ConvertWideToUTF8(run);
@@ -334,29 +341,32 @@ void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
         ratios.push_back(floor > 0.0 ? opened / floor : 0.0);
     }
     if (!whole)
-        state.SkipWithError("the text box did not come back whole");
+        BenchFreshFail(state, "the text box did not come back whole");
     if (GUITextEdit* text = FirstTextBox())
     {
         GUITextEdit* other = NewRunBox(text->styledText.m_text);
         const char* error = CheckDrawnBox(text, other, kRunBounds);
         GetAppBrain()->GetActivePage()->DeleteChildByID(other->GetID());
         if (error != nullptr)
-            state.SkipWithError(error);
+            BenchFreshFail(state, error);
         text->GetOwningPage()->DeleteChildByID(text->GetID());
     }
     std::remove(path.c_str());
     std::remove(folder.c_str());
     const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const double ratio = BenchMedian(ratios);
-    state.counters["open_s"] = openSeconds / runs;
-    state.counters["floor_s"] = floorSeconds / runs;
-    state.counters["pango_s"] = pangoSeconds;
-    state.counters["ratio"] = ratio;
-    std::printf("Text box of %zu unbroken characters: opened and drawn in %.3f s, the file read and decoded %.4f s, "
-                "ratio of their processor times %.2f (goal <= %.1f); pango's one layout of the text %.3f s\n",
-                length, openSeconds / runs, floorSeconds / runs, ratio, kOpenGoal, pangoSeconds);
-    CheckBenchGoal(state, "BM_TextBoxOpenedWithUnbrokenText/" + std::to_string(length) + " against reading the file",
-                   ratio, kOpenGoal);
+    BenchFreshCounter(state, "open_s", openSeconds / runs);
+    BenchFreshCounter(state, "floor_s", floorSeconds / runs);
+    BenchFreshCounter(state, "pango_s", pangoSeconds);
+    BenchFreshCounter(state, "ratio", ratio);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "Text box of %zu unbroken characters: opened and drawn in %.3f s, the file read and decoded %.4f s, "
+                  "ratio of their processor times %.2f (goal <= %.1f); pango's one layout of the text %.3f s",
+                  length, openSeconds / runs, floorSeconds / runs, ratio, OpenGoal(length), pangoSeconds);
+    BenchFreshSay(line);
+    BenchFreshGoal(state, "BM_TextBoxOpenedWithUnbrokenText/" + std::to_string(length) + " against reading the file",
+                   ratio, OpenGoal(length));
 }
 }   // namespace
 

@@ -65,18 +65,22 @@ const Columns& Data()
     return columns;
 }
 
+// The columns as the evaluation's inputs A, B and C.
+std::vector<GColumnInput> InputsOf(const Columns& data)
+{
+    std::vector<GColumnInput> v(3);
+    v[0].columnID = kColumnA;
+    v[0].values = data.a;
+    v[1].columnID = kColumnB;
+    v[1].values = data.b;
+    v[2].columnID = kColumnC;
+    v[2].values = data.c;
+    return v;
+}
+
 const std::vector<GColumnInput>& Inputs()
 {
-    static const std::vector<GColumnInput> inputs = [] {
-        std::vector<GColumnInput> v(3);
-        v[0].columnID = kColumnA;
-        v[0].values = Data().a;
-        v[1].columnID = kColumnB;
-        v[1].values = Data().b;
-        v[2].columnID = kColumnC;
-        v[2].values = Data().c;
-        return v;
-    }();
+    static const std::vector<GColumnInput> inputs = InputsOf(Data());
     return inputs;
 }
 
@@ -403,9 +407,10 @@ BENCHMARK(BM_ExpressionRatios)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark:
 // processor's cache (4 x 128 KiB), each run kInCacheRepeats times a turn:
 // the evaluation's own work beside the loop's, which the memory's speed
 // and other processes' use of it leave out.  The figure: the median of the
-// 31 turns' ratios; goal: an evaluation twice as slow misses it.
+// kInCacheTurns turns' ratios; goal: an evaluation twice as slow misses it.
 constexpr size_t kInCacheRows = 16384;
 constexpr int kInCacheRepeats = 40;
+constexpr int kInCacheTurns = 31;
 constexpr double kInCacheGoals[] = {1.6, 3.8};
 
 void BM_ExpressionRatiosInCache(benchmark::State& state)
@@ -418,19 +423,13 @@ void BM_ExpressionRatiosInCache(benchmark::State& state)
     data.a.assign(Data().a.begin(), Data().a.begin() + kInCacheRows);
     data.b.assign(Data().b.begin(), Data().b.begin() + kInCacheRows);
     data.c.assign(Data().c.begin(), Data().c.begin() + kInCacheRows);
-    std::vector<GColumnInput> inputs(3);
-    inputs[0].columnID = kColumnA;
-    inputs[0].values = data.a;
-    inputs[1].columnID = kColumnB;
-    inputs[1].values = data.b;
-    inputs[2].columnID = kColumnC;
-    inputs[2].values = data.c;
+    const std::vector<GColumnInput> inputs = InputsOf(data);
     std::vector<double> ours, loop(kInCacheRows);
     std::vector<double> ratios;
     double oursMs = 0.0, loopMs = 0.0;
     for (auto _ : state)
     {
-        for (int turn = 0; turn < 31; ++turn)
+        for (int turn = 0; turn < kInCacheTurns; ++turn)
         {
             double start = ProcessMilliseconds();
             for (int r = 0; r < kInCacheRepeats; ++r)

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -123,10 +125,19 @@ BenchFreshCopy::~BenchFreshCopy()
         RunInFreshCopy(fState, fName);
 }
 
-void BenchFreshSay(const std::string& text)
+void BenchFreshSay(const char* format, ...)
 {
     if (gQuiet)
         return;
+    std::va_list args;
+    va_start(args, format);
+    std::va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(size_t(std::max(length, 0)), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
     std::printf("%s\n", text.c_str());
     Record("say\t" + text);
 }

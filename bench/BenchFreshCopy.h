@@ -29,8 +29,8 @@ private:
     bool fParent;
 };
 
-// A line of the benchmark's output.
-void BenchFreshSay(const std::string& text);
+// A line of the benchmark's output, formatted as printf formats.
+void BenchFreshSay(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A counter of the benchmark.
 void BenchFreshCounter(benchmark::State& state, const std::string& name, double value);
 // A goal, as `CheckBenchGoal`.

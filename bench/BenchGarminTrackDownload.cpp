@@ -192,13 +192,10 @@ void BM_GarminTrackDownloadBesideDirectColumns(benchmark::State& state)
             BenchFreshCounter(state, "ratio", ratio);
             BenchFreshCounter(state, "download_ms", downloadSeconds * 1000.0 / double(runs));
             BenchFreshCounter(state, "direct_ms", directSeconds * 1000.0 / double(runs));
-            char line[256];
-            std::snprintf(line, sizeof line,
-                          "Garmin track of %d points on %s: download %.2f ms, direct columns %.3f ms; median ratio "
+            BenchFreshSay("Garmin track of %d points on %s: download %.2f ms, direct columns %.3f ms; median ratio "
                           "%.2f of %zu runs (goal <= %.1f)",
                           kTrackBenchPoints, usb ? "USB" : "the serial port", downloadSeconds * 1000.0 / double(runs),
                           directSeconds * 1000.0 / double(runs), ratio, ratios.size(), goal);
-            BenchFreshSay(line);
             if (error.empty())
                 BenchFreshGoal(state, std::string("BM_GarminTrackDownloadBesideDirectColumns/") + (usb ? "1" : "0") +
                                           " download over direct",

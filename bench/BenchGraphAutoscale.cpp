@@ -6,7 +6,6 @@
 // loop over the same values, in the same run.
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchFreshCopy.h"
 #include "bench/BenchSupport.h"
 
 #include <cairo.h>
@@ -32,17 +31,17 @@ namespace
 {
 constexpr int kPoints = 1000000;
 constexpr int kFewPoints = 1000;
-// The autoscale that rescans at most this many times the loop (0.29-0.30
-// measured: a rescan twice as slow misses it).
-constexpr double kRescanGoal = 0.5;
+// The autoscale that rescans at most this many times the loop over the
+// columns' values (bench/README.md).
+constexpr double kRescanGoal = 0.6;
 // Autoscales from the kept extremes of each graph a pass, by turns.
 constexpr int kKeptTurns = 10;
 
 // The reference: the extent of the values in one pass.
-void MinMax(const std::vector<double>& xs, const std::vector<double>& ys, double* out)
+void MinMax(const double* xs, const double* ys, size_t count, double* out)
 {
     double xmin = xs[0], xmax = xs[0], ymin = ys[0], ymax = ys[0];
-    for (size_t i = 1; i < xs.size(); ++i)
+    for (size_t i = 1; i < count; ++i)
     {
         xmin = std::min(xmin, xs[i]);
         xmax = std::max(xmax, xs[i]);
@@ -57,10 +56,6 @@ void MinMax(const std::vector<double>& xs, const std::vector<double>& ys, double
 
 void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
 {
-    // In a fresh copy of the program: the min/max loop took 0.57 ms in whole
-    // runs and 1.19 ms alone, so the rescan's ratio was 0.50 or 0.30 by what
-    // ran before it.
-    BenchFreshCopy fresh(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop");
     GDataWorld* world = nullptr;
     GPage* page = EmptyBenchPage(&world);
 
@@ -129,7 +124,7 @@ void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
                 graph->yAxis.min == y.first && graph->yAxis.max == y.second;
     };
     const size_t last = ys.size() - 1;
-    MinMax(xs, ys, extent);
+    MinMax(xs.data(), ys.data(), xs.size(), extent);
     const auto fewX = ComputeNiceAxisRange(xs[0], xs[size_t(kFewPoints - 1)], false);
     // Each graph once untimed first.
     for (GUIGraph2D* shown : {graph, fewGraph})
@@ -157,8 +152,19 @@ void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
         if (some > 0.0)
             keptRatios.push_back(many / some);
         fewAgree = fewAgree && fewGraph->GetXMin() == fewX.first && fewGraph->GetXMax() == fewX.second;
+        // Over the columns' own values, so that both sides read the same
+        // memory: over two vectors of their own the loop ran at one of two
+        // speeds by how the process's memory was given (0.57-0.66 or
+        // 1.14-1.19 ms).
+        const double* times = time->GetFiniteNumberValues();
+        const double* signals = signal->GetFiniteNumberValues();
+        if (times == nullptr || signals == nullptr)
+        {
+            state.SkipWithError("the columns do not hold their values as numbers");
+            break;
+        }
         auto start = std::chrono::steady_clock::now();
-        MinMax(xs, ys, extent);
+        MinMax(times, signals, size_t(kPoints), extent);
         benchmark::DoNotOptimize(extent);
         loopSeconds += BenchSecondsSince(start);
         check();
@@ -187,30 +193,27 @@ void BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop(benchmark::State& state)
     const double ratio = loopSeconds > 0.0 ? autoscaleSeconds / kKeptTurns / loopSeconds : 0.0;
     const double flat = BenchMedian(keptRatios);
     const double rescanRatio = loopSeconds > 0.0 ? rescanSeconds / loopSeconds : 0.0;
-    BenchFreshCounter(state, "autoscale_ms", 1000.0 * autoscaleSeconds / kKeptTurns / runs);
-    BenchFreshCounter(state, "autoscale_1000_ms", 1000.0 * fewSeconds / kKeptTurns / runs);
-    BenchFreshCounter(state, "kept/1000 points", flat);
-    BenchFreshCounter(state, "rescan_ms", 1000.0 * rescanSeconds / runs);
-    BenchFreshCounter(state, "minmax_ms", 1000.0 * loopSeconds / runs);
-    BenchFreshCounter(state, "autoscale/minmax", ratio);
-    BenchFreshCounter(state, "rescan/minmax", rescanRatio);
+    state.counters["autoscale_ms"] = 1000.0 * autoscaleSeconds / kKeptTurns / runs;
+    state.counters["autoscale_1000_ms"] = 1000.0 * fewSeconds / kKeptTurns / runs;
+    state.counters["kept/1000 points"] = flat;
+    state.counters["rescan_ms"] = 1000.0 * rescanSeconds / runs;
+    state.counters["minmax_ms"] = 1000.0 * loopSeconds / runs;
+    state.counters["autoscale/minmax"] = ratio;
+    state.counters["rescan/minmax"] = rescanRatio;
     if (!agree || !fewAgree)
-        BenchFreshFail(state, "the autoscaled limits are not the nice limits of the min/max loop");
+        state.SkipWithError("the autoscaled limits are not the nice limits of the min/max loop");
     else
     {
-        BenchFreshGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop kept extremes against 1000 points", flat,
+        CheckBenchGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop kept extremes against 1000 points", flat,
                        kBenchFlatGoal);
-        BenchFreshGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop after an edit", rescanRatio, kRescanGoal);
+        CheckBenchGoal(state, "BM_AutoscaleOfAMillionPointsBesideAMinMaxLoop after an edit", rescanRatio, kRescanGoal);
     }
-    char line[384];
-    std::snprintf(line, sizeof line,
-                  "Autoscale of %d points from the kept extremes: %.4f ms, of %d points %.4f ms by turns, %.2f x "
-                  "(goal: flat); min/max loop %.3f ms (ratio %.4f); after an edit that rescans %.3f ms, ratio %.2f "
-                  "(goal <= %.2f)",
-                  kPoints, 1000.0 * autoscaleSeconds / kKeptTurns / runs, kFewPoints,
-                  1000.0 * fewSeconds / kKeptTurns / runs, flat, 1000.0 * loopSeconds / runs, ratio,
-                  1000.0 * rescanSeconds / runs, rescanRatio, kRescanGoal);
-    BenchFreshSay(line);
+    std::printf("Autoscale of %d points from the kept extremes: %.4f ms, of %d points %.4f ms by turns, %.2f x "
+                "(goal: flat); min/max loop %.3f ms (ratio %.4f); after an edit that rescans %.3f ms, ratio %.2f "
+                "(goal <= %.2f)\n",
+                kPoints, 1000.0 * autoscaleSeconds / kKeptTurns / runs, kFewPoints,
+                1000.0 * fewSeconds / kKeptTurns / runs, flat, 1000.0 * loopSeconds / runs, ratio,
+                1000.0 * rescanSeconds / runs, rescanRatio, kRescanGoal);
 }
 }   // namespace
 

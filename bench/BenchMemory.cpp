@@ -166,13 +166,10 @@ void Report(benchmark::State& state, const char* what, double cellBytes, double 
     BenchFreshCounter(state, "kept_bytes", keptPerCell);
     BenchFreshCounter(state, "kept/double", keptPerCell / 8.0);
     BenchFreshCounter(state, "peak/kept", figures.PeakOverKept());
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "%s: cells %.2f bytes a cell (goal <= %.0f), heap kept %.2f bytes a cell (goal <= %.0f), "
+    BenchFreshSay("%s: cells %.2f bytes a cell (goal <= %.0f), heap kept %.2f bytes a cell (goal <= %.0f), "
                   "%.2f x a double; resident peak %.2f x what was kept (goal <= %.1f)",
                   what, perCell, kColumnGoal, keptPerCell, keptGoal, keptPerCell / 8.0, figures.PeakOverKept(),
                   kPeakGoal);
-    BenchFreshSay(text);
     BenchFreshGoal(state, std::string(what) + ": cell bytes", perCell, kColumnGoal, BenchUnit::Bytes);
     BenchFreshGoal(state, std::string(what) + ": resident peak over what was kept", figures.PeakOverKept(), kPeakGoal);
 }

@@ -305,13 +305,10 @@ void BM_QuistrelRetrievalBesidePlainBlobs(benchmark::State& state)
         const double goal = points <= 10000 ? kQuistrelRetrievalBenchGoalSmall : kQuistrelRetrievalBenchGoalFull;
         BenchFreshCounter(state, "ratio", ratio);
         BenchFreshCounter(state, "ns_per_point", 1e9 * oursSeconds / runs / double(points));
-        char line[256];
-        std::snprintf(line, sizeof line,
-                      "Wireless unit's logged run of %u points retrieved: %.3f ms of processor time (%.0f ns a point), "
+        BenchFreshSay("Wireless unit's logged run of %u points retrieved: %.3f ms of processor time (%.0f ns a point), "
                       "the plain loop %.3f ms; median ratio %.2f of %zu runs (goal <= %.1f)",
                       points, 1e3 * oursSeconds / runs, 1e9 * oursSeconds / runs / double(points),
                       1e3 * plainSeconds / runs, ratio, ratios.size(), goal);
-        BenchFreshSay(line);
         if (same)
             BenchFreshGoal(state, "BM_QuistrelRetrievalBesidePlainBlobs/" + std::to_string(points) + " over the plain loop",
                            ratio, goal);

@@ -299,14 +299,11 @@ static void BM_TessoraRemoteRetrievalBesideParsingRecords(benchmark::State& stat
     BenchFreshCounter(state, "ratio", ratio);
     const double retrievalMs = 1000.0 * retrieveSeconds / runs;
     BenchFreshCounter(state, "retrieval_ms", retrievalMs);
-    char line[320];
-    std::snprintf(line, sizeof line,
-                  "Interface box logged run (%d channels x %lld points, blocks of %zu as text records, the replies "
+    BenchFreshSay("Interface box logged run (%d channels x %lld points, blocks of %zu as text records, the replies "
                   "through the read callback): retrieval %.2f ms, parsing the records from a buffer %.2f ms, median "
                   "ratio %.2f of %lld runs (goal <= %.1f)",
                   kRemoteChannels, static_cast<long long>(kRemotePoints), kRemoteBlock, retrievalMs,
                   1000.0 * parseSeconds / runs, ratio, static_cast<long long>(timedRuns), kRemoteGoal);
-    BenchFreshSay(line);
     BenchFreshGoal(state, "BM_TessoraRemoteRetrievalBesideParsingRecords over parsing the records", ratio, kRemoteGoal);
 }
 BENCHMARK(BM_TessoraRemoteRetrievalBesideParsingRecords)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -359,12 +359,9 @@ void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
     BenchFreshCounter(state, "floor_s", floorSeconds / runs);
     BenchFreshCounter(state, "pango_s", pangoSeconds);
     BenchFreshCounter(state, "ratio", ratio);
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "Text box of %zu unbroken characters: opened and drawn in %.3f s, the file read and decoded %.4f s, "
+    BenchFreshSay("Text box of %zu unbroken characters: opened and drawn in %.3f s, the file read and decoded %.4f s, "
                   "ratio of their processor times %.2f (goal <= %.1f); pango's one layout of the text %.3f s",
                   length, openSeconds / runs, floorSeconds / runs, ratio, OpenGoal(length), pangoSeconds);
-    BenchFreshSay(line);
     BenchFreshGoal(state, "BM_TextBoxOpenedWithUnbrokenText/" + std::to_string(length) + " against reading the file",
                    ratio, OpenGoal(length));
 }

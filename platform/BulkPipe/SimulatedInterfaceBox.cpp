@@ -235,6 +235,20 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         if (arguments.size() == 2 && arguments[1] == 0)
         {
             EndRun();
+            // A run stopped early keeps what it sampled until now.
+            for (int64_t before = -1; StoredRunGoing() && fNextSample != before;)
+            {
+                before = fNextSample;
+                TakeDueSamples();
+            }
+            if (fStoredRun == StoredRun::kSampling && fKept > 0)
+            {
+                fStoredRun = StoredRun::kComplete;
+                if (fEcho)
+                    std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: stored run stopped with %lld points\n",
+                                 fPath.c_str(), static_cast<long long>(Milliseconds()),
+                                 static_cast<long long>(fKept));
+            }
             EndStoredRun(false);
             EndLogging();
         }
@@ -1201,7 +1215,8 @@ void SimulatedInterfaceBox::SendColumn()
     fColumnShortBy = 0;
     if (fSilent || fUnplugged || fault == ColumnFault::kAbsent)
         return;
-    size_t points = size_t(fStoredSetup.points);
+    // A run stopped early holds fewer points than it was set up for.
+    size_t points = size_t(fKept);
     if (fault == ColumnFault::kEmpty)
         points = 0;
     else if (fault == ColumnFault::kShort)

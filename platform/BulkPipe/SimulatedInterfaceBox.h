@@ -46,8 +46,8 @@
 //   s{3,-1}\r     a new stored run with the settings of the last one taken
 //   g\r           the next column of a complete stored run (see below);
 //                 the samples due by the box's time are taken first
-//   s{6,0}\r      sampling stops, also a stored run not yet complete, no
-//                 reply
+//   s{6,0}\r      sampling stops, also a stored run not yet complete (see
+//                 below), no reply
 // A scripted reply (ScriptReply) takes the place of the next reply the box
 // would send; an empty one leaves that reply out.
 //   s{401,...}\r  the analog output: its numbers kept, no reply
@@ -155,7 +155,10 @@
 // a period outside 1e-5 to 1e6 s or Q outside 0 to 100 is refused, noted in
 // its log entry (and on standard error), and starts no run.  A stored run
 // ends the real-time sampling and a real-time run ends a stored run; s{0}
-// drops what the memory holds, s{6,0} only a run not yet complete.
+// drops what the memory holds.  s{6,0} ends a run not yet complete: one
+// that has kept points (the samples due by the box's time taken first) is
+// complete with them, its columns that many points long; one waiting for
+// its trigger, or without a point, is dropped.
 // Once the run is complete each g\r sends the next column: one per channel
 // in use in channel order, then the time column; a g\r before or after them
 // gets nothing.  A column holds a field per point, in binary output
@@ -202,7 +205,8 @@
 //                             puts another value in place of 8888
 //   channel N AUTOID SIGNAL   channel index N (1 to 4 analog CH1 to CH4, 5
 //                             and 6 DIG1 and DIG2): its sensor's auto-ID
-//                             (0: none) and its signal in volts, one of
+//                             (0: none; the open input still reads the
+//                             signal) and its signal in volts, one of
 //                               constant V
 //                               ramp START SLOPE     per second
 //                               sine OFFSET AMPLITUDE PERIOD

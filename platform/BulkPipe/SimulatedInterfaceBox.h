@@ -203,6 +203,8 @@
 //   deviceid N                status value 16 (0)
 //   status I V                status value I (0 to 16) is V; "status 3 V"
 //                             puts another value in place of 8888
+//   change T N AUTOID SIGNAL  T s into the box's run channel index N
+//                             becomes AUTOID SIGNAL (ScheduleChannelChanges)
 //   channel N AUTOID SIGNAL   channel index N (1 to 4 analog CH1 to CH4, 5
 //                             and 6 DIG1 and DIG2): its sensor's auto-ID
 //                             (0: none; the open input still reads the
@@ -408,6 +410,19 @@ public:
     double GetStatusValue(size_t index) const;
     // Channel index 1 to 6; false for another.
     bool SetChannel(int index, int32_t autoID, const SimulatedSignal& signal);
+    // From that many seconds into the box's run (real-time or stored,
+    // counted from its latest s{3,...}) on, channel index 1 to 6 holds that sensor
+    // and signal: the records and samples due from then and the auto-IDs
+    // answered from then; once.  Replaces the changes scheduled before
+    // (none: none).
+    struct ChannelChange
+    {
+        double runSeconds = 0.0;
+        int index = 0;
+        int32_t autoID = 0;
+        SimulatedSignal signal;
+    };
+    void ScheduleChannelChanges(const std::vector<ChannelChange>& changes);
 
     // Channel index 1 to 6: its smart-sensor record and logged-data flag.
     void SetChannelRecord(int index, const std::array<uint8_t, 128>& record);
@@ -627,6 +642,9 @@ private:
     typedef std::function<bool(const std::vector<double>& arguments, std::vector<double>* reply)> Handler;
 
     void Pump();
+    // Under the lock: the scheduled changes due by the box's time (clock
+    // seam microseconds).
+    void ApplyChannelChanges(int64_t microseconds);
     void AnswerFirmwareLine(const std::string& line);
     // The answer, or the next scripted reply in its place.
     void SendFirmwareAnswer(const std::string& answer);
@@ -710,6 +728,10 @@ private:
     int64_t fZeroStepRecord = -1;
     int64_t fDropFirst = 0;
     int64_t fDropCount = 0;
+    // The scheduled channel changes, and the start of the box's last run
+    // (clock seam microseconds; -1 before one).
+    std::vector<ChannelChange> fChanges;
+    int64_t fLastRunStart = -1;
     // The stored run: its set-up (kept for s{3,-1}), the channels in use
     // (positions 0 to 5) and their operations, the memory a column per
     // channel, the trigger's last reading.

@@ -2172,9 +2172,63 @@ protected:
 
 TEST_F(BoxPulledProbe, AProbePulledDuringARunLeavesItsCellsEmptyUntilItIsBack) { PullAndPutBack(std::string()); }
 
-TEST_F(BoxPulledProbe, AnOpenInputsReadingsWhileTheProbeIsOutAreNotFiledUnderIt)
+TEST_F(BoxPulledProbe, AProbePulledAsAnOpenInputLeavesItsCellsEmptyUntilItIsBack)
 {
     PullAndPutBack("0 constant 7.77");
+}
+
+// The probe pulled out three times during the run, each time for 1.5 s,
+// its channel an open input that reads 7.77 V meanwhile (the box's own
+// change lines, at times of the run the looks at the probes do not know):
+// the cells between two looks that did not both find the probe are empty,
+// so no reading of the open input is filed under the probe.
+TEST_F(BoxPulledProbe, AnOpenInputsReadingsWhileTheProbeIsOutAreNotFiledUnderIt)
+{
+    const double pulls[] = {1.1, 4.1, 7.1};
+    constexpr double kOut = 1.5;
+    std::string lines = ChannelLines(kThermistor, kVoltageProbe);
+    for (double at : pulls)
+        lines += "change " + std::to_string(at) + " 2 0 constant 7.77\nchange " + std::to_string(at + kOut) + " 2 " +
+                 kVoltageProbe + "\n";
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* volts = SensorOn(box, 2);
+    ASSERT_NE(volts, nullptr);
+    const uint32_t voltsID = ColumnOn(box, 2)->GetID();
+    ScriptedDialogs dialogs;
+    Collect(0.05, 10.0);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 201u, 0.05));
+    EXPECT_TRUE(dialogs.Shown().empty()) << "a probe pulled out is no other probe";
+    const std::vector<double> voltages = ColumnCells(voltsID);
+    ASSERT_EQ(voltages.size(), times.size());
+    // The run's rows begin a little after the box's run (the sources'
+    // common start): the first empty cell tells by how much, within the
+    // looks' reach.
+    size_t first = 0;
+    while (first < voltages.size() && std::isfinite(voltages[first]))
+        ++first;
+    ASSERT_LT(first, voltages.size());
+    const double shift = times[first] - pulls[0];
+    ASSERT_GT(shift, -1.0);
+    ASSERT_LT(shift, 0.4);
+    for (size_t i = 0; i < voltages.size(); ++i)
+    {
+        const double t = times[i] - shift;
+        const bool out = std::any_of(std::begin(pulls), std::end(pulls),
+                                     [&](double at) { return t >= at + 0.4 && t < at + kOut - 0.4; });
+        const bool in = std::all_of(std::begin(pulls), std::end(pulls),
+                                    [&](double at) { return t < at - 0.4 || t >= at + kOut + 0.7; });
+        if (out)
+            ASSERT_TRUE(std::isnan(voltages[i])) << "the probe out: " << t;
+        if (in)
+            ASSERT_TRUE(std::isfinite(voltages[i])) << "the probe in: " << t;
+        if (std::isfinite(voltages[i]))
+        {
+            ASSERT_GE(ListPosition(volts, voltages[i]), 0) << "a value of the list: " << t;
+        }
+    }
 }
 }   // namespace box_collection
 

@@ -147,6 +147,7 @@ void GMBLCollectHandlerNRT::StopCollection()
     FetchRunAtStop();
     GMBLCollectHandlerTessora::StopCollection();
     fStoredDataQuery.reset();
+    TellSensorsChangedDuringRun();
 }
 
 void GMBLCollectHandlerNRT::FetchRunAtStop()
@@ -209,16 +210,6 @@ void GMBLCollectHandlerNRT::FetchRunAtStop()
     // The run as long as the box took it.
     fNumPoints = uint32_t(std::max(0, fStoredDataQuery->GetPointsPerColumn()));
     FinishRetrieval();
-}
-
-void GMBLCollectHandlerNRT::PostMessageText(const cppstring& text) const
-{
-    GMessenger message;
-    message.TargetID = GetAppBrain() != nullptr ? GetAppBrain()->GetID() : 0;
-    message.Message = kMsgShowMessageBox;
-    message.Data = new cppstring(text);
-    message.OwnsData = true;
-    message.PostAsyncMessage(kNRTHandlerFile, "PostMessageText", __LINE__);
 }
 
 int32_t GMBLCollectHandlerNRT::DoRetrieveData()

@@ -37,7 +37,8 @@ public:
     // columns cannot fit the stream buffer, before anything is sent.
     int32_t PrepareForStart() override;
     // A run the box has not sent yet is fetched first, as far as the box
-    // sampled it (FetchRunAtStop); the run is then stopped as any other.
+    // sampled it (FetchRunAtStop); the run is then stopped as any other,
+    // and a sensor no longer on its channel is told.
     void StopCollection() override;
     // Sends the pending start command, then takes in stored columns; the
     // whole run goes to the shared lists once every column has come.
@@ -82,8 +83,6 @@ private:
     // ended early by the stop, fetched into the shared lists; when the box
     // sends none of it the person is told the run in the box is lost.
     void FetchRunAtStop();
-    // The message box posted for the main thread to show.
-    void PostMessageText(const cppstring& text) const;
 
     std::vector<std::vector<double>> fRetrievedColumns;
     std::unique_ptr<GMBLTessoraNRTMultiQuery> fStoredDataQuery;

@@ -1248,14 +1248,15 @@ TEST_F(BoxStoredRunStop, StopJustAfterTheRunsLengthKeepsTheWholeRun)
 
 // Stop during a run through the memory of a box that has fallen silent: it
 // sends nothing of its run, and the person is told the run in the box is
-// lost; no row, empty or not, is left.
+// lost, also when the worker found the silence just before Stop; no row,
+// empty or not, is left.
 TEST_F(BoxStop, StopDuringARunThroughTheMemoryOfASilentBoxSaysTheRunInTheBoxIsLost)
 {
     const std::string lines = RampLines();
     GMBLTessoraSource* box = PlugIn(lines);
     ASSERT_NE(box, nullptr);
     fClockCap->store(fNow->load() + 400000);
-    Collect(0.0005, 1.0);
+    Collect(0.002, 5.0);
     ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
     ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load(); }));
     ASSERT_EQ(Box()->GetStoredRun(), SimulatedInterfaceBox::StoredRun::kSampling);
@@ -1266,14 +1267,19 @@ TEST_F(BoxStop, StopDuringARunThroughTheMemoryOfASilentBoxSaysTheRunInTheBoxIsLo
     DrainEvents();
     DeliverAllPendingMessages();
     EXPECT_FALSE(Coordinator()->GetCollectingFlag()) << "Stop answers";
-    ASSERT_EQ(dialogs.Shown().size(), 1u);
-    const std::string text = ConvertWideToUTF8(dialogs.Shown().front().text);
-    EXPECT_NE(text.find("when the data collection was stopped"), std::string::npos) << text;
-    EXPECT_NE(text.find("still in the box and are lost"), std::string::npos) << text;
     GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
     ASSERT_NE(latest, nullptr);
     for (uint32_t id : latest->GetColumnIDs(true))
         EXPECT_EQ(latest->GetColumn(id)->GetCellCount(), 0u) << ConvertWideToUTF8(latest->GetColumn(id)->GetName());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const std::string text = ConvertWideToUTF8(dialogs.Shown().front().text);
+    // Told at Stop, or, when the worker found the box silent just before,
+    // as its silence is told.
+    EXPECT_TRUE(text.find("when the data collection was stopped") != std::string::npos ||
+                text.find("stopped answering") != std::string::npos)
+        << text;
+    EXPECT_NE(text.find("still in the box and are lost"), std::string::npos) << text;
+    EXPECT_EQ(text.find("are kept"), std::string::npos) << text;
 }
 
 // A box that falls silent while it samples a run into its memory: the run
@@ -2272,5 +2278,51 @@ TEST_F(BoxCollection, ABoxThatDoesNotTellItsProbesDuringARunLosesNoRow)
     const size_t at = text.find(L"filed unchecked");
     EXPECT_NE(at, cppstring::npos) << ConvertWideToUTF8(text);
     EXPECT_EQ(text.find(L"filed unchecked", at + 1), cppstring::npos) << "one line";
+}
+}   // namespace box_collection
+namespace box_collection
+{
+// CH1's temperature probe swapped for a voltage probe 3 s into a run the
+// program cannot watch as it goes (through the box's memory, or beside a
+// photogate), the run left to its end or stopped: once the run is over the
+// person is told that CH1's readings after the change are not the probe's.
+class BoxSwappedProbe : public BoxCollection
+{
+protected:
+    void SwapDuringRun(const std::string& file, double deltaT, double seconds, double stopAt)
+    {
+        GMBLTessoraSource* box = PlugIn(ShippedDeviceFile(file) + "change 3 1 2 constant 4.0\n");
+        ASSERT_NE(box, nullptr);
+        GMBLSensor* temperature = SensorOn(box, 1);
+        ASSERT_NE(temperature, nullptr);
+        const cppstring probe = temperature->sensorRecord.LocalName;
+        ScriptedDialogs dialogs;
+        const int64_t start = fNow->load();
+        Collect(deltaT, seconds);
+        if (stopAt > 0.0)
+        {
+            ASSERT_TRUE(TickUntil([&] { return fNow->load() - start >= int64_t(stopAt * 1e6); }));
+            ChooseMenuItem(fMenus, "EXPR", "Coll");
+            DrainEvents();
+        }
+        ASSERT_TRUE(TickUntilTheEnd());
+        DeliverAllPendingMessages();
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        const cppstring& text = dialogs.Shown().front().text;
+        EXPECT_EQ(text.find(L"The sensor on CH1"), 0u) << ConvertWideToUTF8(text);
+        EXPECT_NE(text.find(L"changed during the run"), cppstring::npos) << ConvertWideToUTF8(text);
+        EXPECT_NE(text.find(L"are not the " + probe + L"'s"), cppstring::npos) << ConvertWideToUTF8(text);
+        EXPECT_FALSE(Values(TimeColumn()).empty()) << "the run is kept";
+    }
+};
+
+TEST_F(BoxSwappedProbe, AProbeSwappedDuringARunThroughTheBoxsMemoryIsToldAtItsEnd)
+{
+    SwapDuringRun("interface-box.txt", 0.0001, 5.0, -1.0);
+}
+
+TEST_F(BoxSwappedProbe, AProbeSwappedDuringAPhotogateRunIsToldAtStop)
+{
+    SwapDuringRun("interface-box-photogate.txt", 0.1, 60.0, 6.0);
 }
 }   // namespace box_collection

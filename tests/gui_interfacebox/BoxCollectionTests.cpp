@@ -1193,7 +1193,8 @@ protected:
             EXPECT_EQ(taken, 3847);
         else
         {
-            EXPECT_GE(taken, int64_t(c.stopAt / kPeriod));
+            // The box's run begins a moment after Collect.
+            EXPECT_GE(taken, int64_t((c.stopAt - 0.3) / kPeriod));
             EXPECT_LT(taken, 3847);
         }
         double runStart = -1.0;

@@ -215,9 +215,10 @@ void GMBLBrain::HandleTroubleCommunicating(uint32_t sourceID)
         DisconnectMBLSource(sourceID);
         return;
     }
-    const bool endsCollection = fCollecting;
-    const cppstring device = lost->GetSourceDescription(false);
     const GMBLCollectHandler* handler = lost->GetCollectHandler();
+    // A loss its worker found before the person's Stop is told after it.
+    const bool endsCollection = fCollecting || (handler != nullptr && handler->WasLostDuringLastRun());
+    const cppstring device = lost->GetSourceDescription(false);
     const cppstring key = handler != nullptr ? handler->LostDuringCollectionKey() : L"IDSX_DEVICE_LOST_DURING_COLLECTION";
     if (lost->GetPortRef().portType == 2 && !lost->GetPortRef().location.empty())
         fLostUSBPorts.push_back(lost->GetPortRef().location);

@@ -90,6 +90,8 @@ public:
     // The key of the message telling that the device was lost during a
     // collection (the device's name for IDSX_DEVICE_LOST_DURING_COLLECTION_SUB).
     virtual const wchar_t* LostDuringCollectionKey() const;
+    // The worker found the device lost during the last run.
+    virtual bool WasLostDuringLastRun() const { return false; }
     // The source's analog-like, digital-input and collected sensors.
     virtual void UpdateSensorLists();
     // The three lists: the source's sensors of the two kinds of the

@@ -588,6 +588,7 @@ void GMBLCollectHandlerDigitalRT::StopCollection()
     fDelayedQueries->RequestStop();
     GMBLCollectHandler::StopCollection();
     EraseGateTimes();
+    TellSensorsChangedDuringRun();
     // Channel 1 leaves the placeholder's operation: another handler's live
     // records would carry its field.
     if (fPlaceholderSet)

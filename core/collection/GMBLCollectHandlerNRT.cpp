@@ -144,8 +144,72 @@ int32_t GMBLCollectHandlerNRT::PrepareForStart()
 
 void GMBLCollectHandlerNRT::StopCollection()
 {
+    FetchRunAtStop();
     GMBLCollectHandlerTessora::StopCollection();
     fStoredDataQuery.reset();
+    TellSensorsChangedDuringRun();
+}
+
+void GMBLCollectHandlerNRT::FetchRunAtStop()
+{
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (fLiveThreadRunning || fRunDelivered || fLossReported || fStoredDataQuery == nullptr || fNumColumns <= 0 ||
+        !fStartCommand.empty() || coordinator == nullptr || !coordinator->GetCollectingFlag() ||
+        (fThread == nullptr && !fWorkerStoppedAhead))
+        return;
+    // The worker ends first: the device is the main thread's from here on.
+    if (fThread != nullptr)
+        StopWorkerAhead();
+    // A run that waited for its trigger may have measured nothing.
+    const auto tellLost = [this] {
+        fRetrievedColumns.clear();
+        Trace(L"The box sent none of its stored run at Stop", kNRTHandlerFile, "FetchRunAtStop", __LINE__);
+        if (!fTriggered)
+            PostMessageText(ReplaceAll(GetStringByKey(L"IDSX_STORED_RUN_LOST_AT_STOP"),
+                                       GetStringByKey(L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB"),
+                                       fSource->GetSourceDescription(false)));
+    };
+    if (OpenDeviceOf(fSource) == nullptr || ReportLostPipe())
+        return tellLost();
+    // The box ends its run with the points it has taken; a complete run
+    // stays as it is.
+    fSource->MBLCommandToInterface(kTessoraStopSamplingCommand, 0);
+    const bool underWay = fStoredDataQuery->IsFetchUnderWay();
+    if (!underWay)
+    {
+        if (GDeviceIO* device = OpenDeviceOf(fSource))
+            device->ClearIO();
+        if (!fStoredDataQuery->SetupColumns(false, uint32_t(fNumColumns),
+                                            int32_t(std::min<uint32_t>(fNumPoints, INT32_MAX)), &fRetrievedColumns,
+                                            int64_t(OSGetMilliseconds()), true))
+            return tellLost();
+    }
+    int64_t progress = -1;
+    uint32_t movedMs = OSGetMilliseconds();
+    const std::vector<int32_t>& received = fStoredDataQuery->GetPointsReceived();
+    while (!fStoredDataQuery->DataReady())
+    {
+        // A first column with no point: the box holds nothing to send.
+        if (!underWay && fStoredDataQuery->GetColumnsDone() > 0 && !received.empty() && received.front() <= 0)
+            break;
+        const int64_t now = int64_t(fStoredDataQuery->GetColumnsDone()) * GMBLInputStream::kCapacity +
+                            fStoredDataQuery->GetStream()->GetLength();
+        if (now != progress)
+        {
+            progress = now;
+            movedMs = OSGetMilliseconds();
+        }
+        else if (uint32_t(OSGetMilliseconds() - movedMs) >= uint32_t(kStopFetchSilenceMs))
+            break;
+        OSSleepMilliseconds(kRepeatStepMs);
+    }
+    const bool complete = uint32_t(fStoredDataQuery->GetColumnsDone()) >= fStoredDataQuery->GetColumnCount();
+    const bool anyPoint = std::any_of(received.begin(), received.end(), [](int32_t points) { return points > 0; });
+    if (!complete || !anyPoint)
+        return tellLost();
+    // The run as long as the box took it.
+    fNumPoints = uint32_t(std::max(0, fStoredDataQuery->GetPointsPerColumn()));
+    FinishRetrieval();
 }
 
 int32_t GMBLCollectHandlerNRT::DoRetrieveData()
@@ -285,16 +349,9 @@ int32_t GMBLCollectHandlerNRT::FinishRetrieval()
     fRetrievedColumns.clear();
     fRunDelivered = true;
     const cppstring missing = DescribeMissingPoints();
+    // Shown by the main thread; the run goes on to its end.
     if (!missing.empty())
-    {
-        // Shown by the main thread; the run goes on to its end.
-        GMessenger message;
-        message.TargetID = GetAppBrain() != nullptr ? GetAppBrain()->GetID() : 0;
-        message.Message = kMsgShowMessageBox;
-        message.Data = new cppstring(missing);
-        message.OwnsData = true;
-        message.PostAsyncMessage(kNRTHandlerFile, "FinishRetrieval", __LINE__);
-    }
+        PostMessageText(missing);
     return 0;
 }
 

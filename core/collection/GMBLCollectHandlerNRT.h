@@ -24,6 +24,8 @@ public:
     static constexpr int32_t kFinishLockMs = 100;
     // After the run's length, before its first column is asked for (ms).
     static constexpr int32_t kRunEndMarginMs = 50;
+    // At Stop: the longest wait for the box's next byte or column (ms).
+    static constexpr int32_t kStopFetchSilenceMs = 1500;
 
     explicit GMBLCollectHandlerNRT(GMBLSource* source);
     ~GMBLCollectHandlerNRT() override;
@@ -34,6 +36,9 @@ public:
     // mode, then the worker; -1 without an open device or when the run's
     // columns cannot fit the stream buffer, before anything is sent.
     int32_t PrepareForStart() override;
+    // A run the box has not sent yet is fetched first, as far as the box
+    // sampled it (FetchRunAtStop); the run is then stopped as any other,
+    // and a sensor no longer on its channel is told.
     void StopCollection() override;
     // Sends the pending start command, then takes in stored columns; the
     // whole run goes to the shared lists once every column has come.
@@ -74,6 +79,10 @@ private:
     // The message naming the sensors whose columns came short or not at
     // all (empty when every column came whole).
     cppstring DescribeMissingPoints() const;
+    // Main thread, at Stop, the worker ended: the box's run, complete or
+    // ended early by the stop, fetched into the shared lists; when the box
+    // sends none of it the person is told the run in the box is lost.
+    void FetchRunAtStop();
 
     std::vector<std::vector<double>> fRetrievedColumns;
     std::unique_ptr<GMBLTessoraNRTMultiQuery> fStoredDataQuery;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/app/GApplicationBrain.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/collection/GMBLSource.h"
 #include "core/devices/GDeviceIO.h"
@@ -20,6 +21,8 @@
 #include "core/interfacebox/GMBLTessoraTextInputStream.h"
 #include "core/interfacebox/GTessoraCommon.h"
 #include "core/interfacebox/GUSBTessoraDevice.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
 #include "core/sensors/GMBLSensor.h"
 
 namespace
@@ -348,6 +351,54 @@ void GMBLCollectHandlerTessora::ReportLostDevice(bool silence)
     Trace(silence ? L"The interface box stopped answering during the run" : L"The interface box went during the run",
           kTessoraHandlerFile, "ReportLostDevice", __LINE__);
     fSource->HandleTroubleCommunicating();
+}
+
+void GMBLCollectHandlerTessora::TellSensorsChangedDuringRun()
+{
+    auto* box = dynamic_cast<GMBLTessoraSource*>(fSource);
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    GDeviceIO* device = box != nullptr ? box->GetDevice() : nullptr;
+    if (box == nullptr || coordinator == nullptr || !coordinator->GetCollectingFlag() || fLossReported ||
+        device == nullptr || !device->IsOpen() || fLiveThreadRunning)
+        return;
+    std::vector<GMBLSensor*> sensors;
+    for (GMBLSensor* sensor : GetCollectSensors())
+        if (sensor != nullptr && sensor->autoIDValue > 0 && box->IsAnalogChannel(sensor->channelIndex))
+            sensors.push_back(sensor);
+    if (sensors.empty())
+        return;
+    EnterTextMode();
+    cppstring text;
+    for (GMBLSensor* sensor : sensors)
+    {
+        int32_t id = 0;
+        // A box that does not answer is asked no more.
+        if (box->QueryChannelForIDAfterRun(sensor->channelIndex, &id) == 0)
+            break;
+        if (id == sensor->autoIDValue)
+            continue;
+        Trace(L"The sensor on channel " + std::to_wstring(sensor->channelIndex) + L" changed during the run (auto-ID " +
+                  std::to_wstring(sensor->autoIDValue) + L" to " + std::to_wstring(id) + L")",
+              kTessoraHandlerFile, "TellSensorsChangedDuringRun", __LINE__);
+        cppstring line = GetStringByKey(L"IDSX_SENSOR_CHANGED_DURING_UNWATCHED_RUN");
+        line = ReplaceAll(line, GetStringByKey(L"IDSX_SENSOR_CHANGED_DURING_COLLECTION_PLACE_SUB"),
+                          GMBLBrain::GetChannelPlaceText(box, sensor->channelIndex));
+        line = ReplaceAll(line, GetStringByKey(L"IDSX_SENSOR_CHANGED_DURING_COLLECTION_OLD_SUB"),
+                          sensor->sensorRecord.LocalName);
+        text += (text.empty() ? cppstring() : cppstring(L"\n")) + line;
+    }
+    if (!text.empty())
+        PostMessageText(text);
+}
+
+void GMBLCollectHandlerTessora::PostMessageText(const cppstring& text)
+{
+    GMessenger message;
+    message.TargetID = GetAppBrain() != nullptr ? GetAppBrain()->GetID() : 0;
+    message.Message = kMsgShowMessageBox;
+    message.Data = new cppstring(text);
+    message.OwnsData = true;
+    message.PostAsyncMessage(kTessoraHandlerFile, "PostMessageText", __LINE__);
 }
 
 const wchar_t* GMBLCollectHandlerTessora::LostDuringCollectionKey() const

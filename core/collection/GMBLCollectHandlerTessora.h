@@ -93,8 +93,15 @@ public:
     // The message of a box lost in a run: it stopped answering, or it was
     // disconnected.
     const wchar_t* LostDuringCollectionKey() const override;
+    bool WasLostDuringLastRun() const override { return fLossReported; }
 
 protected:
+    // Main thread, as a run the box could not be watched in ends (worker
+    // ended): each collected analog sensor's channel asked for its auto-ID;
+    // a channel holding another sensor, or none, is told in one message.
+    void TellSensorsChangedDuringRun();
+    // A message box posted for the main thread to show.
+    static void PostMessageText(const cppstring& text);
     // The command to the box with no wait; nothing without a source.
     void SendToBox(const std::string& command);
     // The source reports trouble once a run (the coordinator then removes

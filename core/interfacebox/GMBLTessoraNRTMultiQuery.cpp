@@ -82,7 +82,8 @@ bool GMBLTessoraNRTMultiQuery::CanHoldColumns(uint32_t count, int32_t points) co
 }
 
 bool GMBLTessoraNRTMultiQuery::SetupColumns(bool lastColumnFirst, uint32_t count, int32_t points,
-                                            std::vector<std::vector<double>>* columns, int64_t completeAtMs)
+                                            std::vector<std::vector<double>>* columns, int64_t completeAtMs,
+                                            bool lengthFromFirstColumn)
 {
     if (!OSAssert(columns != nullptr && count >= 1 && points >= 0, kMultiQueryFile, "SetupColumns", __LINE__))
         return false;
@@ -98,6 +99,7 @@ bool GMBLTessoraNRTMultiQuery::SetupColumns(bool lastColumnFirst, uint32_t count
     fCompletionKnown = completeAtMs >= 0;
     fCompleteAtMs = uint32_t(completeAtMs);
     fBoxComplete = false;
+    fLengthFromFirstColumn = lengthFromFirstColumn;
     fRequested = false;
     fStream->PrepareForCollect();
     if (!fCompletionKnown || int32_t(OSGetMilliseconds() - fCompleteAtMs) >= 0)
@@ -128,6 +130,13 @@ uint32_t GMBLTessoraNRTMultiQuery::TargetPosition() const
 
 void GMBLTessoraNRTMultiQuery::ColumnDone(int32_t received)
 {
+    if (fLengthFromFirstColumn && fColumnsDone == 0 && received > 0 && received < fPointsPerColumn)
+    {
+        Trace(L"The box holds " + std::to_wstring(received) + L" of the run's " + std::to_wstring(fPointsPerColumn) +
+                  L" points; every column is read that long",
+              kMultiQueryFile, "DataReady", __LINE__);
+        fPointsPerColumn = received;
+    }
     std::vector<double>& column = (*fColumns)[TargetPosition()];
     column.resize(size_t(fPointsPerColumn), std::numeric_limits<double>::quiet_NaN());
     fReceived[TargetPosition()] = std::min(received, fPointsPerColumn);

@@ -36,8 +36,10 @@ public:
     // then: the first column is asked for only from then on, once, so that
     // each "g\r" is answered by the box's next column; without it the first
     // request is repeated until a byte comes (a run still going ignores it).
+    // With lengthFromFirstColumn (a run the box ended early) the points of
+    // the first column that came set the length of every column.
     bool SetupColumns(bool lastColumnFirst, uint32_t count, int32_t points, std::vector<std::vector<double>>* columns,
-                      int64_t completeAtMs = -1);
+                      int64_t completeAtMs = -1, bool lengthFromFirstColumn = false);
     // Asks for the column at columns done.
     void RequestNextColumn();
     // Takes in a complete reply, if any; whether every column has arrived.
@@ -59,6 +61,9 @@ public:
     // a column not done yet.
     const std::vector<int32_t>& GetPointsReceived() const { return fReceived; }
 
+    // The box has been asked for a column of its complete run.
+    bool IsFetchUnderWay() const { return fColumnsDone > 0 || (fRequested && fBoxComplete); }
+    int32_t GetPointsPerColumn() const { return fPointsPerColumn; }
     uint32_t GetColumnCount() const { return fColumnCount; }
     int32_t GetColumnsDone() const { return fColumnsDone; }
     bool IsBinary() const { return fBinary; }
@@ -84,6 +89,7 @@ private:
     bool fCompletionKnown = false;
     uint32_t fCompleteAtMs = 0;
     bool fBoxComplete = false;
+    bool fLengthFromFirstColumn = false;
     // The column done next has been asked for.
     bool fRequested = false;
     // The buffered bytes when they last changed, and when.

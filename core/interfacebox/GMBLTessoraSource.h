@@ -236,6 +236,9 @@ public:
     // 1 with the channel's auto-ID; 0 without a port or an open device,
     // while collecting, or without a reply holding a number.
     int32_t QueryChannelForID(int32_t channel, int32_t* sensorID) override;
+    // The same as the run ends, its collection not over yet: no pause of
+    // the coordinator's activity, a shorter wait for the reply.
+    int32_t QueryChannelForIDAfterRun(int32_t channel, int32_t* sensorID);
     // The analog channels' auto-IDs in one query of the six: in text mode
     // (a run of single readings) its reply is read at once; in binary
     // records mode the device keeps the reply apart from the records, and
@@ -387,6 +390,8 @@ public:
     std::vector<GMBLSensor*> RemoteSensors() const;
 
 private:
+    // The channel's auto-ID asked and read (1), or 0.
+    int32_t ExchangeChannelIDQuery(int32_t channel, int32_t* sensorID, int32_t timeoutMs);
     // The input sensors on the box; those that are memory sensors (analog
     // inputs and motion detectors).
     std::vector<GMBLSensor*> InputSensors() const;

@@ -31,6 +31,8 @@ const char kSensorsFile[] = "GMBLTessoraSourceSensors";
 constexpr int32_t kResetWaitMs = 100;
 constexpr int32_t kChannelIDReplyBytes = 47;
 constexpr int32_t kChannelIDTimeoutMs = 750;
+// As a run ends, so that a silent box holds its Stop back only a moment.
+constexpr int32_t kAfterRunIDTimeoutMs = 250;
 constexpr int32_t kReadingReplyBytes = 19;
 constexpr int32_t kReadingTimeoutMs = 500;
 constexpr int32_t kReadingPolls = 5;
@@ -161,6 +163,20 @@ int32_t GMBLTessoraSource::QueryChannelForID(int32_t channel, int32_t* sensorID)
         !IsDigitalOrAnalogProbe(channel))
         return 0;
     StStopMBLActivity pause;
+    return ExchangeChannelIDQuery(channel, sensorID, kChannelIDTimeoutMs);
+}
+
+int32_t GMBLTessoraSource::QueryChannelForIDAfterRun(int32_t channel, int32_t* sensorID)
+{
+    if (!OSAssert(sensorID != nullptr, kSensorsFile, "QueryChannelForIDAfterRun", __LINE__))
+        return 0;
+    if (GetPortType() == -1 || GetDevice() == nullptr || !GetDevice()->IsOpen() || !IsDigitalOrAnalogProbe(channel))
+        return 0;
+    return ExchangeChannelIDQuery(channel, sensorID, kAfterRunIDTimeoutMs);
+}
+
+int32_t GMBLTessoraSource::ExchangeChannelIDQuery(int32_t channel, int32_t* sensorID, int32_t timeoutMs)
+{
     ClearDeviceInput();
     WakeInterface();
     ClearDeviceInput();
@@ -169,7 +185,7 @@ int32_t GMBLTessoraSource::QueryChannelForID(int32_t channel, int32_t* sensorID)
     {
         std::vector<uint8_t> reply(kChannelIDReplyBytes + 1, 0);
         int32_t count = kChannelIDReplyBytes;
-        if (MBLRawBytesFromInterface(reply.data(), &count, kChannelIDReplyBytes, kChannelIDTimeoutMs) >= 0 &&
+        if (MBLRawBytesFromInterface(reply.data(), &count, kChannelIDReplyBytes, timeoutMs) >= 0 &&
             count > 0)
         {
             const std::vector<double> values = ParseReply(reply, count);

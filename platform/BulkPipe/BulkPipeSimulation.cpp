@@ -67,6 +67,7 @@ struct BoxSetup
         SimulatedSignal signal;
     };
     std::vector<ChannelLine> channels;
+    std::vector<SimulatedInterfaceBox::ChannelChange> changes;
     std::vector<std::pair<int, std::array<uint8_t, 128>>> records;
     std::vector<int> logged;
     std::vector<double> loggedRun;   // points, period, first, kind
@@ -175,6 +176,20 @@ struct BoxSetup
             line.index = int(index);
             line.autoID = int32_t(autoID);
             channels.push_back(line);
+            return std::string();
+        }
+        if (keyword == "change")
+        {
+            double index = 0;
+            double autoID = 0;
+            SimulatedInterfaceBox::ChannelChange change;
+            if (!(fields >> change.runSeconds >> index >> autoID) || !(change.runSeconds >= 0.0) ||
+                !IsWhole(index, 1, 6) || !IsWhole(autoID, 0, 2147483647.0) ||
+                !ReadSimulatedSignal(fields, &change.signal))
+                return "a change line is the seconds into the run, an index from 1 to 6, an auto-ID and a signal";
+            change.index = int(index);
+            change.autoID = int32_t(autoID);
+            changes.push_back(change);
             return std::string();
         }
         if (keyword == "record")
@@ -314,6 +329,7 @@ struct BoxSetup
             else
                 box.SetChannel(index, 0, SimulatedSignal());
         }
+        box.ScheduleChannelChanges(changes);
         for (int index = 1; index <= SimulatedInterfaceBox::kChannelCount; ++index)
         {
             box.SetChannelRecord(index, {});

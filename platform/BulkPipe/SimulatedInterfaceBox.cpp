@@ -235,6 +235,20 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         if (arguments.size() == 2 && arguments[1] == 0)
         {
             EndRun();
+            // A run stopped early keeps what it sampled until now.
+            for (int64_t before = -1; StoredRunGoing() && fNextSample != before;)
+            {
+                before = fNextSample;
+                TakeDueSamples();
+            }
+            if (fStoredRun == StoredRun::kSampling && fKept > 0)
+            {
+                fStoredRun = StoredRun::kComplete;
+                if (fEcho)
+                    std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: stored run stopped with %lld points\n",
+                                 fPath.c_str(), static_cast<long long>(Milliseconds()),
+                                 static_cast<long long>(fKept));
+            }
             EndStoredRun(false);
             EndLogging();
         }
@@ -317,6 +331,7 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
     fHandlers[80] = [this](const std::vector<double>& arguments, std::vector<double>* reply) {
         if (arguments.size() != 2 || arguments[1] != 0)
             return false;
+        ApplyChannelChanges(GetClockMicroseconds());
         for (const Channel& channel : fChannels)
             reply->push_back(channel.autoID);
         return true;
@@ -325,6 +340,7 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
         Channel* channel = arguments.size() == 3 && arguments[2] == 0 ? ChannelOfID(arguments[1]) : nullptr;
         if (channel == nullptr)
             return false;
+        ApplyChannelChanges(GetClockMicroseconds());
         *reply = {double(channel->autoID), 0.0, 0.0};
         return true;
     };
@@ -470,6 +486,36 @@ bool SimulatedInterfaceBox::SetChannel(int index, int32_t autoID, const Simulate
     channel.signal = signal;
     channel.listIndex = 0;
     return true;
+}
+
+void SimulatedInterfaceBox::ScheduleChannelChanges(const std::vector<ChannelChange>& changes)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fChanges.clear();
+    for (const ChannelChange& change : changes)
+        if (change.index >= 1 && change.index <= kChannelCount &&
+            SimulatedSignalFits(change.signal.kind, change.signal.values))
+            fChanges.push_back(change);
+    fLastRunStart = -1;
+}
+
+void SimulatedInterfaceBox::ApplyChannelChanges(int64_t microseconds)
+{
+    if (fLastRunStart < 0)
+        return;
+    for (auto change = fChanges.begin(); change != fChanges.end();)
+    {
+        if (fLastRunStart + std::llround(change->runSeconds * 1e6) > microseconds)
+        {
+            ++change;
+            continue;
+        }
+        Channel& channel = fChannels[size_t(change->index - 1)];
+        channel.autoID = change->autoID;
+        channel.signal = change->signal;
+        channel.listIndex = 0;
+        change = fChanges.erase(change);
+    }
 }
 
 void SimulatedInterfaceBox::SetChannelRecord(int index, const std::array<uint8_t, 128>& record)
@@ -790,6 +836,7 @@ void SimulatedInterfaceBox::StartRun(double period)
     fSampling = true;
     fPeriod = period;
     fRunStart = GetClockMicroseconds();
+    fLastRunStart = fRunStart;
     fNextRecord = 0;
     fRecordsSent = 0;
     fLastSentRecord = 0;
@@ -927,6 +974,7 @@ void PutBigEndian(std::vector<uint8_t>* bytes, uint32_t value, int size)
 // ones unshifted).
 uint32_t SimulatedInterfaceBox::Reading(size_t i, int operation, int64_t record, double seconds)
 {
+    ApplyChannelChanges(fStart + std::llround(seconds * 1e6));
     Channel& channel = fChannels[i];
     const double signal = SimulatedSignalValue(channel.signal, seconds, &channel.listIndex);
     switch (operation)
@@ -1082,6 +1130,7 @@ bool SimulatedInterfaceBox::StartStoredRun(const StoredSetup& setup)
         column.reserve(size_t(fStoredSetup.points));
     fStoredRun = fStoredSetup.trigger == 0 ? StoredRun::kSampling : StoredRun::kWaitingForTrigger;
     fStoredStart = GetClockMicroseconds();
+    fLastRunStart = fStoredStart;
     fNextSample = 0;
     fKept = 0;
     fTriggerLast = 0.0;
@@ -1201,7 +1250,8 @@ void SimulatedInterfaceBox::SendColumn()
     fColumnShortBy = 0;
     if (fSilent || fUnplugged || fault == ColumnFault::kAbsent)
         return;
-    size_t points = size_t(fStoredSetup.points);
+    // A run stopped early holds fewer points than it was set up for.
+    size_t points = size_t(fKept);
     if (fault == ColumnFault::kEmpty)
         points = 0;
     else if (fault == ColumnFault::kShort)

@@ -46,8 +46,8 @@
 //   s{3,-1}\r     a new stored run with the settings of the last one taken
 //   g\r           the next column of a complete stored run (see below);
 //                 the samples due by the box's time are taken first
-//   s{6,0}\r      sampling stops, also a stored run not yet complete, no
-//                 reply
+//   s{6,0}\r      sampling stops, also a stored run not yet complete (see
+//                 below), no reply
 // A scripted reply (ScriptReply) takes the place of the next reply the box
 // would send; an empty one leaves that reply out.
 //   s{401,...}\r  the analog output: its numbers kept, no reply
@@ -155,7 +155,10 @@
 // a period outside 1e-5 to 1e6 s or Q outside 0 to 100 is refused, noted in
 // its log entry (and on standard error), and starts no run.  A stored run
 // ends the real-time sampling and a real-time run ends a stored run; s{0}
-// drops what the memory holds, s{6,0} only a run not yet complete.
+// drops what the memory holds.  s{6,0} ends a run not yet complete: one
+// that has kept points (the samples due by the box's time taken first) is
+// complete with them, its columns that many points long; one waiting for
+// its trigger, or without a point, is dropped.
 // Once the run is complete each g\r sends the next column: one per channel
 // in use in channel order, then the time column; a g\r before or after them
 // gets nothing.  A column holds a field per point, in binary output
@@ -200,9 +203,12 @@
 //   deviceid N                status value 16 (0)
 //   status I V                status value I (0 to 16) is V; "status 3 V"
 //                             puts another value in place of 8888
+//   change T N AUTOID SIGNAL  T s into the box's run channel index N
+//                             becomes AUTOID SIGNAL (ScheduleChannelChanges)
 //   channel N AUTOID SIGNAL   channel index N (1 to 4 analog CH1 to CH4, 5
 //                             and 6 DIG1 and DIG2): its sensor's auto-ID
-//                             (0: none) and its signal in volts, one of
+//                             (0: none; the open input still reads the
+//                             signal) and its signal in volts, one of
 //                               constant V
 //                               ramp START SLOPE     per second
 //                               sine OFFSET AMPLITUDE PERIOD
@@ -404,6 +410,19 @@ public:
     double GetStatusValue(size_t index) const;
     // Channel index 1 to 6; false for another.
     bool SetChannel(int index, int32_t autoID, const SimulatedSignal& signal);
+    // From that many seconds into the box's run (real-time or stored,
+    // counted from its latest s{3,...}) on, channel index 1 to 6 holds that sensor
+    // and signal: the records and samples due from then and the auto-IDs
+    // answered from then; once.  Replaces the changes scheduled before
+    // (none: none).
+    struct ChannelChange
+    {
+        double runSeconds = 0.0;
+        int index = 0;
+        int32_t autoID = 0;
+        SimulatedSignal signal;
+    };
+    void ScheduleChannelChanges(const std::vector<ChannelChange>& changes);
 
     // Channel index 1 to 6: its smart-sensor record and logged-data flag.
     void SetChannelRecord(int index, const std::array<uint8_t, 128>& record);
@@ -623,6 +642,9 @@ private:
     typedef std::function<bool(const std::vector<double>& arguments, std::vector<double>* reply)> Handler;
 
     void Pump();
+    // Under the lock: the scheduled changes due by the box's time (clock
+    // seam microseconds).
+    void ApplyChannelChanges(int64_t microseconds);
     void AnswerFirmwareLine(const std::string& line);
     // The answer, or the next scripted reply in its place.
     void SendFirmwareAnswer(const std::string& answer);
@@ -706,6 +728,10 @@ private:
     int64_t fZeroStepRecord = -1;
     int64_t fDropFirst = 0;
     int64_t fDropCount = 0;
+    // The scheduled channel changes, and the start of the box's last run
+    // (clock seam microseconds; -1 before one).
+    std::vector<ChannelChange> fChanges;
+    int64_t fLastRunStart = -1;
     // The stored run: its set-up (kept for s{3,-1}), the channels in use
     // (positions 0 to 5) and their operations, the memory a column per
     // channel, the trigger's last reading.

@@ -1150,6 +1150,164 @@ TEST_F(BoxStop, StopOfAPhotogateRunWhoseBoxFellSilentAnswersAfterOneReplyTimeOut
     DrainEvents();
 }
 
+// Experiment › Stop during a run through the box's memory (the shipped
+// device file, 0.0001 s asked for 5 s, the box storing every 0.0013 s):
+// the box ends its run with what it sampled until Stop, the program fetches
+// it, and the rows, at their times and with the box's readings, are the run
+// and its saved document; a Stop after the run's length keeps the whole run.
+class BoxStoredRunStop : public BoxCollection
+{
+protected:
+    struct Case
+    {
+        double stopAt;    // s of the run
+        bool wholeRun;
+    };
+    void StopAndReadBack(const Case c)
+    {
+        constexpr double kPeriod = 0.0013;
+        GMBLTessoraSource* box = PlugIn(ShippedDeviceFile());
+        ASSERT_NE(box, nullptr);
+        GMBLSensor* volts = SensorOn(box, 2);
+        ASSERT_NE(volts, nullptr);
+        ASSERT_NE(SensorOn(box, 1), nullptr);
+        ScriptedDialogs dialogs;
+        Box()->ClearLog();
+        fClockCap->store(fNow->load() + int64_t(c.stopAt * 1e6));
+        Collect(0.0001, 5.0);
+        auto* handler = dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler());
+        ASSERT_NE(handler, nullptr);
+        ASSERT_NEAR(handler->GetRealDeltaT(), kPeriod, 1e-12);
+        ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load() || !Coordinator()->GetCollectingFlag(); }));
+        fClockCap->store(std::numeric_limits<int64_t>::max());
+        if (Coordinator()->GetCollectingFlag())
+            ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DrainEvents();
+        DeliverAllPendingMessages();
+        ASSERT_FALSE(Coordinator()->GetCollectingFlag()) << "Stop answers";
+        EXPECT_TRUE(dialogs.Shown().empty()) << ConvertWideToUTF8(dialogs.Shown().front().text);
+
+        // The box's own count of what it sampled, and when its run began.
+        const int64_t taken = Box()->StoredPointsTaken();
+        if (c.wholeRun)
+            EXPECT_EQ(taken, 3847);
+        else
+        {
+            // The box's run begins a moment after Collect.
+            EXPECT_GE(taken, int64_t((c.stopAt - 0.3) / kPeriod));
+            EXPECT_LT(taken, 3847);
+        }
+        double runStart = -1.0;
+        for (const SimulatedInterfaceBox::LoggedCommand& command : Box()->Log())
+            if (command.text.rfind("s{3,", 0) == 0)
+                runStart = double(command.milliseconds) * 1e-3;
+        ASSERT_GE(runStart, 0.0) << "the box was told to start its run";
+        const cppstring timeName = TimeColumn()->GetName();
+        const cppstring warmName = ColumnOn(box, 1)->GetName();
+        const cppstring voltName = ColumnOn(box, 2)->GetName();
+        ForgetBox();
+        const std::vector<double> times = Values(TimeColumn());
+        const std::vector<double> warm = Values(ColumnOn(box, 1));
+        const std::vector<double> rows = Values(ColumnOn(box, 2));
+        ASSERT_EQ(times.size(), size_t(taken));
+        ASSERT_EQ(warm.size(), times.size());
+        ASSERT_EQ(rows.size(), times.size());
+        for (size_t i = 0; i < times.size(); ++i)
+        {
+            ASSERT_NEAR(times[i], kPeriod * double(i), 1e-9) << i;
+            ASSERT_TRUE(std::isfinite(warm[i])) << i;
+            // The probe's sine (4 V, 20 s) at the sample's time on the box.
+            const double expected = 4.0 * std::sin(2.0 * M_PI * (runStart + times[i]) / 20.0);
+            ASSERT_NEAR(RawVolts(volts, rows[i]), expected, 1.5 * kTenVoltStep + 0.003) << i;
+        }
+        // File › Save, File › Open: the same rows.
+        ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "stopped-stored-run.cmbl"));
+        GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+        ASSERT_NE(reopened, nullptr);
+        const std::pair<cppstring, const std::vector<double>*> saved[] = {
+            {timeName, &times}, {warmName, &warm}, {voltName, &rows}};
+        for (const auto& column : saved)
+        {
+            const std::vector<double> cells = ColumnValues(reopened->FindColumnByName(column.first));
+            ASSERT_EQ(cells.size(), column.second->size()) << ConvertWideToUTF8(column.first);
+            for (size_t i = 0; i < cells.size(); ++i)
+                ASSERT_NEAR(cells[i], (*column.second)[i], 1e-6) << ConvertWideToUTF8(column.first) << " " << i;
+        }
+    }
+};
+
+TEST_F(BoxStoredRunStop, StopThreeSecondsIntoTheRunKeepsTheRowsTheBoxRecordedUntilStop)
+{
+    StopAndReadBack({3.0, false});
+}
+
+TEST_F(BoxStoredRunStop, StopJustAfterTheRunsLengthKeepsTheWholeRun)
+{
+    StopAndReadBack({5.2, true});
+}
+
+
+// Stop during a run through the memory of a box that has fallen silent: it
+// sends nothing of its run, and the person is told the run in the box is
+// lost, also when the worker found the silence just before Stop; no row,
+// empty or not, is left.
+TEST_F(BoxStop, StopDuringARunThroughTheMemoryOfASilentBoxSaysTheRunInTheBoxIsLost)
+{
+    const std::string lines = RampLines();
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    fClockCap->store(fNow->load() + 400000);
+    Collect(0.002, 5.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load(); }));
+    ASSERT_EQ(Box()->GetStoredRun(), SimulatedInterfaceBox::StoredRun::kSampling);
+    ScriptedDialogs dialogs;
+    Silence(lines);
+    fClockCap->store(std::numeric_limits<int64_t>::max());
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    DrainEvents();
+    DeliverAllPendingMessages();
+    EXPECT_FALSE(Coordinator()->GetCollectingFlag()) << "Stop answers";
+    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(latest, nullptr);
+    for (uint32_t id : latest->GetColumnIDs(true))
+        EXPECT_EQ(latest->GetColumn(id)->GetCellCount(), 0u) << ConvertWideToUTF8(latest->GetColumn(id)->GetName());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const std::string text = ConvertWideToUTF8(dialogs.Shown().front().text);
+    // Told at Stop, or, when the worker found the box silent just before,
+    // as its silence is told.
+    EXPECT_TRUE(text.find("when the data collection was stopped") != std::string::npos ||
+                text.find("stopped answering") != std::string::npos)
+        << text;
+    EXPECT_NE(text.find("still in the box and are lost"), std::string::npos) << text;
+    EXPECT_EQ(text.find("are kept"), std::string::npos) << text;
+}
+
+// A box that falls silent while it samples a run into its memory: the run
+// ends, and the message says the run in the box is lost, not that the data
+// collected until then are kept.
+TEST_F(BoxStop, ABoxSilentDuringARunThroughItsMemoryIsSaidToHaveLostTheRunInTheBox)
+{
+    const std::string lines = RampLines();
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    fClockCap->store(fNow->load() + 400000);
+    Collect(0.0005, 1.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load(); }));
+    ASSERT_EQ(Box()->GetStoredRun(), SimulatedInterfaceBox::StoredRun::kSampling);
+    ScriptedDialogs dialogs;
+    Silence(lines);
+    fClockCap->store(std::numeric_limits<int64_t>::max());
+    ASSERT_TRUE(TickUntil([&] { return !Coordinator()->GetCollectingFlag() && !dialogs.Shown().empty(); }))
+        << "the silent box ends the run";
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const std::string text = ConvertWideToUTF8(dialogs.Shown().front().text);
+    EXPECT_NE(text.find("stopped answering"), std::string::npos) << text;
+    EXPECT_NE(text.find("still in the box and are lost"), std::string::npos) << text;
+    EXPECT_EQ(text.find("are kept"), std::string::npos) << text;
+}
+
 // An oversampled run (five box records a row) whose box leaves records 60
 // to 99 out: the row they begin holds the mean of its records that came, the
 // rows they cover are empty, the row they end holds its one record, and every
@@ -1950,66 +2108,134 @@ TEST_F(BoxCollection, AProbeSwappedDuringARunStopsItAndNoReadingOfTheNewProbeIsF
 }
 
 // The voltage probe on CH2 pulled out in the middle of a real-time run and
-// plugged in again (its line taken out of the device file, then put back):
-// the run goes on to its end with no message; the rows filed before the
-// pull hold the probe's values, those filed while it is out are empty (the
-// box reads 0 V, a value of the list, on an empty channel), those after it
-// is back hold values again; the thermistor's column is whole.
-TEST_F(BoxCollection, AProbePulledDuringARunLeavesItsCellsEmptyUntilItIsBack)
+// plugged in again (its line taken out of the device file, or left as an
+// open input that reads 7.77 V, then put back): the run goes on to its end
+// with no message; the rows filed before the pull hold the probe's values,
+// those filed while it is out are empty (the box reads 0 V or the open
+// input's volts on an empty channel), those after it is back hold values
+// again; the thermistor's column is whole.
+class BoxPulledProbe : public BoxCollection
 {
-    const std::string lines = ChannelLines(kThermistor, kVoltageProbe);
+protected:
+    // CH2's line while the probe is out (empty: none).
+    void PullAndPutBack(const std::string& pulled)
+    {
+        const std::string lines = ChannelLines(kThermistor, kVoltageProbe);
+        GMBLTessoraSource* box = PlugIn(lines);
+        ASSERT_NE(box, nullptr);
+        GMBLSensor* volts = SensorOn(box, 2);
+        ASSERT_NE(volts, nullptr);
+        const uint32_t temperatureID = ColumnOn(box, 1)->GetID();
+        const uint32_t voltsID = ColumnOn(box, 2)->GetID();
+        ScriptedDialogs dialogs;
+        // The clock stands 3 s into the run while the probe is pulled out, and
+        // 6 s into it while it is plugged in again.
+        const int64_t start = fNow->load();
+        fClockCap->store(start + 3000000);
+        Collect(0.05, 10.0);
+        ASSERT_TRUE(TickUntilAtCap([&] { return Values(TimeColumn()).size() >= 55; }));
+        Rewrite(ChannelLines(kThermistor, pulled));
+        Poll();
+        fClockCap->store(start + 6000000);
+        ASSERT_TRUE(TickUntilAtCap([&] { return Values(TimeColumn()).size() >= 110; }));
+        Rewrite(lines);
+        Poll();
+        fClockCap->store(std::numeric_limits<int64_t>::max());
+        ASSERT_TRUE(TickUntilTheEnd());
+
+        const std::vector<double> times = Values(TimeColumn());
+        ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 201u, 0.05));
+        EXPECT_TRUE(dialogs.Shown().empty()) << "a probe pulled out is no other probe";
+        const std::vector<double> voltages = ColumnCells(voltsID);
+        ASSERT_EQ(voltages.size(), times.size());
+        // One stretch of empty cells, about as long as the probe was out (3 s
+        // of the clock; the records the box had not yet sent, and those a look
+        // at the probes covers across the pull, empty too); the run began a
+        // little after the clock's start.
+        size_t out = 0;
+        while (out < voltages.size() && std::isfinite(voltages[out]))
+            ++out;
+        size_t back = out;
+        while (back < voltages.size() && std::isnan(voltages[back]))
+            ++back;
+        ASSERT_LT(back, voltages.size());
+        EXPECT_GE(times[out], 2.0);
+        EXPECT_LE(times[out], 3.2);
+        EXPECT_NEAR(times[back] - times[out], 3.0, 0.5);
+        for (size_t i = back; i < voltages.size(); ++i)
+            ASSERT_TRUE(std::isfinite(voltages[i])) << "the probe back: " << times[i];
+        // No reading of the empty channel is filed under the probe.
+        for (size_t i = 0; i < voltages.size(); ++i)
+        {
+            if (std::isfinite(voltages[i]))
+            {
+                ASSERT_GE(ListPosition(volts, voltages[i]), 0) << "a value of the list: " << times[i];
+            }
+        }
+        for (double t : ColumnCells(temperatureID))
+            ASSERT_TRUE(std::isfinite(t));
+    }
+};
+
+TEST_F(BoxPulledProbe, AProbePulledDuringARunLeavesItsCellsEmptyUntilItIsBack) { PullAndPutBack(std::string()); }
+
+TEST_F(BoxPulledProbe, AProbePulledAsAnOpenInputLeavesItsCellsEmptyUntilItIsBack)
+{
+    PullAndPutBack("0 constant 7.77");
+}
+
+// The probe pulled out three times during the run, each time for 1.5 s,
+// its channel an open input that reads 7.77 V meanwhile (the box's own
+// change lines, at times of the run the looks at the probes do not know):
+// the cells between two looks that did not both find the probe are empty,
+// so no reading of the open input is filed under the probe.
+TEST_F(BoxPulledProbe, AnOpenInputsReadingsWhileTheProbeIsOutAreNotFiledUnderIt)
+{
+    const double pulls[] = {1.1, 4.1, 7.1};
+    constexpr double kOut = 1.5;
+    std::string lines = ChannelLines(kThermistor, kVoltageProbe);
+    for (double at : pulls)
+        lines += "change " + std::to_string(at) + " 2 0 constant 7.77\nchange " + std::to_string(at + kOut) + " 2 " +
+                 kVoltageProbe + "\n";
     GMBLTessoraSource* box = PlugIn(lines);
     ASSERT_NE(box, nullptr);
     GMBLSensor* volts = SensorOn(box, 2);
     ASSERT_NE(volts, nullptr);
-    const uint32_t temperatureID = ColumnOn(box, 1)->GetID();
     const uint32_t voltsID = ColumnOn(box, 2)->GetID();
     ScriptedDialogs dialogs;
-    // The clock stands 3 s into the run while the probe is pulled out, and
-    // 6 s into it while it is plugged in again.
-    const int64_t start = fNow->load();
-    fClockCap->store(start + 3000000);
     Collect(0.05, 10.0);
-    ASSERT_TRUE(TickUntilAtCap([&] { return Values(TimeColumn()).size() >= 55; }));
-    Rewrite(ChannelLines(kThermistor, std::string()));
-    Poll();
-    fClockCap->store(start + 6000000);
-    ASSERT_TRUE(TickUntilAtCap([&] { return Values(TimeColumn()).size() >= 110; }));
-    Rewrite(lines);
-    Poll();
-    fClockCap->store(std::numeric_limits<int64_t>::max());
     ASSERT_TRUE(TickUntilTheEnd());
-
     const std::vector<double> times = Values(TimeColumn());
     ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 201u, 0.05));
     EXPECT_TRUE(dialogs.Shown().empty()) << "a probe pulled out is no other probe";
     const std::vector<double> voltages = ColumnCells(voltsID);
     ASSERT_EQ(voltages.size(), times.size());
-    // One stretch of empty cells, about as long as the probe was out (3 s
-    // of the clock; the records the box had not yet sent, and those a look
-    // at the probes covers across the pull, empty too); the run began a
-    // little after the clock's start.
-    size_t out = 0;
-    while (out < voltages.size() && std::isfinite(voltages[out]))
-        ++out;
-    size_t back = out;
-    while (back < voltages.size() && std::isnan(voltages[back]))
-        ++back;
-    ASSERT_LT(back, voltages.size());
-    EXPECT_GE(times[out], 2.0);
-    EXPECT_LE(times[out], 3.2);
-    EXPECT_NEAR(times[back] - times[out], 3.0, 0.5);
-    for (size_t i = back; i < voltages.size(); ++i)
-        ASSERT_TRUE(std::isfinite(voltages[i])) << "the probe back: " << times[i];
+    // The run's rows begin a little after the box's run (the sources'
+    // common start): the first empty cell tells by how much, within the
+    // looks' reach.
+    size_t first = 0;
+    while (first < voltages.size() && std::isfinite(voltages[first]))
+        ++first;
+    ASSERT_LT(first, voltages.size());
+    const double shift = times[first] - pulls[0];
+    ASSERT_GT(shift, -1.0);
+    ASSERT_LT(shift, 0.4);
     for (size_t i = 0; i < voltages.size(); ++i)
     {
+        const double t = times[i] - shift;
+        const bool out = std::any_of(std::begin(pulls), std::end(pulls),
+                                     [&](double at) { return t >= at + 0.4 && t < at + kOut - 0.4; });
+        const bool in = std::all_of(std::begin(pulls), std::end(pulls),
+                                    [&](double at) { return t < at - 0.4 || t >= at + kOut + 0.7; });
+        if (out)
+            ASSERT_TRUE(std::isnan(voltages[i])) << "the probe out: " << t;
+        if (in)
+            ASSERT_TRUE(std::isfinite(voltages[i])) << "the probe in: " << t;
         if (std::isfinite(voltages[i]))
         {
-            ASSERT_GE(ListPosition(volts, voltages[i]), 0) << "a value of the list: " << times[i];
+            ASSERT_GE(ListPosition(volts, voltages[i]), 0) << "a value of the list: " << t;
         }
     }
-    for (double t : ColumnCells(temperatureID))
-        ASSERT_TRUE(std::isfinite(t));
 }
 }   // namespace box_collection
 
@@ -2053,5 +2279,51 @@ TEST_F(BoxCollection, ABoxThatDoesNotTellItsProbesDuringARunLosesNoRow)
     const size_t at = text.find(L"filed unchecked");
     EXPECT_NE(at, cppstring::npos) << ConvertWideToUTF8(text);
     EXPECT_EQ(text.find(L"filed unchecked", at + 1), cppstring::npos) << "one line";
+}
+}   // namespace box_collection
+namespace box_collection
+{
+// CH1's temperature probe swapped for a voltage probe 3 s into a run the
+// program cannot watch as it goes (through the box's memory, or beside a
+// photogate), the run left to its end or stopped: once the run is over the
+// person is told that CH1's readings after the change are not the probe's.
+class BoxSwappedProbe : public BoxCollection
+{
+protected:
+    void SwapDuringRun(const std::string& file, double deltaT, double seconds, double stopAt)
+    {
+        GMBLTessoraSource* box = PlugIn(ShippedDeviceFile(file) + "change 3 1 2 constant 4.0\n");
+        ASSERT_NE(box, nullptr);
+        GMBLSensor* temperature = SensorOn(box, 1);
+        ASSERT_NE(temperature, nullptr);
+        const cppstring probe = temperature->sensorRecord.LocalName;
+        ScriptedDialogs dialogs;
+        const int64_t start = fNow->load();
+        Collect(deltaT, seconds);
+        if (stopAt > 0.0)
+        {
+            ASSERT_TRUE(TickUntil([&] { return fNow->load() - start >= int64_t(stopAt * 1e6); }));
+            ChooseMenuItem(fMenus, "EXPR", "Coll");
+            DrainEvents();
+        }
+        ASSERT_TRUE(TickUntilTheEnd());
+        DeliverAllPendingMessages();
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        const cppstring& text = dialogs.Shown().front().text;
+        EXPECT_EQ(text.find(L"The sensor on CH1"), 0u) << ConvertWideToUTF8(text);
+        EXPECT_NE(text.find(L"changed during the run"), cppstring::npos) << ConvertWideToUTF8(text);
+        EXPECT_NE(text.find(L"are not the " + probe + L"'s"), cppstring::npos) << ConvertWideToUTF8(text);
+        EXPECT_FALSE(Values(TimeColumn()).empty()) << "the run is kept";
+    }
+};
+
+TEST_F(BoxSwappedProbe, AProbeSwappedDuringARunThroughTheBoxsMemoryIsToldAtItsEnd)
+{
+    SwapDuringRun("interface-box.txt", 0.0001, 5.0, -1.0);
+}
+
+TEST_F(BoxSwappedProbe, AProbeSwappedDuringAPhotogateRunIsToldAtStop)
+{
+    SwapDuringRun("interface-box-photogate.txt", 0.1, 60.0, 6.0);
 }
 }   // namespace box_collection

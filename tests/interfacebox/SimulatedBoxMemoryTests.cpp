@@ -224,6 +224,39 @@ TEST_F(BoxMemoryTest, AStoredRunOfTwoChannelsSendsAColumnEachThenTheTimes)
     EXPECT_EQ(fBox->ColumnsSent(), 3);
 }
 
+// s{6,0} in the middle of a stored run: the samples due by then are taken
+// and kept as the complete run, its columns as long as what was sampled; a
+// stop before the first sample of a run waiting for its trigger keeps none.
+TEST_F(BoxMemoryTest, AStopInTheMiddleOfAStoredRunKeepsTheSamplesTakenUntilThen)
+{
+    TwoRampChannels();
+    Write(kTessoraBinaryModeCommand);
+    Write(MakeCollectCommand(0.002, 40));
+    Advance(30);
+    Write(kTessoraStopSamplingCommand);
+    EXPECT_EQ(fBox->GetStoredRun(), Run::kComplete);
+    EXPECT_EQ(fBox->StoredPointsTaken(), 16) << "samples 0 to 15, due by 30 ms";
+    Advance(40);
+    EXPECT_EQ(fBox->StoredPointsTaken(), 16) << "nothing sampled after the stop";
+    std::vector<uint32_t> shifted;
+    for (uint32_t reading : Expected(16, 0.0, 80))
+        shifted.push_back(reading << 4);
+    EXPECT_EQ(Fields(Get(), 2), shifted);
+    shifted.clear();
+    for (uint32_t reading : Expected(16, 3000, -40))
+        shifted.push_back(reading << 4);
+    EXPECT_EQ(Fields(Get(), 2), shifted);
+    EXPECT_EQ(Fields(Get(), 4), Expected(16, 0.0, 20.0));
+    EXPECT_TRUE(Get().empty()) << "after the last column";
+
+    Write(MakeTriggeredCollectCommand(0.002, 40, 2, 1, 4.9, 10, false));
+    ASSERT_EQ(fBox->GetStoredRun(), Run::kWaitingForTrigger);
+    Advance(10);
+    Write(kTessoraStopSamplingCommand);
+    EXPECT_EQ(fBox->GetStoredRun(), Run::kIdle) << "a run still waiting for its trigger is dropped";
+    EXPECT_TRUE(Get().empty());
+}
+
 // A count channel stores 4 bytes a point and a motion detector 2.
 TEST_F(BoxMemoryTest, ColumnFieldsHaveTheWidthsOfTheirChannels)
 {
@@ -364,7 +397,7 @@ TEST_F(BoxMemoryTest, ASetUpBeyondTheMemoryIsRefused)
         {
             EXPECT_NE(note.find("12287"), std::string::npos) << note;
         }
-        Write(kTessoraStopSamplingCommand);
+        Write(kTessoraResetCommand);
     }
     // Nor a set-up of another form: a digital trigger, an unknown code.
     for (const std::string& command : {MakeTriggeredCollectCommand(0.001, 10, 2, 6, 0, 0, true),

@@ -92,6 +92,8 @@ void GMBLCollectHandler::SynchronizedStartCleanup() {}
 
 void GMBLCollectHandler::FinishAfterStop() {}
 
+void GMBLCollectHandler::TakeRowsLeftOnDevice() {}
+
 void GMBLCollectHandler::ResetSharedData()
 {
     ClearSharedData();

@@ -80,6 +80,10 @@ public:
     virtual void SynchronizedStart();
     virtual void SynchronizedStartCleanup();
     virtual void FinishAfterStop();
+    // Main thread, at a run's stop: the worker joined, the device not yet
+    // stopped by the source: the rows the device still holds for the run go
+    // to the lists before that stop clears them.  Nothing by default.
+    virtual void TakeRowsLeftOnDevice();
     virtual cppstring CheckDigitalTimeBasedConfig(const GCollectionRecord& record);
     // ClearSharedData, then the record's time unit.
     virtual void ResetSharedData();

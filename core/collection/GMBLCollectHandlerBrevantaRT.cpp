@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 
+#include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GTrace.h"
 #include "core/handheld/GMBLBrevantaSource.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
 #include "core/sensors/GMBLSensor.h"
 
 namespace
@@ -35,6 +38,7 @@ int32_t GMBLCollectHandlerBrevantaRT::PrepareForStart()
     else if (record.Oversampling)
         count = source->GetNumOversamplesForPeriod(source->GetCollectionDeltaT(record));
     fOversampleCount = uint32_t(std::max<int32_t>(count, 1));
+    fWaiting.assign(fAnalogSensors.size(), {});
     return SetUpLoggerForRun(fDeltaT, fOversampleCount);
 }
 
@@ -42,25 +46,90 @@ void GMBLCollectHandlerBrevantaRT::SynchronizedStart() { SendStartCommand(kBreva
 
 void GMBLCollectHandlerBrevantaRT::SynchronizedStartCleanup() { AwaitStartReplyAndStartThread(kBrevantaRTFile); }
 
-int32_t GMBLCollectHandlerBrevantaRT::WholeReadings(GMBLBrevantaSource* source)
+bool GMBLCollectHandlerBrevantaRT::ReadWaiting(GMBLBrevantaSource* source, bool untilEmpty, bool* full)
 {
-    int32_t n = -1;
-    bool motion = false;
-    for (GMBLSensor* sensor : fAnalogSensors)
-    {
-        const int32_t channel = sensor->channelIndex;
-        motion = motion || source->IsMotionDetectorChannel(channel);
-        const int32_t a = source->GetNumMeasurementsAvailable(channel);
-        n = n == -1 ? a : std::min(n, a);
-        if (n <= 0)
-            return 0;
-    }
+    fWaiting.resize(fAnalogSensors.size());
     const uint32_t factor = std::max<uint32_t>(1, source->GetMotionDetectorMultiplier());
-    // A motion detector's reading takes two values of the library: one
-    // call's read is half as many of its readings.
-    const int64_t limit = motion ? int64_t(kMaxReadCount / 2) * factor : int64_t(kMaxReadCount);
-    const uint32_t held = uint32_t(std::min<int64_t>(std::max(n, 0), limit));
-    return int32_t(factor * (held / factor));
+    for (size_t s = 0; s < fAnalogSensors.size(); ++s)
+    {
+        const int32_t channel = fAnalogSensors[s]->channelIndex;
+        // A motion detector's echo is `factor` readings here: its reads and
+        // its waiting readings come in whole echoes.
+        const size_t unit = source->IsMotionDetectorChannel(channel) ? factor : 1;
+        const size_t most = (size_t(kMaxReadCount) + unit - 1) / unit * unit;
+        const size_t chunk = std::max(unit, size_t(kReadChunk) / unit * unit);
+        std::vector<int32_t>& waiting = fWaiting[s];
+        bool drained = false;
+        while (!drained && waiting.size() + unit <= most)
+        {
+            const size_t have = waiting.size();
+            const uint32_t ask = uint32_t(std::min(chunk, (most - have) / unit * unit));
+            waiting.resize(have + ask);
+            uint32_t read = 0;
+            const int32_t result = source->ReadMeasurements(channel, waiting.data() + have, nullptr, ask, &read, true);
+            waiting.resize(have + (result == 0 ? std::min(read, ask) : 0));
+            if (result != 0)
+            {
+                Trace(L"Can't get measurements: " + source->GetSourceDescription(false), kBrevantaRTFile,
+                      "ReadWaiting", __LINE__);
+                return false;
+            }
+            drained = untilEmpty ? read == 0 : read < ask;
+        }
+        if (!drained && full != nullptr)
+            *full = true;
+    }
+    return true;
+}
+
+void GMBLCollectHandlerBrevantaRT::StoreWholeAverages(GMBLBrevantaSource* source)
+{
+    if (fAnalogSensors.empty() || fWaiting.size() != fAnalogSensors.size())
+        return;
+    const uint32_t k = std::max<uint32_t>(1, fOversampleCount);
+    size_t n = fWaiting.front().size();
+    for (const std::vector<int32_t>& waiting : fWaiting)
+        n = std::min(n, waiting.size());
+    n -= n % k;
+    if (n == 0)
+        return;
+    std::vector<std::vector<double>> columns;
+    columns.reserve(fAnalogSensors.size());
+    for (size_t s = 0; s < fAnalogSensors.size(); ++s)
+    {
+        GMBLSensor* sensor = fAnalogSensors[s];
+        const int32_t channel = sensor->channelIndex;
+        const int32_t type = sensor->sensorRecord.SensorType;
+        std::vector<int32_t>& raw = fWaiting[s];
+        // A motion detector's 0 is a reading without an echo: its average
+        // is that of its echoes, none an empty cell.
+        const bool motion = source->IsMotionDetectorChannel(channel);
+        std::vector<double> column(n / k);
+        for (size_t i = 0; i < column.size(); ++i)
+        {
+            int64_t sum = 0;
+            int64_t counted = 0;
+            for (uint32_t j = 0; j < k; ++j)
+            {
+                const int32_t value = raw[i * k + j];
+                if (motion && value == 0)
+                    continue;
+                sum += value;
+                ++counted;
+            }
+            if (motion && counted == 0)
+            {
+                column[i] = std::numeric_limits<double>::quiet_NaN();
+                continue;
+            }
+            const int32_t average = counted > 0 ? int32_t(sum / counted) : 0;
+            column[i] = sensor->CalibrateValue(source->ConvertToVoltage(average, channel, type, false));
+        }
+        raw.erase(raw.begin(), raw.begin() + std::ptrdiff_t(n));
+        columns.push_back(std::move(column));
+    }
+    const bool hasTime = AddTimeIfNeededToAnalogMatrix(&columns);
+    ProcessChannelVectors(columns, hasTime, false);
 }
 
 int32_t GMBLCollectHandlerBrevantaRT::DoRetrieveData()
@@ -71,65 +140,48 @@ int32_t GMBLCollectHandlerBrevantaRT::DoRetrieveData()
     // A lost handheld is reported once; its thread ends.
     if (source->IsTroubleReported())
         return -1;
-    int32_t n = fAnalogSensors.empty() ? 0 : WholeReadings(source);
-    const uint32_t k = std::max<uint32_t>(1, fOversampleCount);
-    // Whole averages of whole echoes: a motion detector's reads come in
-    // multiples of its multiplier, the averages in multiples of K.
-    const uint64_t step = std::lcm(uint64_t(k), uint64_t(std::max<uint32_t>(1, source->GetMotionDetectorMultiplier())));
-    std::vector<std::vector<double>> columns;
-    if (n > 0)
+    if (!fAnalogSensors.empty())
     {
-        std::vector<int32_t> raw;
-        for (GMBLSensor* sensor : fAnalogSensors)
-        {
-            n = int32_t(step * (uint64_t(n) / step));
-            if (n <= 0)
-                continue;
-            const int32_t channel = sensor->channelIndex;
-            raw.assign(size_t(n), 0);
-            uint32_t read = 0;
-            if (source->ReadMeasurements(channel, raw.data(), nullptr, uint32_t(n), &read) != 0 ||
-                read != uint32_t(n))
-            {
-                Trace(L"Can't get measurements: " + source->GetSourceDescription(false), kBrevantaRTFile, "DoRetrieveData",
-                      __LINE__);
-                return -1;
-            }
-            const int32_t type = sensor->sensorRecord.SensorType;
-            // A motion detector's 0 is a reading without an echo: its
-            // average is that of its echoes, none an empty cell.
-            const bool motion = source->IsMotionDetectorChannel(channel);
-            std::vector<double> column(size_t(uint32_t(n) / k));
-            for (size_t i = 0; i < column.size(); ++i)
-            {
-                int64_t sum = 0;
-                int64_t counted = 0;
-                for (uint32_t j = 0; j < k; ++j)
-                {
-                    const int32_t value = raw[i * k + j];
-                    if (motion && value == 0)
-                        continue;
-                    sum += value;
-                    ++counted;
-                }
-                if (counted == 0)
-                {
-                    column[i] = motion ? std::numeric_limits<double>::quiet_NaN() : 0.0;
-                    if (motion)
-                        continue;
-                }
-                const int32_t average = counted > 0 ? int32_t(sum / counted) : 0;
-                column[i] = sensor->CalibrateValue(source->ConvertToVoltage(average, channel, type, false));
-            }
-            columns.push_back(std::move(column));
-        }
-    }
-    if (!columns.empty())
-    {
-        const bool hasTime = AddTimeIfNeededToAnalogMatrix(&columns);
-        ProcessChannelVectors(columns, hasTime, false);
+        if (!ReadWaiting(source, false, nullptr))
+            return -1;
+        StoreWholeAverages(source);
     }
     if (!fDigitalSensors.empty())
         return DoRetrieveDigitalData();
     return 0;
+}
+
+void GMBLCollectHandlerBrevantaRT::TakeRowsLeftOnDevice()
+{
+    GMBLBrevantaSource* source = Handheld();
+    if (source == nullptr || !IsStartRequested() || source->IsTroubleReported())
+        return;
+    // Halted, the logger measures no more and keeps what it measured; one
+    // that could not be halted is read all the same, but its last readings
+    // may be missing.
+    const bool halted = source->HaltMeasurements();
+    bool read = true;
+    bool full = !fAnalogSensors.empty();
+    for (int32_t pass = 0; read && full && pass < kMostDrainPasses; ++pass)
+    {
+        full = false;
+        read = ReadWaiting(source, true, &full);
+        if (read)
+            StoreWholeAverages(source);
+    }
+    if (read && !fDigitalSensors.empty())
+        read = DoRetrieveDigitalData() == 0;
+    if (halted && read && !full)
+        return;
+    const cppstring text = GetStringByKeyReplacing(L"IDSX_BREVANTA_RUN_END_NOT_READ",
+                                                   L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB",
+                                                   source->GetSourceDescription(false));
+    Trace(text, kBrevantaRTFile, "TakeRowsLeftOnDevice", __LINE__);
+    // Shown once the stop is over.
+    GMessenger message;
+    message.TargetID = GetAppBrain() != nullptr ? GetAppBrain()->GetID() : 0;
+    message.Message = kMsgShowMessageBox;
+    message.Data = new cppstring(text);
+    message.OwnsData = true;
+    message.PostAsyncMessage(kBrevantaRTFile, "TakeRowsLeftOnDevice", __LINE__);
 }

@@ -2,6 +2,9 @@
 // buffered, averaged by the oversample count.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "core/collection/GMBLCollectHandlerBrevanta.h"
 
 class GMBLCollectHandlerBrevantaRT : public GMBLCollectHandlerBrevanta
@@ -11,13 +14,35 @@ public:
     ~GMBLCollectHandlerBrevantaRT() override;
 
     int32_t PrepareForStart() override;
+    // The readings waiting on the channels, read without asking their
+    // counts, become rows of whole averages; the readings after the last
+    // whole row wait for the next pass.
     int32_t DoRetrieveData() override;
     void SynchronizedStart() override;
     void SynchronizedStartCleanup() override;
+    // The logger halted, and every reading and event it holds read into
+    // rows; a run whose last readings could not be read says so.
+    void TakeRowsLeftOnDevice() override;
+
+    // Readings one read asks of a channel (a motion detector's whole echoes
+    // of at most as many, or one).
+    static constexpr uint32_t kReadChunk = 4096;
+    // Passes over the channels at the stop, each reading up to one call's
+    // most; what still waits after them counts as unread.
+    static constexpr int32_t kMostDrainPasses = 64;
 
 private:
-    // The readings every analog-read sensor has waiting, held to one call's
-    // read and cut to whole multiples of the motion detector's multiplier;
-    // 0 when a channel has none (or a negative count).
-    int32_t WholeReadings(GMBLBrevantaSource* source);
+    // Reads what each analog-read sensor's channel holds after the readings
+    // already waiting there, until a read comes back short (untilEmpty:
+    // empty) or the waiting readings reach one call's most (kMaxReadCount,
+    // a motion detector's in whole echoes).  False after a failing read
+    // (traced); *full: a channel stopped at its most.
+    bool ReadWaiting(GMBLBrevantaSource* source, bool untilEmpty, bool* full);
+    // The whole averages every channel has waiting, converted and
+    // calibrated: one column per analog-read sensor, handed on as rows.
+    void StoreWholeAverages(GMBLBrevantaSource* source);
+
+    // Each analog-read sensor's readings not yet in a row, in that list's
+    // order (a motion detector's expanded by its multiplier).
+    std::vector<std::vector<int32_t>> fWaiting;
 };

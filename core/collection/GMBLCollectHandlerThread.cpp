@@ -227,6 +227,8 @@ void GMBLCollectHandler::StopCollection()
             const bool awaitingTrigger = coordinator != nullptr && coordinator->GetWaitingForTriggerFlag();
             StopRetrievalThread();
             fSource->StopDeviceSampling();
+            if (!awaitingTrigger && coordinator != nullptr && coordinator->GetCollectingFlag())
+                TakeRowsLeftOnDevice();
             fSource->StopMeasurements();
             if (ahead)
                 fSource->EndStopAhead();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "core/collection/GMBLBufferedMeasurementSource.h"
@@ -175,9 +176,12 @@ public:
     // Always empty.
     std::vector<int32_t> GetLatestMeasurements(int32_t channel, int32_t count);
     // Raw measurements with their tick stamps (may be null; never for a
-    // motion detector); echoes and counts converted.  0, or -1.
+    // motion detector); echoes and counts converted.  0, or -1.  Without
+    // upTo fewer than count fail; with it the read takes what waits, up to
+    // count, and a motion detector's ping whose echo has not come yet waits
+    // for the next read.
     int32_t ReadMeasurements(int32_t channel, int32_t* values, int64_t* timeStamps, uint32_t count,
-                             uint32_t* readCount);
+                             uint32_t* readCount, bool upTo = false);
     std::vector<int32_t> ReadRawMeasurements(int32_t channel, int32_t maxCount) override;
     int32_t ReadMeasurements(int32_t channel, double* destination, int32_t count) override;
     int32_t GetLatestRawMeasurement(int32_t channel) override;
@@ -193,6 +197,9 @@ public:
     // running totals (the counts start again); false at once while in
     // trouble.
     bool StopMeasurements() override;
+    // Command 25 alone: the logger stops measuring and keeps what it
+    // measured for reading; false at once while in trouble.
+    bool HaltMeasurements();
     // Command 44 with the channels of every input sensor (allSensors) or of
     // those in the latest run, both masks taken afresh from the coordinator
     // (the main thread's).
@@ -467,6 +474,8 @@ private:
     bool SendChannelMask(uint8_t mask);
     std::map<int32_t, double> fLatestValues;
     std::map<int32_t, double> fPreviousCounts;
+    // A motion channel's last ping read without its echo: value and stamp.
+    std::map<int32_t, std::pair<int32_t, int64_t>> fHeldPings;
     uint32_t fMotionDetectorMultiplier = 1;
     cppstring fBrowserFolder;
     double fBasePeriod = 0.0;

@@ -206,7 +206,7 @@ GMBLBrevantaSource::ChannelKinds GMBLBrevantaSource::GetChannelKinds(int32_t cha
 }
 
 int32_t GMBLBrevantaSource::ReadMeasurements(int32_t channel, int32_t* values, int64_t* timeStamps, uint32_t count,
-                                             uint32_t* readCount)
+                                             uint32_t* readCount, bool upTo)
 {
     uint32_t scratchCount = 0;
     uint32_t* read = readCount != nullptr ? readCount : &scratchCount;
@@ -223,18 +223,29 @@ int32_t GMBLBrevantaSource::ReadMeasurements(int32_t channel, int32_t* values, i
 
     std::vector<int32_t> rawValues;
     std::vector<int64_t> rawStamps;
+    // A ping held from the last read goes before the values read now.
+    uint32_t held = 0;
     if (kinds.motion)
     {
         rawValues.resize(c);
         rawStamps.resize(c);
+        std::lock_guard<std::mutex> hold(fTablesMutex);
+        const auto ping = fHeldPings.find(channel);
+        if (upTo && ping != fHeldPings.end())
+        {
+            rawValues[0] = ping->second.first;
+            rawStamps[0] = ping->second.second;
+            held = 1;
+            fHeldPings.erase(ping);
+        }
     }
     const int32_t r = MERNIO_Device_ReadRawMeasurements(GetDeviceHandle(), LibraryChannel(channel),
-                                                        kinds.motion ? rawValues.data() : values,
-                                                        kinds.motion ? rawStamps.data() : timeStamps, c);
+                                                        kinds.motion ? rawValues.data() + held : values,
+                                                        kinds.motion ? rawStamps.data() + held : timeStamps, c - held);
     // A motion detector's raw values stay in the scratch buffers: none of
     // them reached the caller's.
     *read = r > 0 && !kinds.motion ? uint32_t(r) : 0;
-    if (r < 0 || uint32_t(r) != c)
+    if (r < 0 || (!upTo && uint32_t(r) != c))
     {
         Trace(L"ReadMeasurements got: " + std::to_wstring(r) + L" But expected: " + std::to_wstring(c),
               kMeasurementFile, "ReadMeasurements", __LINE__);
@@ -243,10 +254,16 @@ int32_t GMBLBrevantaSource::ReadMeasurements(int32_t channel, int32_t* values, i
     }
 
     int32_t result = 0;
-    uint32_t got = uint32_t(r);
+    uint32_t got = held + uint32_t(r);
     if (kinds.motion)
     {
-        if (got % 2 != 0)
+        if (got % 2 != 0 && upTo)
+        {
+            --got;
+            std::lock_guard<std::mutex> hold(fTablesMutex);
+            fHeldPings[channel] = {rawValues[got], rawStamps[got]};
+        }
+        else if (got % 2 != 0)
         {
             Trace(L"ReadMeasurements dropped the unpaired last value of a motion detector", kMeasurementFile,
                   "ReadMeasurements", __LINE__);
@@ -348,17 +365,24 @@ double GMBLBrevantaSource::ConvertToVoltage(int32_t raw, int32_t channel)
 
 // --- Measurement control ----------------------------------------------------------------
 
-bool GMBLBrevantaSource::StopMeasurements()
+bool GMBLBrevantaSource::HaltMeasurements()
 {
-    if (IsTroubleReported())
-        return false;
-    if (SendCmdAndGetResponse(kCmdStopMeasurements, nullptr, 0, nullptr, nullptr, kStopTimeoutMs, false) != 0)
+    if (IsTroubleReported() ||
+        SendCmdAndGetResponse(kCmdStopMeasurements, nullptr, 0, nullptr, nullptr, kStopTimeoutMs, false) != 0)
         return false;
     MeasurementsRunning = false;
+    return true;
+}
+
+bool GMBLBrevantaSource::StopMeasurements()
+{
+    if (!HaltMeasurements())
+        return false;
     {
         // The counts start again at the next start, however it is sent.
         std::lock_guard<std::mutex> hold(fTablesMutex);
         fPreviousCounts.clear();
+        fHeldPings.clear();
     }
     if (ClearIO() != 0)
         return false;
@@ -405,6 +429,7 @@ bool GMBLBrevantaSource::StartMeasurementsAgain(bool allSensors)
     {
         std::lock_guard<std::mutex> hold(fTablesMutex);
         fPreviousCounts.clear();
+        fHeldPings.clear();
     }
     if (IsTroubleReported())
         return false;

@@ -733,6 +733,15 @@ MERNIO_EXPORT int64_t MERNIOSim_GetDroppedCount(const char* name, int32_t channe
     return int64_t(entry->handheld.At(channel).dropped);
 }
 
+MERNIO_EXPORT int64_t MERNIOSim_GetStoppedRunCount(const char* name, int32_t channel)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    HandheldEntry* entry = FindHandheld(name);
+    if (entry == nullptr || !entry->handheld.ValidChannel(channel))
+        return -1;
+    return int64_t(entry->handheld.At(channel).measuredAtStop);
+}
+
 MERNIO_EXPORT int32_t MERNIOSim_SetCommandFault(const char* name, int32_t command, int32_t result)
 {
     return WithHandheld(name, [&](HandheldEntry& e) {

@@ -80,6 +80,8 @@ bool SimulatedHandheld::Command(uint8_t command, const uint8_t* parameter, uint3
         if (length != 0)
             return false;
         Advance(now);
+        for (int c = 1; c <= kChannels && started; ++c)
+            At(c).measuredAtStop = At(c).nextSample;
         started = false;
         return true;
     case 33:

@@ -20,6 +20,7 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/dialogs/GDialogs.h"
+#include "core/foundation/GStringTable.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/objects/GMessages.h"
 #include "tests/gui_handheld/HandheldConnectionSupport.h"
@@ -286,14 +287,13 @@ protected:
         });
     }
     // The readings of the channel the run took from the handheld until its
-    // measurements were stopped after them, by the stand-in's log of the
-    // calls from the run's start on.
+    // buffers were cleared after them, by the stand-in's log of the calls
+    // from the run's start on.
     static size_t ReadingsOfTheRun(const std::vector<std::string>& calls, int32_t channel)
     {
         const std::string read =
             std::string("MERNIO_Device_ReadRawMeasurements(") + kName + ", " + std::to_string(channel) + ", ";
-        const std::string stop = std::string("MERNIO_Device_SendCmdAndGetResponse(") + kName + ", " +
-                                 std::to_string(GMBLBrevantaSource::kCmdStopMeasurements) + ", ";
+        const std::string stop = std::string("MERNIO_Device_ClearIO(") + kName + ", ";
         size_t readings = 0;
         for (const std::string& call : calls)
         {
@@ -363,6 +363,167 @@ INSTANTIATE_TEST_SUITE_P(Stops, HandheldStop,
                          ::testing::Values(StopCase{"RowsHandedOverToTheLists", false},
                                            StopCase{"RowsHeldBackByABusyLock", true}),
                          [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// A handheld whose every count comes late (the shipped device file and the
+// stand-in's count-delay line): the run reads what waits without asking
+// the counts, Experiment › Stop answers within a second of the test clock,
+// and every reading the handheld measured until the stop is a row of the
+// saved run.
+struct LateCountCase
+{
+    const char* name;
+    int32_t delayMs;
+};
+
+class HandheldLateCounts : public HandheldCollection, public ::testing::WithParamInterface<LateCountCase>
+{
+protected:
+    HandheldLateCounts()
+    {
+        SetSleepHook([now = fNow, park = fPark, test = std::this_thread::get_id()](int milliseconds) {
+            if (std::this_thread::get_id() != test && park->on)
+            {
+                ++park->parked;
+                while (park->on && !IsThreadWaitUnderWay())
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                --park->parked;
+            }
+            Sleep(*now, test, milliseconds);
+        });
+    }
+    // From now until a thread wait (the stop's) other threads stop at their
+    // next sleep; true once one has stopped there.
+    bool ParkWorkers()
+    {
+        fPark->on = true;
+        return WaitForWork([&] { return fPark->parked.load() > 0; });
+    }
+    void ReleaseWorkers() { fPark->on = false; }
+
+    struct Park
+    {
+        std::atomic<bool> on{false};
+        std::atomic<int> parked{0};
+    };
+    std::shared_ptr<Park> fPark = std::make_shared<Park>();
+
+    // The clock's time of the first call of the stand-in's log holding the
+    // text; -1 without one.
+    static int64_t TimeOfCall(const std::vector<std::string>& calls, const std::string& part)
+    {
+        for (const std::string& call : calls)
+            if (call.find(part) != std::string::npos)
+                return std::atoll(call.c_str());
+        return -1;
+    }
+};
+
+TEST_P(HandheldLateCounts, StopAnswersAtOnceAndEveryReadingMeasuredUntilThenIsSaved)
+{
+    const LateCountCase& c = GetParam();
+    GMBLBrevantaSource* handheld =
+        PlugIn(ShippedDeviceFile() + "  fault count-delay " + std::to_string(c.delayMs) + "\n");
+    ASSERT_NE(handheld, nullptr);
+    // Only the length changed in the dialog: the run oversamples.
+    SetUpAndCollect([](GCollectionRecord* record) { SetTimedRun(*record, 0.05, 60.0); });
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+    const auto* handler = dynamic_cast<GMBLCollectHandlerBrevantaRT*>(handheld->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    const uint32_t k = handler->GetOversampleCount();
+    const uint32_t m = handheld->GetMotionDetectorMultiplier();
+    ASSERT_GT(k, 1u);
+    ASSERT_GT(m, 1u);
+    const int64_t start = fNow->load();
+    ASSERT_TRUE(TickUntil([&] { return fNow->load() - start >= 8000000; }));
+    EXPECT_GE(Values(TimeColumn()).size(), 100u) << "the rows come during the run";
+
+    // The collection's worker held up (a loaded machine) while the handheld
+    // measures half a second more: ten rows the run has not read at Stop.
+    ASSERT_TRUE(ParkWorkers());
+    *fNow += 500000;
+    TakeCalls();
+    const int64_t before = fNow->load();
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    ReleaseWorkers();
+    const int64_t cleared = TimeOfCall(TakeCalls(), std::string("MERNIO_Device_ClearIO(") + kName);
+    DrainEvents();
+    EXPECT_FALSE(Coordinator()->GetCollectingFlag());
+    ASSERT_GE(cleared, before) << "the handheld was stopped";
+    EXPECT_LT(cleared - before, 1000000) << "Stop answers within 1 s of the clock";
+
+    // Whole averages of what each channel measured until the stop: the
+    // probe, the motion detector's pings of m base periods, the built-in
+    // sensor.
+    const int64_t readings = std::min({MERNIOSim_GetStoppedRunCount(kName, 1),
+                                       MERNIOSim_GetStoppedRunCount(kName, 5) * int64_t(m),
+                                       MERNIOSim_GetStoppedRunCount(kName, 7)});
+    ASSERT_GT(readings, 0);
+    const size_t rows = size_t(readings / int64_t(k));
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), rows);
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+    for (int32_t channel : {1, 5, 7})
+        EXPECT_EQ(Values(ColumnOn(handheld, channel)).size(), rows) << channel;
+
+    // File › Save, File › Open: the same rows.
+    const cppstring distanceName = ColumnOn(handheld, 5)->GetName();
+    const std::vector<double> distances = Values(ColumnOn(handheld, 5));
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "late-counts.cmbl"));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Values(reopened->FindColumnByName(L"Time")).size(), rows);
+    const std::vector<double> stored = Values(reopened->FindColumnByName(distanceName));
+    ASSERT_EQ(stored.size(), distances.size());
+    for (size_t i = 0; i < stored.size(); ++i)
+        EXPECT_NEAR(stored[i], distances[i], 1e-6) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, HandheldLateCounts,
+                         ::testing::Values(LateCountCase{"CountsAnswered800msLate", 800},
+                                           LateCountCase{"CountsAnswered2000msLate", 2000}),
+                         [](const ::testing::TestParamInfo<LateCountCase>& info) { return std::string(info.param.name); });
+
+// A handheld that fails at Stop, before its last readings are read: the
+// person is told, and the rows read until then stay.
+struct FailAtStopCase
+{
+    const char* name;
+    std::function<int32_t()> fault;
+};
+
+class HandheldFailingAtStop : public HandheldCollection, public ::testing::WithParamInterface<FailAtStopCase>
+{
+};
+
+TEST_P(HandheldFailingAtStop, SaysItsLastReadingsWereNotReadAndKeepsTheRest)
+{
+    GMBLBrevantaSource* handheld = PlugIn();
+    ASSERT_NE(handheld, nullptr);
+    const cppstring description = handheld->GetSourceDescription(false);
+    Collect(0.05, 60.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 20; }));
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(GetParam().fault(), 0);
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    DrainEvents();
+    EXPECT_FALSE(Coordinator()->GetCollectingFlag());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown().front().text, GetStringByKeyReplacing(L"IDSX_BREVANTA_RUN_END_NOT_READ",
+                                                                    L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB",
+                                                                    description));
+    const std::vector<double> times = Values(TimeColumn());
+    EXPECT_GE(times.size(), 20u) << "the rows collected are kept";
+    for (size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HandheldFailingAtStop,
+    ::testing::Values(FailAtStopCase{"FallsSilent", [] { return MERNIOSim_SetSilent(kName, 1); }},
+                      FailAtStopCase{"RefusesToStop",
+                                     [] { return MERNIOSim_SetCommandFault(kName, 25, MERNIO_ERROR_REFUSED); }}),
+    [](const ::testing::TestParamInfo<FailAtStopCase>& info) { return std::string(info.param.name); });
 
 // A slow run whose burst of a minute never fills (the logger's counts fail
 // from the second burst on): Experiment › Stop ends the wait at once on the

@@ -40,6 +40,12 @@ protected:
         EXPECT_EQ(MERNIOSim_SetRawValues(kName, channel, raws.data(), int32_t(raws.size())), 0);
         return Sensor(channel, L"V5");
     }
+    // A motion detector on DIG1 whose target stands that far away.
+    GMBLSensor* MotionDetector(double metres)
+    {
+        Simulate(5, MERNIOSIM_MOTION, 0, {metres});
+        return Sensor(5, L"MD");
+    }
     static std::vector<int32_t> Counting(int32_t n)
     {
         std::vector<int32_t> raws(static_cast<size_t>(n));
@@ -93,7 +99,9 @@ TEST_F(BrevantaRT, WithoutOversamplingEveryReadingIsAValueAndTheBaseTimesTheRows
     EXPECT_EQ(fSource->GetNumMeasurementsAvailable(1), 0);
 }
 
-TEST_F(BrevantaRT, EveryChannelGivesTheSameWholeNumberOfAveragesAndTheRestWaits)
+// The readings after the last whole average wait in the handler, not in
+// the handheld, and begin the next pass's averages.
+TEST_F(BrevantaRT, EveryChannelGivesTheSameWholeNumberOfAveragesAndTheRestWaitsForTheNextPass)
 {
     std::vector<GMBLSensor*> sensors;
     for (int32_t channel = 1; channel <= 3; ++channel)
@@ -107,14 +115,17 @@ TEST_F(BrevantaRT, EveryChannelGivesTheSameWholeNumberOfAveragesAndTheRestWaits)
     ASSERT_EQ(fSource->GetNumMeasurementsAvailable(1), 40);
     Take(1, 10);
     Take(2, 15);
-    // 30, 25 and 40 wait: 20 of each are read.
+    // 30, 25 and 40 wait: 20 of each make averages, 10, 5 and 20 wait.
     EXPECT_EQ(handler->DoRetrieveData(), 0);
     EXPECT_TRUE(SameValues(Stored(handler, sensors[0]), ValuesOf(sensors[0], {14, 24})));
     EXPECT_TRUE(SameValues(Stored(handler, sensors[1]), ValuesOf(sensors[1], {19, 29})));
     EXPECT_TRUE(SameValues(Stored(handler, sensors[2]), ValuesOf(sensors[2], {4, 14})));
-    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(1), 10);
-    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(2), 5);
-    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(3), 20);
+    // Ten more each: 20, 15 and 30 wait, one average of each.
+    fClock.AdvanceMs(10);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(SameValues(Stored(handler, sensors[0]), ValuesOf(sensors[0], {14, 24, 34})));
+    EXPECT_TRUE(SameValues(Stored(handler, sensors[1]), ValuesOf(sensors[1], {19, 29, 39})));
+    EXPECT_TRUE(SameValues(Stored(handler, sensors[2]), ValuesOf(sensors[2], {4, 14, 24})));
 }
 
 TEST_F(BrevantaRT, AnAverageIsCutTowardZeroBeforeItIsConverted)
@@ -143,8 +154,8 @@ TEST_F(BrevantaRT, AChannelWithNoReadingHoldsBackEveryStreamColumnButNotTheEvent
     EXPECT_TRUE(SameValues(Stored(handler, nullptr), {0.1, 0.2}));
     EXPECT_TRUE(SameValues(Stored(handler, first), {NaN, NaN}));
     EXPECT_TRUE(SameValues(Stored(handler, gate), {1.0, 0.0}));
-    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(1), 4);
-    // The next call gives the stream rows, timed from 0.
+    // The next call gives the stream rows, timed from 0, the first
+    // channel's first reading among them.
     fClock.AdvanceMs(100);
     EXPECT_EQ(handler->DoRetrieveData(), 0);
     EXPECT_TRUE(SameValues(Stored(handler, nullptr), {0.1, 0.2, 0.0}));
@@ -181,29 +192,32 @@ TEST_F(BrevantaRT, WithOnlyPhotogatesOnlyTheEventsAreRead)
         EXPECT_NE(line.find(", 5)"), std::string::npos) << line;
 }
 
-TEST_F(BrevantaRT, AMotionDetectorsReadingsAreTakenInWholeEchoes)
+// A row takes the detector's reading of its own base period: an echo is
+// the fourth of its four, whichever pass reads the rows.
+TEST_F(BrevantaRT, AMotionDetectorsEchoStaysInItsRowAcrossPasses)
 {
     GMBLSensor* voltage = Voltage(1, {100});
-    Simulate(5, MERNIOSIM_MOTION, 0, {1.0});
-    GMBLSensor* motion = Sensor(5, L"MD");
+    GMBLSensor* motion = MotionDetector(1.0);
     GMBLCollectHandlerBrevantaRT* handler = Started(0.01);
     ASSERT_NE(handler, nullptr);
     ASSERT_EQ(fSource->GetMotionDetectorMultiplier(), 4u);
-    // 7 readings of the voltage, 2 echoes (8 readings) of the detector: 4 of each.
+    // 7 readings of the voltage, 2 echoes (8 readings) of the detector: 7 rows.
     fClock.AdvanceMs(65);
     ASSERT_EQ(fSource->GetNumMeasurementsAvailable(1), 7);
     ASSERT_EQ(fSource->GetNumMeasurementsAvailable(5), 8);
     EXPECT_EQ(handler->DoRetrieveData(), 0);
-    EXPECT_EQ(Stored(handler, voltage).size(), 4u);
-    EXPECT_EQ(Stored(handler, motion).size(), 4u);
-    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(1), 3);
-    EXPECT_EQ(fSource->GetNumMeasurementsAvailable(5), 4);
+    EXPECT_EQ(Stored(handler, voltage).size(), 7u);
+    // 10 and 12 readings: 3 rows more, the second echo in the eighth.
+    fClock.AdvanceMs(30);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_EQ(Stored(handler, voltage).size(), 10u);
+    const double d = motion->CalibrateValue(double(EchoTicks(1.0)));
+    EXPECT_TRUE(SameValues(Stored(handler, motion), {NaN, NaN, NaN, d, NaN, NaN, NaN, d, NaN, NaN}));
 }
 
 TEST_F(BrevantaRT, AMotionDetectorsAveragesAreOfItsEchoesAndARowWithoutOneIsEmpty)
 {
-    Simulate(5, MERNIOSIM_MOTION, 0, {1.0});
-    GMBLSensor* motion = Sensor(5, L"MD");
+    GMBLSensor* motion = MotionDetector(1.0);
     // Without oversampling at 0.01 s: an echo every fourth row, the rows
     // between empty.
     GMBLCollectHandlerBrevantaRT* handler = Started(0.01);
@@ -237,7 +251,7 @@ TEST_F(BrevantaRT, AMotionDetectorsAveragesAreOfItsEchoesAndARowWithoutOneIsEmpt
         EXPECT_NEAR(averaged[i], distance, 1e-9) << i;
 }
 
-TEST_F(BrevantaRT, ACallReadsAtMost65536ValuesOfAChannelAndANegativeCountNone)
+TEST_F(BrevantaRT, APassReadsAtMost65536ValuesOfAChannelAndANegativeEventCountNoEvents)
 {
     Voltage(1, {100});
     Simulate(5, MERNIOSIM_GATE, 4, {0.0, 1.0});
@@ -255,22 +269,70 @@ TEST_F(BrevantaRT, ACallReadsAtMost65536ValuesOfAChannelAndANegativeCountNone)
     ASSERT_EQ(MERNIOSim_SetCountFault(kName, -1), 0);
     MERNIOSim_ClearCallLog();
     EXPECT_EQ(handler->DoRetrieveData(), 0);
-    EXPECT_TRUE(Calls("MERNIO_Device_ReadRawMeasurements").empty());
+    for (const std::string& line : Calls("MERNIO_Device_ReadRawMeasurements"))
+        EXPECT_EQ(line.find("(HH, 5,"), std::string::npos) << line;
 }
 
-TEST_F(BrevantaRT, AShortStreamReadStoresNothingAndReadsNoEvents)
+// A read that takes fewer than wait (a busy bus) is no fault: the rest
+// comes in the next pass, each reading in its row.
+TEST_F(BrevantaRT, AShortStreamReadLeavesTheRestForTheNextPass)
+{
+    GMBLSensor* voltage = Voltage(1, {100, 200, 300, 400, 500});
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.1);
+    ASSERT_NE(handler, nullptr);
+    fClock.AdvanceMs(350);
+    ASSERT_EQ(MERNIOSim_SetShortRead(kName, 1), 0);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(SameValues(Stored(handler, voltage), ValuesOf(voltage, {100, 200, 300})));
+    ASSERT_EQ(MERNIOSim_SetShortRead(kName, 0), 0);
+    fClock.AdvanceMs(100);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_TRUE(SameValues(Stored(handler, voltage), ValuesOf(voltage, {100, 200, 300, 400, 500})));
+    EXPECT_TRUE(SameValues(Stored(handler, nullptr), {0.0, 0.1, 0.2, 0.3, 0.4}));
+    EXPECT_FALSE(fSource->IsTroubleReported());
+}
+
+// A read that stops between a ping and its echo: the ping waits for the
+// echo, and every echo keeps its distance.
+TEST_F(BrevantaRT, APingReadWithoutItsEchoWaitsForItInTheNextRead)
+{
+    GMBLSensor* motion = MotionDetector(1.0);
+    GMBLCollectHandlerBrevantaRT* handler = Started(0.04);
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(fSource->GetMotionDetectorMultiplier(), 1u);
+    // Four pings with their echoes; the read takes seven of the eight values.
+    fClock.AdvanceMs(130);
+    ASSERT_EQ(MERNIOSim_SetShortRead(kName, 1), 0);
+    TraceCapture traces;
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    EXPECT_EQ(Stored(handler, motion).size(), 3u);
+    ASSERT_EQ(MERNIOSim_SetShortRead(kName, 0), 0);
+    fClock.AdvanceMs(40);
+    EXPECT_EQ(handler->DoRetrieveData(), 0);
+    const double d = motion->CalibrateValue(double(EchoTicks(1.0)));
+    EXPECT_TRUE(SameValues(Stored(handler, motion), {d, d, d, d, d}));
+    EXPECT_TRUE(traces.Text().empty()) << traces.Text();
+    EXPECT_FALSE(fSource->IsTroubleReported());
+}
+
+// A read that fails (the handheld pulled out) ends the pass: nothing of it
+// is stored and the events are not asked for.
+TEST_F(BrevantaRT, AFailingStreamReadStoresNothingAndReadsNoEvents)
 {
     Voltage(1, {100});
     GMBLSensor* gate = Gate(5);
     GMBLCollectHandlerBrevantaRT* handler = Started(0.1);
     ASSERT_NE(handler, nullptr);
     fClock.AdvanceMs(350);
-    ASSERT_EQ(MERNIOSim_SetShortRead(kName, 1), 0);
+    ASSERT_EQ(MERNIOSim_UnplugHandheld(kName), 0);
+    MERNIOSim_ClearCallLog();
     TraceCapture traces;
     EXPECT_EQ(handler->DoRetrieveData(), -1);
     EXPECT_NE(traces.Text().find(L"Can't get measurements: " + fSource->GetSourceDescription(false)), cppstring::npos);
     EXPECT_TRUE(Stored(handler, nullptr).empty());
     EXPECT_TRUE(Stored(handler, gate).empty());
+    for (const std::string& line : Calls())
+        EXPECT_EQ(line.find("(HH, 5"), std::string::npos) << line;
 }
 
 TEST_F(BrevantaRT, ACountersRunStartsFromZeroAfterAnEarlierRunRead)

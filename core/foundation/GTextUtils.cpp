@@ -838,6 +838,20 @@ bool ParseLocalizedReal(const cppstring& text, double* out)
     return ParseReal(text, out);
 }
 
+bool ParseRealWithDecimalComma(const wchar_t* text, size_t length, double* out)
+{
+    auto digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    cppstring number(text, length);
+    bool replaced = false;
+    for (size_t i = 1; i + 1 < length; ++i)
+        if (number[i] == L',' && digit(number[i - 1]) && digit(number[i + 1]))
+        {
+            number[i] = L'.';
+            replaced = true;
+        }
+    return replaced && ParseReal(number.data(), length, out);
+}
+
 double ConvertStringToReal(const cppstring& text)
 {
     double value = std::numeric_limits<double>::quiet_NaN();

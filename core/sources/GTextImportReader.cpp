@@ -127,40 +127,41 @@ wchar_t GTextImportReader::ScanWide(size_t* length)
 
 namespace
 {
-bool EndsImportField(wchar_t c, bool commas)
+bool EndsImportField(wchar_t c, wchar_t separator)
 {
-    return c == L'\t' || c == L'\n' || c == L'\r' || (commas && c == L',');
+    return c == L'\t' || c == L'\n' || c == L'\r' || (separator != 0 && c == separator);
 }
 
-// By byte, with and without commas separating: 1 for a byte that ends a
-// field, 2 for one that starts a character past ASCII, else 0.
+// By byte, for tabs alone, commas and semicolons separating: 1 for a byte
+// that ends a field, 2 for one that starts a character past ASCII, else 0.
 struct FieldByteClasses
 {
     FieldByteClasses()
     {
-        for (int commas = 0; commas < 2; ++commas)
+        const wchar_t separators[3] = {0, L',', L';'};
+        for (int i = 0; i < 3; ++i)
             for (int byte = 0; byte < 256; ++byte)
-                kind[commas][byte] = byte >= 0x80 ? 2 : EndsImportField(wchar_t(byte), commas != 0) ? 1 : 0;
+                kind[i][byte] = byte >= 0x80 ? 2 : EndsImportField(wchar_t(byte), separators[i]) ? 1 : 0;
     }
-    unsigned char kind[2][256];
+    unsigned char kind[3][256];
 };
 const FieldByteClasses kFieldBytes;
 }   // namespace
 
-void GTextImportReader::AppendField(std::vector<wchar_t>& field, bool commas)
+void GTextImportReader::AppendField(std::vector<wchar_t>& field, wchar_t separator)
 {
     if (fText != nullptr)
     {
         const size_t size = fText->size();
         const wchar_t* text = fText->data();
         size_t stop = fNext;
-        while (stop < size && !EndsImportField(text[stop], commas))
+        while (stop < size && !EndsImportField(text[stop], separator))
             ++stop;
         field.insert(field.end(), text + fNext, text + stop);
         fNext = stop;
         return;
     }
-    const unsigned char* kinds = kFieldBytes.kind[commas ? 1 : 0];
+    const unsigned char* kinds = kFieldBytes.kind[separator == L',' ? 1 : separator == L';' ? 2 : 0];
     for (;;)
     {
         if (fNext >= fLimit && !Fill())

@@ -49,9 +49,10 @@ public:
         }
     }
 
-    // Appends the characters up to a tab, a comma when commas separate, a
-    // line break or the end; that character stays unread.
-    void AppendField(std::vector<wchar_t>& field, bool commas);
+    // Appends the characters up to a tab, the separator (a comma or a
+    // semicolon; 0 for none), a line break or the end; that character stays
+    // unread.
+    void AppendField(std::vector<wchar_t>& field, wchar_t separator);
 
     uint64_t Position() const { return fBlockStart + fNext; }
     // Where the text ends: the position after its final line break.

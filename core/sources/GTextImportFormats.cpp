@@ -149,18 +149,25 @@ cppstring FieldAtIndex(const std::vector<cppstring>& fields, size_t index)
 }
 
 // Reads one record of a delimited text: its fields go to take (a field's
-// text, unquoted, and its length).  A field that begins with a double quote is
-// quoted when quotes is set: up to the closing quote it keeps separators and
-// line breaks, and "" stands for one double quote.  The record ends before a
-// line break outside quotes or at the end of the text.
-template <class Take>
-void ReadRecord(GTextImportReader& in, wchar_t separator, bool quotes, std::vector<wchar_t>& scratch, Take take)
+// text, unquoted, and its length), or, with numbers set, a field of a file
+// that reads as a number as it stands to takeNumber.  A field that begins
+// with a double quote is quoted when quotes is set: up to the closing quote
+// it keeps separators and line breaks, and "" stands for one double quote.
+// The record ends before a line break outside quotes or at the end of the
+// text.
+template <class Take, class TakeNumber>
+void ReadRecord(GTextImportReader& in, wchar_t separator, bool quotes, std::vector<wchar_t>& scratch, Take take,
+                bool numbers, TakeNumber takeNumber)
 {
     size_t field = 0;
+    double value = 0.0;
     for (;;)
     {
         scratch.clear();
-        if (quotes && !in.AtEnd() && in.Peek() == L'"')
+        const bool number = numbers && in.ReadNumberField(separator, &value);
+        if (number)
+            takeNumber(field, value);
+        else if (quotes && !in.AtEnd() && in.Peek() == L'"')
         {
             in.Advance();
             bool inQuotes = true;
@@ -190,7 +197,8 @@ void ReadRecord(GTextImportReader& in, wchar_t separator, bool quotes, std::vect
         }
         else
             in.AppendField(scratch, separator);
-        take(field, scratch.data(), scratch.size());
+        if (!number)
+            take(field, scratch.data(), scratch.size());
         ++field;
         if (in.AtEnd() || IsLineBreak(in.Peek()))
             return;
@@ -306,6 +314,26 @@ void GTextImportSource::ReadSectionData(const TextImportSection& section, GDataS
     // The records read so far: a column made for a later field starts with
     // as many empty cells.
     uint32_t rows = 0;
+    // Numbers wait by column and join it a batch at a time (they are
+    // limited as cells are already); a text cell or the end takes them first.
+    constexpr size_t kBatch = 1024;
+    std::vector<std::vector<double>> waiting(columns.size());
+    auto flush = [&](size_t index) {
+        std::vector<double>& values = waiting[index];
+        if (!values.empty())
+            columns[index]->AppendValuesUnlimited(values.data(), values.size());
+        values.clear();
+    };
+    auto appendNumber = [&](size_t index, double value) {
+        std::vector<double>& values = waiting[index];
+        values.push_back(value);
+        if (values.size() >= kBatch)
+            flush(index);
+    };
+    auto appendText = [&](size_t index, cppstring text) {
+        flush(index);
+        columns[index]->AppendText(std::move(text));
+    };
     for (;;)
     {
         while (!in->AtEnd() && IsLineBreak(in->Peek()))
@@ -316,56 +344,74 @@ void GTextImportSource::ReadSectionData(const TextImportSection& section, GDataS
         if (fMonitor && fSize + position >= fProgressShown + fSize / 50)
             ShowProgress(fSize + position);
         size_t taken = 0;
-        ReadRecord(*in, separator, section.quotedFields, scratch,
-                   [&](size_t field, const wchar_t* text, size_t length) {
-                       if (field < leading)
-                           return;
-                       if (field - leading >= columns.size())
-                       {
-                           if (!section.takesExtraFields)
-                               return;
-                           GColumn* made = nullptr;
-                           if (dataSet != nullptr && fColumnsMade < kMaxColumns)
-                               made = dataSet->NewDefaultColumn();
-                           if (made == nullptr)
-                           {
-                               if (length > 0)
-                                   ++fFieldsLeftOut;
-                               return;
-                           }
-                           ++fColumnsMade;
-                           made->ClearCells(true);
-                           made->SetPrecision(0);
-                           if (lines > 0)
-                               made->ReserveCells(uint32_t(lines));
-                           for (uint32_t row = 0; row < rows; ++row)
-                               made->AppendText(cppstring());
-                           columns.push_back(made);
-                       }
-                       GColumn* column = columns[field - leading];
-                       ++taken;
-                       const wchar_t* digits = text;
-                       if (translate)
-                       {
-                           number.assign(text, length);
-                           if (convert)
-                               std::replace(number.begin(), number.end(), fileDecimal, appDecimal);
-                           if (numberDecimal != L'.')
-                               std::replace(number.begin(), number.end(), numberDecimal, L'.');
-                           digits = number.data();
-                       }
-                       double value = 0.0;
-                       if (ParseReal(digits, length, &value) ||
-                           (commaDecimal && ParseRealWithDecimalComma(digits, length, &value)))
-                           column->AppendValue(value);
-                       else
-                           column->AppendText(cppstring(text, length));
-                   });
+        // The column of a field, made when it is past the columns; null for
+        // a field passed over or left out.
+        auto columnFor = [&](size_t field, bool empty) -> GColumn* {
+            if (field < leading)
+                return nullptr;
+            if (field - leading < columns.size())
+                return columns[field - leading];
+            if (!section.takesExtraFields)
+                return nullptr;
+            GColumn* made = nullptr;
+            if (dataSet != nullptr && fColumnsMade < kMaxColumns)
+                made = dataSet->NewDefaultColumn();
+            if (made == nullptr)
+            {
+                if (!empty)
+                    ++fFieldsLeftOut;
+                return nullptr;
+            }
+            ++fColumnsMade;
+            made->ClearCells(true);
+            made->SetPrecision(0);
+            if (lines > 0)
+                made->ReserveCells(uint32_t(lines));
+            for (uint32_t row = 0; row < rows; ++row)
+                made->AppendText(cppstring());
+            columns.push_back(made);
+            waiting.emplace_back();
+            return made;
+        };
+        ReadRecord(
+            *in, separator, section.quotedFields, scratch,
+            [&](size_t field, const wchar_t* text, size_t length) {
+                if (columnFor(field, length == 0) == nullptr)
+                    return;
+                const size_t index = field - leading;
+                ++taken;
+                const wchar_t* digits = text;
+                if (translate)
+                {
+                    number.assign(text, length);
+                    if (convert)
+                        std::replace(number.begin(), number.end(), fileDecimal, appDecimal);
+                    if (numberDecimal != L'.')
+                        std::replace(number.begin(), number.end(), numberDecimal, L'.');
+                    digits = number.data();
+                }
+                double value = 0.0;
+                if (ParseReal(digits, length, &value) ||
+                    (commaDecimal && ParseRealWithDecimalComma(digits, length, &value)))
+                    appendNumber(index, value);
+                else
+                    appendText(index, cppstring(text, length));
+            },
+            // A field that reads as a number as it stands, where no separator is translated.
+            !translate, [&](size_t field, double value) {
+                if (columnFor(field, false) != nullptr)
+                {
+                    ++taken;
+                    appendNumber(field - leading, value);
+                }
+            });
         // A line that ran out gives empty cells to the columns left.
         for (; taken < columns.size(); ++taken)
-            columns[taken]->AppendText(cppstring());
+            appendText(taken, cppstring());
         ++rows;
     }
+    for (size_t index = 0; index < columns.size(); ++index)
+        flush(index);
 }
 
 bool GTextImportSource::ReadOwnFormat()
@@ -557,10 +603,13 @@ bool GTextImportSource::ReadCommaSeparated()
     std::vector<cppstring> names;
     std::vector<wchar_t> scratch;
     std::unique_ptr<GTextImportReader> in = NewReader(fStart);
-    ReadRecord(*in, FieldSeparator(section), true, scratch, [&](size_t, const wchar_t* text, size_t length) {
-        if (names.size() <= size_t(kMaxColumns))
-            names.emplace_back(text, std::min(length, kMaxHeaderField));
-    });
+    ReadRecord(
+        *in, FieldSeparator(section), true, scratch,
+        [&](size_t, const wchar_t* text, size_t length) {
+            if (names.size() <= size_t(kMaxColumns))
+                names.emplace_back(text, std::min(length, kMaxHeaderField));
+        },
+        false, [](size_t, double) {});
     if (names.size() > size_t(kMaxColumns))
     {
         ReportFileProblem(L"IDSX_TEXT_IMPORT_TOO_MANY_COLUMNS");

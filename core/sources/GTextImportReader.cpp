@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/foundation/GCodecvtUTF8.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {
@@ -182,6 +183,30 @@ void GTextImportReader::AppendField(std::vector<wchar_t>& field, wchar_t separat
         field.push_back(PeekWide(byte));
         Advance();
     }
+}
+
+bool GTextImportReader::ReadNumberField(wchar_t separator, double* value)
+{
+    if (fText != nullptr || fNext >= fLimit)
+        return false;
+    const unsigned char* kinds = kFieldBytes.kind[separator == L',' ? 1 : separator == L';' ? 2 : 0];
+    const auto* bytes = reinterpret_cast<const unsigned char*>(fBlock.data());
+    // A field that starts with its number: blanks before it, which may be
+    // separators, are the field's own text.
+    const unsigned char first = bytes[fNext];
+    if (!((first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.'))
+        return false;
+    size_t used = 0;
+    if (!ScanReal(fBlock.data() + fNext, fLimit - fNext, value, &used))
+        return false;
+    // Spaces may follow the number, then the field ends within the block.
+    size_t stop = fNext + used;
+    while (stop < fLimit && bytes[stop] == ' ')
+        ++stop;
+    if (stop >= fLimit || kinds[bytes[stop]] != 1)
+        return false;
+    fNext = stop;
+    return true;
 }
 
 uint64_t GTextImportReader::CountLineFeedsBefore(uint64_t end)

@@ -1,16 +1,13 @@
-// Importing a large comma-separated file and exporting it again, beside the
-// least any reader must do: reading the file's lines and converting their
-// numbers with strtod.
+// Importing a large comma-separated file, beside the fastest plain parse of
+// the same file: the file read whole and its numbers read with from_chars.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
 #include <algorithm>
-#include <chrono>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -18,17 +15,16 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataWorld.h"
-#include "core/objects/GFileRef.h"
-#include "core/objects/GMessages.h"
-#include "core/objects/GTLXStream.h"
 #include "core/sources/GTextImportSource.h"
 #include "core/foundation/GTextUtils.h"
 
 namespace
 {
 constexpr unsigned kRows = 1000000;
-// The import alone over lines and strtod, the median of the runs, at most this.
-constexpr double kImportGoal = 1.3;
+// The import over the floor, the median of the turns, at most this: the
+// figure of the peer measured against the same floor (bench/README.md).
+constexpr double kImportGoal = 1.74;
+constexpr int kTurns = 7;
 
 // Removes the benchmark's files when the program ends.
 struct FolderRemover
@@ -39,7 +35,6 @@ struct FolderRemover
         if (folder.empty())
             return;
         std::remove((folder + "rows.csv").c_str());
-        std::remove((folder + "export.csv").c_str());
         rmdir(folder.c_str());
     }
 };
@@ -71,175 +66,148 @@ const std::string& CSVFolder()
     return folder;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
+// The floor: the file read whole, each field of the lines after the names
+// read with from_chars into its column.
+std::vector<std::vector<double>> ReadWithFromChars(const std::string& path)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The lines of the file, each field converted with strtod.
-double ReadWithStrtod(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    double sum = 0.0;
-    std::getline(in, line);
-    while (std::getline(in, line))
-    {
-        const char* p = line.c_str();
-        for (;;)
-        {
-            char* end = nullptr;
-            sum += std::strtod(p, &end);
-            if (*end != ',')
-                break;
-            p = end + 1;
-        }
-    }
-    return sum;
-}
-
-// The file's numbers, column by column (lines after the names, fields
-// split at commas), read with strtod.
-std::vector<std::vector<double>> ColumnsOfFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
     std::vector<std::vector<double>> columns;
-    std::getline(in, line);
-    while (std::getline(in, line))
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return columns;
+    std::string bytes;
+    if (std::fseek(file, 0, SEEK_END) == 0)
     {
-        const char* p = line.c_str();
-        for (size_t c = 0;; ++c)
+        const long size = std::ftell(file);
+        std::rewind(file);
+        if (size > 0)
         {
-            char* end = nullptr;
-            const double v = std::strtod(p, &end);
-            if (end == p)
-                break;
-            if (columns.size() <= c)
-                columns.emplace_back();
-            columns[c].push_back(v);
-            if (*end != ',')
-                break;
-            p = end + 1;
+            bytes.resize(size_t(size));
+            bytes.resize(std::fread(&bytes[0], 1, bytes.size(), file));
         }
     }
+    std::fclose(file);
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    p = std::find(p, end, '\n');
+    size_t column = 0;
+    while (p < end)
+    {
+        const char c = *p;
+        if (c == '\n')
+            column = 0;
+        if (c == '\n' || c == '\r' || c == ',')
+        {
+            ++p;
+            continue;
+        }
+        double value = 0.0;
+        const std::from_chars_result read = std::from_chars(p, end, value);
+        if (read.ec != std::errc())
+            break;
+        if (columns.size() <= column)
+            columns.emplace_back();
+        columns[column++].push_back(value);
+        p = read.ptr;
+    }
+    for (std::vector<double>& values : columns)
+        values.shrink_to_fit();
     return columns;
 }
 
-// Each column as the other holds it, to the relative tolerance.
-bool SameColumns(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b,
-                 double tolerance)
+// Each column as the other holds it.
+bool SameColumns(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t c = 0; c < a.size(); ++c)
-    {
-        if (a[c].size() != b[c].size())
+        if (a[c] != b[c])
             return false;
-        for (size_t i = 0; i < a[c].size(); ++i)
-            if (!(std::fabs(a[c][i] - b[c][i]) <= tolerance * std::fabs(b[c][i])))
-                return false;
-    }
     return true;
 }
 
-// The import as the source server runs it, then the CSV export into a file;
-// the seconds of each step (loading, layout, data, export) are added to
-// stepSeconds.
-bool ImportAndExport(const std::string& path, const std::string& exportPath, double stepSeconds[4])
+// The import as the source server runs it; the thread's processor seconds
+// of each step (loading, layout, data) are added to stepSeconds.
+bool Import(const std::string& path, double stepSeconds[3])
 {
     TextImportRequest request;
     request.path = ConvertUTF8ToWide(path);
     request.kind = kTextImportKindCSV;
     request.recordUndo = false;
     GTextImportSource source(nullptr);
-    auto start = std::chrono::steady_clock::now();
+    double start = BenchThreadCpuSeconds();
     if (!source.UserConfigure(&request))
         return false;
-    stepSeconds[0] += Seconds(start);
-    start = std::chrono::steady_clock::now();
+    stepSeconds[0] += BenchThreadCpuSeconds() - start;
+    start = BenchThreadCpuSeconds();
     if (!source.ImportFromStream(&request))
         return false;
-    stepSeconds[1] += Seconds(start);
-    start = std::chrono::steady_clock::now();
+    stepSeconds[1] += BenchThreadCpuSeconds() - start;
+    start = BenchThreadCpuSeconds();
     if (!source.UserGenerateData(&request))
         return false;
-    stepSeconds[2] += Seconds(start);
-    start = std::chrono::steady_clock::now();
-    GFileRef ref(ConvertUTF8ToWide(exportPath), 0);
-    if (!ref.OSOpenFStream(std::ios_base::out, false))
-        return false;
-    GetAppBrain()->GetDataWorld()->Message(kMsgExportCSV, static_cast<std::wostream*>(ref.GetStream()));
-    ref.GetStream()->flush();
-    const bool written = !ref.GetStream()->fail();
-    ref.OSCloseFStream();
-    stepSeconds[3] += Seconds(start);
-    return written;
+    stepSeconds[2] += BenchThreadCpuSeconds() - start;
+    return true;
 }
 
-void BM_CSVImportExportBesideStrtod(benchmark::State& state)
+// Turns of the floor and the import, each timed by the thread's processor
+// time; the goal is the median of the turns' ratios.
+void BM_CSVImportBesideFromChars(benchmark::State& state)
 {
     EnsureBenchAppBrain();
     const std::string path = CSVFolder() + "rows.csv";
-    const std::string exportPath = CSVFolder() + "export.csv";
     GDataWorld* world = GetAppBrain()->GetDataWorld();
-    double oursSeconds = 0.0, limitSeconds = 0.0;
-    double stepSeconds[4] = {0.0, 0.0, 0.0, 0.0};
-    // Each run's import over its lines and strtod, timed a moment apart.
-    std::vector<double> importRatios;
+    double floorSeconds = 0.0, importSeconds = 0.0;
+    double stepSeconds[3] = {0.0, 0.0, 0.0};
+    std::vector<double> ratios;
+    const char* error = nullptr;
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
-        const double strtodSum = ReadWithStrtod(path);
-        benchmark::DoNotOptimize(strtodSum);
-        const double limit = Seconds(start);
-        limitSeconds += limit;
+        for (int turn = 0; turn < kTurns && error == nullptr; ++turn)
+        {
+            double start = BenchThreadCpuSeconds();
+            const std::vector<std::vector<double>> expected = ReadWithFromChars(path);
+            const double floor = BenchThreadCpuSeconds() - start;
+            benchmark::DoNotOptimize(expected.data());
 
-        const double importBefore = stepSeconds[0] + stepSeconds[1] + stepSeconds[2];
-        start = std::chrono::steady_clock::now();
-        const char* error = ImportAndExport(path, exportPath, stepSeconds) ? nullptr : "import or export failed";
-        oursSeconds += Seconds(start);
-        if (limit > 0.0)
-            importRatios.push_back((stepSeconds[0] + stepSeconds[1] + stepSeconds[2] - importBefore) / limit);
+            start = BenchThreadCpuSeconds();
+            const bool imported = Import(path, stepSeconds);
+            const double import = BenchThreadCpuSeconds() - start;
 
-        state.PauseTiming();
-        // The imported numbers are the ones strtod reads, row by row, and
-        // the export writes them again.
-        static const std::vector<std::vector<double>> expected = ColumnsOfFile(path);
-        std::vector<std::vector<double>> imported;
-        for (uint32_t id : world->GetAllColumnObjectIDs())
-            if (const GColumn* column = world->GetColumn(id))
-                imported.push_back(column->GetValidValues());
-        if (error == nullptr && (expected.size() != 4 || expected[0].size() != kRows || !SameColumns(imported, expected, 0.0)))
-            error = "the import read other numbers than strtod";
-        if (error == nullptr && !SameColumns(ColumnsOfFile(exportPath), expected, 1e-12))
-            error = "the export wrote other numbers than the file holds";
-        world->DeleteAllChildren();
+            state.PauseTiming();
+            // The imported numbers are the ones from_chars reads, row by row.
+            std::vector<std::vector<double>> columns;
+            for (uint32_t id : world->GetAllColumnObjectIDs())
+                if (const GColumn* column = world->GetColumn(id))
+                    columns.push_back(column->GetValidValues());
+            world->DeleteAllChildren();
+            if (!imported)
+                error = "the import failed";
+            else if (expected.size() != 4 || expected[0].size() != kRows || !SameColumns(columns, expected))
+                error = "the import read other numbers than from_chars";
+            state.ResumeTiming();
+            floorSeconds += floor;
+            importSeconds += import;
+            if (floor > 0.0)
+                ratios.push_back(import / floor);
+        }
         if (error != nullptr)
         {
             state.SkipWithError(error);
             break;
         }
-        state.ResumeTiming();
     }
-    const double runs = std::max(1.0, double(state.iterations()));
-    const double ratio = limitSeconds > 0.0 ? oursSeconds / limitSeconds : 0.0;
-    state.counters["ours_ms"] = 1000.0 * oursSeconds / runs;
-    state.counters["strtod_ms"] = 1000.0 * limitSeconds / runs;
-    state.counters["ratio"] = ratio;
-    std::printf("CSV of %u rows x 4 columns: import and export %.1f ms, lines and strtod %.1f ms, ratio %.2f\n", kRows,
-                1000.0 * oursSeconds / runs, 1000.0 * limitSeconds / runs, ratio);
-    // The import alone: the median of the runs' ratios to lines and strtod.
-    const double importSeconds = stepSeconds[0] + stepSeconds[1] + stepSeconds[2];
-    const double importRatio = BenchMedian(importRatios);
-    state.counters["import/strtod"] = importRatio;
-    std::printf("  import alone %.1f ms, median ratio %.2f of %zu runs (goal <= %.2f)\n", 1000.0 * importSeconds / runs,
-                importRatio, importRatios.size(), kImportGoal);
+    const double turns = std::max<double>(1.0, double(ratios.size()));
+    const double ratio = BenchMedian(ratios);
+    state.counters["import_ms"] = 1000.0 * importSeconds / turns;
+    state.counters["floor_ms"] = 1000.0 * floorSeconds / turns;
+    state.counters["import/floor"] = ratio;
+    std::printf("CSV of %u rows x 4 columns: import %.1f ms, read whole and from_chars %.1f ms, median ratio %.2f "
+                "of %zu turns (goal <= %.2f)\n",
+                kRows, 1000.0 * importSeconds / turns, 1000.0 * floorSeconds / turns, ratio, ratios.size(), kImportGoal);
+    std::printf("  steps: load %.1f ms, layout %.1f ms, data %.1f ms\n", 1000.0 * stepSeconds[0] / turns,
+                1000.0 * stepSeconds[1] / turns, 1000.0 * stepSeconds[2] / turns);
     if (!state.error_occurred())
-        CheckBenchGoal(state, "BM_CSVImportExportBesideStrtod import alone", importRatio, kImportGoal);
-    std::printf("  steps: load %.1f ms, layout %.1f ms, data %.1f ms, export %.1f ms\n",
-                1000.0 * stepSeconds[0] / runs, 1000.0 * stepSeconds[1] / runs, 1000.0 * stepSeconds[2] / runs,
-                1000.0 * stepSeconds[3] / runs);
+        CheckBenchGoal(state, "BM_CSVImportBesideFromChars import over the floor", ratio, kImportGoal);
 }
-BENCHMARK(BM_CSVImportExportBesideStrtod)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_CSVImportBesideFromChars)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }   // namespace

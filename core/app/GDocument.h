@@ -320,6 +320,8 @@ public:
     // One message naming the kinds left out, when there are any; the list
     // is emptied.
     void ReportLeftOutObjects();
+    // Number cells of the last file read that read as no number (empty).
+    uint64_t UnreadableNumberCells = 0;
     bool Stationery = false;
     cppstring CreationDateTime;
     // The last on/off state of message 239.

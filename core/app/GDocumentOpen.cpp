@@ -416,6 +416,13 @@ bool GDocument::OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displ
     if (madeNew)
         LeftOutObjectKinds.clear();
     ReportLeftOutObjects();
+    if (!madeNew && UnreadableNumberCells > 0)
+        MessageBox(ReplaceAll(ReplaceAll(GetStringByKey(L"IDSX_UNREADABLE_NUMBER_CELLS"),
+                                         GetStringByKey(L"IDSX_UNREADABLE_NUMBER_CELLS_SUB"),
+                                         ConvertUnsignedLongToString(
+                                             uint32_t(std::min<uint64_t>(UnreadableNumberCells, UINT32_MAX)))),
+                              GetStringByKey(L"IDSX_BAD_FILE_PARSING_FILE_SUB"), ref.GetPath()));
+    UnreadableNumberCells = 0;
     return true;
 }
 
@@ -428,6 +435,7 @@ void GDocument::ReadOpenedFile(GFileRef& ref, const cppstring& displayName)
     {
         GFileIO reader(ref.GetStream(), OpenReaderLength(ref), displayName);
         GetAppBrain()->ReadFromFile(&reader);
+        UnreadableNumberCells = reader.GetUnreadableNumberCount();
         // Damage after the last tag counts as well: a compressed file whose
         // end is missing or does not check.
         if (!reader.HasReadError())

@@ -27,6 +27,19 @@ void GProgressMonitor::Hide() { OSHideMonitor(); }
 
 cppstring GProgressMonitor::GetTimeRemainingText() const { return cppstring(); }
 
+namespace
+{
+GProgressMonitor::UpdateObserver gUpdateObserver;
+}
+
+void GProgressMonitor::SetUpdateObserver(UpdateObserver observer) { gUpdateObserver = std::move(observer); }
+
+void GProgressMonitor::NotifyUpdateObserver(const GProgressMonitor& monitor)
+{
+    if (gUpdateObserver)
+        gUpdateObserver(monitor);
+}
+
 double GProgressMonitor::BarFraction(uint32_t value, uint32_t maximum)
 {
     const double f = double(value) / double(maximum);

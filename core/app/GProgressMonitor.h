@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/app/GWorkUnderWay.h"
@@ -68,6 +69,11 @@ public:
 
     // The bar's fraction: value / maximum, 0 when not above 0 (or NaN), at most 1.
     static double BarFraction(uint32_t value, uint32_t maximum);
+
+    // Tests see every update of every monitor as it is shown (null: none).
+    typedef std::function<void(const GProgressMonitor&)> UpdateObserver;
+    static void SetUpdateObserver(UpdateObserver observer);
+    static void NotifyUpdateObserver(const GProgressMonitor& monitor);
 
 private:
     friend void OSUpdateMaxValue(GProgressMonitor* monitor);

@@ -67,7 +67,8 @@ bool NeedsMoreDecimals(double v, int decimals)
     const double scaled = std::fabs(v) * kPowers[decimals];
     if (scaled < 4e15)
     {
-        const double distance = std::fabs(scaled - std::nearbyint(scaled));
+        // rint: the same whole number as nearbyint in the default rounding, much faster.
+        const double distance = std::fabs(scaled - std::rint(scaled));
         const double half = 0.5 * kPowers[decimals] / kPowers[9];
         const double margin = scaled * 1e-14 + 1e-300;
         if (distance < half - margin)

@@ -554,7 +554,8 @@ bool ParseCellLine(const cppstring& line, int32_t defaultKind, ReadCell* cell, c
     *payloadLength = 0;
     if (std::wmemchr(text + first, L'Z', length - first) == nullptr)
     {
-        if (!ParseReal(text, length, &value))
+        // A decimal comma, as a program in a comma locale writes it.
+        if (!ParseReal(text, length, &value) && !ParseRealWithDecimalComma(text, length, &value))
             value = kNaN;
     }
     else
@@ -581,7 +582,10 @@ bool ParseCellLine(const cppstring& line, int32_t defaultKind, ReadCell* cell, c
             value = kNaN;
         else
         {
-            value = ConvertStringToReal(cppstring(*payload, *payloadLength));
+            const cppstring number(*payload, *payloadLength);
+            if (!ParseLocalizedReal(number, &value) &&
+                !ParseRealWithDecimalComma(number.data(), number.size(), &value))
+                value = ConvertStringToReal(number);
             if (!std::isfinite(value))
                 kind = kCellKindText;
         }
@@ -611,6 +615,9 @@ void GColumn::ReadCellLines(GFileIO* reader)
         size_t payloadLength = 0;
         if (!ParseCellLine(*line, defaultKind, &cell, &payload, &payloadLength))
             continue;
+        // A plain line is a number: one that reads as none is told.
+        if (payload == nullptr && std::isnan(cell.value))
+            reader->CountUnreadableNumber();
         // Every number read counts for the decimals, also that of an empty cell.
         if (cell.kind == kCellKindNumber && std::isfinite(cell.value))
             AdjustPrecisionForValue(cell.value);

@@ -802,7 +802,22 @@ int32_t ConvertNarrowStringToInt(const std::string& text)
 
 bool ParseReal(const cppstring& text, double* out) { return ParseReal(text.data(), text.size(), out); }
 
-bool ParseReal(const wchar_t* text, size_t length, double* out)
+namespace
+{
+// LimitValueMagnitude, which the library's own callers inline.
+inline double LimitMagnitude(double x)
+{
+    if (x > kMaxRealMagnitude)
+        return kMaxRealMagnitude;
+    if (x < -kMaxRealMagnitude)
+        return -kMaxRealMagnitude;
+    // A tiny magnitude becomes the smallest positive one, whatever its sign.
+    if (x != 0.0 && std::fabs(x) < kMinRealMagnitude)
+        return kMinRealMagnitude;
+    return x;
+}
+
+template <class Char> bool ParseWholeReal(const Char* text, size_t length, double* out)
 {
     double value = 0.0;
     size_t end = 0;
@@ -818,11 +833,22 @@ bool ParseReal(const wchar_t* text, size_t length, double* out)
         if (!IsClassicSpace(text[i]))
         {
             if (out)
-                *out = LimitValueMagnitude(value);
+                *out = LimitMagnitude(value);
             return false;
         }
     if (out)
-        *out = LimitValueMagnitude(value);
+        *out = LimitMagnitude(value);
+    return true;
+}
+}   // namespace
+
+bool ParseReal(const wchar_t* text, size_t length, double* out) { return ParseWholeReal(text, length, out); }
+
+bool ScanReal(const char* text, size_t length, double* out, size_t* end)
+{
+    if (!ScanClassicReal(text, length, out, end))
+        return false;
+    *out = LimitMagnitude(*out);
     return true;
 }
 
@@ -836,6 +862,20 @@ bool ParseLocalizedReal(const cppstring& text, double* out)
             return ParseReal(ReplaceAll(text, cppstring(separator), L"."), out);
     }
     return ParseReal(text, out);
+}
+
+bool ParseRealWithDecimalComma(const wchar_t* text, size_t length, double* out)
+{
+    auto digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    cppstring number(text, length);
+    bool replaced = false;
+    for (size_t i = 1; i + 1 < length; ++i)
+        if (number[i] == L',' && digit(number[i - 1]) && digit(number[i + 1]))
+        {
+            number[i] = L'.';
+            replaced = true;
+        }
+    return replaced && ParseReal(number.data(), length, out);
 }
 
 double ConvertStringToReal(const cppstring& text)
@@ -926,17 +966,7 @@ double ExtractWildcardNumber(const cppstring& name, const cppstring& pattern)
     return ConvertStringToInt(reducedName.substr(star)) / 100000.0;
 }
 
-double LimitValueMagnitude(double x)
-{
-    if (x > kMaxRealMagnitude)
-        return kMaxRealMagnitude;
-    if (x < -kMaxRealMagnitude)
-        return -kMaxRealMagnitude;
-    // A tiny magnitude becomes the smallest positive one, whatever its sign.
-    if (x != 0.0 && std::fabs(x) < kMinRealMagnitude)
-        return kMinRealMagnitude;
-    return x;
-}
+double LimitValueMagnitude(double x) { return LimitMagnitude(x); }
 
 namespace
 {

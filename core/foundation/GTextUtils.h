@@ -104,7 +104,15 @@ int32_t ConvertStringToInt(const cppstring& text);
 int32_t ConvertNarrowStringToInt(const std::string& text);
 bool ParseReal(const cppstring& text, double* out = nullptr);
 bool ParseReal(const wchar_t* text, size_t length, double* out);
+// The number at the start of a narrow text (blanks before it passed over),
+// limited as ParseReal limits it, and where it ends; false when the text
+// does not start with one.
+bool ScanReal(const char* text, size_t length, double* out, size_t* end);
 bool ParseLocalizedReal(const cppstring& text, double* out = nullptr);
+// The text read as a number whose comma between two digits is its decimal
+// point (1,5 is 1.5); false when it holds no such comma or still reads as no
+// number.
+bool ParseRealWithDecimalComma(const wchar_t* text, size_t length, double* out);
 double ConvertStringToReal(const cppstring& text);
 double ConvertNarrowStringToReal(const std::string& text);
 cppstring TrimTrailingZeros(const cppstring& text);

@@ -671,6 +671,9 @@ public:
     // The first whole tag that is not in the table and that nobody handled
     // (it was passed over); empty when there was none.
     const cppstring& GetUnknownTagName() const { return fUnknownTagName; }
+    // Number cells whose text reads as no number (they are read empty).
+    void CountUnreadableNumber() { ++fUnreadableNumbers; }
+    uint64_t GetUnreadableNumberCount() const { return fUnreadableNumbers; }
 
 private:
     bool Take(wchar_t& c);
@@ -718,6 +721,7 @@ private:
     size_t fChunkEnd = 0;
     bool fReadError = false;
     bool fStreamFailed = false;
+    uint64_t fUnreadableNumbers = 0;
     cppstring fReadErrorTagName;
     cppstring fUnknownTagName;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/foundation/GAtomicChar.h"
 #include "core/foundation/GAtomicReal.h"
 #include "core/objects/GFileRef.h"
 #include "core/resources/GIniFile.h"
@@ -165,8 +166,9 @@ public:
     bool MovieFlag = false;
     // The number locale: a copy of the global locale made at construction.
     std::locale NumberLocale;
-    // Its decimal point, widened.
-    wchar_t DecimalSeparator = L'.';
+    // Its decimal point, widened; read from any thread (the live readouts'
+    // threads parse numbers while a save sets the classic locale).
+    GAtomicChar DecimalSeparator{L'.'};
     // The application version text, read once from "version.dat".
     cppstring ApplicationVersion;
     // Fixed at 3 on this platform.

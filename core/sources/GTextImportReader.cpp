@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/foundation/GCodecvtUTF8.h"
+#include "core/foundation/GTextUtils.h"
 
 namespace
 {
@@ -127,40 +128,41 @@ wchar_t GTextImportReader::ScanWide(size_t* length)
 
 namespace
 {
-bool EndsImportField(wchar_t c, bool commas)
+bool EndsImportField(wchar_t c, wchar_t separator)
 {
-    return c == L'\t' || c == L'\n' || c == L'\r' || (commas && c == L',');
+    return c == L'\t' || c == L'\n' || c == L'\r' || (separator != 0 && c == separator);
 }
 
-// By byte, with and without commas separating: 1 for a byte that ends a
-// field, 2 for one that starts a character past ASCII, else 0.
+// By byte, for tabs alone, commas and semicolons separating: 1 for a byte
+// that ends a field, 2 for one that starts a character past ASCII, else 0.
 struct FieldByteClasses
 {
     FieldByteClasses()
     {
-        for (int commas = 0; commas < 2; ++commas)
+        const wchar_t separators[3] = {0, L',', L';'};
+        for (int i = 0; i < 3; ++i)
             for (int byte = 0; byte < 256; ++byte)
-                kind[commas][byte] = byte >= 0x80 ? 2 : EndsImportField(wchar_t(byte), commas != 0) ? 1 : 0;
+                kind[i][byte] = byte >= 0x80 ? 2 : EndsImportField(wchar_t(byte), separators[i]) ? 1 : 0;
     }
-    unsigned char kind[2][256];
+    unsigned char kind[3][256];
 };
 const FieldByteClasses kFieldBytes;
 }   // namespace
 
-void GTextImportReader::AppendField(std::vector<wchar_t>& field, bool commas)
+void GTextImportReader::AppendField(std::vector<wchar_t>& field, wchar_t separator)
 {
     if (fText != nullptr)
     {
         const size_t size = fText->size();
         const wchar_t* text = fText->data();
         size_t stop = fNext;
-        while (stop < size && !EndsImportField(text[stop], commas))
+        while (stop < size && !EndsImportField(text[stop], separator))
             ++stop;
         field.insert(field.end(), text + fNext, text + stop);
         fNext = stop;
         return;
     }
-    const unsigned char* kinds = kFieldBytes.kind[commas ? 1 : 0];
+    const unsigned char* kinds = kFieldBytes.kind[separator == L',' ? 1 : separator == L';' ? 2 : 0];
     for (;;)
     {
         if (fNext >= fLimit && !Fill())
@@ -181,6 +183,30 @@ void GTextImportReader::AppendField(std::vector<wchar_t>& field, bool commas)
         field.push_back(PeekWide(byte));
         Advance();
     }
+}
+
+bool GTextImportReader::ReadNumberField(wchar_t separator, double* value)
+{
+    if (fText != nullptr || fNext >= fLimit)
+        return false;
+    const unsigned char* kinds = kFieldBytes.kind[separator == L',' ? 1 : separator == L';' ? 2 : 0];
+    const auto* bytes = reinterpret_cast<const unsigned char*>(fBlock.data());
+    // A field that starts with its number: blanks before it, which may be
+    // separators, are the field's own text.
+    const unsigned char first = bytes[fNext];
+    if (!((first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.'))
+        return false;
+    size_t used = 0;
+    if (!ScanReal(fBlock.data() + fNext, fLimit - fNext, value, &used))
+        return false;
+    // Spaces may follow the number, then the field ends within the block.
+    size_t stop = fNext + used;
+    while (stop < fLimit && bytes[stop] == ' ')
+        ++stop;
+    if (stop >= fLimit || kinds[bytes[stop]] != 1)
+        return false;
+    fNext = stop;
+    return true;
 }
 
 uint64_t GTextImportReader::CountLineFeedsBefore(uint64_t end)

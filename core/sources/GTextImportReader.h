@@ -49,9 +49,14 @@ public:
         }
     }
 
-    // Appends the characters up to a tab, a comma when commas separate, a
-    // line break or the end; that character stays unread.
-    void AppendField(std::vector<wchar_t>& field, bool commas);
+    // Appends the characters up to a tab, the separator (a comma or a
+    // semicolon; 0 for none), a line break or the end; that character stays
+    // unread.
+    void AppendField(std::vector<wchar_t>& field, wchar_t separator);
+    // A field of a file whose ASCII bytes up to its end are read already,
+    // read as a number (ParseReal): true, past the field; otherwise false,
+    // and the position is unchanged.
+    bool ReadNumberField(wchar_t separator, double* value);
 
     uint64_t Position() const { return fBlockStart + fNext; }
     // Where the text ends: the position after its final line break.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/app/GApplicationBrain.h"
+#include "core/app/GProgressMonitor.h"
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GCodecvtUTF8.h"
 #include "core/resources/GColor.h"
@@ -107,13 +108,30 @@ bool DecodeUTF16File(FILE* file, uint64_t size, bool bigEndian, cppstring* text)
     return read;
 }
 
+// No byte past ASCII in the bytes.
+bool AllASCII(const char* bytes, size_t count)
+{
+    uint64_t seen = 0;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        seen |= word;
+    }
+    for (; i < count; ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & 0x8080808080808080u) == 0;
+}
+
 // Examines the open file, read once in blocks (at most limit bytes, a
 // quarter of it for UTF-16, whose text is held whole): its size, its text
 // encoding and where its text starts (after a UTF-8 byte-order mark).  A
 // UTF-16 file has its mark; any other text is UTF-8 when all its bytes are,
 // else Windows-1252, which gives every byte a character.  A file holding a
 // NUL character is no text.
-ReadResult ExamineFile(FILE* file, uint64_t limit, uint64_t* size, uint64_t* begin, TextImportEncoding* encoding)
+ReadResult ExamineFile(FILE* file, uint64_t limit, uint64_t* size, uint64_t* begin, TextImportEncoding* encoding,
+                       const std::function<void(uint64_t)>& progress = {})
 {
     // A file that says it is too large is not read at all.
     if (fseeko(file, 0, SEEK_END) != 0)
@@ -158,6 +176,8 @@ ReadResult ExamineFile(FILE* file, uint64_t limit, uint64_t* size, uint64_t* beg
         read += got;
         if (read > *size)
             return ReadResult::cannotRead;
+        if (progress)
+            progress(read);
         const bool last = got == 0 || read == *size;
         const size_t bytes = kept + got;
         nul = nul || std::memchr(block.data() + kept, 0, got) != nullptr;
@@ -176,7 +196,8 @@ ReadResult ExamineFile(FILE* file, uint64_t limit, uint64_t* size, uint64_t* beg
                 from = *begin = 3;
         }
         kept = 0;
-        if (valid && from < bytes)
+        // ASCII is UTF-8 as it stands.
+        if (valid && from < bytes && !AllASCII(block.data() + from, bytes - from))
         {
             std::mbstate_t state{};
             const char* fromNext = nullptr;
@@ -319,6 +340,28 @@ GTextImportSource::GTextImportSource(GStdObject* parent) : GDataSource(kStdTypeS
 
 GTextImportSource::~GTextImportSource() = default;
 
+void GTextImportSource::ShowProgress(uint64_t done)
+{
+    if (fSize <= kProgressBytes || fText != nullptr)
+        return;
+    if (!fMonitor)
+    {
+        fMonitor = std::make_unique<GProgressMonitor>(false);
+        fMonitor->Title = ReplaceAll(GetStringByKey(L"IDSX_FILE_OPEN"), GetStringByKey(L"IDSX_FILE_OPEN_SUB"),
+                                     GetFileNameFromPath(fPath));
+        fMonitor->Show();
+        fMonitor->Maximum = uint32_t(std::min<uint64_t>(2 * fSize, UINT32_MAX));
+        OSUpdateMaxValue(fMonitor.get());
+        fProgressShown = 0;
+    }
+    // A step at every hundredth of the bar.
+    else if (done < fProgressShown + fSize / 50)
+        return;
+    fProgressShown = done;
+    fMonitor->SetValue(uint32_t(std::min<uint64_t>(done, fMonitor->Maximum)));
+    OSUpdateMonitor(fMonitor.get());
+}
+
 std::string GTextImportSource::GetClassName() const { return "GTextImportSource"; }
 
 bool GTextImportSource::StopGeneratingData() { return false; }
@@ -333,8 +376,9 @@ bool GTextImportSource::RefuseMBLImport(const cppstring& path)
     return true;
 }
 
-void GTextImportSource::ReportFileProblem(const wchar_t* key) const
+void GTextImportSource::ReportFileProblem(const wchar_t* key)
 {
+    fMonitor.reset();
     const cppstring name = GetFileNameFromPath(fPath);
     TellProblem(ReplaceAll(GetStringByKey(key), GetStringByKey(L"IDSX_TEXT_IMPORT_FILE_SUB"), name));
 }
@@ -402,7 +446,8 @@ bool GTextImportSource::UserConfigure(void* data)
     {
         fFile.reset(OSOpenCFile(path, false));
         if (fFile)
-            read = ExamineFile(fFile.get(), kMaxFileBytes, &fSize, &fBegin, &fEncoding);
+            read = ExamineFile(fFile.get(), kMaxFileBytes, &fSize, &fBegin, &fEncoding,
+                               [this](uint64_t examined) { ShowProgress(examined); });
     }
     if (read == ReadResult::read && fEncoding == TextImportEncoding::notText)
     {
@@ -501,7 +546,14 @@ bool GTextImportSource::ImportFromStream(void* data)
             read = ReadCommaSeparated();
             break;
         default:
-            read = ReadPlainColumns();
+            // A quoted field makes a comma-separated file, read as the command reads it.
+            if (HoldsQuotedField())
+            {
+                fFormat = kTextLayoutCSV;
+                read = ReadCommaSeparated();
+            }
+            else
+                read = ReadPlainColumns();
             break;
         }
     }
@@ -568,6 +620,10 @@ bool GTextImportSource::UserGenerateData(void* data)
 
     bool done = true;
     const size_t selected = browser.second.size();
+    fColumnsMade = 0;
+    for (const TextImportSection& section : fSections)
+        fColumnsMade += section.columnCount;
+    fFieldsLeftOut = 0;
     try
     {
         GenerateSections(world, &browser);
@@ -575,6 +631,7 @@ bool GTextImportSource::UserGenerateData(void* data)
     catch (const std::bad_alloc&)
     {
         // What was read so far stays; the undo step takes it away.
+        fMonitor.reset();
         TellProblem(GetStringByKey(L"IDSX_NOT_ENOUGH_MEMORY"));
         done = false;
     }
@@ -587,6 +644,15 @@ bool GTextImportSource::UserGenerateData(void* data)
         browser.second.resize(selected);
         ReportFileProblem(L"IDSX_TEXT_IMPORT_CANNOT_READ");
         done = false;
+    }
+    else if (fFieldsLeftOut > 0)
+    {
+        // More fields than the import could make columns for.
+        fMonitor.reset();
+        const cppstring text = ReplaceAll(GetStringByKey(L"IDSX_TEXT_IMPORT_FIELDS_LEFT_OUT"),
+                                          GetStringByKey(L"IDSX_TEXT_IMPORT_COUNT_SUB"),
+                                          ConvertUnsignedLongToString(uint32_t(std::min<uint64_t>(fFieldsLeftOut, UINT32_MAX))));
+        TellProblem(ReplaceAll(text, GetStringByKey(L"IDSX_TEXT_IMPORT_FILE_SUB"), GetFileNameFromPath(fPath)));
     }
 
     MessageToAppBrain(kMsgRefreshWindows, nullptr);
@@ -644,7 +710,7 @@ void GTextImportSource::GenerateSections(GDataWorld* world, GDataBrowserSelectio
                 }
             }
 
-        ReadSectionData(section, columns);
+        ReadSectionData(section, dataSet, columns);
         if (fReadFailed)
             break;
 

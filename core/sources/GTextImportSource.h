@@ -17,6 +17,8 @@
 #include "core/sources/GDataSource.h"
 
 class GColumn;
+class GDataSet;
+class GProgressMonitor;
 class GDataWorld;
 class GTextImportReader;
 struct GDataBrowserSelection;
@@ -128,6 +130,14 @@ struct TextImportSection
     bool convertDecimal = false;
     // Commas separate data fields too (tabs always do).
     bool commaSeparates = true;
+    // Semicolons separate data fields too; commas then do not.
+    bool semicolonSeparates = false;
+    // A comma between digits is a decimal point where commas do not
+    // separate; false where the file names its own decimal separator.
+    bool commaDecimal = true;
+    // Fields past the columns make new columns; false where the fields of
+    // another section follow on the same lines.
+    bool takesExtraFields = true;
     // Fields may be quoted as in comma-separated files: a quoted field keeps
     // its separators and line breaks, and "" stands for one double quote.
     bool quotedFields = false;
@@ -173,6 +183,8 @@ public:
     int32_t GetFormat() const { return fFormat; }
     const std::vector<TextImportSection>& GetSections() const { return fSections; }
 
+    // Files above this size show the progress of their import (bytes).
+    static constexpr uint64_t kProgressBytes = 50000;
     // Files above this size are refused (bytes).
     static constexpr uint64_t kMaxFileBytes = 256u * 1024u * 1024u;
     // A file with more columns than this, all sections together, or more
@@ -194,16 +206,29 @@ private:
     // A data set per section, each filled; their IDs join the browser's
     // second list.
     void GenerateSections(GDataWorld* world, GDataBrowserSelection* browser);
-    // Reads the section's data lines into the columns.
-    void ReadSectionData(const TextImportSection& section, const std::vector<GColumn*>& columns);
+    // Reads the section's data lines into the columns; a field past them
+    // makes a new column of the data set while the import may make columns.
+    void ReadSectionData(const TextImportSection& section, GDataSet* dataSet, std::vector<GColumn*>& columns);
+    // The separators of a plain or comma-separated file, from its first
+    // line: a tab, else semicolons as many as its commas or more, make a file
+    // whose commas do not separate.
+    void ChooseSeparators(TextImportSection& section, bool commaSeparated);
+    // A field that begins with a double quote in the first lines.
+    bool HoldsQuotedField();
     // Reads the text from position; a read that fails sets fReadFailed.
     std::unique_ptr<GTextImportReader> NewReader(uint64_t position);
     // The file at the path is still the one opened, of the same size.
     bool FileUnchanged() const;
     // A new section with the preferences' separator settings.
     TextImportSection NewSection() const;
-    // Shows the text of the key with the file's name in place of its placeholder.
-    void ReportFileProblem(const wchar_t* key) const;
+    // Shows the text of the key with the file's name in place of its
+    // placeholder, once the progress window is gone.
+    void ReportFileProblem(const wchar_t* key);
+    // The progress of a large file's import: its bytes examined (the first
+    // half of the bar), then those read into data sets (the second half).
+    // The window opens at the first call for a file above the threshold and
+    // stays until the source goes; each step redraws the program's windows.
+    void ShowProgress(uint64_t done);
 
     cppstring fPath;
     int32_t fFormat = kTextLayoutNone;
@@ -229,4 +254,10 @@ private:
     bool fReadFailed = false;
     // Set by a reader that refused the file with its own message.
     bool fReported = false;
+    // The columns the import made, and the fields left out once it could
+    // make no more (told).
+    int64_t fColumnsMade = 0;
+    uint64_t fFieldsLeftOut = 0;
+    std::unique_ptr<GProgressMonitor> fMonitor;
+    uint64_t fProgressShown = 0;
 };

@@ -103,8 +103,8 @@ TEST_F(TextFallback, ATextReadInTinyBlocksGivesTheColumnsOfOneBlock)
         return shown;
     };
     const std::string whole = columns(0);
-    EXPECT_EQ(0u, whole.find("opened\nYesNo\nColumn: \xC3\xA9t\xC3\xA9 ")) << whole;
-    EXPECT_NE(std::string::npos, whole.find(" 4.000000 \xF0\x9F\x8C\x8D\n")) << whole;
+    // Its quoted field makes it a comma-separated file: the first line names the columns.
+    EXPECT_EQ(0u, whole.find("opened\nYesNo\n\xC3\xA9t\xC3\xA9: 1.000000 4.000000 \xF0\x9F\x8C\x8D\n")) << whole;
     for (size_t bytes : {1u, 2u, 3u, 5u})
         EXPECT_EQ(whole, columns(bytes)) << bytes << " bytes a block";
 }
@@ -145,6 +145,14 @@ protected:
                     shown += "\n";
                 }
         return shown;
+    }
+    // Lines of two numbers, at least that many bytes.
+    static std::string Lines(size_t bytes)
+    {
+        std::string text;
+        for (int i = 0; text.size() < bytes; ++i)
+            text += std::to_string(i) + "\t" + std::to_string(i * 2) + "\n";
+        return text;
     }
     // The UTF-16 bytes of the text, after their byte-order mark.
     static std::string UTF16(const cppstring& text, bool bigEndian)
@@ -217,6 +225,9 @@ TEST_F(OpenedByTheMenu, AFileThatIsNoTextIsRefused)
         // A spreadsheet's archive.
         {"results.xlsx", std::string("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 15)},
         {"nul16.txt", UTF16(cppstring(L"0\t1\n1\t") + L'\0' + L"\n", false)},
+        // Text for more than the first block read, then a NUL; a NUL as the last byte.
+        {"late-nul.txt", Lines(70000) + std::string(1, '\0') + "\n"},
+        {"last-nul.txt", Lines(200000) + std::string(1, '\0')},
     };
     for (const Case& c : cases)
     {

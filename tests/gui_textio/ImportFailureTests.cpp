@@ -119,18 +119,20 @@ TEST_F(ImportFailure, EveryFailureIsToldAndChangesNothing)
 TEST_F(ImportFailure, FilesWithoutDataThatStillImport)
 {
     // An empty comma-separated file makes one empty data set named after the
-    // file; counted sections that count none make none.  Both are told
-    // nothing, record their undo step and replace the automatic data set.
+    // file (one whose header line is empty gives its data lines columns of
+    // their own); counted sections that count none make none.  Each is told
+    // nothing, records its undo step and replaces the automatic data set.
     struct Case
     {
         std::string path;
         int message;
         std::vector<cppstring> dataSets;
+        size_t columns;
     };
     const Case cases[] = {
-        {WriteFile("empty.csv", ""), kMsgImportCSVFile, {L"empty"}},
-        {WriteFile("late.csv", "\r\nx,y\n1,2\n"), kMsgImportCSVFile, {L"late"}},
-        {WriteFile("none.TEXT", "1\t0\nA\nu\n"), kMsgImportTextFile, {}},
+        {WriteFile("empty.csv", ""), kMsgImportCSVFile, {L"empty"}, 0},
+        {WriteFile("late.csv", "\r\nx,y\n1,2\n"), kMsgImportCSVFile, {L"late"}, 2},
+        {WriteFile("none.TEXT", "1\t0\nA\nu\n"), kMsgImportTextFile, {}, 0},
     };
     for (const Case& c : cases)
     {
@@ -146,7 +148,7 @@ TEST_F(ImportFailure, FilesWithoutDataThatStillImport)
         for (GDataSet* dataSet : DataSets())
         {
             names.push_back(dataSet->GetName());
-            EXPECT_TRUE(Columns(dataSet).empty()) << c.path;
+            EXPECT_EQ(c.columns, Columns(dataSet).size()) << c.path;
         }
         EXPECT_EQ(c.dataSets, names) << c.path;
         EXPECT_EQ(1u, GetAppBrain()->GetUndoCount()) << c.path;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "core/app/GApplicationBrain.h"
@@ -834,4 +835,32 @@ TEST_F(PrefsTest, LargeTextScaling)
         prefs.ScaleForLargeText(size);
         EXPECT_EQ(pair.second, size) << pair.first;
     }
+}
+
+// A save writes numbers under the classic locale while a live readout's
+// thread reads numbers typed with the person's decimal comma: each reads the
+// separator of one moment (scripts/tsan.sh sees no race).
+TEST_F(PrefsTest, TheDecimalSeparatorIsReadByAnotherThreadWhileASaveSetsTheClassicLocale)
+{
+    GetAppPrefs()->SetNumberLocale(CommaLocale());
+    int read = 0, refused = 0, other = 0;
+    std::thread readout([&] {
+        for (int i = 0; i < 20000; ++i)
+        {
+            double value = 0.0;
+            if (!ParseLocalizedReal(L"1,5", &value))
+                ++refused;
+            else if (value == 1.5)
+                ++read;
+            else
+                ++other;
+        }
+    });
+    for (int i = 0; i < 2000; ++i)
+        StClassicPreferencesLocale save;
+    readout.join();
+    EXPECT_EQ(GetAppPrefs()->DecimalSeparator, L',');
+    EXPECT_EQ(read + refused, 20000);
+    EXPECT_EQ(other, 0);
+    GetAppPrefs()->SetNumberLocale(std::locale::classic());
 }

@@ -132,11 +132,13 @@ TEST_F(ImportLayout, CountedSections)
 TEST_F(ImportLayout, CountedSectionsByExtensionAndCountsThatAreNoNumbers)
 {
     // "TEXT" in the extension skips recognition; a column count that is no
-    // whole number makes a data set without columns.
+    // whole number makes a data set without named columns, whose data lines
+    // still get columns.
     ASSERT_TRUE(ImportText("run.TEXT1", "a\t1\nx\ny\nRun:\nmany\t3\t0\n1\n2\n3\n"));
     EXPECT_EQ(kTextLayoutCountedSections, fFormat);
     ASSERT_EQ(1u, DataSets().size());
-    EXPECT_TRUE(Columns(DataSet(0)).empty());
+    ASSERT_EQ(1u, Columns(DataSet(0)).size());
+    EXPECT_TRUE(SameCells(ColumnAt(DataSet(0), 0), {N(1), N(2), N(3)}));
 }
 
 TEST_F(ImportLayout, CountedSectionsStopAtTheEndOfTheText)
@@ -182,8 +184,10 @@ TEST_F(ImportLayout, PlainColumnsUnderBothDecimalSeparators)
         {false, "1.5\t2\n3\t4\n", {{N(1.5), N(3)}, {N(2), N(4)}}},
         {false, "1.5,2\n3,4\n", {{N(1.5), N(3)}, {N(2), N(4)}}},
         // Fields left empty, also in the first line, are empty text cells;
-        // extra fields are dropped.
-        {false, "1\t\t3\n4\t5\t6\t7\n\t\t9\n", {{N(1), N(4), T(L"")}, {T(L""), N(5), T(L"")}, {N(3), N(6), N(9)}}},
+        // a field past the first line's gets a column.
+        {false,
+         "1\t\t3\n4\t5\t6\t7\n\t\t9\n",
+         {{N(1), N(4), T(L"")}, {T(L""), N(5), T(L"")}, {N(3), N(6), N(9)}, {T(L""), N(7), T(L"")}}},
         // A short line gives empty cells at its end, also in the last line.
         {false, "1\t2\n3\n", {{N(1), N(3)}, {N(2), T(L"")}}},
         // With "," as decimal separator only tabs separate.
@@ -305,7 +309,8 @@ TEST_F(ImportLayout, LayoutChosenByRequestExtensionAndFirstLines)
 TEST_F(ImportLayout, TextThatBeginsWithALineBreak)
 {
     // Its first line is empty: plain columns find no column, a comma-separated
-    // file gives one data set without columns, counted sections count none.
+    // file gives one data set without named columns (its data lines get
+    // columns of their own), counted sections count none.
     struct Case
     {
         const char* name;
@@ -314,13 +319,20 @@ TEST_F(ImportLayout, TextThatBeginsWithALineBreak)
         bool imported;
         int32_t format;
         size_t dataSets;
+        std::vector<std::vector<CellValue>> columns;
     };
     const Case cases[] = {
-        {"a.txt", "\n1\t2\n3\t4\n", kTextImportKindText, false, kTextLayoutPlainColumns, 0},
-        {"b.txt", "\r\n12\t1\nTime\ns\nRun:\n1\t0\t0\n", kTextImportKindText, false, kTextLayoutPlainColumns, 0},
-        {"c.csv", "\n\"a\",\"b\"\n1,2\n", kTextImportKindCSV, true, kTextLayoutCSVCommand, 1},
-        {"empty.csv", "", kTextImportKindCSV, true, kTextLayoutCSVCommand, 1},
-        {"d.TEXT", "\n1\t1\nA\nu\nX:\n1\t0\t0\n", kTextImportKindText, true, kTextLayoutCountedSections, 0},
+        {"a.txt", "\n1\t2\n3\t4\n", kTextImportKindText, false, kTextLayoutPlainColumns, 0, {}},
+        {"b.txt", "\r\n12\t1\nTime\ns\nRun:\n1\t0\t0\n", kTextImportKindText, false, kTextLayoutPlainColumns, 0, {}},
+        {"c.csv",
+         "\n\"a\",\"b\"\n1,2\n",
+         kTextImportKindCSV,
+         true,
+         kTextLayoutCSVCommand,
+         1,
+         {{T(L"a"), N(1)}, {T(L"b"), N(2)}}},
+        {"empty.csv", "", kTextImportKindCSV, true, kTextLayoutCSVCommand, 1, {}},
+        {"d.TEXT", "\n1\t1\nA\nu\nX:\n1\t0\t0\n", kTextImportKindText, true, kTextLayoutCountedSections, 0, {}},
     };
     for (const Case& c : cases)
     {
@@ -333,7 +345,10 @@ TEST_F(ImportLayout, TextThatBeginsWithALineBreak)
         if (c.dataSets > 0)
         {
             EXPECT_EQ(GetFileNameWithoutExtension(ConvertUTF8ToWide(c.name)), DataSet(0)->GetName());
-            EXPECT_TRUE(Columns(DataSet(0)).empty()) << c.name;
+            const std::vector<GColumn*> columns = Columns(DataSet(0));
+            ASSERT_EQ(c.columns.size(), columns.size()) << c.name;
+            for (size_t i = 0; i < columns.size(); ++i)
+                EXPECT_TRUE(SameCells(columns[i], c.columns[i])) << c.name;
         }
     }
 }

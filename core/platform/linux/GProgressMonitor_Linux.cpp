@@ -85,5 +85,6 @@ void OSUpdateMonitor(GProgressMonitor* monitor)
     shown.remainingTime = remaining;
     shown.barFraction = window->GetFraction();
     ++shown.updateCount;
+    GProgressMonitor::NotifyUpdateObserver(*monitor);
     DrainEvents();
 }

@@ -186,7 +186,7 @@ void GUITable::ResizeElementAreas(GXDrawingContext* context)
     if (context != nullptr && context->GetCairo() != nullptr)
     {
         GXStTextPen pen(context, font);
-        const uint32_t n = rowHeight > 0.0 ? uint32_t(content.GetHeight() / rowHeight) : 0;
+        const uint32_t n = RowsInHeight(content.GetHeight());
         for (const cppstring& text : {ConvertUnsignedLongToString(startIndex + 1),
                                       ConvertUnsignedLongToString(startIndex + n - 2), cppstring(L"3333")})
             W = std::max(W, pen.OSGetStringExtent(text).x);
@@ -419,7 +419,7 @@ bool GUITable::FitColumnWidthsToShownValues(GXDrawingContext* context)
     if (rowHeight <= 0.0)
         return false;
     bool widened = false;
-    const uint32_t rows = uint32_t((cells.bottom - cells.top) / rowHeight);
+    const uint32_t rows = RowsInHeight(cells.bottom - cells.top);
     // The right margin of a right-justified text and the pixel of the grid line.
     const double margin = context->DeviceToLogicalWidth(6.0);
     GXStTextPen pen(context, DrawingFont(context));

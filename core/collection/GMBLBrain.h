@@ -600,6 +600,10 @@ public:
     // sample interval (mode 0) or the column's time unit (mode 2), raised to
     // the largest "ForceTimePlaces" of the input sensors.
     void SetNumPlacesForTime();
+    // An event's time in the time column: its fixed decimals rise to what
+    // the time needs, at most places, while they are those the program set
+    // (a person's own stay); true when they rose.
+    bool RaiseTimePlacesForEventTime(GColumn* time, double value, int32_t places);
 
     // --- Columns for a sensor (GMBLBrainSensorColumns.cpp) -------------------
     // Gives the sensor its input column and its calibration's calculated
@@ -790,6 +794,10 @@ public:
     };
 
 private:
+    // The time column whose decimals the program set last, and those
+    // decimals.
+    uint32_t fProgramTimePlacesColumnID = 0;
+    int32_t fProgramTimePlaces = -1;
     // The sensor last refused on a channel (0, -1, empty: none).
     uint32_t fRefusedSourceID = 0;
     int32_t fRefusedChannel = -1;

@@ -295,4 +295,17 @@ void GMBLBrain::SetNumPlacesForTime()
         // A negative value asks for nothing.
         places = std::max(places, std::max(sensor->sensorRecord.ForceTimePlaces, int32_t(0)));
     time->SetDisplayDigits(places);
+    fProgramTimePlacesColumnID = time->GetID();
+    fProgramTimePlaces = places;
+}
+
+bool GMBLBrain::RaiseTimePlacesForEventTime(GColumn* time, double value, int32_t places)
+{
+    if (time == nullptr || time->GetID() != fProgramTimePlacesColumnID || time->GetAutomaticDecimal() ||
+        !time->GetPrecisionDecimal() || time->GetPrecision() != fProgramTimePlaces)
+        return false;
+    if (!time->RaiseDecimalsForValue(value, places))
+        return false;
+    fProgramTimePlaces = time->GetPrecision();
+    return true;
 }

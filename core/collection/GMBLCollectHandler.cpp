@@ -268,3 +268,5 @@ StLockSharedData::~StLockSharedData()
     if (locked)
         fHandler->UnlockSharedData();
 }
+
+int32_t GMBLCollectHandler::GetEventTimePlaces() const { return -1; }

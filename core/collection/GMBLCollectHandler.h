@@ -98,6 +98,10 @@ public:
     virtual bool WasLostDuringLastRun() const { return false; }
     // The source's analog-like, digital-input and collected sensors.
     virtual void UpdateSensorLists();
+    // The decimals of the run's time unit that times of events between the
+    // samples carry (the resolution of their clock); -1 for a run whose rows
+    // are at its sample times only.
+    virtual int32_t GetEventTimePlaces() const;
     // The three lists: the source's sensors of the two kinds of the
     // coordinator's lists, and every input.
     void FillSensorLists(int analogKind, int digitalKind);

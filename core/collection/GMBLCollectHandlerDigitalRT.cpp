@@ -247,6 +247,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
     const size_t offset = HasTimeElement() ? 1 : 0;
     std::vector<SharedDataElement>& elements = SharedData();
     fCollectedChannels.clear();
+    fEventTimePlaces.store(-1);
     for (size_t p = 0; p < inputs.size(); ++p)
     {
         GMBLSensor* sensor = inputs[p];
@@ -261,7 +262,12 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
         collector.SetValueList(&elements[p + offset]);
         const cppstring& name = sensor->sensorRecord.IDName;
         if ((name == kDigitalRTPhotogateName || name == kDigitalRTDropCounterName) && !elements.empty())
+        {
             collector.SetTimeList(&elements[0]);
+            const double tick = ConvertSecondsToTimeUnits(kEventTickSeconds, runTimeUnit);
+            if (tick > 0.0 && std::isfinite(tick))
+                fEventTimePlaces.store(std::max(0, int32_t(std::ceil(-std::log10(tick) - 1e-9))));
+        }
     }
     if (HasTimeElement() && !elements.empty())
     {
@@ -642,3 +648,5 @@ void GMBLCollectHandlerDigitalRT::FinishAfterStop()
     if (fSource != nullptr)
         fSource->MBLProcessCollectedData();
 }
+
+int32_t GMBLCollectHandlerDigitalRT::GetEventTimePlaces() const { return fEventTimePlaces.load(); }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     static constexpr double kTextRateLimitWithEvents = 10.0;
     // A run of digital probes only ends that long after its length (s).
     static constexpr double kFinishGraceSeconds = 2.0;
+    // The tick of the box's clock, the resolution of its event times (s).
+    static constexpr double kEventTickSeconds = 4e-7;
     // Seconds the gate of older box firmware trails the second gate.
     static constexpr double kGatePairOffset = -0.0058;
     static constexpr double kGatePairFirmware = 6.063;
@@ -58,6 +61,8 @@ public:
     // 20000 with a photogate, else the record's NumSamples.
     uint32_t GetNumSamplesToCollect() override;
     bool HasCountingSensor() override;
+    // A gate's or a drop counter's times come at the box's tick.
+    int32_t GetEventTimePlaces() const override;
     bool IsCountingInEventMode() override;
     cppstring CheckConfigForCollect(const GCollectionRecord& record) override;
     // Analog beside digital probes at most 250 samples a second.
@@ -175,6 +180,8 @@ private:
     bool fHasPhotogate = false;
     bool fQueriesHeldUntilEnd = false;
     bool fErasePhotogateTimesAtStop = false;
+    // Set as a run is prepared, read by the main thread as rows come.
+    std::atomic<int32_t> fEventTimePlaces{-1};
     bool fOnlyDigitalProbes = false;
     bool fQueriesUseStoredDataMode = false;
     bool fLiveRecordSeen = false;

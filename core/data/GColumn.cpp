@@ -210,6 +210,21 @@ void GColumn::AdjustPrecisionForValue(double v)
     }
 }
 
+bool GColumn::RaiseDecimalsForValue(double v, int most)
+{
+    const int precision = GetPrecision();
+    most = std::min(most, 9);
+    if (GetAutomaticDecimal() || !GetPrecisionDecimal() || !std::isfinite(v) || precision < 0 || precision >= most ||
+        !NeedsMoreDecimals(v, precision))
+        return false;
+    const int count = std::min(CountNineDecimals(v), most);
+    if (count <= precision)
+        return false;
+    SetPrecision(count);
+    ClearTextCaches();
+    return true;
+}
+
 void GColumn::AppendValue(double x)
 {
     const double v = LimitValueMagnitude(x);

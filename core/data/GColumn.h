@@ -170,6 +170,9 @@ public:
 
     // Automatic decimals: raises the precision to the decimals of v (at most 9).
     void AdjustPrecisionForValue(double v);
+    // Fixed decimals: raises the precision to the decimals v needs (written
+    // with nine), at most `most`; true when it was raised.
+    bool RaiseDecimalsForValue(double v, int most);
 
     // --- Statistics ------------------------------------------------------------
     void InvalidateStatistics();

@@ -2,8 +2,9 @@
 // drawing context.  Plain strings use the pen's font (justified in a
 // rectangle or rotated at a point); styled texts are laid out with their own
 // runs.  Every drawing call clips to the rectangle it is given.  A
-// noncharacter is drawn as U+FFFD; a text operation that leaves the cairo
-// context failed has the context made anew, so later texts are drawn.
+// noncharacter is drawn as U+FFFD; a text too long for any output is cut
+// with an ellipsis to the room it has; a text operation that leaves the
+// cairo context failed has the context made anew, so later texts are drawn.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +73,10 @@ public:
 protected:
     bool DrawJustifiedString(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect,
                              bool onlyWhenItFits);
+    // A plain text as it is measured and drawn: one too long for any output
+    // is cut, with an ellipsis, to the room (device units; all it may have
+    // when none is given); *cut tells whether it was.
+    cppstring FittedText(const cppstring& text, double room, bool* cut = nullptr);
     // Sets the pen's font size, colour and face on its output.
     void SelectFont();
     // Before a text operation: a context made anew for a failure under this

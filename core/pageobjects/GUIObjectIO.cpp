@@ -102,17 +102,19 @@ bool GUIObject::ProcessTag(GFileIO* reader, int tag)
     case kTagBounds:
     {
         const std::vector<double> sides = ReadNumbers(reader->GetTagContent(tag), 4);
-        double r[4] = {0.0, 0.0, 0.0, 0.0};
-        bool sound = true;
-        for (size_t i = 0; i < sides.size(); ++i)
-        {
-            r[i] = sides[i];
-            if (std::fabs(sides[i]) > kMaxStoredCoordinate)
+        // All four sides, none far off the page; sides given the wrong way
+        // round are turned.
+        bool sound = sides.size() == 4;
+        for (double side : sides)
+            if (std::fabs(side) > kMaxStoredCoordinate)
                 sound = false;
-        }
         // Absurd bounds keep the object where it was placed; reading goes on.
         if (sound)
-            SetXBounds(GRealRect(r[0], r[1], r[2], r[3]));
+        {
+            GRealRect bounds(sides[0], sides[1], sides[2], sides[3]);
+            bounds.Normalize();
+            SetXBounds(bounds);
+        }
         else
             Trace(L"Ignoring page-object bounds out of range", "GUIObject", "ProcessTag", __LINE__);
         return true;

@@ -169,9 +169,15 @@ public:
     void PlaceThermometers(const std::vector<GUIObject*>& thermometers);
     // A graph, table or text box the person inserts moves to where it covers
     // no other object when the page has room (a click on an object brings it
-    // to the front, over what it covers); a text box that a new graph or
-    // table still covers stays in front of it.
+    // to the front, over what it covers), a text box where an object makes
+    // room for it; a text box that a new graph or table still covers stays
+    // in front of it.
     void PlaceNewObjectClearOfOthers(GUIObject* object);
+    // A new text box on a page with no free room: the largest object that
+    // can spare a strip at its right or bottom (keeping half its size and
+    // its least size) gives it up, and the box takes it.  False when none
+    // can.
+    bool MakeRoomForNewObject(GUIObject* object);
 
     // --- Mouse and selection (GPageMouse.cpp, GPageSelection.cpp) ----------------------------
     void XMouseDown(GXMouseEvent& event, const GRealPoint& point);

@@ -230,6 +230,9 @@ void GPage::PlaceNewObjectClearOfOthers(GUIObject* object)
                 if (placed)
                     break;
             }
+        // A text box on a page without room: an object gives up a strip.
+        if (!placed && type == kStdTypePageText)
+            MakeRoomForNewObject(object);
     }
     // A new text box stays in front of what it still covers.
     if (type != kStdTypePageText)
@@ -240,6 +243,69 @@ void GPage::PlaceNewObjectClearOfOthers(GUIObject* object)
     if (!coveredTexts.empty())
         MoveObjectsToFront(coveredTexts);
     XInvalidateAllObjects();
+}
+
+bool GPage::MakeRoomForNewObject(GUIObject* object)
+{
+    std::vector<GUIObject*> others;
+    for (GUIObject* other : GetDisplayList())
+        if (other != object && !other->IsSubordinate() && other->IsVisible())
+            others.push_back(other);
+    // The largest first: it spares a strip the most easily.
+    std::stable_sort(others.begin(), others.end(), [](GUIObject* a, GUIObject* b) {
+        const GRealRect ra = a->GetXBounds(), rb = b->GetXBounds();
+        return Width(ra) * Height(ra) > Width(rb) * Height(rb);
+    });
+    const GRealPoint size = object->GetDefaultSize();
+    const GRealPoint least = object->GetMinimumSize();
+    const double gap = 0.1;
+    for (GUIObject* giver : others)
+    {
+        GRealRect g = giver->GetXBounds();
+        g.Normalize();
+        const GRealPoint keep = giver->GetMinimumSize();
+        // A strip at its right, else at its bottom; it keeps half its size
+        // and at least its least size.
+        for (int side = 0; side < 2; ++side)
+        {
+            GRealRect kept = g;
+            GRealRect strip;
+            if (side == 0)
+            {
+                const double w = std::min(size.x, Width(g) - gap - std::max(keep.x, Width(g) / 2.0));
+                if (w < least.x)
+                    continue;
+                kept.right = g.right - w - gap;
+                strip = GRealRect(g.right - w, g.top, g.right, g.top + std::min(size.y, Height(g)));
+            }
+            else
+            {
+                const double h = std::min(size.y, Height(g) - gap - std::max(keep.y, Height(g) / 2.0));
+                if (h < least.y)
+                    continue;
+                kept.bottom = g.bottom - h - gap;
+                strip = GRealRect(g.left, g.bottom - h, g.left + std::min(size.x, Width(g)), g.bottom);
+            }
+            if (Height(strip) < least.y || Width(strip) < least.x || !GRealRect::IsInside(strip, fBounds))
+                continue;
+            bool free = true;
+            for (GUIObject* other : others)
+                if (other != giver && GRealRect::Intersects(strip, other->GetXBounds()))
+                    free = false;
+            if (!free)
+                continue;
+            PlaceInCell(giver, kept);
+            if (GRealRect::Intersects(giver->GetXBounds(), strip))
+            {
+                // It would not shrink so far: it keeps its place.
+                PlaceInCell(giver, g);
+                continue;
+            }
+            object->SetXBounds(strip);
+            return true;
+        }
+    }
+    return false;
 }
 
 void GPage::DoAutoArrange()

@@ -340,6 +340,9 @@ private:
     void AnnounceSelection();
     // The cell count of the longest visible column.
     uint32_t GetRowLimit() const;
+    // Whole rows in a height: none in a height below one row or without a
+    // row height.
+    uint32_t RowsInHeight(double height) const;
 
     GXScrollBar verticalScrollBar;
     GXScrollBar horizontalScrollBar;

@@ -71,26 +71,26 @@ void FrameRect(GXDrawingContext* context, const GRealRect& rect, const GColor& c
 // A cell holding a text rather than a number.
 bool IsTextCell(GColumn* column, uint32_t row)
 {
-    cppstring text;
-    return column->GetTextAt(row, &text) || column->GetDataType() == kColumnDataText;
+    return column->IsValidTextCell(row) || column->GetDataType() == kColumnDataText;
 }
 
-// A cell text wider than its column.  Clipped from the right as usual it
-// would lose a number's sign and leading digits: a text shows its start, a
-// number (its column not yet fitted to it) "#" signs.
-void DrawTooWideCell(GXDrawingContext* context, GXStTextPen& pen, GColumn* column, uint32_t row,
-                     const cppstring& shownText, const GRealRect& cell, const GRealRect& shown)
+// A text is drawn from the cell's left, as far as the cell shows it, so that
+// a text is told from a number (drawn from the right) and shows its start.
+void DrawTextCell(GXDrawingContext* context, const GFontSpec& font, const cppstring& shownText,
+                  const GRealRect& cell, const GRealRect& shown)
 {
-    if (IsTextCell(column, row))
-    {
-        GFontSpec left = pen.GetFont();
-        left.Justification = kJustifyLeft;
-        GXStTextPen leftPen(context, left);
-        const double p = context->DeviceToLogicalWidth(1.0);
-        leftPen.OSDrawStringAtPoint(shownText, GRealRect(cell.left + 2.0 * p, cell.top, cell.right, cell.bottom),
-                                    shown);
-        return;
-    }
+    GFontSpec left = font;
+    left.Justification = kJustifyLeft;
+    GXStTextPen leftPen(context, left);
+    const double p = context->DeviceToLogicalWidth(1.0);
+    leftPen.OSDrawStringAtPoint(shownText, GRealRect(cell.left + 2.0 * p, cell.top, cell.right, cell.bottom), shown);
+}
+
+// A number wider than its column.  Clipped from the right as usual it would
+// lose its sign and leading digits: "#" signs (its column not yet fitted to
+// it) instead.
+void DrawTooWideNumber(GXDrawingContext* context, GXStTextPen& pen, const GRealRect& cell, const GRealRect& shown)
+{
     const double ten = pen.OSGetStringDrawnWidth(L"##########");
     const double room = cell.right - cell.left - 4.0 * context->DeviceToLogicalWidth(1.0);
     const int count = ten > 0.0 ? int(room * 10.0 / ten) : 1;
@@ -186,7 +186,7 @@ void GUITable::ResizeElementAreas(GXDrawingContext* context)
     if (context != nullptr && context->GetCairo() != nullptr)
     {
         GXStTextPen pen(context, font);
-        const uint32_t n = rowHeight > 0.0 ? uint32_t(content.GetHeight() / rowHeight) : 0;
+        const uint32_t n = RowsInHeight(content.GetHeight());
         for (const cppstring& text : {ConvertUnsignedLongToString(startIndex + 1),
                                       ConvertUnsignedLongToString(startIndex + n - 2), cppstring(L"3333")})
             W = std::max(W, pen.OSGetStringExtent(text).x);
@@ -419,7 +419,7 @@ bool GUITable::FitColumnWidthsToShownValues(GXDrawingContext* context)
     if (rowHeight <= 0.0)
         return false;
     bool widened = false;
-    const uint32_t rows = uint32_t((cells.bottom - cells.top) / rowHeight);
+    const uint32_t rows = RowsInHeight(cells.bottom - cells.top);
     // The right margin of a right-justified text and the pixel of the grid line.
     const double margin = context->DeviceToLogicalWidth(6.0);
     GXStTextPen pen(context, DrawingFont(context));
@@ -496,11 +496,13 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
             if (onScreen && IsCellSelected(r, visible[i]))
                 FillRect(context, InsetRect(shown, p), gSelectionColor);
             const cppstring shownText = column->GetCellDisplayText(r);
-            // A column cut by the right edge justifies its texts to the part shown.
+            // A column cut by the right edge justifies its numbers to the part shown.
             const bool cut = shown.right < cell.right && shown.right > shown.left;
-            if (!(cut && text.OSDrawStringIfItFits(shownText, shown, shown)) &&
-                !text.OSDrawStringIfItFits(shownText, cell, shown))
-                DrawTooWideCell(context, text, column, r, shownText, cell, shown);
+            if (IsTextCell(column, r))
+                DrawTextCell(context, font, shownText, cell, shown);
+            else if (!(cut && text.OSDrawStringIfItFits(shownText, shown, shown)) &&
+                     !text.OSDrawStringIfItFits(shownText, cell, shown))
+                DrawTooWideNumber(context, text, cell, shown);
             if (column->GetCellState(r) == kCellStateStruckOut)
             {
                 LinePen pen(context, 46);

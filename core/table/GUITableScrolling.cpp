@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
@@ -72,13 +73,19 @@ void GUITable::XMouseWheel(int32_t dx, int32_t dy)
     XInvalidate();
 }
 
+uint32_t GUITable::RowsInHeight(double height) const
+{
+    if (!(rowHeight > 0.0) || !(height >= rowHeight))
+        return 0;
+    const double rows = std::floor(height / rowHeight);
+    return rows >= double(std::numeric_limits<uint32_t>::max()) ? std::numeric_limits<uint32_t>::max()
+                                                                : uint32_t(rows);
+}
+
 uint32_t GUITable::GetVisibleRowCount() const
 {
-    if (rowHeight <= 0.0)
-        return 0;
-    const double height =
-        AreaRect(kAreaTableRowNumbers).GetHeight() - AreaRect(kAreaTableHorizontalScrollbar).GetHeight();
-    return height <= 0.0 ? 0 : uint32_t(height / rowHeight);
+    return RowsInHeight(AreaRect(kAreaTableRowNumbers).GetHeight() -
+                        AreaRect(kAreaTableHorizontalScrollbar).GetHeight());
 }
 
 void GUITable::InvalidateAppendedRows(const AppendedRowsRecord* record)
@@ -132,7 +139,7 @@ void GUITable::InvalidateAppendedRows(const AppendedRowsRecord* record)
     const uint32_t count = column->GetCellCount();
     const uint32_t first = std::max(uint32_t(record->firstRow), startIndex);
     const GRealRect cells = AreaRect(kAreaTableCells);
-    const uint32_t slots = uint32_t((cells.bottom - cells.top) / rowHeight);
+    const uint32_t slots = RowsInHeight(cells.bottom - cells.top);
     if (first >= count || slots == 0 || first >= uint64_t(startIndex) + slots)
         return;
     const GRealRect top = GetCellRect(first, id);

@@ -29,8 +29,10 @@
 #include "core/math/GMathEngine.h"
 #include "core/math/GTreeNode.h"
 #include "core/menus/GCommandDispatch.h"
+#include "core/menus/GMenuRefresh.h"
 #include "core/resources/GPreferences.h"
 #include "core/app/GApplicationBrain.h"
+#include "core/dialogs/GColumnOptionsPanel.h"
 #include "core/dialogs/GDataCollectionTimePanel.h"
 #include "core/dialogs/GCalibrateDropCounterDlg.h"
 #include "core/windows/GMBLInterface.h"
@@ -1536,6 +1538,132 @@ TEST_F(BoxCollection, ThePhotogateBoxCollectsTimedAndDigitalEventsRunsThatSurviv
         EXPECT_NEAR(times[i], events[i].first, 1e-9) << i;
         EXPECT_EQ(states[i], events[i].second) << i;
     }
+}
+
+// The photogate box whose gate is blocked at 0.55 s and 1.505 s, between
+// the samples of a run at 0.1 s.
+class BoxPhotogateTimes : public BoxCollection
+{
+protected:
+    GMBLTessoraSource* PlugInGate()
+    {
+        std::string lines = ShippedDeviceFile("interface-box-photogate.txt");
+        const size_t at = lines.find("events 5 gate 0.5 0.1");
+        EXPECT_NE(at, std::string::npos);
+        if (at == std::string::npos)
+            return nullptr;
+        lines.replace(at, std::string("events 5 gate 0.5 0.1").size(), "events 5 states 0.55 0 0.65 1 1.505 0 1.6 1");
+        return PlugIn(lines);
+    }
+    // Experiment › Data Collection: 3 s at 10 samples a second, then OK.
+    void SetUpTenASecondInTheDialog()
+    {
+        bool opened = false;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            opened = true;
+            TypeCollectionViewKeys(view, GDataCollectionTimePanel::kLengthEditID, "3");
+            TypeCollectionViewKeys(view, GDataCollectionTimePanel::kRateEditID, "10");
+            EndWithOK(view);
+        });
+        ChooseMenuItem(fMenus, "EXPR", "xCfg");
+        SetNextDialogViewScript(nullptr);
+        DrainEvents();
+        ASSERT_TRUE(opened);
+        ASSERT_NEAR(Coordinator()->GetCollectionRecord().DeltaT, 0.1, 1e-12);
+    }
+    // Experiment › Collect, to the run's end.
+    void CollectToTheEnd()
+    {
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DrainEvents();
+        ASSERT_TRUE(TickUntilTheEnd());
+    }
+    // Data › Column Options › Time, its decimal places chosen, then OK.
+    void SetTimeDecimalsInColumnOptions(const char* places)
+    {
+        bool ran = false;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            ran = true;
+            dynamic_cast<LXTabbedDialog&>(view).SetCurrentPage(1);
+            auto* list = dynamic_cast<Gtk::ComboBoxText*>(view.GetControl(GColumnOptionsPanel::kPrecisionID));
+            ASSERT_NE(nullptr, list);
+            bool picked = false;
+            for (int row = 0; row < int(list->get_model()->children().size()) && !picked; ++row)
+            {
+                list->set_active(row);
+                picked = list->get_active_text() == places;
+            }
+            EXPECT_TRUE(picked) << "no row " << places;
+            EndWithOK(view);
+        });
+        fMenus.OnMenuActivate("DATA");
+        const std::vector<cppstring> entries =
+            GetDataMenuEntries(*GetAppBrain()->GetDataWorld(), EDataMenuGroup::ColumnOptions);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i] == TimeColumn()->GetName())
+            {
+                Glib::RefPtr<Gtk::Action> action =
+                    fMenus.GetAction(ConvertWideToUTF8(GetDataMenuItemName(EDataMenuGroup::ColumnOptions, int(i))));
+                ASSERT_TRUE(bool(action));
+                action->activate();
+                DrainEvents();
+                break;
+            }
+        SetNextDialogViewScript(nullptr);
+        ASSERT_TRUE(ran) << "no Column Options for the time column";
+    }
+    // The shown times of the rows of those times.
+    static std::vector<std::string> ShownTimes(GColumn* time, const std::vector<double>& wanted)
+    {
+        std::vector<std::string> shown;
+        const std::vector<double> times = Values(time);
+        for (double t : wanted)
+            for (size_t row = 0; row < times.size(); ++row)
+                if (std::fabs(times[row] - t) < 1e-9)
+                    shown.push_back(ConvertWideToUTF8(time->GetCellDisplayText(uint32_t(row))));
+        return shown;
+    }
+};
+
+// The gate's edges between the samples show all their decimals, up to the
+// box's clock, and no two rows of different times look the same; so the
+// document opens again.
+TEST_F(BoxPhotogateTimes, EdgesBetweenTheSamplesShowTheDecimalsTheyNeed)
+{
+    GMBLTessoraSource* box = PlugInGate();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SetUpTenASecondInTheDialog());
+    ASSERT_NO_FATAL_FAILURE(CollectToTheEnd());
+    GColumn* time = TimeColumn();
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(ShownTimes(time, {0.55, 0.6, 0.65, 1.5, 1.505, 1.6}),
+              (std::vector<std::string>{"0.550", "0.600", "0.650", "1.500", "1.505", "1.600"}));
+    const std::vector<double> times = Values(time);
+    for (size_t a = 0; a < times.size(); ++a)
+        for (size_t b = a + 1; b < times.size(); ++b)
+            if (std::fabs(times[a] - times[b]) > 1e-9)
+                ASSERT_NE(time->GetCellDisplayText(uint32_t(a)), time->GetCellDisplayText(uint32_t(b)))
+                    << times[a] << " and " << times[b] << " look the same";
+
+    ForgetBox();
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "photogate-times.cmbl"));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(ShownTimes(reopened->FindColumnByName(L"Time"), {0.55, 1.505}),
+              (std::vector<std::string>{"0.550", "1.505"}));
+}
+
+// Decimals the person set in Column Options stay, whatever the edges need.
+TEST_F(BoxPhotogateTimes, DecimalsThePersonSetForTheTimeColumnStay)
+{
+    GMBLTessoraSource* box = PlugInGate();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SetUpTenASecondInTheDialog());
+    ASSERT_NO_FATAL_FAILURE(SetTimeDecimalsInColumnOptions("2"));
+    ASSERT_EQ(TimeColumn()->GetPrecision(), 2);
+    ASSERT_NO_FATAL_FAILURE(CollectToTheEnd());
+    EXPECT_EQ(TimeColumn()->GetPrecision(), 2);
+    EXPECT_EQ(ShownTimes(TimeColumn(), {0.55, 0.6}), (std::vector<std::string>{"0.55", "0.60"}));
 }
 
 // The photogate box at 20 a second, whose gate events the box keeps until

@@ -296,6 +296,118 @@ TEST_F(TextBoxTyping, ANewBoxBesideTheThermometerCoversNoneOfIt)
         << "the new box covers the thermometer";
 }
 
+// Insert > Text on the first page of the USB interface as it opens, full
+// of its table, thermometer and graph: the graph makes room at its right,
+// the box covers nothing (the thermometer's labels stay drawn), takes what
+// is typed, stays in sight after a click on the graph, and comes back so
+// from its file; Edit > Undo takes the box back and gives the graph its
+// width again.
+TEST_F(TextBoxTyping, ANewBoxOnAFullPageIsGivenRoomAndStaysInSight)
+{
+    ASSERT_TRUE(fInput.Ready());
+    const GRealRect graphBounds(3.41, 0.01, 8.88, 6.25);
+    {
+        GDocument* document = fBrain.Get()->GetDocument();
+        GPage* page = document->GetCurrentPage();
+        page->DeleteAllChildren();
+        const struct
+        {
+            int type;
+            GRealRect bounds;
+        } objects[] = {{kStdTypePageTable, GRealRect(0.01, 0.01, 2.19, 6.25)},
+                       {kStdTypePageGraphCartesian, graphBounds},
+                       {kStdTypePageThermometer, GRealRect(2.2, 0.01, 3.4, 6.25)}};
+        for (const auto& o : objects)
+        {
+            auto* object = dynamic_cast<GUIObject*>(CreateUIObjectByType(o.type, page));
+            page->AppendChild(object);
+            object->SetXBounds(o.bounds);
+        }
+        std::wostringstream saved;
+        document->WriteToXMBLStream(&saved);
+        ASSERT_NO_FATAL_FAILURE(OpenByMenu(fFiles.WriteFile("cooling.cmbl", ConvertWideToUTF8(saved.str()))));
+    }
+    GPage* page = fBrain.Get()->GetDocument()->GetCurrentPage();
+    auto* thermometer = Only<GUIObject>(kStdTypePageThermometer);
+    auto* graph = Only<GUIObject>(kStdTypePageGraphCartesian);
+    ASSERT_NE(thermometer, nullptr);
+    ASSERT_NE(graph, nullptr);
+    page->XInvalidateAllObjects();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    const std::vector<guchar> drawn = CanvasPixelsOver(page, thermometer->GetXBounds());
+    ASSERT_FALSE(drawn.empty());
+    fBrain.Get()->ClearUndoHistory();
+
+    // The person works in the window: a click on the graph first.
+    ClickAt(GRealPoint(5.0, 3.0));
+    fMenus.ActivateHandler("Text");
+    DeliverAllPendingMessages();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    GUITextEdit* added = Box();
+    ASSERT_NE(added, nullptr);
+    ASSERT_TRUE(added->IsLocalEditActive());
+    auto expectClear = [&](const char* when) {
+        GPage* shown = fBrain.Get()->GetDocument()->GetCurrentPage();
+        GUITextEdit* box = Box();
+        ASSERT_NE(box, nullptr) << when;
+        EXPECT_TRUE(GRealRect::IsInside(box->GetXBounds(), shown->GetXBounds())) << when;
+        for (GUIObject* other : shown->GetDisplayList())
+        {
+            if (other != box)
+            {
+                EXPECT_FALSE(GRealRect::Intersects(other->GetXBounds(), box->GetXBounds()))
+                    << "the new box is over a " << other->GetStdType() << " " << when;
+            }
+        }
+    };
+    expectClear("when made");
+    fInput.Type("cooling of the water");
+    DrainEvents();
+    // A click on the graph, away from the box, ends the typing and brings
+    // the graph to the front.
+    ClickAt(GRealPoint(5.0, 3.0));
+    ASSERT_FALSE(added->IsLocalEditActive());
+    ASSERT_TRUE(graph->IsSelected()) << "the click reached the graph";
+    ASSERT_EQ(added->styledText.m_text, L"cooling of the water");
+    page->XInvalidateAllObjects();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    EXPECT_EQ(DifferingPixels(drawn, CanvasPixelsOver(page, thermometer->GetXBounds())), 0u)
+        << "the new box covers the thermometer";
+    // Without the selection's frames, as the file opens.
+    page->SelectAll(false);
+    page->XInvalidateAllObjects();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    const std::vector<guchar> box = CanvasPixelsOver(page, added->GetXBounds());
+
+    const std::string path = fFiles.Path() + "cooling-text.cmbl";
+    SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
+    {
+        ScriptedDialogs dialogs;
+        fMenus.ActivateHandler("FSas");
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenByMenu(path));
+    expectClear("after File > Open");
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Box()->styledText.m_text, L"cooling of the water");
+    EXPECT_EQ(DifferingPixels(box, CanvasPixelsOver(fBrain.Get()->GetActivePage(), Box()->GetXBounds())), 0u)
+        << "the box is drawn otherwise after File > Open";
+
+    // Undone, the page is as it opened.
+    ASSERT_NO_FATAL_FAILURE(OpenByMenu(fFiles.Path() + "cooling.cmbl"));
+    fBrain.Get()->ClearUndoHistory();
+    fMenus.ActivateHandler("Text");
+    DeliverAllPendingMessages();
+    ASSERT_TRUE(RunToolkitUntilRedrawn()) << "the page was not redrawn";
+    ASSERT_NE(Box(), nullptr);
+    Box()->StopLocalEdit(false);
+    fMenus.ActivateHandler("Undo");
+    DeliverAllPendingMessages();
+    EXPECT_EQ(Box(), nullptr);
+    graph = Only<GUIObject>(kStdTypePageGraphCartesian);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_NEAR(graph->GetXBounds().right, graphBounds.right, 1e-4) << "the graph has its width back";
+}
+
 TEST_F(TextBoxTyping, UndoWhileTheEditorIsOpenTakesBackTheTypingAndRedoBringsItBack)
 {
     ASSERT_TRUE(fInput.Ready());

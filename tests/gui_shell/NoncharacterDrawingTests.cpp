@@ -12,12 +12,14 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
+#include "core/dialogs/GDialogs.h"
 #include "core/dialogs/GManualColumnDefPanel.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/graphs/GUIGraphCartesian.h"
 #include "core/pageobjects/GUITextEdit.h"
 #include "core/menus/GMenuRefresh.h"
+#include "core/objects/GMessenger.h"
 #include "core/table/GUITable.h"
 #include "gui/dialogs/LXDialog.h"
 #include "gui/menus/LXMenuManager.h"
@@ -196,6 +198,8 @@ TEST_F(NoncharacterDrawing, UnitsTypedWithANoncharacterLeaveEveryCellDrawn)
         {"U+FDD0", "m\xEF\xB7\x90s", L"m\uFDD0s"},
         {"U+1FFFE", "\xF0\x9F\xBF\xBE", L"\U0001FFFE"},
         {"U+10FFFF", "m\xF4\x8F\xBF\xBF", L"m\U0010FFFF"},
+        {"two, the second at the end", "m\xEF\xBF\xBEs\xEF\xB7\x90", L"m\uFFFEs\uFDD0"},
+        {"three side by side", "\xEF\xBF\xBF\xEF\xBF\xBE\xF0\x9F\xBF\xBEm", L"\uFFFF\uFFFE\U0001FFFEm"},
     };
     for (const Case& c : cases)
     {

@@ -403,3 +403,114 @@ TEST_F(TableNumberText, ZerosOfAColumnCutByTheTableEdgeAreDrawnAtOpenAfterAnEdit
     expectZeros("after the undo");
 }
 }  // namespace table_number_text
+
+namespace table_number_text
+{
+// The first and last pixel columns of the cell's inside that hold ink,
+// counted from its left; -1 for a cell without ink.
+std::pair<int, int> InkSpan(GPage* page, const GXDevicePoint& corner, int width, int height)
+{
+    std::pair<int, int> span(-1, -1);
+    if (width <= 6 || height <= 6)
+        return span;
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, page->GetCanvas()->get_window()->gobj(), nullptr,
+                                                     int(corner.x) + 2, int(corner.y) + 2, 0, 0, width - 4,
+                                                     height - 4);
+    if (pixbuf == nullptr)
+        return span;
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    auto at = [&](int px, int py) {
+        const guchar* p = pixels + py * stride + px * channels;
+        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    };
+    // What differs from the cell's background (its fill where selected).
+    const uint32_t background = at(0, 0);
+    for (int py = 0; py < height - 4; ++py)
+        for (int px = 0; px < width - 4; ++px)
+        {
+            if (at(px, py) != background)
+            {
+                span.first = span.first < 0 ? px + 2 : std::min(span.first, px + 2);
+                span.second = std::max(span.second, px + 2);
+            }
+        }
+    g_object_unref(pixbuf);
+    return span;
+}
+
+class TableTypedComma : public TableNumberText
+{
+protected:
+    ~TableTypedComma() override { GetAppPrefs()->SetNumberLocale(std::locale::classic()); }
+
+    std::pair<int, int> CellInk(uint32_t row, const GColumn* column, int* width) const
+    {
+        int left = 0, top = 0, height = 0;
+        CellOnScreen(row, column, &left, &top, width, &height);
+        return InkSpan(Page(), GXDevicePoint(left, top), *width, height);
+    }
+};
+
+// Under a decimal comma the comma typed is the number's decimal mark: the
+// cells hold the numbers, and so does the document saved and opened.
+TEST_F(TableTypedComma, ACommaTypedUnderADecimalCommaIsTheDecimalMark)
+{
+    ASSERT_TRUE(fInput.Ready());
+    GetAppPrefs()->SetNumberLocale(CommaLocale());
+    ASSERT_EQ(GetAppPrefs()->DecimalSeparator, L',');
+    const struct
+    {
+        const char* typed;
+        double value;
+    } cases[] = {{"1,5", 1.5}, {"2,25", 2.25}, {"-3,75", -3.75}};
+    for (uint32_t row = 0; row < 3; ++row)
+        ASSERT_NO_FATAL_FAILURE(TypeIntoCell(row, Column(L"Z"), cases[row].typed));
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(fFiles.Path() + "comma.cmbl"));
+    GColumn* z = Column(L"Z");
+    ASSERT_NE(z, nullptr);
+    for (uint32_t row = 0; row < 3; ++row)
+    {
+        double value = 0.0;
+        EXPECT_FALSE(z->IsValidTextCell(row)) << cases[row].typed;
+        ASSERT_TRUE(z->GetValue(row, &value, true)) << cases[row].typed;
+        EXPECT_EQ(value, cases[row].value) << cases[row].typed;
+    }
+}
+
+// Under a decimal point "1,5" is no number: the cell keeps the text and
+// draws it from its left, as a word typed there is drawn, where the
+// numbers of the column end at its right.
+TEST_F(TableTypedComma, ACommaTypedUnderADecimalPointIsDrawnAsTheTextItIs)
+{
+    ASSERT_TRUE(fInput.Ready());
+    ASSERT_EQ(GetAppPrefs()->DecimalSeparator, L'.');
+    GColumn* z = Column(L"Z");
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, z, "1,5"));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(2, Column(L"Z"), "abc"));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(3, Column(L"Z"), "15"));
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(fFiles.Path() + "point.cmbl"));
+    z = Column(L"Z");
+    ASSERT_NE(z, nullptr);
+    cppstring text;
+    ASSERT_TRUE(z->GetTextAt(1, &text));
+    EXPECT_EQ(text, L"1,5");
+    ASSERT_TRUE(z->GetTextAt(2, &text));
+    double value = 0.0;
+    ASSERT_TRUE(z->GetValue(3, &value, true));
+    EXPECT_EQ(value, 15.0);
+
+    int width = 0;
+    const std::pair<int, int> number = CellInk(3, z, &width);
+    ASSERT_GE(number.first, 0) << "the number 15 is drawn";
+    EXPECT_GT(number.first, width / 2) << "a number is drawn at the cell's right";
+    for (uint32_t row : {1u, 2u})
+    {
+        const std::pair<int, int> typed = CellInk(row, z, &width);
+        ASSERT_GE(typed.first, 0) << "row " << row + 1 << " is drawn";
+        EXPECT_LT(typed.first, 6) << "row " << row + 1 << " holds a text and starts at the cell's left";
+        EXPECT_LT(typed.second, width / 2) << "row " << row + 1;
+    }
+}
+}  // namespace table_number_text

@@ -203,6 +203,9 @@ TEST_F(PageStoreTest, DamagedElementsAreReadSoftly)
     } cases[] = {
         {"bounds that are not numbers", L"<PageOval><Bounds>nan nan 1 1</Bounds></PageOval>", 1},
         {"absurd bounds", L"<PageOval><Bounds>0 0 1e300 1</Bounds></PageOval>", 1},
+        {"a table's bounds of two sides, cut off", L"<PageTable><Bounds>3 .3", 1},
+        {"bounds of three sides", L"<PageTable><Bounds>1 1 4</Bounds></PageTable>", 1},
+        {"sides the wrong way round", L"<PageTable><Bounds>4 5 1 1</Bounds></PageTable>", 1},
         {"a count far above the IDs", L"<PageRectangle><GraphLinkedIDs>2000000000 7 8</GraphLinkedIDs></PageRectangle>", 1},
         {"an owner chain that comes back to itself",
          L"<PageOval><ID>900001</ID><BroadcastTo>1 900002 </BroadcastTo><SubordinateToID>900002</SubordinateToID>"
@@ -221,6 +224,8 @@ TEST_F(PageStoreTest, DamagedElementsAreReadSoftly)
         {
             const GRealRect b = object->GetXBounds();
             EXPECT_TRUE(std::isfinite(b.left) && std::isfinite(b.right) && std::fabs(b.right) < 1e6) << c.label;
+            EXPECT_TRUE(b.left <= b.right && b.top <= b.bottom) << c.label << ": " << b.left << " " << b.top << " "
+                                                                << b.right << " " << b.bottom;
             EXPECT_LE(object->GetXLinkIDs().size(), 2u) << c.label;
         }
         // Layering and deleting walk the owners without looping.

@@ -223,8 +223,8 @@ TEST_F(TableDrawingTest, ANumberTooWideForItsColumnWidensItAndATextShowsItsStart
 {
     // Numbers wider than a narrow column: clipped from the right they would
     // lose their sign and leading digits, rounded they would show another
-    // value.  The column widens and each shows whole, as the same cell
-    // holding the number's full text draws it.
+    // value.  The column widens and each shows whole: as wide as the same
+    // cell holding the number's full text draws it (from the cell's left).
     const std::pair<double, int> cases[] = {{-0.368124553, 9}, {-123456789.5, 2}, {-0.0523, 4}};
     for (const auto& c : cases)
     {
@@ -240,19 +240,15 @@ TEST_F(TableDrawingTest, ANumberTooWideForItsColumnWidensItAndATextShowsItsStart
         Draw();
         EXPECT_GT(table->GetColumnWidth(number->GetID()), 0.4) << "widened";
         const GIntRect cell = CellPixels(0, number);
-        auto block = [this](const GIntRect& r) {
-            std::vector<uint32_t> pixels;
-            for (int y = r.top + 1; y < r.bottom - 1; ++y)
-                for (int x = r.left + 1; x < r.right - 1; ++x)
-                    pixels.push_back(image.RGB(x, y));
-            return pixels;
-        };
-        const std::vector<uint32_t> shown = block(cell);
+        const std::pair<int, int> shown = InkSpan(image, cell);
+        ASSERT_GE(shown.first, 0);
         const cppstring whole = number->GetCellDisplayText(0);
         number->SetTextAt(0, whole);
         Draw();
         EXPECT_EQ(CellPixels(0, number).right, cell.right) << "a text leaves the width as it is";
-        EXPECT_TRUE(block(cell) == shown) << "the number shows whole";
+        const std::pair<int, int> text = InkSpan(image, cell);
+        EXPECT_EQ(text.second - text.first, shown.second - shown.first) << "the number shows whole";
+        EXPECT_GT(shown.first, text.first) << "the number is drawn from the right, the text from the left";
     }
     GColumn* words = NewColumn(run, L"T");
     words->SetDataType(kColumnDataText);

@@ -15,6 +15,7 @@
 
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GCodecvtUTF8.h"
+#include "core/foundation/GStringTable.h"
 #include "core/pageobjects/GStyledText.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
@@ -308,6 +309,109 @@ private:
     double fAdvances[kBuffered][2];
     cairo_text_extents_t fExtents = {};
 };
+
+// The widest plain text measured and drawn as it is, in device pixels:
+// outputs refuse a text far wider (its extent fails the context), and no
+// room on a page is as wide.  A wider text is cut, with an ellipsis.
+constexpr double kLongestDrawnWidth = 16000.0;
+// A long text is measured this many characters at a time.
+constexpr size_t kMeasuredPiece = 256;
+
+// Device pixels to a unit of the output's user space, the larger way.
+double DeviceScale(cairo_t* cairo)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cairo, &m);
+    const double scale = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+    return std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
+}
+
+// The advance of a piece of plain text in the output's font and units;
+// false when it cannot be measured.
+bool PieceAdvance(cairo_t* cairo, const cppstring& piece, double* advance)
+{
+    cairo_text_extents_t extents;
+    if (MemoExtents(cairo, piece, &extents))
+    {
+        *advance = extents.x_advance;
+        return true;
+    }
+    if (cairo == nullptr || cairo_status(cairo) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_text_extents(cairo, DrawableUTF8(piece).c_str(), &extents);
+    if (cairo_status(cairo) != CAIRO_STATUS_SUCCESS || !std::isfinite(extents.x_advance))
+        return false;
+    *advance = std::fabs(extents.x_advance);
+    return true;
+}
+
+// The longest drawn width in the output's units.
+double LongestDrawnWidth(cairo_t* cairo) { return kLongestDrawnWidth / DeviceScale(cairo); }
+
+// A text wider than the longest drawn as it is, measured a piece at a time
+// (a text that cannot be measured counts as one).  A short text is taken
+// at once: no character is eight ems wide.
+bool IsTooLongToDraw(cairo_t* cairo, const cppstring& text)
+{
+    if (cairo == nullptr)
+        return false;
+    cairo_matrix_t font;
+    cairo_get_font_matrix(cairo, &font);
+    const double em = std::max(std::hypot(font.xx, font.yx), std::hypot(font.xy, font.yy));
+    const double longest = LongestDrawnWidth(cairo);
+    if (std::isfinite(em) && double(text.size()) * em * 8.0 <= longest)
+        return false;
+    double width = 0.0;
+    for (size_t at = 0; at < text.size(); at += kMeasuredPiece)
+    {
+        double advance = 0.0;
+        if (!PieceAdvance(cairo, text.substr(at, kMeasuredPiece), &advance))
+            return true;
+        width += advance;
+        if (width > longest)
+            return true;
+    }
+    return false;
+}
+
+// The longest start of the text that, with the ellipsis of the strings
+// after it, takes at most the room (the output's units), and the ellipsis.
+cppstring ShortenToRoom(cairo_t* cairo, const cppstring& text, double room)
+{
+    const cppstring ellipsis = GetStringByKey(L"IDSX_ELLIPSIS");
+    double ellipsisWidth = 0.0;
+    PieceAdvance(cairo, ellipsis, &ellipsisWidth);
+    const double budget = std::min(room, LongestDrawnWidth(cairo)) - ellipsisWidth;
+    double width = 0.0;
+    size_t kept = 0;
+    for (size_t at = 0; at < text.size() && budget > 0.0; at += kMeasuredPiece)
+    {
+        const cppstring piece = text.substr(at, kMeasuredPiece);
+        double advance = 0.0;
+        if (!PieceAdvance(cairo, piece, &advance))
+            break;
+        if (width + advance <= budget)
+        {
+            width += advance;
+            kept = at + piece.size();
+            continue;
+        }
+        // The part of this piece that fits, found by halving.
+        size_t low = 0, high = piece.size();
+        while (low < high)
+        {
+            const size_t middle = (low + high + 1) / 2;
+            double part = 0.0;
+            if (PieceAdvance(cairo, piece.substr(0, middle), &part) && width + part <= budget)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        kept = at + low;
+        break;
+    }
+    return text.substr(0, kept) + ellipsis;
+}
 
 const char* FamilySuffix(int32_t family)
 {
@@ -676,9 +780,25 @@ bool GXStTextPen::CheckOutput(const cppstring& text, const char* report)
     return false;
 }
 
-GRealPoint GXStTextPen::OSGetStringExtent(const cppstring& text)
+cppstring GXStTextPen::FittedText(const cppstring& text, double room, bool* cut)
+{
+    if (cut != nullptr)
+        *cut = false;
+    if (fCairo == nullptr || cairo_status(fCairo) != CAIRO_STATUS_SUCCESS || !IsTooLongToDraw(fCairo, text))
+        return text;
+    if (cut != nullptr)
+        *cut = true;
+    const double longest = LongestDrawnWidth(fCairo);
+    cppstring fitted = ShortenToRoom(fCairo, text, room > 0.0 ? std::min(room, longest) : longest);
+    // A piece that failed the output leaves a context made anew.
+    CheckOutput(text, nullptr);
+    return fitted;
+}
+
+GRealPoint GXStTextPen::OSGetStringExtent(const cppstring& whole)
 {
     FollowOutput();
+    const cppstring text = FittedText(whole, 0.0);
     double width = 0.0;
     double height = 0.0;
     GetTextExtents(fCairo, text, DrawableUTF8(text), "get_text_extents1", 10.0, &width, &height);
@@ -689,9 +809,10 @@ GRealPoint GXStTextPen::OSGetStringExtent(const cppstring& text)
     return extent;
 }
 
-double GXStTextPen::OSGetStringDrawnWidth(const cppstring& text)
+double GXStTextPen::OSGetStringDrawnWidth(const cppstring& whole)
 {
     FollowOutput();
+    const cppstring text = FittedText(whole, 0.0);
     double right = 10.0;
     cairo_text_extents_t extents;
     if (MemoExtents(fCairo, text, &extents))
@@ -715,11 +836,18 @@ bool GXStTextPen::OSDrawStringIfItFits(const cppstring& text, const GRealRect& l
     return DrawJustifiedString(text, layoutRect, clipRect, true);
 }
 
-bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& layoutRect, const GRealRect& clipRect,
+bool GXStTextPen::DrawJustifiedString(const cppstring& whole, const GRealRect& layoutRect, const GRealRect& clipRect,
                                       bool onlyWhenItFits)
 {
     FollowOutput();
     const GXDeviceRect d = fContext->LogicalToDeviceRect(Offset(layoutRect, fContext));
+    // A layout rectangle without width places the text at a point: its room
+    // is the clip's.
+    const double room = d.width > 0.0 ? d.width : fContext->LogicalToDeviceRect(Offset(clipRect, fContext)).width;
+    bool cut = false;
+    const cppstring text = FittedText(whole, room, &cut);
+    if (cut && onlyWhenItFits)
+        return false;
     const std::string utf8 = DrawableUTF8(text);
     // Glyphs from the memo of the font, measured, then shown where the
     // justification puts them; without, cairo measures and shows the text.
@@ -789,16 +917,32 @@ bool GXStTextPen::DrawJustifiedString(const cppstring& text, const GRealRect& la
     return true;
 }
 
-void GXStTextPen::OSDrawRotatedStringAtPoint(const cppstring& text, const GRealPoint& point,
+void GXStTextPen::OSDrawRotatedStringAtPoint(const cppstring& whole, const GRealPoint& point,
                                              const GRealRect& clipRect)
 {
     FollowOutput();
-    const GXDevicePoint d =
+    GXDevicePoint d =
         fContext->LogicalToDevice(point.x + fContext->LogicalOffset.x, point.y + fContext->LogicalOffset.y);
+    // A text too long to draw is cut to the clip's length along its line and
+    // centred there: where its whole was placed lies far outside.
+    const GXDeviceRect c = fContext->LogicalToDeviceRect(Offset(clipRect, fContext));
+    const double turn = std::fmod(std::fmod(fFont.Rotation, 360.0) + 360.0, 360.0);
+    const bool upright = turn == 90.0 || turn == 270.0;
+    bool cut = false;
+    const cppstring text = FittedText(whole, upright ? c.height : c.width, &cut);
     const std::string utf8 = DrawableUTF8(text);
     double width = 0.0;
     double height = 0.0;
     GetTextExtents(fCairo, text, utf8, "get_text_extents2", 12.0, &width, &height);
+    if (cut && (turn == 0.0 || upright))
+    {
+        if (turn == 0.0)
+            d.x = c.x + (c.width - width) * 0.5;
+        else if (turn == 90.0)
+            d.y = c.y + (c.height + width) * 0.5;
+        else
+            d.y = c.y + (c.height - width) * 0.5;
+    }
     // Measured before the clip: a context made anew for a failure gets it.
     const bool measured = CheckOutput(text, nullptr);
     if (fCairo == nullptr || !measured)

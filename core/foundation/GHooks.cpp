@@ -20,6 +20,7 @@ GChosenPathHook gChosenPathHook;
 GRandomHook gRandomHook;
 GCanUpdateUIHook gCanUpdateUIHook;
 GFileWriteHook gFileWriteHook;
+GWriteAccessHook gWriteAccessHook;
 GPrintJobHook gPrintJobHook;
 GRunCommandHook gRunCommandHook;
 GKernelReleaseHook gKernelReleaseHook;
@@ -244,6 +245,21 @@ bool FileWriteAllowedByHook(size_t bytes)
         return true;
     GFileWriteHook hook = CopyHook(gFileWriteHook);
     return !hook || hook(bytes);
+}
+
+void SetWriteAccessHook(GWriteAccessHook hook) { StoreHook(gWriteAccessHook, std::move(hook)); }
+
+bool WriteAccessByHook(const std::string& path, int* error)
+{
+    GWriteAccessHook hook = CopyHook(gWriteAccessHook);
+    if (!hook)
+        return false;
+    const int answer = hook(path);
+    if (answer < 0)
+        return false;
+    if (error != nullptr)
+        *error = answer;
+    return true;
 }
 
 void SetPrintJobHook(GPrintJobHook hook) { StoreHook(gPrintJobHook, std::move(hook)); }

@@ -377,6 +377,9 @@ bool GDocument::OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displ
             request.recordUndo = false;
             if (MessageToAppBrain(kMsgImportTextFile, &request) != 0)
             {
+                // What a failed import left goes with the document made for
+                // it: the new one in its place holds no change to keep.
+                SetModified(false);
                 if (asStartupFile)
                 {
                     ClearCurrentFile();

@@ -21,6 +21,7 @@ GRandomHook gRandomHook;
 GCanUpdateUIHook gCanUpdateUIHook;
 GFileWriteHook gFileWriteHook;
 GWriteAccessHook gWriteAccessHook;
+GFileReadHook gFileReadHook;
 GPrintJobHook gPrintJobHook;
 GRunCommandHook gRunCommandHook;
 GKernelReleaseHook gKernelReleaseHook;
@@ -30,6 +31,7 @@ bool gKeepDialogLog = false;
 std::vector<GShownDialog> gDialogLog;
 // Writes ask the hook only while one is set.
 std::atomic<bool> gHaveFileWriteHook{false};
+std::atomic<bool> gHaveFileReadHook{false};
 
 template <class Hook> Hook CopyHook(const Hook& hook)
 {
@@ -244,6 +246,21 @@ bool FileWriteAllowedByHook(size_t bytes)
     if (!gHaveFileWriteHook)
         return true;
     GFileWriteHook hook = CopyHook(gFileWriteHook);
+    return !hook || hook(bytes);
+}
+
+void SetFileReadHook(GFileReadHook hook)
+{
+    const bool have = bool(hook);
+    StoreHook(gFileReadHook, std::move(hook));
+    gHaveFileReadHook = have;
+}
+
+bool FileReadAllowedByHook(size_t bytes)
+{
+    if (!gHaveFileReadHook)
+        return true;
+    GFileReadHook hook = CopyHook(gFileReadHook);
     return !hook || hook(bytes);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/foundation/GCodecvtUTF8.h"
+#include "core/foundation/GHooks.h"
 
 namespace
 {
@@ -74,7 +75,7 @@ bool GTextImportReader::Fill()
             Fail();
             return false;
         }
-        got = std::fread(fBlock.data() + kept, 1, want, fFile);
+        got = FileReadAllowedByHook(want) ? std::fread(fBlock.data() + kept, 1, want, fFile) : 0;
         fLimit += got;
         if (got < want)
         {

@@ -299,7 +299,12 @@ void ProgramRun::AnswerDialogs(const std::vector<int>& responses)
 {
     std::ostringstream text;
     for (int response : responses)
-        text << response << "\n";
+    {
+        if (response == kByThePerson)
+            text << "person\n";
+        else
+            text << response << "\n";
+    }
     WriteText(fTools.Path() + "answers", text.str());
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +39,9 @@ struct ProgramWindow
     std::string title;
     int x = 0, y = 0, width = 0, height = 0;
 };
+
+// A response of ProgramRun::AnswerDialogs: the dialog waits for the person.
+constexpr int kByThePerson = INT_MIN;
 
 class ProgramRun
 {
@@ -88,7 +92,8 @@ public:
 
     // The argument vectors "ps" was run with, one "a|b|c|" line each.
     std::vector<std::string> PsCalls() const;
-    // Responses the program's dialogs get, in order.
+    // Responses the program's dialogs get, in order; kByThePerson leaves
+    // its dialog shown, waiting for input, and logs the answer it gets.
     void AnswerDialogs(const std::vector<int>& responses);
 
     // Starts the built program with the arguments.

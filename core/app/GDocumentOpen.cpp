@@ -167,6 +167,7 @@ void TakeOpenedFile(GDocument* document, GFileRef& ref, bool asStartupFile)
         ref.SetStationery(false);
     }
     document->FileRef = ref;
+    document->NoteFileOnDisk(ref.GetPath());
 
     document->SetModified(false);
     document->StartedAsNew = asStartupFile;

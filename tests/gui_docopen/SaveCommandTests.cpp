@@ -464,11 +464,13 @@ protected:
         fMenus.ActivateHandler("FOpN");
         DeliverAllPendingMessages();
     }
-    // A save of another copy: a new file put in the document's place.
-    void OtherCopySaves()
+    // A save of another copy: a new file put in the document's place, with
+    // the bytes given, else those of the document as it is on disk.
+    void OtherCopySaves(const char* bytes = kOtherCopys)
     {
         const std::string beside = fPath + ".other";
-        std::ofstream(beside, std::ios::binary) << kOtherCopys;
+        const std::string written = bytes != nullptr ? std::string(bytes) : ReadFileBytes(fPath);
+        std::ofstream(beside, std::ios::binary) << written;
         std::filesystem::rename(beside, fPath);
     }
     // The person changes the document and chooses File › Save; the dialogs
@@ -538,22 +540,27 @@ TEST_F(ChangedOnDisk, AFileAnotherCopySavedIsReplacedOnlyWhenThePersonSaysSo)
 // a file that is gone; a change written into the same file asks as well.
 TEST_F(ChangedOnDisk, OnlyAFileChangedBySomeoneElseAsks)
 {
+    const std::function<void(const std::string&)> nothing = [](const std::string&) {};
     struct Case
     {
         const char* what;
+        std::function<void(const std::string&)> beforeTheOpen;
         std::function<void(const std::string&)> meanwhile;
         bool asked;
     };
     const Case cases[] = {
-        {"saved by this copy before", [this](const std::string&) { ChangeAndSave({}); }, false},
-        {"nothing done", [](const std::string&) {}, false},
-        {"deleted", [](const std::string& path) { std::remove(path.c_str()); }, false},
-        {"written into", [](const std::string& path) { std::ofstream(path, std::ios::app) << "\n"; }, true},
-        {"put in its place", [this](const std::string&) { OtherCopySaves(); }, true},
+        {"saved by this copy before", nothing, [this](const std::string&) { ChangeAndSave({}); }, false},
+        {"nothing done", nothing, nothing, false},
+        {"saved by another copy before the open", [this](const std::string&) { OtherCopySaves(nullptr); }, nothing,
+         false},
+        {"deleted", nothing, [](const std::string& path) { std::remove(path.c_str()); }, false},
+        {"written into", nothing, [](const std::string& path) { std::ofstream(path, std::ios::app) << "\n"; }, true},
+        {"put in its place", nothing, [this](const std::string&) { OtherCopySaves(); }, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        c.beforeTheOpen(fPath);
         OpenWithMenu();
         c.meanwhile(fPath);
         const std::string before = std::filesystem::exists(fPath) ? ReadFileBytes(fPath) : std::string();

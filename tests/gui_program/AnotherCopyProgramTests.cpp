@@ -160,7 +160,8 @@ TEST_F(ProgramTest, AnotherCopysQuestionIsDrawnAndAnsweredBeforeTheRecoveryQuest
     ProgramInput keys;
     ASSERT_TRUE(keys.Ready()) << "the X server's test extension";
     keys.Focus(question.id);
-    keys.PressWithAlt('n');
+    // No, by its mnemonic: the question closes.
+    keys.PressWithAlt('n', false);
 
     ASSERT_TRUE(second.WaitForDialogs(3)) << second.Report();
     const std::vector<ShownInProgram> dialogs = second.Dialogs();

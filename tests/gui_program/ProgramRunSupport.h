@@ -215,8 +215,9 @@ public:
     // The key pressed and released with the modifiers held; not waited on
     // when told so (the events still reach the server).
     void Press(unsigned long symbol, bool control = false, bool shift = false, bool waitUntilHandled = true);
-    // The key pressed and released with Alt held (a menu's mnemonic).
-    void PressWithAlt(unsigned long symbol);
+    // The key pressed and released with Alt held (a menu's mnemonic); not
+    // waited on when told so (a dialog the key closes).
+    void PressWithAlt(unsigned long symbol, bool waitUntilHandled = true);
     void Type(const std::string& digits);
     // The focus to the top-level window under the point of the window,
     // then the key; false without the test extension.

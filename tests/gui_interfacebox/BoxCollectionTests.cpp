@@ -28,6 +28,7 @@
 #include "core/interfacebox/GTessoraCommon.h"
 #include "core/math/GMathEngine.h"
 #include "core/math/GTreeNode.h"
+#include "core/objects/GTLXThread.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/resources/GPreferences.h"
 #include "core/app/GApplicationBrain.h"
@@ -535,6 +536,66 @@ TEST_F(BoxCollection, ABoxSilentInTheMiddleOfARunIsSaidToHaveStoppedAnsweringAnd
     EXPECT_GE(kept.size(), 20u);
     EXPECT_EQ(Values(TimeColumn()).size(), kept.size());
     ForgetBox();
+}
+
+// A box silent for 20 s from 3 s into a run, its node still there: once the
+// run has ended and the plug-in tries found it still silent, it is asked
+// again every few seconds, and connected as at a plug-in within seconds of
+// answering; Collect is offered again.
+TEST_F(BoxCollection, ABoxSilentForTwentySecondsIsConnectedAgainOnceItAnswers)
+{
+    const std::string lines = Lines(false, false);
+    ASSERT_NE(PlugIn(lines), nullptr);
+    Collect(0.05, 30.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 60; })) << "3 s of the run";
+    const int64_t silentFrom = fNow->load();
+    {
+        ScriptedDialogs dialogs;
+        Rewrite(lines + "fault silent\n");
+        Poll();
+        ASSERT_TRUE(TickUntil([&] { return !Coordinator()->GetCollectingFlag(); })) << "the silent box ends the run";
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+    }
+    ForgetBox();
+    TakeCommands();
+    // The person waits: the main window's poll and the retry timer's ticks,
+    // one a second of the clock.
+    const auto wait = [&](int64_t untilMicroseconds, bool stopWhenConnected) {
+        while (fNow->load() < untilMicroseconds)
+        {
+            Poll();
+            *fNow += int64_t(GMBLBrain::kPlugInRetryMilliseconds) * 1000;
+            if (Coordinator()->GetPlugInRetryTimer().IsRunning())
+                Coordinator()->GetPlugInRetryTimer().SendTimerMessage();
+            DeliverAllPendingMessages();
+            DrainEvents();
+            Coordinator()->StopAllLiveReadouts();
+            if (stopWhenConnected && !Boxes().empty())
+                return;
+            // The ask under way ends on the worker before the next tick.
+            WaitForWork([&] {
+                for (const auto& watch : Coordinator()->GetPortWatches())
+                    if (watch->thread != nullptr && watch->thread->IsAlive())
+                        return false;
+                return true;
+            });
+        }
+    };
+    wait(silentFrom + 20000000, false);
+    EXPECT_TRUE(Boxes().empty()) << "nothing connected while the box is silent";
+    EXPECT_TRUE(Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode))) << "the silent box is still asked";
+    EXPECT_GE(TakeCommands().size(), 4u) << "the box was asked again and again while silent";
+
+    Rewrite(lines);
+    const int64_t answersFrom = fNow->load();
+    wait(answersFrom + 15000000, true);
+    ASSERT_EQ(Boxes().size(), 1u) << "the box answering again is connected";
+    EXPECT_LE(fNow->load() - answersFrom, int64_t(GMBLBrain::kPortWatchMilliseconds + 3000) * 1000)
+        << "within seconds of answering";
+    ExpectConnected(Boxes().front(), "after the silence");
+    EXPECT_FALSE(Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode)));
+    fMenus.OnMenuActivate("EXPR");
+    EXPECT_TRUE(fMenus.GetAction("Coll")->is_sensitive()) << "Collect is offered again";
 }
 }   // namespace box_collection
 

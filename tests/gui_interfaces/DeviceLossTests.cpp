@@ -376,12 +376,12 @@ TEST_P(DevicePulledAt, EveryReadingBeforeThePullIsKeptThroughSaveAndOpen)
     check("in the saved document");
 }
 
-// The probe reads every 0.5 s and its first reading is the run's first row;
-// the detector reads every 0.1 s from the second row on.
+// The probe reads every 0.5 s, the detector every 0.1 s, each from a period
+// after the start on, filed at the time it was made.
 INSTANTIATE_TEST_SUITE_P(
     Pulls, DevicePulledAt,
-    ::testing::Values(PullCase{"ProbeAt2_3", kProbe, kProbePath, 2.3, 4, 0.5, 0.0},
-                      PullCase{"ProbeAt2_8", kProbe, kProbePath, 2.8, 5, 0.5, 0.0},
+    ::testing::Values(PullCase{"ProbeAt2_3", kProbe, kProbePath, 2.3, 4, 0.5, 0.5},
+                      PullCase{"ProbeAt2_8", kProbe, kProbePath, 2.8, 5, 0.5, 0.5},
                       PullCase{"DetectorAt2_37", kDetector, kDetectorPath, 2.37, 23, 0.1, 0.1}),
     [](const ::testing::TestParamInfo<PullCase>& info) { return std::string(info.param.name); });
 

@@ -548,7 +548,6 @@ TEST_F(BoxCollection, ABoxSilentForTwentySecondsIsConnectedAgainOnceItAnswers)
     ASSERT_NE(PlugIn(lines), nullptr);
     Collect(0.05, 30.0);
     ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 60; })) << "3 s of the run";
-    const int64_t silentFrom = fNow->load();
     {
         ScriptedDialogs dialogs;
         Rewrite(lines + "fault silent\n");
@@ -558,10 +557,11 @@ TEST_F(BoxCollection, ABoxSilentForTwentySecondsIsConnectedAgainOnceItAnswers)
     }
     ForgetBox();
     TakeCommands();
-    // The person waits: the main window's poll and the retry timer's ticks,
-    // one a second of the clock.
-    const auto wait = [&](int64_t untilMicroseconds, bool stopWhenConnected) {
-        while (fNow->load() < untilMicroseconds)
+    // The person waits, a second at a time: the main window's poll and the
+    // retry timer's tick.  The ticks count the seconds (the clock also moves
+    // with the asks' own waits); the number of ticks until connected.
+    const auto wait = [&](int ticks, bool stopWhenConnected) {
+        for (int tick = 1; tick <= ticks; ++tick)
         {
             Poll();
             *fNow += int64_t(GMBLBrain::kPlugInRetryMilliseconds) * 1000;
@@ -571,27 +571,28 @@ TEST_F(BoxCollection, ABoxSilentForTwentySecondsIsConnectedAgainOnceItAnswers)
             DrainEvents();
             Coordinator()->StopAllLiveReadouts();
             if (stopWhenConnected && !Boxes().empty())
-                return;
+                return tick;
             // The ask under way ends on the worker before the next tick.
-            WaitForWork([&] {
+            EXPECT_TRUE(WaitForWork([&] {
                 for (const auto& watch : Coordinator()->GetPortWatches())
                     if (watch->thread != nullptr && watch->thread->IsAlive())
                         return false;
                 return true;
-            });
+            }));
         }
+        return ticks + 1;
     };
-    wait(silentFrom + 20000000, false);
+    wait(20, false);
     EXPECT_TRUE(Boxes().empty()) << "nothing connected while the box is silent";
     EXPECT_TRUE(Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode))) << "the silent box is still asked";
-    EXPECT_GE(TakeCommands().size(), 4u) << "the box was asked again and again while silent";
+    const std::vector<std::string> asked = TakeCommands();
+    EXPECT_GE(std::count(asked.begin(), asked.end(), std::string(kTessoraStatusCommand)), 4)
+        << "the box was asked for its status again and again while silent";
 
     Rewrite(lines);
-    const int64_t answersFrom = fNow->load();
-    wait(answersFrom + 15000000, true);
+    const int ticks = wait(15, true);
     ASSERT_EQ(Boxes().size(), 1u) << "the box answering again is connected";
-    EXPECT_LE(fNow->load() - answersFrom, int64_t(GMBLBrain::kPortWatchMilliseconds + 3000) * 1000)
-        << "within seconds of answering";
+    EXPECT_LE(ticks, GMBLBrain::kPortWatchMilliseconds / 1000 + 2) << "within seconds of answering";
     ExpectConnected(Boxes().front(), "after the silence");
     EXPECT_FALSE(Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode)));
     fMenus.OnMenuActivate("EXPR");

@@ -100,7 +100,7 @@ Case MakeCase(int which)
     switch (which)
     {
     case 0:
-        return {"linear", Record(1, {0.25, 2.0}, L"Linear", L"N"), 0.0, 5.0, 1.9};
+        return {"linear", Record(1, {0.25, 2.0}, L"Linear", L"N"), 0.0, 5.0, 1.45};
     case 1:
         return {"Steinhart-Hart", Record(12, {1.129241e-3, 2.341077e-4, 8.775468e-8}, L"Thermistor", L"C"), 0.1, 4.9, 2.0};
     default:

@@ -127,6 +127,8 @@ constexpr int kWarningsTurnKeys = 200;
 
 void BM_RateKeystrokeWarnings(benchmark::State& state)
 {
+    // Before the scene: its panel reads the strings as it is made.
+    EnsureBenchAppBrain();
     const int sources = int(state.range(0));
     const int64_t points = state.range(1);
     WarningsScene scene(sources, points);

@@ -201,8 +201,8 @@ GPage* BenchActivePage()
 
 GPage* EmptyBenchPage(GDataWorld** world)
 {
-    GApplicationBrain* brain = GetAppBrain();
     GPage* page = BenchActivePage();
+    GApplicationBrain* brain = GetAppBrain();
     if (page != nullptr)
         page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
     *world = brain->GetDataWorld();

@@ -124,6 +124,10 @@ private:
 
 // Keystrokes at each size a turn.
 constexpr int kWarningsTurnKeys = 200;
+// Plain counts timed after each keystroke.
+constexpr int kWarningsPlainTurn = 50;
+// A keystroke over the plain count, the median, for 1, 2 and 4 sources.
+double KeystrokeGoal(int sources) { return sources == 1 ? 60.0 : sources == 2 ? 80.0 : 105.0; }
 
 void BM_RateKeystrokeWarnings(benchmark::State& state)
 {
@@ -142,6 +146,10 @@ void BM_RateKeystrokeWarnings(benchmark::State& state)
     int64_t keys = 0;
     size_t next = 0;
     std::vector<double> atN, atBase;
+    // Each keystroke over the plain count timed just after it.
+    std::vector<double> overPlain;
+    GCollectionRecord plainTurn = scene.record;
+    cppstring plainText;
     bool warned = true;
     const auto key = [&]() {
         const auto start = std::chrono::steady_clock::now();
@@ -174,6 +182,18 @@ void BM_RateKeystrokeWarnings(benchmark::State& state)
         keySeconds += seconds;
         atN.push_back(seconds);
         ++keys;
+        // The plain count just after it, as many times as it takes to time.
+        const auto start = std::chrono::steady_clock::now();
+        for (int r = 0; r < kWarningsPlainTurn; ++r)
+        {
+            plainTurn.DeltaT = (r & 1) != 0 ? 0.025 : 1.0 / 300.0;
+            plainTurn.RecalculateNumSamples();
+            plainText = ConvertUnsignedLongToString(plainTurn.NumSamples);
+            benchmark::DoNotOptimize(plainText);
+        }
+        const double plainKey = BenchSecondsSince(start) / kWarningsPlainTurn;
+        if (plainKey > 0.0)
+            overPlain.push_back(seconds / plainKey);
         if (!warned)
         {
             state.SkipWithError("a rate of 300 per second gave no warning");
@@ -199,12 +219,17 @@ void BM_RateKeystrokeWarnings(benchmark::State& state)
     plainSeconds /= kWarningsReferenceRepeats;
     const double keyMicros = keys > 0 ? 1e6 * keySeconds / double(keys) : 0.0;
     const double plainMicros = keys > 0 ? 1e6 * plainSeconds / double(keys) : 0.0;
-    const double ratio = plainMicros > 0.0 ? keyMicros / plainMicros : 0.0;
+    const double ratio = BenchMedian(overPlain);
     state.counters["key_us"] = keyMicros;
     state.counters["plain_us"] = plainMicros;
     state.counters["ratio"] = ratio;
-    std::printf("Rate keystroke, %d source(s), N = %lld: %.2f us; plain count %.3f us; ratio %.0f", sources,
-                static_cast<long long>(points), keyMicros, plainMicros, ratio);
+    std::printf("Rate keystroke, %d source(s), N = %lld: %.2f us; plain count %.3f us; ratio %.0f (the median of "
+                "the keystrokes, each beside the plain count just after it; goal <= %.0f)",
+                sources, static_cast<long long>(points), keyMicros, plainMicros, ratio, KeystrokeGoal(sources));
+    CheckBenchGoal(state,
+                   "BM_RateKeystrokeWarnings/" + std::to_string(sources) + "/" + std::to_string(points) +
+                       " against the plain count",
+                   ratio, KeystrokeGoal(sources));
     if (turns)
     {
         const double flat = BenchMedianTurnRatio(atN, atBase, kWarningsTurnKeys);

@@ -144,6 +144,10 @@ bool HoldsKeptRows(const GColumn* entry, const GColumn* sensor, uint32_t first, 
     return kept;
 }
 
+// A keep over the plain appends of its two values, the median of the turns;
+// at 10^6 rows the appends reach further into memory.
+double KeepOverAppendsGoal(uint32_t rows) { return rows >= 1000000 ? 50.0 : 70.0; }
+
 // Keeps into N rows, by turns with keeps into the same run cut to 10^3 rows.
 static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
 {
@@ -152,6 +156,8 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
     double keepSeconds = 0.0;
     double appendSeconds = 0.0;
     std::vector<double> atN, atBase;
+    // Each turn's keeps over its reference's appends.
+    std::vector<double> overAppends;
     for (auto _ : state)
     {
         KeepBenchRun run(rows);
@@ -163,6 +169,15 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
         BenchRowsByTurns sizes(turns ? std::vector<GColumn*>{run.entryColumn, run.sensorColumn}
                                      : std::vector<GColumn*>(),
                                1000);
+        // The reference's two plain columns of N rows.
+        GDataSet* plainSet = GetAppBrain()->GetDataWorld()->NewDataSet(L"Plain");
+        GColumn* plain[2] = {plainSet->NewDefaultColumn(), plainSet->NewDefaultColumn()};
+        for (GColumn* column : plain)
+        {
+            column->ReserveCells(rows + kKeepsPerSize + 1);
+            for (uint32_t row = 0; row < rows; ++row)
+                column->AppendValue(double(row % 1000) * 0.5);
+        }
         const auto keep = [&run]() {
             const auto start = std::chrono::steady_clock::now();
             run.Keep();
@@ -177,11 +192,25 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
                     atBase.push_back(keep());
                 sizes.UseBase(false);
             }
+            double turnKeeps = 0.0;
             for (int i = 0; i < kKeepsPerTurn; ++i)
             {
                 atN.push_back(keep());
                 keepSeconds += atN.back();
+                turnKeeps += atN.back();
             }
+            // The reference, just after the turn's keeps: their values
+            // appended to two plain columns of N rows.
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kKeepsPerTurn; ++i)
+            {
+                plain[0]->AppendValue(12.5);
+                plain[1]->AppendValue(2.5);
+            }
+            const double turnAppends = BenchSecondsSince(start);
+            appendSeconds += turnAppends;
+            if (turnAppends > 0.0)
+                overAppends.push_back(turnKeeps / turnAppends);
         }
         // Each keep's row: the entered value and the sensor's reading.
         bool kept = HoldsKeptRows(run.entryColumn, run.sensorColumn, rows, kKeepsPerSize);
@@ -196,30 +225,22 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
             state.SkipWithError("a keep did not add its row");
             break;
         }
-        // The reference: the same two values appended to two columns of N rows.
-        GDataSet* plainSet = GetAppBrain()->GetDataWorld()->NewDataSet(L"Plain");
-        GColumn* plain[2] = {plainSet->NewDefaultColumn(), plainSet->NewDefaultColumn()};
-        for (GColumn* column : plain)
+        if (plain[0]->GetCellCount() != rows + kKeepsPerSize || plain[1]->GetCellCount() != rows + kKeepsPerSize)
         {
-            column->ReserveCells(rows + kKeepsPerSize + 1);
-            for (uint32_t row = 0; row < rows; ++row)
-                column->AppendValue(double(row % 1000) * 0.5);
+            state.SkipWithError("the reference did not append its rows");
+            break;
         }
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kKeepsPerSize; ++i)
-        {
-            plain[0]->AppendValue(12.5);
-            plain[1]->AppendValue(2.5);
-        }
-        appendSeconds += BenchSecondsSince(start);
     }
     const double keeps = double(state.iterations()) * kKeepsPerSize;
-    const double ratio = appendSeconds > 0.0 ? keepSeconds / appendSeconds : 0.0;
+    const double ratio = BenchMedian(overAppends);
     state.counters["keep_us"] = 1e6 * keepSeconds / keeps;
     state.counters["ratio"] = ratio;
     std::printf("Events-with-entry keep into %u rows: %.2f us a keep, AppendValue of its two values %.3f us, "
-                "ratio %.0f",
-                rows, 1e6 * keepSeconds / keeps, 1e6 * appendSeconds / keeps, ratio);
+                "ratio %.0f (median of the turns; goal <= %.0f)",
+                rows, 1e6 * keepSeconds / keeps, 1e6 * appendSeconds / keeps, ratio, KeepOverAppendsGoal(rows));
+    if (!state.error_occurred())
+        CheckBenchGoal(state, "BM_EventsWithEntryKeepBesideAppendValue/" + std::to_string(rows) + " against its appends",
+                       ratio, KeepOverAppendsGoal(rows));
     if (turns)
     {
         const double flat = BenchMedianTurnRatio(atN, atBase, kKeepsPerTurn);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 
@@ -264,6 +265,9 @@ BENCHMARK(BM_EventsWithEntryKeepBesideAppendValue)
     ->Iterations(2)
     ->UseRealTime();
 
+// The question over the plain question, each the quickest of its batches.
+constexpr double kShouldAskGoal = 7.0;
+
 static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
 {
     const uint32_t rows = uint32_t(state.range(0));
@@ -288,7 +292,7 @@ static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
     // each call of the benchmark measures the same work, whatever the
     // iterations the library chose for it, and a core shared with other work
     // does not count.
-    const auto quickest = [&asked, coordinator] {
+    const auto quickestOf = [](const std::function<bool()>& question, bool* answer) {
         constexpr int kBatches = 5;
         constexpr int kCallsABatch = 2000;
         double each = 0.0;
@@ -297,17 +301,35 @@ static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
             const double start = BenchThreadCpuSeconds();
             for (int call = 0; call < kCallsABatch; ++call)
             {
-                asked = coordinator->ShouldAskToStoreLatestRun();
-                benchmark::DoNotOptimize(asked);
+                *answer = question();
+                benchmark::DoNotOptimize(*answer);
             }
             const double seconds = (BenchThreadCpuSeconds() - start) / kCallsABatch;
             each = batch == 0 ? seconds : std::min(each, seconds);
         }
         return each;
     };
+    const auto quickest = [&] { return quickestOf([coordinator] { return coordinator->ShouldAskToStoreLatestRun(); }, &asked); };
+    // The plain question: the latest run's time column found by a walk of
+    // the data world's columns, and its span against a minute.
+    bool plainAsked = false;
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    const auto plainQuestion = [world, latest] {
+        for (uint32_t id : world->GetColumnIDs())
+        {
+            const GColumn* column = world->GetColumn(id);
+            if (column == nullptr || column->GetParent() != latest || column->matchTag != L"Time")
+                continue;
+            const uint32_t count = column->GetCellCount();
+            double last = 0.0, first = 0.0;
+            return count > 0 && column->GetValue(count - 1, &last, true) && column->GetValue(0, &first, true) &&
+                   last - first >= 60.0;
+        }
+        return false;
+    };
     // N rows and 10^3 rows in turn, three times, in this call: both meet the
     // same load.  The first question after the run was filled is shown apart.
-    double each = 0.0, atThousand = 0.0, first = 0.0;
+    double each = 0.0, atThousand = 0.0, first = 0.0, plainEach = 0.0;
     for (int round = 0; round < 3; ++round)
     {
         fill(rows);
@@ -316,6 +338,8 @@ static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
         first = BenchThreadCpuSeconds() - start;
         const double atRows = quickest();
         each = round == 0 ? atRows : std::min(each, atRows);
+        const double plainAtRows = quickestOf(plainQuestion, &plainAsked);
+        plainEach = round == 0 ? plainAtRows : std::min(plainEach, plainAtRows);
         if (rows == 1000)
             continue;
         fill(1000);
@@ -331,8 +355,19 @@ static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
     const bool expected = double(rows - 1) * 0.01 >= 60.0;
     if (latest->GetTimeColumnID() != time->GetID() || asked != expected)
         state.SkipWithError("the question did not follow the run's length");
+    else if (plainQuestion() != expected)
+        state.SkipWithError("the plain question did not follow the run's length");
     state.counters["call_ns"] = each * 1e9;
     state.counters["first_call_ns"] = first * 1e9;
+    state.counters["plain_ns"] = plainEach * 1e9;
+    const double overPlain = plainEach > 0.0 ? each / plainEach : 0.0;
+    state.counters["over_plain"] = overPlain;
+    std::printf("Should ask to store the latest run of %u rows: %.1f ns, the plain question %.1f ns (the quickest "
+                "batches), ratio %.2f (goal <= %.1f)\n",
+                rows, each * 1e9, plainEach * 1e9, overPlain, kShouldAskGoal);
+    if (!state.error_occurred())
+        CheckBenchGoal(state, "BM_ShouldAskToStoreLatestRun/" + std::to_string(rows) + " against the plain question",
+                       overPlain, kShouldAskGoal);
     if (rows != 1000)
     {
         state.counters["call_ns_at_10^3"] = atThousand * 1e9;

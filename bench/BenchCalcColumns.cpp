@@ -164,25 +164,6 @@ struct PlainBatch
     }
 };
 
-// Where the calculated columns first differ from the plain ones, beyond a
-// relative 1e-9 (the derivative's sums may round apart); empty when alike.
-std::string PlainDifference(const Bench& b, const PlainBatch& plain)
-{
-    for (size_t c = 0; c < b.calculated.size(); ++c)
-    {
-        const std::vector<double> ours = b.calculated[c]->GetValuesWithGaps();
-        const std::vector<double> theirs = plain.calculated[c]->GetValuesWithGaps();
-        if (ours.size() != theirs.size())
-            return ConvertWideToUTF8(b.calculated[c]->GetName()) + ": " + std::to_string(ours.size()) + " rows against " +
-                   std::to_string(theirs.size());
-        for (size_t row = 0; row < ours.size(); ++row)
-            if (!(std::fabs(ours[row] - theirs[row]) <= 1e-9 * std::max(1.0, std::fabs(theirs[row])) ||
-                  (std::isnan(ours[row]) && std::isnan(theirs[row]))))
-                return ConvertWideToUTF8(b.calculated[c]->GetName()) + ", row " + std::to_string(row);
-    }
-    return std::string();
-}
-
 void BM_CalcColumnAppendedBatchBesideFullRecompute(benchmark::State& state)
 {
     EnsureBenchAppBrain();
@@ -209,10 +190,13 @@ void BM_CalcColumnAppendedBatchBesideFullRecompute(benchmark::State& state)
     turns.Warm(program, reference);
     for (auto _ : state)
         turns.Turn(state, program, reference);
-    const std::string differs = PlainDifference(b, plain);
+    std::vector<std::vector<double>> plainColumns;
+    for (const GColumn* column : plain.calculated)
+        plainColumns.push_back(column->GetValuesWithGaps());
+    const std::string differs = FirstBenchDifference(Snapshot(b), plainColumns, {"Velocity", "Scaled", "Offset"}, "the plain loop");
     if (!differs.empty())
     {
-        std::printf("N=%u, %s first: the calculated columns differ from the plain loop's in %s\n", rows,
+        std::printf("N=%u, %s first: the calculated columns differ from the plain loop's: %s\n", rows,
                     timeFirst ? "time" : "Y", differs.c_str());
         state.SkipWithError("the calculated columns differ from the plain loop's");
     }

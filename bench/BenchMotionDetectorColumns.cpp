@@ -191,24 +191,6 @@ struct PlainTick
     }
 };
 
-// The two sets of columns alike to a relative 1e-9 (the derivative's sums
-// may round apart), gaps where the other has gaps.
-bool Close(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t c = 0; c < a.size(); ++c)
-    {
-        if (a[c].size() != b[c].size())
-            return false;
-        for (size_t i = 0; i < a[c].size(); ++i)
-            if (!(std::fabs(a[c][i] - b[c][i]) <= 1e-9 * std::max(1.0, std::fabs(b[c][i])) ||
-                  (std::isnan(a[c][i]) && std::isnan(b[c][i]))))
-                return false;
-    }
-    return true;
-}
-
 std::vector<std::vector<double>> Snapshot(const Run& r)
 {
     return {r.velocity->GetValuesWithGaps(), r.acceleration->GetValuesWithGaps()};
@@ -283,7 +265,8 @@ void BM_MotionDetectorColumnsTickWithRowsCollected(benchmark::State& state)
         }))
         return;
     const double overPlain = BenchMedianTurnRatio(ticks, plainTicks, kTicksATurn);
-    const bool plainSame = Close(appended, plainAppended);
+    const std::string plainDiffers =
+        FirstBenchDifference(appended, plainAppended, {"velocity", "acceleration"}, "the plain tick");
     const double besideMedian = BenchMedian(besideTicks);
 
     // The reference: the same rows recomputed whole.
@@ -302,9 +285,9 @@ void BM_MotionDetectorColumnsTickWithRowsCollected(benchmark::State& state)
         state.SkipWithError("the tick's velocity or acceleration differs from a whole recompute");
         return;
     }
-    if (!plainSame)
+    if (!plainDiffers.empty())
     {
-        state.SkipWithError("the tick's velocity or acceleration differs from the plain tick's");
+        state.SkipWithError(("the tick's columns differ from the plain tick's: " + plainDiffers).c_str());
         return;
     }
     const std::string run = "Motion detector's calculated columns, 250/s";

@@ -1247,7 +1247,8 @@ std::string FirstBenchDifference(const std::vector<std::vector<double>>& program
             return "the " + names[c] + " column holds " + std::to_string(program[c].size()) +
                    " rows, the reference " + std::to_string(reference[c].size());
         for (size_t k = 0; k < program[c].size(); ++k)
-            if (!(std::fabs(program[c][k] - reference[c][k]) <= 1e-9))
+            if (!(std::fabs(program[c][k] - reference[c][k]) <= 1e-9 ||
+                  (std::isnan(program[c][k]) && std::isnan(reference[c][k]))))
                 return "row " + std::to_string(k) + " of the " + names[c] + " column holds " +
                        std::to_string(program[c][k]) + ", " + referenceGives + " " + std::to_string(reference[c][k]);
     }

@@ -467,7 +467,7 @@ void ReserveBenchCells(const std::vector<GColumn*>& columns, size_t rows);
 // The columns' cells, each column emptied (its cells kept).
 std::vector<std::vector<double>> TakeBenchColumnCells(const std::vector<GColumn*>& columns);
 // Where the program's columns and the reference's first differ (a row
-// count, or a cell further than 1e-9 away), the columns named by `names`
+// count, or a cell further than 1e-9 away; a gap, NaN, matches a gap), the columns named by `names`
 // and the reference's value by `referenceGives` ("the reference"); empty
 // when they hold the same rows.
 std::string FirstBenchDifference(const std::vector<std::vector<double>>& program,

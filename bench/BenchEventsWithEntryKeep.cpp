@@ -146,8 +146,8 @@ bool HoldsKeptRows(const GColumn* entry, const GColumn* sensor, uint32_t first, 
 }
 
 // A keep over the plain appends of its two values, the median of the turns;
-// beside a run of 10^6 rows both sides slow, the appends more (26-32 x).
-double KeepOverAppendsGoal(uint32_t rows) { return rows >= 1000000 ? 45.0 : 70.0; }
+// beside a run of 10^6 rows both sides slow, the appends more (22-32 x).
+double KeepOverAppendsGoal(uint32_t rows) { return rows >= 1000000 ? 40.0 : 70.0; }
 
 // Keeps into N rows, by turns with keeps into the same run cut to 10^3 rows.
 static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)

@@ -283,16 +283,24 @@ TEST_F(HandheldAfterGPS, AShorterRunBesideAStoredOneEndsWithTheAxesOfTheShorterR
     GColumn* stored = Stored(L"Position");
     ASSERT_NE(stored, nullptr);
     // Set aside and connected again: its new columns join the graphs of the
-    // stored run's same quantities.
+    // stored run's same quantities.  Those steps take the clock only as far
+    // as the handheld's live readings need it (a live reading waits 1.4 s at
+    // most), however the machine runs the live readout's thread.
+    const int64_t setAsideAt = fNow->load();
     Choose("EXPR", "DisC0");
     ASSERT_TRUE(Handhelds().empty());
     Choose("EXPR", "EZQU0");
     Coordinator()->StopAllLiveReadouts();
     ASSERT_NE(OnlyHandheld(), nullptr);
+    EXPECT_LT(fNow->load() - setAsideAt, int64_t(2e6)) << "the clock ran on while the test connected the handheld";
     ASSERT_NO_FATAL_FAILURE(CollectRun(0.05, 10.0));
 
     GColumn* position = Latest(L"Position");
     ASSERT_NE(position, nullptr);
+    const std::vector<double> positions = ColumnValues(position);
+    ASSERT_GE(positions.size(), 190u);
+    EXPECT_TRUE(std::all_of(positions.begin(), positions.end(), [](double p) { return std::isfinite(p); }))
+        << "a row of the run has no position";
     const std::vector<GUIGraph2D*> graphs = GraphsOf(position);
     ASSERT_EQ(graphs.size(), 1u);
     EXPECT_TRUE(graphs[0]->IsYPlotted(stored->GetID())) << "the graph shows both runs";

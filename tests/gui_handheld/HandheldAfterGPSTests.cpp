@@ -23,16 +23,21 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/dialogs/GDialogs.h"
+#include "core/dialogs/GManualColumnDefPanel.h"
 #include "core/gps/GMBLGPSGarminSource.h"
 #include "core/graphs/GUIGraph2D.h"
 #include "core/foundation/GUtils.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/pages/GPage.h"
 #include "core/sources/GSourceServer.h"
+#include "core/table/GUITable.h"
+#include "gui/dialogs/LXDialog.h"
+#include "gui/shell/LXPage.h"
 #include "gui/shell/LXMainWindow.h"
 #include "platform/Serial/SerialSimulation.h"
 #include "tests/gui_handheld/HandheldConnectionSupport.h"
 #include "tests/support/CollectionRunSupport.h"
+#include "tests/support/DialogViewActions.h"
 
 namespace handheld_after_gps
 {
@@ -305,6 +310,44 @@ protected:
         for (const wchar_t* name : {L"Latitude", L"Longitude", L"Altitude"})
             ASSERT_NE(Stored(name), nullptr) << ConvertWideToUTF8(name);
     }
+    // The column renamed as a person renames one column of one run: a
+    // double click on its header in the page's table, the name typed into
+    // the Column Options dialog and OK.
+    void RenameInTheTable(GColumn* column, const char* name)
+    {
+        GPage* page = fBrain.Get()->GetActivePage();
+        ASSERT_NE(page, nullptr);
+        GUITable* table = nullptr;
+        for (uint32_t id : page->GetObjectIDsOfType(kStdTypePageTable))
+            table = table != nullptr ? table : dynamic_cast<GUITable*>(FindObjectByID(id));
+        ASSERT_NE(table, nullptr) << "the page shows no table";
+        ASSERT_TRUE(Redrawn());
+        const GRealRect band = table->GetAreas().at(L"GXE_TableColumnNames").rect;
+        const GRealRect bounds = table->GetXBounds();
+        const double y = (band.top + band.bottom) / 2;
+        double x = band.left + 0.02;
+        while (x < band.right && table->ColumnAtPoint(GRealPoint(x, y)) != column->GetID())
+            x += 0.05;
+        ASSERT_LT(x, band.right) << "the table shows no header of " << ConvertWideToUTF8(column->GetName());
+        bool named = false;
+        SetNextDialogViewScript([&](LXDialog& view) {
+            Type(view, GManualColumnDefPanel::kNameID, name);
+            Click(view, kDialogOKControl);
+            named = true;
+        });
+        const GXDevicePoint at = PagePointToCanvasPixel(page, GRealPoint(bounds.left + x + 0.03, bounds.top + y));
+        LXPage& canvas = *page->GetCanvas();
+        SendButton(canvas, GDK_BUTTON_PRESS, at.x, at.y);
+        SendButton(canvas, GDK_BUTTON_RELEASE, at.x, at.y);
+        SendButton(canvas, GDK_BUTTON_PRESS, at.x, at.y);
+        SendButton(canvas, GDK_2BUTTON_PRESS, at.x, at.y);
+        SendButton(canvas, GDK_BUTTON_RELEASE, at.x, at.y);
+        DrainEvents();
+        DeliverAllPendingMessages();
+        SetNextDialogViewScript(nullptr);
+        ASSERT_TRUE(named) << "no Column Options dialog";
+        ASSERT_EQ(ConvertWideToUTF8(column->GetName()), name);
+    }
     // The receiver disconnected, the handheld connected and a run of 10 s
     // collected.
     void RunTheHandheld()
@@ -424,6 +467,29 @@ TEST_F(HandheldAfterGPS, AWalkIntoGraphsOfAHiddenStoredWalkEndsWithTheWalkInView
         EXPECT_EQ(graph->yAxis.max, range.high) << ConvertWideToUTF8(range.name);
     }
     ASSERT_NO_FATAL_FAILURE(CollectAWalk());
+}
+
+// A walk stored and a second one collected, its latitude renamed in the
+// table, the receiver disconnected and connected again: the renamed column
+// is still latitude and stays on the graph of the stored walk's latitude,
+// whatever its name.
+TEST_F(HandheldAfterGPS, ARenamedLatitudeStaysOnTheStoredWalksGraphWhenTheReceiverIsConnectedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StoreAWalk());
+    ASSERT_NO_FATAL_FAILURE(CollectAWalk());
+    GColumn* latitude = Latest(L"Latitude");
+    ASSERT_NO_FATAL_FAILURE(RenameInTheTable(latitude, "North"));
+    const std::vector<GUIGraph2D*> graph = GraphsOf(Stored(L"Latitude"));
+    ASSERT_EQ(graph.size(), 1u);
+    ASSERT_EQ(GraphsOf(latitude), graph);
+
+    Choose("EXPR", "DisC0");
+    ASSERT_NO_FATAL_FAILURE(ConnectTheReceiver());
+    ASSERT_EQ(Latest(L"North"), latitude) << "the receiver took up its column again";
+    EXPECT_EQ(GraphsOf(latitude), graph) << "the renamed latitude left the stored walk's graph";
+    EXPECT_EQ(GraphsOf(Stored(L"Latitude")), graph);
+    for (const wchar_t* name : {L"Longitude", L"Altitude"})
+        EXPECT_EQ(GraphsOf(Latest(name)), GraphsOf(Stored(name))) << ConvertWideToUTF8(name);
 }
 
 // A graph of a stored longer run and of the latest shorter one of the

@@ -86,9 +86,11 @@ bool YieldByHook(int milliseconds);
 
 // A thread that waits for another to end or to decide something holds one
 // of these while it waits: such a wait measures no time.  While one is
-// held, a test clock on which threads sleep lets their sleeps return at
-// once (without moving), so the awaited thread gets on and a wait for it
-// never waits for the clock.
+// held, a test clock on which threads sleep lets their sleeps return
+// without waiting for the test, moving the clock no further than the
+// awaited thread's own waits need (none, or a wait for readings measured
+// on the clock), so the awaited thread gets on and a wait for it never
+// waits for the clock.
 class StThreadWait
 {
 public:

@@ -5,8 +5,6 @@
 
 namespace
 {
-// The pause after OSThreadSleep between two work calls.
-constexpr int kPauseAfterThreadSleepMs = 30;
 
 // Clears the alive flag however the body ends.
 class AliveUntilExit

@@ -29,6 +29,7 @@
 #include "core/math/GMathEngine.h"
 #include "core/math/GTreeNode.h"
 #include "core/menus/GCommandDispatch.h"
+#include "core/objects/GTLXThread.h"
 #include "core/resources/GPreferences.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/dialogs/GDataCollectionTimePanel.h"
@@ -1247,40 +1248,69 @@ TEST_F(BoxStoredRunStop, StopJustAfterTheRunsLengthKeepsTheWholeRun)
 }
 
 
-// Stop during a run through the memory of a box that has fallen silent: it
-// sends nothing of its run, and the person is told the run in the box is
-// lost, also when the worker found the silence just before Stop; no row,
-// empty or not, is left.
-TEST_F(BoxStop, StopDuringARunThroughTheMemoryOfASilentBoxSaysTheRunInTheBoxIsLost)
+// A run through the memory of a box that falls silent 0.4 s into it, the
+// person pressing Stop: the box sends nothing of its run, no row, empty or
+// not, is left, and one message says the run in the box is lost, not that
+// the data collected until then are kept.  The worker is held at its pause
+// between two passes from before the silence until Stop waits for it, so
+// Stop finds the silence first; or it goes on until it has found the
+// silence, and the person presses Stop before the program has told it.
+class BoxStoredRunSilentAtStop : public BoxStop
 {
-    const std::string lines = RampLines();
-    GMBLTessoraSource* box = PlugIn(lines);
-    ASSERT_NE(box, nullptr);
-    fClockCap->store(fNow->load() + 400000);
-    Collect(0.002, 5.0);
-    ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
-    ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load(); }));
-    ASSERT_EQ(Box()->GetStoredRun(), SimulatedInterfaceBox::StoredRun::kSampling);
-    ScriptedDialogs dialogs;
-    Silence(lines);
-    fClockCap->store(std::numeric_limits<int64_t>::max());
-    ChooseMenuItem(fMenus, "EXPR", "Coll");
-    DrainEvents();
-    DeliverAllPendingMessages();
-    EXPECT_FALSE(Coordinator()->GetCollectingFlag()) << "Stop answers";
-    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-    ASSERT_NE(latest, nullptr);
-    for (uint32_t id : latest->GetColumnIDs(true))
-        EXPECT_EQ(latest->GetColumn(id)->GetCellCount(), 0u) << ConvertWideToUTF8(latest->GetColumn(id)->GetName());
-    ASSERT_EQ(dialogs.Shown().size(), 1u);
-    const std::string text = ConvertWideToUTF8(dialogs.Shown().front().text);
-    // Told at Stop, or, when the worker found the box silent just before,
-    // as its silence is told.
-    EXPECT_TRUE(text.find("when the data collection was stopped") != std::string::npos ||
-                text.find("stopped answering") != std::string::npos)
-        << text;
-    EXPECT_NE(text.find("still in the box and are lost"), std::string::npos) << text;
-    EXPECT_EQ(text.find("are kept"), std::string::npos) << text;
+protected:
+    void SilenceThenStop(bool workerFindsItFirst, const char* told)
+    {
+        const std::string lines = RampLines();
+        GMBLTessoraSource* box = PlugIn(lines);
+        ASSERT_NE(box, nullptr);
+        fClockCap->store(fNow->load() + 400000);
+        Collect(0.002, 5.0);
+        GMBLCollectHandler* handler = box->GetCollectHandler();
+        ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(handler), nullptr);
+        ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load(); }));
+        ASSERT_EQ(Box()->GetStoredRun(), SimulatedInterfaceBox::StoredRun::kSampling);
+        ScriptedDialogs dialogs;
+        if (workerFindsItFirst)
+        {
+            Silence(lines);
+            fClockCap->store(std::numeric_limits<int64_t>::max());
+            // The worker's passes move the clock past the box's time-out;
+            // what it posts waits until after Stop.
+            ASSERT_TRUE(WaitForWork([&] { return handler->WasLostDuringLastRun(); }));
+        }
+        else
+        {
+            HoldWorkersAt(GTLXThread::kPauseAfterThreadSleepMs);
+            fGate->armed = true;
+            ASSERT_TRUE(WaitForWork([&] { return fGate->arrived.load(); })) << "the worker pauses";
+            Silence(lines);
+            ASSERT_FALSE(handler->WasLostDuringLastRun());
+        }
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DrainEvents();
+        DeliverAllPendingMessages();
+        EXPECT_FALSE(Coordinator()->GetCollectingFlag()) << "Stop answers";
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        ASSERT_NE(latest, nullptr);
+        for (uint32_t id : latest->GetColumnIDs(true))
+            EXPECT_EQ(latest->GetColumn(id)->GetCellCount(), 0u)
+                << ConvertWideToUTF8(latest->GetColumn(id)->GetName());
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        const std::string text = ConvertWideToUTF8(dialogs.Shown().front().text);
+        EXPECT_NE(text.find(told), std::string::npos) << text;
+        EXPECT_NE(text.find("still in the box and are lost"), std::string::npos) << text;
+        EXPECT_EQ(text.find("are kept"), std::string::npos) << text;
+    }
+};
+
+TEST_F(BoxStoredRunSilentAtStop, StopBeforeTheWorkerFindsTheSilenceSaysTheRunInTheBoxIsLostAtStop)
+{
+    SilenceThenStop(false, "when the data collection was stopped");
+}
+
+TEST_F(BoxStoredRunSilentAtStop, StopAfterTheWorkerFoundTheSilenceSaysTheBoxStoppedAnsweringAndItsRunIsLost)
+{
+    SilenceThenStop(true, "stopped answering");
 }
 
 // A box that falls silent while it samples a run into its memory: the run
@@ -2228,9 +2258,13 @@ TEST_F(BoxPulledProbe, AnOpenInputsReadingsWhileTheProbeIsOutAreNotFiledUnderIt)
         const bool in = std::all_of(std::begin(pulls), std::end(pulls),
                                     [&](double at) { return t < at - 0.4 || t >= at + kOut + 0.7; });
         if (out)
+        {
             ASSERT_TRUE(std::isnan(voltages[i])) << "the probe out: " << t;
+        }
         if (in)
+        {
             ASSERT_TRUE(std::isfinite(voltages[i])) << "the probe in: " << t;
+        }
         if (std::isfinite(voltages[i]))
         {
             ASSERT_GE(ListPosition(volts, voltages[i]), 0) << "a value of the list: " << t;

@@ -230,7 +230,9 @@ public:
     // once.  Always 0.
     int32_t ProcessRowsOfRunSensors(const std::vector<double>& rows, size_t rowLength, size_t firstSensor,
                                     bool hasTime, bool timeIsDelta);
-    // Main thread, the worker ended: the rows still waiting for a look go in.
+    // Main thread, the worker ended: the rows still waiting for a look go in,
+    // as the last look and the answer after the run (fSensorsAfterRun, when
+    // the handler got one) both find the sensors.
     void ProcessRowsWaitingForLook();
     // The worker's side of the device hand-over (the thread's begin and end
     // checks): the begin check's wait, and the release at the end.
@@ -277,6 +279,15 @@ public:
     const std::vector<GMBLSensor*>& GetCollectSensors() const { return fCollectSensors; }
 
 protected:
+    // Worker: the source asked which sensors the channels hold, and its
+    // answer taken (the source's own AskChannelIDsDuringRun and
+    // TakeChannelIDsDuringRun by default).
+    virtual bool AskRunSensors(const std::vector<int32_t>& channels, bool* atOnce);
+    virtual bool TakeRunSensors(std::vector<int32_t>* ids);
+    // A channel found holding another sensor stops the run (the coordinator
+    // told); else the run goes on with its cells empty.
+    virtual bool StopsRunAtSensorChange() const { return true; }
+
     GMBLSource* fSource;
     std::atomic<bool> fCollectThreadRunning{false};
     std::atomic<bool> fLiveThreadRunning{false};
@@ -324,6 +335,9 @@ protected:
     GWorkerDeviceLock fDeviceLock;
     GRunSensorWatch fRunSensorWatch;
     bool fRunSensorChangeReported = false;
+    // The auto-ID each collected sensor's channel answered after the run's
+    // worker ended (kUnanswered: none; empty: not asked).
+    std::vector<int32_t> fSensorsAfterRun;
 
 private:
     // The look's answer (kUnanswered for each channel when none came) into

@@ -279,11 +279,9 @@ public:
     const std::vector<GMBLSensor*>& GetCollectSensors() const { return fCollectSensors; }
 
 protected:
-    // Worker: the source asked which sensors the channels hold, and its
-    // answer taken (the source's own AskChannelIDsDuringRun and
-    // TakeChannelIDsDuringRun by default).
+    // Worker: the source asked which sensors the channels hold (its own
+    // AskChannelIDsDuringRun by default); TakeChannelIDsDuringRun answers.
     virtual bool AskRunSensors(const std::vector<int32_t>& channels, bool* atOnce);
-    virtual bool TakeRunSensors(std::vector<int32_t>* ids);
     // A channel found holding another sensor stops the run (the coordinator
     // told); else the run goes on with its cells empty.
     virtual bool StopsRunAtSensorChange() const { return true; }

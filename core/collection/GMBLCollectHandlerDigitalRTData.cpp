@@ -120,8 +120,7 @@ int32_t GMBLCollectHandlerDigitalRT::DoProcessDataInStream()
                 else if (row.size() == kStatusRecordValues)
                     ProcessStatusRecord(row);
                 else if (TakeSensorAnswer(row))
-                {
-                }
+                    continue;
                 else if (int64_t(row.size()) != int64_t(fDelayedQueries->GetExpectedValueCount()))
                     Trace(L"DigitalRT::DoProcessDataInStream: Odd size " + ConvertLongToString(int32_t(row.size())),
                           kDigitalRTDataFile, "DoProcessDataInStream", __LINE__);

@@ -370,8 +370,10 @@ std::vector<int32_t> GMBLCollectHandlerTessora::AskSensorsAfterRun()
         if (sensor == nullptr || sensor->autoIDValue <= 0 || !box->IsAnalogChannel(sensor->channelIndex))
             continue;
         if (!textMode)
+        {
             EnterTextMode();
-        textMode = true;
+            textMode = true;
+        }
         int32_t id = 0;
         // A box that does not answer is asked no more.
         if (box->QueryChannelForIDAfterRun(sensor->channelIndex, &id) == 0)

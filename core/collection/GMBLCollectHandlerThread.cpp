@@ -419,7 +419,7 @@ int32_t GMBLCollectHandler::ProcessRowsOfRunSensors(const std::vector<double>& r
         if (fRunLookAsked)
         {
             std::vector<int32_t> ids;
-            const bool answered = TakeRunSensors(&ids);
+            const bool answered = fSource->TakeChannelIDsDuringRun(&ids);
             if (!answered && uint32_t(OSGetMilliseconds() - fRunLookAskedMs) < kRunLookTimeoutMs)
                 break;
             fRunLookAsked = false;
@@ -465,7 +465,7 @@ void GMBLCollectHandler::ProcessRowsWaitingForLook()
     if (fSource == nullptr || fLookRows.empty())
         return;
     std::vector<int32_t> ids;
-    if (fRunLookAsked && TakeRunSensors(&ids))
+    if (fRunLookAsked && fSource->TakeChannelIDsDuringRun(&ids))
     {
         NoteRunSensorLook(ids);
         ProcessLookedRows(fLookCovered);
@@ -480,11 +480,6 @@ void GMBLCollectHandler::ProcessRowsWaitingForLook()
 bool GMBLCollectHandler::AskRunSensors(const std::vector<int32_t>& channels, bool* atOnce)
 {
     return fSource != nullptr && fSource->AskChannelIDsDuringRun(channels, atOnce);
-}
-
-bool GMBLCollectHandler::TakeRunSensors(std::vector<int32_t>* ids)
-{
-    return fSource != nullptr && fSource->TakeChannelIDsDuringRun(ids);
 }
 
 void GMBLCollectHandler::NoteRunSensorLook(std::vector<int32_t> ids)

@@ -338,7 +338,6 @@ void GMBLCollectHandlerTessora::ReportLostDevice(bool silence)
 {
     if (fLossReported || fSource == nullptr)
         return;
-    fLossReported = true;
     // Silence from a box whose node has gone is its unplugging, noticed
     // before its pipe ended.
     if (silence)
@@ -347,7 +346,9 @@ void GMBLCollectHandlerTessora::ReportLostDevice(bool silence)
         const std::vector<cppstring> present = GUSBTessoraDevice::GetListOfAvailableDevices();
         silence = path.empty() || std::find(present.begin(), present.end(), path) != present.end();
     }
+    // The kind first: another thread that sees the loss reads it.
     fLossBySilence = silence;
+    fLossReported = true;
     Trace(silence ? L"The interface box stopped answering during the run" : L"The interface box went during the run",
           kTessoraHandlerFile, "ReportLostDevice", __LINE__);
     fSource->HandleTroubleCommunicating();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -123,6 +124,6 @@ protected:
     int32_t fOversampleCount = 0;
     double fRealDeltaT = 0.0;
     // Trouble was reported during this run; it was the box's silence.
-    bool fLossReported = false;
-    bool fLossBySilence = false;
+    std::atomic<bool> fLossReported{false};
+    std::atomic<bool> fLossBySilence{false};
 };

@@ -1156,7 +1156,9 @@ TEST_F(BoxStop, StopOfAPhotogateRunWhoseBoxFellSilentAnswersAfterOneReplyTimeOut
 // the box ends its run with what it sampled until Stop, the program fetches
 // it, and the rows, at their times and with the box's readings, are the run
 // and its saved document; a Stop after the run's length keeps the whole run.
-class BoxStoredRunStop : public BoxCollection
+// The worker is held at its pause from the moment of Stop until Stop waits
+// for it, so its sleeps do not take the box's clock past that moment.
+class BoxStoredRunStop : public BoxStop
 {
 protected:
     struct Case
@@ -1180,6 +1182,12 @@ protected:
         ASSERT_NE(handler, nullptr);
         ASSERT_NEAR(handler->GetRealDeltaT(), kPeriod, 1e-12);
         ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load() || !Coordinator()->GetCollectingFlag(); }));
+        if (Coordinator()->GetCollectingFlag())
+        {
+            HoldWorkersAt(GTLXThread::kPauseAfterThreadSleepMs);
+            fGate->armed = true;
+            ASSERT_TRUE(WaitForWork([&] { return fGate->arrived.load(); })) << "the worker pauses";
+        }
         fClockCap->store(std::numeric_limits<int64_t>::max());
         if (Coordinator()->GetCollectingFlag())
             ChooseMenuItem(fMenus, "EXPR", "Coll");

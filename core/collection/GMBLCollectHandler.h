@@ -285,6 +285,10 @@ protected:
     // A channel found holding another sensor stops the run (the coordinator
     // told); else the run goes on with its cells empty.
     virtual bool StopsRunAtSensorChange() const { return true; }
+    // Worker, as the source's answer comes in the stream of rows: it covers
+    // the rows waiting and that many values of the rows not yet handed to
+    // ProcessRowsOfRunSensors (those the device sent before it).
+    void CoverRowsBeforeAnswer(size_t values) { fLookCovered = fLookRows.size() + values; }
 
     GMBLSource* fSource;
     std::atomic<bool> fCollectThreadRunning{false};

@@ -168,8 +168,10 @@ private:
     // next query waits for its answer.
     bool HoldQueriesForSensorQuestion();
     // A record of the answer's size while one is owed: the answer, handed to
-    // the source when it is the latest question's; true when taken.
-    bool TakeSensorAnswer(const std::vector<double>& row);
+    // the source when it is the latest question's, covering the rows before
+    // it (those waiting and that many values of the pass's rows); true when
+    // taken.
+    bool TakeSensorAnswer(const std::vector<double>& row, size_t valuesBefore);
     bool EnterQueryTransferMode();
     void LeaveQueryTransferMode();
     void SetupNRTConverters();

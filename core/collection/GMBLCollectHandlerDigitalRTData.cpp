@@ -119,7 +119,7 @@ int32_t GMBLCollectHandlerDigitalRT::DoProcessDataInStream()
                     ProcessLiveData(&row, &out);
                 else if (row.size() == kStatusRecordValues)
                     ProcessStatusRecord(row);
-                else if (TakeSensorAnswer(row))
+                else if (TakeSensorAnswer(row, out.size()))
                     continue;
                 else if (int64_t(row.size()) != int64_t(fDelayedQueries->GetExpectedValueCount()))
                     Trace(L"DigitalRT::DoProcessDataInStream: Odd size " + ConvertLongToString(int32_t(row.size())),
@@ -458,16 +458,20 @@ bool GMBLCollectHandlerDigitalRT::HoldQueriesForSensorQuestion()
            uint32_t(OSGetMilliseconds() - fSensorQuestionSentMs) < kSensorAnswerWaitMs;
 }
 
-bool GMBLCollectHandlerDigitalRT::TakeSensorAnswer(const std::vector<double>& row)
+bool GMBLCollectHandlerDigitalRT::TakeSensorAnswer(const std::vector<double>& row, size_t valuesBefore)
 {
     // A query's reply of the same size comes only while one awaits it.
     if (fSensorAnswersOwed <= 0 || row.size() != GMBLTessoraSource::kChannelIDsReplyValues ||
         fDelayedQueries->IsAwaitingResponse())
         return false;
     // The box answers in order: an earlier question's answer came late.
-    if (--fSensorAnswersOwed == 0)
-        if (auto* box = dynamic_cast<GMBLTessoraSource*>(fSource))
-            box->KeepChannelIDsReply(row);
+    auto* box = dynamic_cast<GMBLTessoraSource*>(fSource);
+    if (--fSensorAnswersOwed > 0 || box == nullptr)
+        return true;
+    box->KeepChannelIDsReply(row);
+    // The records before the answer were sampled before the box answered,
+    // those after it after.
+    CoverRowsBeforeAnswer(valuesBefore);
     return true;
 }
 

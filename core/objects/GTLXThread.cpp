@@ -5,6 +5,8 @@
 
 namespace
 {
+// The pause after OSThreadSleep between two work calls.
+constexpr int kPauseAfterThreadSleepMs = 30;
 
 // Clears the alive flag however the body ends.
 class AliveUntilExit

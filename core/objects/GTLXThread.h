@@ -32,9 +32,6 @@ typedef int (*GTLXThreadCheck)(void* userData);     // begin or end check; 0 is 
 class GTLXThread
 {
 public:
-    // The pause after OSThreadSleep between two work calls.
-    static constexpr int kPauseAfterThreadSleepMs = 30;
-
     GTLXThread(GTLXThreadWork work, GTLXThreadRequest stopRequest, GTLXThreadRequest startRequest,
                GTLXThreadCheck beginCheck, GTLXThreadCheck endCheck, void* userData, bool singleShot);
     virtual ~GTLXThread();

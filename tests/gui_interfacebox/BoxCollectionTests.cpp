@@ -29,7 +29,6 @@
 #include "core/math/GMathEngine.h"
 #include "core/math/GTreeNode.h"
 #include "core/menus/GCommandDispatch.h"
-#include "core/objects/GTLXThread.h"
 #include "core/resources/GPreferences.h"
 #include "core/app/GApplicationBrain.h"
 #include "core/dialogs/GDataCollectionTimePanel.h"
@@ -1053,6 +1052,17 @@ protected:
             *now += int64_t(slept) * 1000;
         });
     }
+    // From now on only the main thread's sleeps move the clock: a worker's
+    // return at once, so no worker sees time pass that the test did not give.
+    void MoveClockOnMainOnly()
+    {
+        SetSleepHook([now = fNow, simulation = fSimulation.get(), main = std::this_thread::get_id()](int slept) {
+            if (simulation != nullptr && simulation->OpenNodeDescriptors() > 0 && simulation->Box(kNode) != nullptr)
+                simulation->WaitForReaderWaiting(kNode, 5000);
+            if (std::this_thread::get_id() == main)
+                *now += int64_t(slept) * 1000;
+        });
+    }
     // The box falls silent as its device file says; the program's USB poll
     // reads the file.  The trouble a worker may report meanwhile is left
     // for the next delivery.
@@ -1156,8 +1166,8 @@ TEST_F(BoxStop, StopOfAPhotogateRunWhoseBoxFellSilentAnswersAfterOneReplyTimeOut
 // the box ends its run with what it sampled until Stop, the program fetches
 // it, and the rows, at their times and with the box's readings, are the run
 // and its saved document; a Stop after the run's length keeps the whole run.
-// The worker is held at its pause from the moment of Stop until Stop waits
-// for it, so its sleeps do not take the box's clock past that moment.
+// From the moment of Stop on the worker's sleeps move the clock no more, so
+// they do not take the box past that moment.
 class BoxStoredRunStop : public BoxStop
 {
 protected:
@@ -1182,12 +1192,7 @@ protected:
         ASSERT_NE(handler, nullptr);
         ASSERT_NEAR(handler->GetRealDeltaT(), kPeriod, 1e-12);
         ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load() || !Coordinator()->GetCollectingFlag(); }));
-        if (Coordinator()->GetCollectingFlag())
-        {
-            HoldWorkersAt(GTLXThread::kPauseAfterThreadSleepMs);
-            fGate->armed = true;
-            ASSERT_TRUE(WaitForWork([&] { return fGate->arrived.load(); })) << "the worker pauses";
-        }
+        MoveClockOnMainOnly();
         fClockCap->store(std::numeric_limits<int64_t>::max());
         if (Coordinator()->GetCollectingFlag())
             ChooseMenuItem(fMenus, "EXPR", "Coll");
@@ -1259,10 +1264,10 @@ TEST_F(BoxStoredRunStop, StopJustAfterTheRunsLengthKeepsTheWholeRun)
 // A run through the memory of a box that falls silent 0.4 s into it, the
 // person pressing Stop: the box sends nothing of its run, no row, empty or
 // not, is left, and one message says the run in the box is lost, not that
-// the data collected until then are kept.  The worker is held at its pause
-// between two passes from before the silence until Stop waits for it, so
-// Stop finds the silence first; or it goes on until it has found the
-// silence, and the person presses Stop before the program has told it.
+// the data collected until then are kept.  The worker's sleeps move the
+// clock no more from before the silence on, so Stop finds the silence
+// first; or they go on until the worker has found the silence, and the
+// person presses Stop before the program has told it.
 class BoxStoredRunSilentAtStop : public BoxStop
 {
 protected:
@@ -1288,9 +1293,7 @@ protected:
         }
         else
         {
-            HoldWorkersAt(GTLXThread::kPauseAfterThreadSleepMs);
-            fGate->armed = true;
-            ASSERT_TRUE(WaitForWork([&] { return fGate->arrived.load(); })) << "the worker pauses";
+            MoveClockOnMainOnly();
             Silence(lines);
             ASSERT_FALSE(handler->WasLostDuringLastRun());
         }

@@ -281,6 +281,10 @@ public:
     const std::vector<GMBLSensor*>& GetCollectSensors() const { return fCollectSensors; }
 
 protected:
+    // A message box posted for the main thread to show once the current
+    // step (a stop, a pass) is over.
+    static void PostMessageText(const cppstring& text);
+
     GMBLSource* fSource;
     std::atomic<bool> fCollectThreadRunning{false};
     std::atomic<bool> fLiveThreadRunning{false};

@@ -100,8 +100,6 @@ protected:
     // ended): each collected analog sensor's channel asked for its auto-ID;
     // a channel holding another sensor, or none, is told in one message.
     void TellSensorsChangedDuringRun();
-    // A message box posted for the main thread to show.
-    static void PostMessageText(const cppstring& text);
     // The command to the box with no wait; nothing without a source.
     void SendToBox(const std::string& command);
     // The source reports trouble once a run (the coordinator then removes

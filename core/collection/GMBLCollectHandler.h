@@ -293,6 +293,9 @@ protected:
     // the rows waiting and that many values of the rows not yet handed to
     // ProcessRowsOfRunSensors (those the device sent before it).
     void CoverRowsBeforeAnswer(size_t values) { fLookCovered = fLookRows.size() + values; }
+    // A message box posted for the main thread to show once the current
+    // step (a stop, a pass) is over.
+    static void PostMessageText(const cppstring& text);
 
     GMBLSource* fSource;
     std::atomic<bool> fCollectThreadRunning{false};

@@ -567,10 +567,5 @@ void GMBLCollectHandlerDigitalRT::ReportEventsNotRead()
     text = ReplaceAll(text, GetStringByKey(L"IDSX_STORED_RUN_SENSOR_SUB"), sensors);
     Trace(text, kDigitalRTDataFile, "ReportEventsNotRead", __LINE__);
     // Shown once the stop is over.
-    GMessenger message;
-    message.TargetID = GetAppBrain() != nullptr ? GetAppBrain()->GetID() : 0;
-    message.Message = kMsgShowMessageBox;
-    message.Data = new cppstring(text);
-    message.OwnsData = true;
-    message.PostAsyncMessage(kDigitalRTDataFile, "ReportEventsNotRead", __LINE__);
+    PostMessageText(text);
 }

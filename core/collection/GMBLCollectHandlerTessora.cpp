@@ -420,16 +420,6 @@ void GMBLCollectHandlerTessora::TellSensorsChangedDuringRun(const std::vector<in
         PostMessageText(text);
 }
 
-void GMBLCollectHandlerTessora::PostMessageText(const cppstring& text)
-{
-    GMessenger message;
-    message.TargetID = GetAppBrain() != nullptr ? GetAppBrain()->GetID() : 0;
-    message.Message = kMsgShowMessageBox;
-    message.Data = new cppstring(text);
-    message.OwnsData = true;
-    message.PostAsyncMessage(kTessoraHandlerFile, "PostMessageText", __LINE__);
-}
-
 const wchar_t* GMBLCollectHandlerTessora::LostDuringCollectionKey() const
 {
     return fLossReported && fLossBySilence ? L"IDSX_DEVICE_SILENT_DURING_COLLECTION"

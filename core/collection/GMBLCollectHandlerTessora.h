@@ -106,8 +106,6 @@ protected:
     // after the run (as AskSensorsAfterRun answered), or another sensor at a
     // look during it, told in one message.
     void TellSensorsChangedDuringRun(const std::vector<int32_t>& after);
-    // A message box posted for the main thread to show.
-    static void PostMessageText(const cppstring& text);
     // The command to the box with no wait; nothing without a source.
     void SendToBox(const std::string& command);
     // The source reports trouble once a run (the coordinator then removes

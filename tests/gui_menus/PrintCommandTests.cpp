@@ -1164,6 +1164,55 @@ TEST_F(PrintCommands, TwoCopiesConfirmedInThePrintDialogOpenItNextWithTwoCopies)
     ASSERT_TRUE(second.done);
     EXPECT_EQ(2, second.copiesShown);
 }
+
+// The folder a file chooser would start in is gone (the document's own,
+// saved there, or the one File › Open last went to, before File › New):
+// Print to File writes its file into the documents folder.
+TEST_F(PrintCommands, AFolderGoneSinceItWasChosenLeavesPrintToFileInTheDocumentsFolder)
+{
+    for (const bool newDocument : {false, true})
+    {
+        SCOPED_TRACE(newDocument ? "the last chosen folder" : "the document's folder");
+        GtkPrintSettings** holder = GetMainWindow()->GetPrintSettingsHolder();
+        if (*holder != nullptr)
+        {
+            g_object_unref(*holder);
+            *holder = nullptr;
+        }
+        TempFolder place;
+        const std::string gone = place.Path() + "gone/";
+        std::filesystem::create_directory(gone);
+        {
+            ScriptedDialogs dialogs;
+            SetChosenPathHook([gone](const GShownDialog&) { return ConvertUTF8ToWide(gone + "Lab.cmbl"); });
+            ChooseMenuItem(fMenus, "FILE", "FSas");
+            if (newDocument)
+            {
+                ChooseMenuItem(fMenus, "FILE", "FOpN");
+                ChooseMenuItem(fMenus, "FILE", "FNew");
+            }
+            SetChosenPathHook(nullptr);
+        }
+        ASSERT_TRUE(std::filesystem::exists(gone + "Lab.cmbl"));
+        std::filesystem::remove_all(gone);
+        FilledRect(Page(), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+
+        TempFolder documents;
+        ScopedVariable documentsFolder("XDG_DOCUMENTS_DIR", documents.Path().c_str());
+        const std::string name = "kelmora-gone-folder.pdf";
+        ScopedRealDialogRuns real;
+        PrintDialogWork work;
+        work.file = name;
+        const guint source = g_timeout_add(kDialogLookMs, WorkPrintDialog, &work);
+        fMenus.GetAction("Prin")->activate();
+        EXPECT_TRUE(RunToolkitUntil([&work] { return work.done; })) << "the print dialog was not worked";
+        if (!work.done)
+            g_source_remove(source);
+        ASSERT_TRUE(work.done);
+        EXPECT_TRUE(std::filesystem::exists(documents.Path() + name)) << "not in the documents folder";
+        EXPECT_FALSE(std::filesystem::exists(gone)) << "the folder was made again";
+    }
+}
 }   // namespace
 
 namespace

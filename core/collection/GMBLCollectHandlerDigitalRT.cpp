@@ -247,7 +247,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
     const size_t offset = HasTimeElement() ? 1 : 0;
     std::vector<SharedDataElement>& elements = SharedData();
     fCollectedChannels.clear();
-    fEventTimePlaces.store(-1);
+    SetEventTimeTick(0.0, runTimeUnit);
     for (size_t p = 0; p < inputs.size(); ++p)
     {
         GMBLSensor* sensor = inputs[p];
@@ -264,9 +264,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
         if ((name == kDigitalRTPhotogateName || name == kDigitalRTDropCounterName) && !elements.empty())
         {
             collector.SetTimeList(&elements[0]);
-            const double tick = ConvertSecondsToTimeUnits(kEventTickSeconds, runTimeUnit);
-            if (tick > 0.0 && std::isfinite(tick))
-                fEventTimePlaces.store(std::max(0, int32_t(std::ceil(-std::log10(tick) - 1e-9))));
+            SetEventTimeTick(kEventTickSeconds, runTimeUnit);
         }
     }
     if (HasTimeElement() && !elements.empty())
@@ -648,5 +646,3 @@ void GMBLCollectHandlerDigitalRT::FinishAfterStop()
     if (fSource != nullptr)
         fSource->MBLProcessCollectedData();
 }
-
-int32_t GMBLCollectHandlerDigitalRT::GetEventTimePlaces() const { return fEventTimePlaces.load(); }

@@ -28,6 +28,7 @@
 #include "core/interfacebox/GTessoraCommon.h"
 #include "core/math/GMathEngine.h"
 #include "core/math/GTreeNode.h"
+#include "core/objects/GTLXThread.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/menus/GMenuRefresh.h"
 #include "core/resources/GPreferences.h"
@@ -537,6 +538,67 @@ TEST_F(BoxCollection, ABoxSilentInTheMiddleOfARunIsSaidToHaveStoppedAnsweringAnd
     EXPECT_GE(kept.size(), 20u);
     EXPECT_EQ(Values(TimeColumn()).size(), kept.size());
     ForgetBox();
+}
+
+// A box silent for 20 s from 3 s into a run, its node still there: once the
+// run has ended and the plug-in tries found it still silent, it is asked
+// again every few seconds, and connected as at a plug-in within seconds of
+// answering; Collect is offered again.
+TEST_F(BoxCollection, ABoxSilentForTwentySecondsIsConnectedAgainOnceItAnswers)
+{
+    const std::string lines = Lines(false, false);
+    ASSERT_NE(PlugIn(lines), nullptr);
+    Collect(0.05, 30.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 60; })) << "3 s of the run";
+    {
+        ScriptedDialogs dialogs;
+        Rewrite(lines + "fault silent\n");
+        Poll();
+        ASSERT_TRUE(TickUntil([&] { return !Coordinator()->GetCollectingFlag(); })) << "the silent box ends the run";
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+    }
+    ForgetBox();
+    TakeCommands();
+    // The person waits, a second at a time: the main window's poll and the
+    // retry timer's tick.  The ticks count the seconds (the clock also moves
+    // with the asks' own waits); the number of ticks until connected.
+    const auto wait = [&](int ticks, bool stopWhenConnected) {
+        for (int tick = 1; tick <= ticks; ++tick)
+        {
+            Poll();
+            *fNow += int64_t(GMBLBrain::kPlugInRetryMilliseconds) * 1000;
+            if (Coordinator()->GetPlugInRetryTimer().IsRunning())
+                Coordinator()->GetPlugInRetryTimer().SendTimerMessage();
+            DeliverAllPendingMessages();
+            DrainEvents();
+            Coordinator()->StopAllLiveReadouts();
+            if (stopWhenConnected && !Boxes().empty())
+                return tick;
+            // The ask under way ends on the worker before the next tick.
+            EXPECT_TRUE(WaitForWork([&] {
+                for (const auto& watch : Coordinator()->GetPortWatches())
+                    if (watch->thread != nullptr && watch->thread->IsAlive())
+                        return false;
+                return true;
+            }));
+        }
+        return ticks + 1;
+    };
+    wait(20, false);
+    EXPECT_TRUE(Boxes().empty()) << "nothing connected while the box is silent";
+    EXPECT_TRUE(Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode))) << "the silent box is still asked";
+    const std::vector<std::string> asked = TakeCommands();
+    EXPECT_GE(std::count(asked.begin(), asked.end(), std::string(kTessoraStatusCommand)), 4)
+        << "the box was asked for its status again and again while silent";
+
+    Rewrite(lines);
+    const int ticks = wait(15, true);
+    ASSERT_EQ(Boxes().size(), 1u) << "the box answering again is connected";
+    EXPECT_LE(ticks, GMBLBrain::kPortWatchMilliseconds / 1000 + 2) << "within seconds of answering";
+    ExpectConnected(Boxes().front(), "after the silence");
+    EXPECT_FALSE(Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode)));
+    fMenus.OnMenuActivate("EXPR");
+    EXPECT_TRUE(fMenus.GetAction("Coll")->is_sensitive()) << "Collect is offered again";
 }
 }   // namespace box_collection
 

@@ -19,6 +19,7 @@
 #include "core/collection/GMBLCollectHandlerBrevantaSlow.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GStringTable.h"
 #include "core/menus/GCommandDispatch.h"
@@ -631,6 +632,31 @@ TEST_F(HandheldCollection, GateEdgesBetweenTheSamplesShowTheDecimalsTheyNeed)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(ShownTimes(reopened->FindColumnByName(L"Time"), {0.5, 0.505, 2.525}),
               (std::vector<std::string>{"0.500", "0.505", "2.525"}));
+}
+
+// A run stored, and the next run: each time column shows the decimals of
+// its own edges.
+TEST_F(HandheldCollection, AStoredGateRunAndTheNextBothShowTheDecimalsOfTheirEdges)
+{
+    GMBLBrevantaSource* handheld = PlugIn(WithGateEvery0505());
+    ASSERT_NE(handheld, nullptr);
+    Collect(0.1, 2.0);
+    ASSERT_TRUE(TickUntilTheEnd());
+    ChooseMenuItem(fMenus, "EXPR", "SvRn");
+    DrainEvents();
+    ASSERT_TRUE(Values(TimeColumn()).empty()) << "the run was stored";
+    GColumn* stored = nullptr;
+    for (GStdObject* child : fBrain.Get()->GetDataWorld()->GetChildren())
+        if (auto* run = dynamic_cast<GDataSet*>(child); run != nullptr && run != GMBLBrain::GetLatestDataSetPtr())
+            stored = run->FindColumnByName(L"Time");
+    ASSERT_NE(stored, nullptr);
+    Collect(0.1, 2.0);
+    ASSERT_TRUE(TickUntilTheEnd());
+    for (GColumn* time : {stored, TimeColumn()})
+    {
+        EXPECT_EQ(ShownTimes(time, {0.5, 0.505, 1.01}), (std::vector<std::string>{"0.500", "0.505", "1.010"}));
+        EXPECT_EQ(RowsThatLookAlike(time), "");
+    }
 }
 
 // A digital-events run times its rows from the first edge alone: they show

@@ -10,6 +10,8 @@
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
 #include "core/sensors/GMBLSensor.h"
 
 namespace
@@ -96,6 +98,16 @@ void GMBLCollectHandler::SynchronizedStartCleanup() {}
 void GMBLCollectHandler::FinishAfterStop() {}
 
 void GMBLCollectHandler::TakeRowsLeftOnDevice() {}
+
+void GMBLCollectHandler::PostMessageText(const cppstring& text)
+{
+    GMessenger message;
+    message.TargetID = GetAppBrain() != nullptr ? GetAppBrain()->GetID() : 0;
+    message.Message = kMsgShowMessageBox;
+    message.Data = new cppstring(text);
+    message.OwnsData = true;
+    message.PostAsyncMessage("GMBLCollectHandler", "PostMessageText", __LINE__);
+}
 
 void GMBLCollectHandler::ResetSharedData()
 {

@@ -117,8 +117,9 @@ int32_t MERNIOSim_GetChannelMask(const char* name);
 int32_t MERNIOSim_IsMeasuring(const char* name);
 int64_t MERNIOSim_GetDroppedCount(const char* name, int32_t channel);
 /* The samples the channel measured (a motion detector's pings, the dropped
-   ones too) from a start command to the stop command that ended it, at the
-   last such stop; 0 before any, -1 for no such handheld or channel. */
+   ones too; a gate's events) from a start command to the stop command that
+   ended it, at the last such stop; 0 before any, -1 for no such handheld or
+   channel. */
 int64_t MERNIOSim_GetStoppedRunCount(const char* name, int32_t channel);
 
 /* The parameter bytes of the last command of that number sent to the

@@ -81,7 +81,7 @@ bool SimulatedHandheld::Command(uint8_t command, const uint8_t* parameter, uint3
             return false;
         Advance(now);
         for (int c = 1; c <= kChannels && started; ++c)
-            At(c).measuredAtStop = At(c).nextSample;
+            At(c).measuredAtStop = At(c).kind == kGate ? uint64_t(At(c).events) : At(c).nextSample;
         started = false;
         return true;
     case 33:

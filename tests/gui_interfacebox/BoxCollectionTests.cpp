@@ -1789,17 +1789,6 @@ protected:
         SetNextDialogViewScript(nullptr);
         ASSERT_TRUE(ran) << "no Column Options for the time column";
     }
-    // The shown times of the rows of those times.
-    static std::vector<std::string> ShownTimes(GColumn* time, const std::vector<double>& wanted)
-    {
-        std::vector<std::string> shown;
-        const std::vector<double> times = Values(time);
-        for (double t : wanted)
-            for (size_t row = 0; row < times.size(); ++row)
-                if (std::fabs(times[row] - t) < 1e-9)
-                    shown.push_back(ConvertWideToUTF8(time->GetCellDisplayText(uint32_t(row))));
-        return shown;
-    }
 };
 
 // The gate's edges between the samples show all their decimals, up to the
@@ -1815,12 +1804,7 @@ TEST_F(BoxPhotogateTimes, EdgesBetweenTheSamplesShowTheDecimalsTheyNeed)
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(ShownTimes(time, {0.55, 0.6, 0.65, 1.5, 1.505, 1.6}),
               (std::vector<std::string>{"0.550", "0.600", "0.650", "1.500", "1.505", "1.600"}));
-    const std::vector<double> times = Values(time);
-    for (size_t a = 0; a < times.size(); ++a)
-        for (size_t b = a + 1; b < times.size(); ++b)
-            if (std::fabs(times[a] - times[b]) > 1e-9)
-                ASSERT_NE(time->GetCellDisplayText(uint32_t(a)), time->GetCellDisplayText(uint32_t(b)))
-                    << times[a] << " and " << times[b] << " look the same";
+    EXPECT_EQ(RowsThatLookAlike(time), "");
 
     ForgetBox();
     ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "photogate-times.cmbl"));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,6 +186,34 @@ protected:
         DeliverAllPendingMessages();
         DrainEvents();
     }
+    // Experiment › Collect of a 20 s run at 0.1 s on the clock the three
+    // collection threads move in 30 ms steps, each dialog answered OK; the
+    // clock time (ms) it started at.
+    int64_t CollectOnTheHeldClock()
+    {
+        SetUpRun(20.0, 0.1);
+        Coordinator()->StopAllLiveReadouts();
+        fClock->HoldWorkers();
+        fRunDialogs.emplace(std::vector<int>{-5});
+        Choose("EXPR", "Coll");
+        return WorkerPacedClock::NowMs();
+    }
+    // The next 30 ms of that clock for that many threads, then one
+    // coordinator tick; false when the threads did not get there.
+    bool StepTheHeldClock(int64_t& t, size_t workers)
+    {
+        t += 30;
+        if (!fClock->RunWorkersUntil(t, workers))
+            return false;
+        // The removal the trouble report asks for stops the threads: from
+        // then on their sleeps no longer wait for the clock.
+        for (const GMessenger& record : CopyPendingMessages())
+            if (record.Message == kMsgTroubleCommunicating)
+                fClock->Finish();
+        Coordinator()->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+        return true;
+    }
     // Experiment › Data Collection Setup: a time-based run of that length
     // at that period, as a person fills the dialog in and presses OK.
     void SetUpRun(double seconds, double period)
@@ -198,6 +227,9 @@ protected:
         }
         SetDataCollectionDialogEditor(nullptr);
     }
+
+    // What answers the dialogs of the run CollectOnTheHeldClock started.
+    std::optional<ScriptedDialogs> fRunDialogs;
 };
 
 // The probe pulled out 4 s into a 20 s run of all three devices: its thread
@@ -218,29 +250,14 @@ TEST_F(DeviceLoss, AProbePulledOutDuringARunEndsItWithAMessageNamingItAndLeavesI
     const uint32_t probeColumnID = probeSensor->columns.front().columnID;
     const cppstring probeName = probe->GetSourceDescription(false);
     const uint32_t probeID = probe->GetID();
-    SetUpRun(20.0, 0.1);
 
-    // The run on the clock the three collection threads move in 30 ms
-    // steps, one coordinator tick each.
-    Coordinator()->StopAllLiveReadouts();
-    fClock->HoldWorkers();
-    ScriptedDialogs dialogs({-5});
-    Choose("EXPR", "Coll");
+    int64_t t = CollectOnTheHeldClock();
     ASSERT_TRUE(Coordinator()->GetCollectingFlag());
-    int64_t t = WorkerPacedClock::NowMs();
     double unpluggedAt = -1.0;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (Coordinator()->GetCollectingFlag() && std::chrono::steady_clock::now() < limit)
     {
-        t += 30;
-        ASSERT_TRUE(fClock->RunWorkersUntil(t, 3));
-        // The removal the trouble report asks for stops the threads: from
-        // then on their sleeps no longer wait for the clock.
-        for (const GMessenger& record : CopyPendingMessages())
-            if (record.Message == kMsgTroubleCommunicating)
-                fClock->Finish();
-        Coordinator()->Message(kMsgCollectionUITick, nullptr);
-        DeliverAllPendingMessages();
+        ASSERT_TRUE(StepTheHeldClock(t, 3));
         const std::vector<double> times = Values(TimeColumn());
         if (unpluggedAt < 0.0 && !times.empty() && times.back() >= 4.0)
         {
@@ -259,7 +276,7 @@ TEST_F(DeviceLoss, AProbePulledOutDuringARunEndsItWithAMessageNamingItAndLeavesI
     const cppstring expected = ReplaceAll(GetStringByKey(L"IDSX_DEVICE_LOST_DURING_COLLECTION"),
                                           GetStringByKey(L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB"), probeName);
     size_t told = 0;
-    for (const GShownDialog& shown : dialogs.Shown())
+    for (const GShownDialog& shown : fRunDialogs->Shown())
         if (shown.kind == L"MessageBox")
         {
             ++told;
@@ -326,35 +343,24 @@ TEST_P(DevicePulledAt, EveryReadingBeforeThePullIsKeptThroughSaveAndOpen)
     ASSERT_NE(sensor, nullptr);
     ASSERT_FALSE(sensor->columns.empty());
     const uint32_t columnID = sensor->columns.front().columnID;
-    SetUpRun(20.0, 0.1);
 
-    Coordinator()->StopAllLiveReadouts();
-    fClock->HoldWorkers();
-    ScriptedDialogs dialogs({-5});
-    Choose("EXPR", "Coll");
+    int64_t t = CollectOnTheHeldClock();
     ASSERT_TRUE(Coordinator()->GetCollectingFlag());
-    int64_t t = WorkerPacedClock::NowMs();
     const int64_t pullMs = t + int64_t(pull.pulledAt * 1000.0);
     // The pull at its time of the clock, between two passes of the threads.
     fClock->At(pullMs, [&pull] { DravioSim_UnplugDevice(kWendleWindowVendor, pull.product, pull.path); });
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (Coordinator()->GetCollectingFlag() && std::chrono::steady_clock::now() < limit)
     {
-        t += 30;
         // The detector's thread ends on its failed status query: two
         // threads go on after the pull.
-        const size_t workers = pull.product == kDetector && t > pullMs ? 2 : 3;
-        ASSERT_TRUE(fClock->RunWorkersUntil(t, workers));
-        for (const GMessenger& record : CopyPendingMessages())
-            if (record.Message == kMsgTroubleCommunicating)
-                fClock->Finish();
-        Coordinator()->Message(kMsgCollectionUITick, nullptr);
-        DeliverAllPendingMessages();
+        const size_t workers = pull.product == kDetector && t + 30 > pullMs ? 2 : 3;
+        ASSERT_TRUE(StepTheHeldClock(t, workers));
     }
     DrainEvents();
     ASSERT_FALSE(Coordinator()->GetCollectingFlag()) << "the loss stopped the run";
     ASSERT_EQ(SourceOfType(type), nullptr);
-    ASSERT_FALSE(dialogs.Shown().empty()) << "the loss was told";
+    ASSERT_FALSE(fRunDialogs->Shown().empty()) << "the loss was told";
 
     const auto check = [&](const char* where) {
         const std::vector<double> times = Values(TimeColumn());

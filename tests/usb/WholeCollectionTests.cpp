@@ -4,12 +4,14 @@
 // again, and the interface pulled out during a second run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "core/app/GDocument.h"
@@ -32,16 +34,20 @@ namespace whole_collection
 const uint32_t kVendor = PluggedInterfaceTest::kPluggedVendor;
 const uint32_t kInterface = PluggedInterfaceTest::kPluggedInterface;
 const char kPath[] = "/dev/usb/whole-interface";
-// The signal: a thermistor's voltage falling slowly, so the temperature rises.
-const double kStartVolts = 2.1;
-const double kVoltsPerSecond = -0.004;
+// The signal: a thermistor's voltage on a sine inside the sensor's 0 V to
+// 5 V, so that it is a temperature at any clock time (live readouts on the
+// free clock move it thousands of times faster than real time, and the
+// first look at a reading may come hours of that clock after the plug).
+const double kVolts = 2.1;
+const double kSwingVolts = 0.3;
+const double kPeriodSeconds = 20.0;
 const int64_t kPlugMs = PluggedInterfaceTest::kPluggedAtMs;
 
 class WholeCollection : public PluggedInterfaceTest
 {
 protected:
     WholeCollection()
-        : PluggedInterfaceTest(kPath, DRAVIO_SIM_SIGNAL_RAMP, {kStartVolts, kVoltsPerSecond}, "kelmora-whole-")
+        : PluggedInterfaceTest(kPath, DRAVIO_SIM_SIGNAL_SINE, {kVolts, kSwingVolts, kPeriodSeconds}, "kelmora-whole-")
     {
     }
 
@@ -106,27 +112,66 @@ protected:
         }
         return !fCoordinator->GetCollectingFlag();
     }
-    // The ramp from the clock time now on, at its start voltage now (the
-    // clock held: live readouts on a free clock may have moved it far past
-    // the sensor's range).
-    void RampFromNow()
+    // Live-data ticks of the coordinator, as the program's timer sends them,
+    // until the column holds a reading; false when none came within
+    // WaitForWork's bound.
+    bool WaitForLiveReading(GColumn* column)
     {
-        const int64_t now = WorkerPacedClock::NowMs();
-        fRampVolts = kStartVolts - kVoltsPerSecond * double(now - kPlugMs) / 1000.0;
-        const double ramp[] = {fRampVolts, kVoltsPerSecond};
-        ASSERT_EQ(DravioSim_SetSignal(kVendor, kInterface, kPath, DRAVIO_SIM_SIGNAL_RAMP, ramp, 2), 0);
+        return WaitForWork([&] {
+            fCoordinator->Message(kMsgLiveDataTick, nullptr);
+            return std::isfinite(column->GetCachedValue());
+        });
     }
-    // The sensor's reading of the ramp at that clock time, as the interface
-    // measures it on its 0 V to 5 V input.
+    // The sensor's reading of the signal at that clock time, as the
+    // interface measures it on its 0 V to 5 V input.
     double ReadingAt(int64_t ms) const
     {
-        const double volts = fRampVolts + kVoltsPerSecond * double(ms - kPlugMs) / 1000.0;
-        const double raw = std::trunc((volts - 2.5) * 65536.0 / 5.0);
+        const double seconds = double(ms - kPlugMs) / 1000.0;
+        const double volts = kVolts + kSwingVolts * std::sin(2.0 * M_PI * seconds / kPeriodSeconds);
+        const double raw = std::round((volts - 2.5) * 65536.0 / 5.0);
         return Sensor()->CalibrateValue(2.5 + raw * 5.0 / 65536.0);
     }
-
-    // The ramp's voltage at the time it was plugged in.
-    double fRampVolts = kStartVolts;
+    // The lowest and highest readings of the signal from one clock time to
+    // another (ms).
+    std::pair<double, double> ReadingRange(int64_t from, int64_t to) const
+    {
+        std::pair<double, double> range(HUGE_VAL, -HUGE_VAL);
+        const int64_t end = std::min(to, from + int64_t(kPeriodSeconds * 1000.0));
+        for (int64_t ms = from; ms <= end; ++ms)
+        {
+            const double reading = ReadingAt(ms);
+            range.first = std::min(range.first, reading);
+            range.second = std::max(range.second, reading);
+        }
+        return range;
+    }
+    // The value is a reading of the signal from that clock time to now.
+    void ExpectAReadingSince(double value, int64_t fromMs) const
+    {
+        const std::pair<double, double> range = ReadingRange(fromMs, WorkerPacedClock::NowMs());
+        EXPECT_GE(value, range.first - 0.05);
+        EXPECT_LE(value, range.second + 0.05);
+    }
+    // The earliest clock time (ms) from which the signal every 50 ms fits
+    // the rows best, searched from one time to another; -1 when at none
+    // every row is below the tolerance.
+    int64_t FirstRowTime(const std::vector<double>& readings, int64_t from, int64_t to, double tolerance) const
+    {
+        int64_t first = -1;
+        double best = tolerance;
+        for (int64_t ms = from; ms <= to && !readings.empty(); ++ms)
+        {
+            double worst = std::fabs(ReadingAt(ms) - readings[0]);
+            for (size_t i = 1; i < readings.size() && worst < best; ++i)
+                worst = std::max(worst, std::fabs(ReadingAt(ms + int64_t(i) * 50) - readings[i]));
+            if (worst < best)
+            {
+                best = worst;
+                first = ms;
+            }
+        }
+        return first;
+    }
 };
 
 TEST_F(WholeCollection, ATemperatureRunFillsTheColumnsFollowingTheSignalAndSurvivesSaveAndOpen)
@@ -141,13 +186,9 @@ TEST_F(WholeCollection, ATemperatureRunFillsTheColumnsFollowingTheSignalAndSurvi
 
     // The live reading arrives in the column.
     ASSERT_TRUE(fCoordinator->AreLiveReadoutsRunning());
-    ASSERT_TRUE(WaitForWork([&] {
-        fCoordinator->Message(kMsgLiveDataTick, nullptr);
-        return std::isfinite(column->GetCachedValue());
-    }));
-    // A reading of the ramp since it was plugged in.
-    EXPECT_GE(column->GetCachedValue(), ReadingAt(kPlugMs) - 0.05);
-    EXPECT_LE(column->GetCachedValue(), ReadingAt(WorkerPacedClock::NowMs()) + 0.05);
+    ASSERT_TRUE(WaitForLiveReading(column));
+    // A reading of the signal since it was plugged in.
+    ExpectAReadingSince(column->GetCachedValue(), kPlugMs);
 
     // A 10 s run at 0.05 s.
     TimeBased(0.05, 10.0);
@@ -159,21 +200,16 @@ TEST_F(WholeCollection, ATemperatureRunFillsTheColumnsFollowingTheSignalAndSurvi
     ASSERT_EQ(readings.size(), times.size());
     for (size_t i = 0; i < times.size(); ++i)
         EXPECT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
-    // The rows are consecutive measurements of the ramp, one every 50 ms
+    // The rows are consecutive measurements of the signal, one every 50 ms
     // from the first one the run kept (the collection thread may have run
     // ahead of the start a while: on a loaded machine the sleeps of other
-    // threads move the clock too, by many seconds).
-    int64_t first = start;
-    double best = HUGE_VAL;
-    for (int64_t ms = start; ms <= start + 120000; ++ms)
-        if (std::fabs(ReadingAt(ms) - readings[0]) < best)
-        {
-            best = std::fabs(ReadingAt(ms) - readings[0]);
-            first = ms;
-        }
+    // threads move the clock too, by many seconds).  The run spans half the
+    // sine's period: a stale reading, or a row lost or repeated on its
+    // flanks, fits no first time.
+    const int64_t first = FirstRowTime(readings, start, start + 120000, 0.005);
+    ASSERT_GE(first, start) << "the rows are not the signal every 50 ms";
     for (size_t i = 0; i < readings.size(); ++i)
-        EXPECT_NEAR(readings[i], ReadingAt(first + int64_t(i) * 50), 0.02) << i;
-    EXPECT_GT(readings.back(), readings.front()) << "the temperature rises";
+        EXPECT_NEAR(readings[i], ReadingAt(first + int64_t(i) * 50), 0.005) << i;
 
     // File › Save, then File › Open of the saved file: the same rows.
     std::filesystem::create_directories(fFolder);
@@ -195,6 +231,36 @@ TEST_F(WholeCollection, ATemperatureRunFillsTheColumnsFollowingTheSignalAndSurvi
     }
 }
 
+// The interface plugged in that many ms of the clock before File › New:
+// the program's first look at its live reading comes late, as when the
+// live readout's worker moved the clock far before the main thread ticked.
+class WholeCollectionLateFirstLook : public WholeCollection, public ::testing::WithParamInterface<uint32_t>
+{
+};
+
+TEST_P(WholeCollectionLateFirstLook, TheLiveReadingAndARunAreTheSignal)
+{
+    DravioSim_AdvanceClock(GetParam());
+    ASSERT_NE(StartUp(), nullptr);
+    GColumn* column = SensorColumn();
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(WaitForLiveReading(column)) << "no reading reached the sensor's column";
+    ExpectAReadingSince(column->GetCachedValue(), kPlugMs);
+
+    TimeBased(0.05, 2.0);
+    const int64_t start = Collect();
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> readings = Values(SensorColumn());
+    ASSERT_EQ(readings.size(), 41u);
+    EXPECT_GE(FirstRowTime(readings, start, start + 120000, 0.005), start) << "the rows are not the signal every 50 ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugged, WholeCollectionLateFirstLook, ::testing::Values(600000u, 86400000u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return info.param == 600000u ? std::string("TenMinutesBefore")
+                                                          : std::string("ADayBefore");
+                         });
+
 TEST_F(WholeCollection, AnInterfacePulledOutDuringASecondRunIsRemovedAndItsRowsStay)
 {
     ASSERT_NE(StartUp(), nullptr);
@@ -209,10 +275,6 @@ TEST_F(WholeCollection, AnInterfacePulledOutDuringASecondRunIsRemovedAndItsRowsS
     TimeBased(0.05, 10.0);
     fCoordinator->StopAllLiveReadouts();
     fClock->HoldWorkers();
-    // The first run and the live readouts may have moved the free clock so
-    // far that the ramp left the sensor's range: its rows would be no data,
-    // and the removal would take their columns with the sensor.
-    RampFromNow();
     Collect();
     ASSERT_TRUE(Values(TimeColumn()).empty()) << "the first run's rows made way";
     int64_t t = WorkerPacedClock::NowMs();
@@ -281,11 +343,10 @@ TEST_F(WholeCollection, AKeptEventHoldsTheLiveTemperatureAndAnEmptyEntry)
     ASSERT_NE(Source(), nullptr) << "the interface is found again for the opened document";
 
     // The run on the clock the collection thread moves in 30 ms steps, held
-    // before the start, with the ramp in the sensor's range from then on.
+    // before the start.
     DeliverAllPendingMessages();
     fCoordinator->StopAllLiveReadouts();
     fClock->HoldWorkers();
-    RampFromNow();
     const int64_t collected = Collect();
     // The live reading reaches the column while the events collection runs.
     GColumn* column = nullptr;
@@ -315,8 +376,7 @@ TEST_F(WholeCollection, AKeptEventHoldsTheLiveTemperatureAndAnEmptyEntry)
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NEAR(kept[0], reading, 0.05);
     // A reading of the signal while the collection ran.
-    EXPECT_GE(kept[0], ReadingAt(collected) - 0.05);
-    EXPECT_LE(kept[0], ReadingAt(WorkerPacedClock::NowMs()) + 0.05);
+    ExpectAReadingSince(kept[0], collected);
     GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
     ASSERT_NE(latest, nullptr);
     GColumn* entry = latest->FindColumnByName(L"Volume");

@@ -357,10 +357,21 @@ bool BenchSidesByTurns::Warm(const std::function<bool()>& program, const std::fu
 bool BenchSidesByTurns::Turn(benchmark::State& state, const std::function<bool()>& program,
                              const std::function<bool()>& reference)
 {
+    return Turn(state, nullptr, program, nullptr, reference);
+}
+
+bool BenchSidesByTurns::Turn(benchmark::State& state, const std::function<void()>& beforeProgram,
+                             const std::function<bool()>& program, const std::function<void()>& beforeReference,
+                             const std::function<bool()>& reference)
+{
+    if (beforeProgram)
+        beforeProgram();
     double start = BenchThreadCpuSeconds();
     if (!program())
         return false;
     const double programSeconds = BenchThreadCpuSeconds() - start;
+    if (beforeReference)
+        beforeReference();
     start = BenchThreadCpuSeconds();
     if (!reference())
         return false;

@@ -141,6 +141,11 @@ public:
     // One timed turn, the program's time as the state iteration's (manual
     // time); false when a side failed.
     bool Turn(benchmark::State& state, const std::function<bool()>& program, const std::function<bool()>& reference);
+    // The same, each side after an untimed step of its own (what the last
+    // turn made taken away, a batch appended, a picture cleared).
+    bool Turn(benchmark::State& state, const std::function<void()>& beforeProgram,
+              const std::function<bool()>& program, const std::function<void()>& beforeReference,
+              const std::function<bool()>& reference);
     double MedianRatio() const;
     double ProgramMedian() const { return BenchMedian(fProgram); }
     double ReferenceMedian() const { return BenchMedian(fReference); }

@@ -570,7 +570,8 @@ bool TimeBenchTicksByTurns(benchmark::State& state, int64_t n, const BenchTickRu
         if (keep)
         {
             current->ticks.push_back(cpu);
-            current->yardsticks.push_back(yardstick.Time(columns, before, count));
+            current->yardsticks.push_back(run.yardstick ? run.yardstick(before, count)
+                                                        : yardstick.Time(columns, before, count));
             current->added += int64_t(count - before);
         }
         if (!run.keepRows)

@@ -226,12 +226,17 @@ struct BenchTickRun
     int warmAfterTurn = 10;
     // The ticks of a turn, at each size.
     int turnTicks = 200;
+    // The yardstick timed just after each tick: the processor seconds of a
+    // plain tick of rows [first, end) of the columns; when empty, those rows
+    // appended to plain columns with GColumn::AppendValue and announced.
+    std::function<double(uint32_t first, uint32_t end)> yardstick;
 };
 
 // What a tick benchmark measured at N rows and, when N is above the base,
 // at kBenchTickBaseRows rows by turns with it; seconds of the main thread's
-// processor time.  The yardstick is each tick's rows appended to plain
-// columns with GColumn::AppendValue and announced, timed just after it.
+// processor time.  The yardstick (the run's own, or each tick's rows
+// appended to plain columns with GColumn::AppendValue and announced) is
+// timed just after each tick.
 struct BenchTickFigures
 {
     int64_t rows = 0;

@@ -3,12 +3,12 @@
 // reading of the default 20 ms period, so the handheld holds 10,000 events
 // (1 blocked, 0 unblocked) with their stamps once the clock has moved 200 s.
 // The run is prepared, started (command 24) and the events made untimed.
-// Timed: the digital-events handler's pass (DoRetrieveData: the count, the
-// read of values and stamps, the rows, the point processing) and the
-// coordinator's tick into the latest run's time and gate columns.  Beside it
-// the same events read untimed are turned into times from the first event
-// and appended with GColumn::AppendValue; the ratio run / append is the
-// counter "ratio" (goal <= 3), both sides checked row by row.
+// Timed: the digital-events handler's pass (DoRetrieveData: the reads of
+// values and stamps without the count, the rows, the point processing) and
+// the coordinator's tick into the latest run's time and gate columns.
+// Beside it the same events read untimed are turned into times from the
+// first event and appended with GColumn::AppendValue; the ratio run / append
+// is the counter "ratio" (goal <= 3), both sides checked row by row.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"

@@ -1,5 +1,8 @@
 #include "core/collection/GMBLCollectHandler.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
@@ -7,6 +10,8 @@
 #include "core/foundation/GAssert.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GTrace.h"
+#include "core/objects/GMessages.h"
+#include "core/objects/GMessenger.h"
 #include "core/sensors/GMBLSensor.h"
 
 namespace
@@ -93,6 +98,16 @@ void GMBLCollectHandler::SynchronizedStartCleanup() {}
 void GMBLCollectHandler::FinishAfterStop() {}
 
 void GMBLCollectHandler::TakeRowsLeftOnDevice() {}
+
+void GMBLCollectHandler::PostMessageText(const cppstring& text)
+{
+    GMessenger message;
+    message.TargetID = GetAppBrain() != nullptr ? GetAppBrain()->GetID() : 0;
+    message.Message = kMsgShowMessageBox;
+    message.Data = new cppstring(text);
+    message.OwnsData = true;
+    message.PostAsyncMessage("GMBLCollectHandler", "PostMessageText", __LINE__);
+}
 
 void GMBLCollectHandler::ResetSharedData()
 {
@@ -269,4 +284,9 @@ StLockSharedData::~StLockSharedData()
         fHandler->UnlockSharedData();
 }
 
-int32_t GMBLCollectHandler::GetEventTimePlaces() const { return -1; }
+void GMBLCollectHandler::SetEventTimeTick(double seconds, int32_t timeUnit)
+{
+    const double tick = seconds > 0.0 ? ConvertSecondsToTimeUnits(seconds, timeUnit) : 0.0;
+    fEventTimePlaces.store(tick > 0.0 && std::isfinite(tick) ? std::max(0, int32_t(std::ceil(-std::log10(tick) - 1e-9)))
+                                                             : -1);
+}

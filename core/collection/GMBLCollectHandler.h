@@ -101,7 +101,7 @@ public:
     // The decimals of the run's time unit that times of events between the
     // samples carry (the resolution of their clock); -1 for a run whose rows
     // are at its sample times only.
-    virtual int32_t GetEventTimePlaces() const;
+    int32_t GetEventTimePlaces() const { return fEventTimePlaces.load(); }
     // The three lists: the source's sensors of the two kinds of the
     // coordinator's lists, and every input.
     void FillSensorLists(int analogKind, int digitalKind);
@@ -234,7 +234,9 @@ public:
     // once.  Always 0.
     int32_t ProcessRowsOfRunSensors(const std::vector<double>& rows, size_t rowLength, size_t firstSensor,
                                     bool hasTime, bool timeIsDelta);
-    // Main thread, the worker ended: the rows still waiting for a look go in.
+    // Main thread, the worker ended: the rows still waiting for a look go in,
+    // as the last look and the answer after the run (fSensorsAfterRun, when
+    // the handler got one) both find the sensors.
     void ProcessRowsWaitingForLook();
     // The worker's side of the device hand-over (the thread's begin and end
     // checks): the begin check's wait, and the release at the end.
@@ -281,6 +283,20 @@ public:
     const std::vector<GMBLSensor*>& GetCollectSensors() const { return fCollectSensors; }
 
 protected:
+    // Worker: the source asked which sensors the channels hold (its own
+    // AskChannelIDsDuringRun by default); TakeChannelIDsDuringRun answers.
+    virtual bool AskRunSensors(const std::vector<int32_t>& channels, bool* atOnce);
+    // A channel found holding another sensor stops the run (the coordinator
+    // told); else the run goes on with its cells empty.
+    virtual bool StopsRunAtSensorChange() const { return true; }
+    // Worker, as the source's answer comes in the stream of rows: it covers
+    // the rows waiting and that many values of the rows not yet handed to
+    // ProcessRowsOfRunSensors (those the device sent before it).
+    void CoverRowsBeforeAnswer(size_t values) { fLookCovered = fLookRows.size() + values; }
+    // A message box posted for the main thread to show once the current
+    // step (a stop, a pass) is over.
+    static void PostMessageText(const cppstring& text);
+
     GMBLSource* fSource;
     std::atomic<bool> fCollectThreadRunning{false};
     std::atomic<bool> fLiveThreadRunning{false};
@@ -290,6 +306,11 @@ protected:
     GTLXMutex fSharedDataMutex = nullptr;
     std::vector<SharedDataElement> fSharedData;
     int32_t fTimeUnit = 1;
+    // The run's events are timed by a clock of this tick (s) in the time
+    // unit; a tick of 0 or less: no event times.
+    void SetEventTimeTick(double seconds, int32_t timeUnit);
+    // Set as a run is prepared, read by the main thread as rows come.
+    std::atomic<int32_t> fEventTimePlaces{-1};
     bool fHasTimeElement = true;
     std::string fStartCommand;
     GTLXMutex fDeferredCommandsMutex = nullptr;
@@ -328,6 +349,9 @@ protected:
     GWorkerDeviceLock fDeviceLock;
     GRunSensorWatch fRunSensorWatch;
     bool fRunSensorChangeReported = false;
+    // The auto-ID each collected sensor's channel answered after the run's
+    // worker ended (kUnanswered: none; empty: not asked).
+    std::vector<int32_t> fSensorsAfterRun;
 
 private:
     // The look's answer (kUnanswered for each channel when none came) into

@@ -6,6 +6,7 @@
 #include "core/collection/GMBLBrain.h"
 #include "core/data/GColumn.h"
 #include "core/foundation/GAssert.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GTrace.h"
 #include "core/handheld/GMBLBrevantaSource.h"
 #include "core/sensors/GMBLSensor.h"
@@ -28,11 +29,6 @@ int32_t GMBLCollectHandlerBrevanta::CollectIndexOf(const GMBLSensor* sensor) con
     return found == fCollectSensors.end() ? -1 : int32_t(found - fCollectSensors.begin());
 }
 
-int32_t GMBLCollectHandlerBrevanta::ReadableCount(int32_t available)
-{
-    return std::clamp(available, int32_t(0), kMaxReadCount);
-}
-
 cppstring GMBLCollectHandlerBrevanta::CheckConfigForCollect(const GCollectionRecord& record)
 {
     return CheckDigitalConfigForCollect(record);
@@ -53,8 +49,11 @@ int32_t GMBLCollectHandlerBrevanta::PrepareForStart()
     GMBLCollectHandler::PrepareForStart();
     fAnalogTime = 0.0;
     fDropCount.clear();
+    SetEventTimeTick(0.0, fTimeUnit);
     for (const GMBLSensor* sensor : fDigitalSensors)
     {
+        // Events are stamped by the logger's clock.
+        SetEventTimeTick(Handheld()->GetMeasurementTick(sensor->channelIndex), fTimeUnit);
         if (!IsDropCounter(sensor))
             continue;
         const std::vector<uint32_t> ids = sensor->GetColumnIDs();
@@ -87,7 +86,7 @@ double GMBLCollectHandlerBrevanta::NextDropValue(GMBLSensor* sensor, std::map<in
     return sensor->CalibrateValue(double(++(*counts)[sensor->channelIndex]));
 }
 
-int32_t GMBLCollectHandlerBrevanta::DoRetrieveDigitalData()
+int32_t GMBLCollectHandlerBrevanta::DoRetrieveDigitalData(bool untilEmpty, bool* full)
 {
     GMBLBrevantaSource* source = Handheld();
     if (!OSAssert(source != nullptr, "GMBLCollectHandlerBrevanta", "DoRetrieveDigitalData", __LINE__))
@@ -101,28 +100,29 @@ int32_t GMBLCollectHandlerBrevanta::DoRetrieveDigitalData()
     for (GMBLSensor* sensor : fDigitalSensors)
     {
         const int32_t channel = sensor->channelIndex;
-        const int32_t n = ReadableCount(source->GetNumMeasurementsAvailable(channel));
-        if (n <= 0)
-            continue;
-        const double tick = source->GetMeasurementTick(channel);
-        values.assign(size_t(n), 0);
-        stamps.assign(size_t(n), 0);
-        uint32_t read = 0;
-        if (source->ReadMeasurements(channel, values.data(), stamps.data(), uint32_t(n), &read) != 0 ||
-            read != uint32_t(n))
+        values.clear();
+        stamps.clear();
+        bool most = false;
+        if (source->ReadWaitingMeasurements(channel, &values, &stamps, size_t(kMaxReadCount), untilEmpty, &most) != 0)
         {
             Trace(L"Can't get measurements: " + source->GetSourceDescription(false), "GMBLCollectHandlerBrevanta",
                   "DoRetrieveDigitalData", __LINE__);
             return -1;
         }
+        if (most && full != nullptr)
+            *full = true;
+        const size_t n = values.size();
+        if (n == 0)
+            continue;
+        const double tick = source->GetMeasurementTick(channel);
         const int32_t own = CollectIndexOf(sensor);
         const bool drops = IsDropCounter(sensor);
-        for (int32_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i)
         {
-            if (stamps[size_t(i)] <= 0 || (drops && values[size_t(i)] != 1))
+            if (stamps[i] <= 0 || (drops && values[i] != 1))
                 continue;
-            const double value = drops ? NextDropValue(sensor, &dropCounts) : double(values[size_t(i)]);
-            columns[0].push_back(double(stamps[size_t(i)]) * tick);
+            const double value = drops ? NextDropValue(sensor, &dropCounts) : double(values[i]);
+            columns[0].push_back(double(stamps[i]) * tick);
             for (size_t j = 0; j < fCollectSensors.size(); ++j)
                 columns[j + 1].push_back(int32_t(j) == own ? value : kNoEventValue);
         }
@@ -131,6 +131,33 @@ int32_t GMBLCollectHandlerBrevanta::DoRetrieveDigitalData()
     if (!columns[0].empty())
         ProcessChannelVectors(columns, true, false);
     return 0;
+}
+
+bool GMBLCollectHandlerBrevanta::ReadPassAtStop(bool* full) { return DoRetrieveDigitalData(true, full) == 0; }
+
+void GMBLCollectHandlerBrevanta::TakeRowsLeftOnLogger()
+{
+    GMBLBrevantaSource* source = Handheld();
+    if (source == nullptr || !IsStartRequested() || source->IsTroubleReported())
+        return;
+    // Halted, the logger measures no more and keeps what it measured; one
+    // that could not be halted is read all the same, but its last readings
+    // may be missing.
+    const bool halted = source->HaltMeasurements();
+    bool read = true;
+    bool full = true;
+    for (int32_t pass = 0; read && full && pass < kMostDrainPasses; ++pass)
+    {
+        full = false;
+        read = ReadPassAtStop(&full);
+    }
+    if (halted && read && !full)
+        return;
+    const cppstring text = GetStringByKeyReplacing(L"IDSX_BREVANTA_RUN_END_NOT_READ",
+                                                   L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB",
+                                                   source->GetSourceDescription(false));
+    Trace(text, "GMBLCollectHandlerBrevanta", "TakeRowsLeftOnLogger", __LINE__);
+    PostMessageText(text);
 }
 
 bool GMBLCollectHandlerBrevanta::AddTimeIfNeededToAnalogMatrix(std::vector<std::vector<double>>* columns)

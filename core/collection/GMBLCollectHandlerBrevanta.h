@@ -33,10 +33,13 @@ public:
     // as events (1 a drop, 0 between): it is an event sensor.
     void UpdateSensorLists() override;
 
-    // Collection thread: the event sensors' events as rows of their own, a
-    // drop counter's with its running count.  0, or -1 after a failed read
-    // (nothing of the call stored).
-    int32_t DoRetrieveDigitalData();
+    // Collection thread (and the stop): the event sensors' events as rows
+    // of their own, a drop counter's with its running count, read without
+    // asking their counts: each channel's until a read comes back short
+    // (untilEmpty: empty) or one call's most (kMaxReadCount) is read, when
+    // *full is set.  0, or -1 after a failed read (nothing of the call
+    // stored).
+    int32_t DoRetrieveDigitalData(bool untilEmpty = false, bool* full = nullptr);
     // With event sensors: the stream's columns (one per analog-read sensor,
     // in that list's order) become a time column from the running stream
     // time, then one column per collected sensor, all NaN for an event
@@ -51,6 +54,9 @@ public:
 
     // The most values one call reads from a channel.
     static constexpr int32_t kMaxReadCount = 65536;
+    // Passes over the channels at the stop, each reading up to one call's
+    // most a channel; what still waits after them counts as unread.
+    static constexpr int32_t kMostDrainPasses = 64;
     // A motion detector's limits in a collection: below this period it
     // measures at the longer one.
     static constexpr double kCollectionMDThreshold = 0.02;
@@ -64,8 +70,16 @@ protected:
     GMBLBrevantaSource* Handheld() const;
     // The position of the sensor in the collected sensors, or -1.
     int32_t CollectIndexOf(const GMBLSensor* sensor) const;
-    // What a channel holds, held to one call's read; 0 for a negative count.
-    static int32_t ReadableCount(int32_t available);
+    // At a run's stop (TakeRowsLeftOnDevice): the logger halted, then
+    // passes of ReadPassAtStop until nothing is left (at most
+    // kMostDrainPasses); a logger that could not be halted or read, or that
+    // still holds readings, is told of (traced, and a message once the stop
+    // is over).
+    void TakeRowsLeftOnLogger();
+    // One pass over the channels reading each until it is empty, its rows
+    // stored; false after a failed read, *full when a channel stopped at
+    // one call's most.  The events alone by default.
+    virtual bool ReadPassAtStop(bool* full);
     // The logger stopped, its period and count set with the collection's
     // motion-detector limits, and the channels of every input sensor
     // enabled: 0, -1, or the library's error of the period.

@@ -45,41 +45,45 @@ void GMBLCollectHandlerBrevantaDigitalEvents::SynchronizedStartCleanup()
     AwaitStartReplyAndStartThread(kDigitalEventsFile);
 }
 
-int32_t GMBLCollectHandlerBrevantaDigitalEvents::ReadCount(GMBLBrevantaSource* handheld, int32_t channel) const
-{
-    const int32_t available = handheld->GetNumMeasurementsAvailable(channel);
-    if (!handheld->IsMotionDetectorChannel(channel))
-        return ReadableCount(available);
-    // A motion detector's readings in whole echoes, as many as one read's
-    // worth of ping and echo pairs holds.
-    const int32_t multiplier = int32_t(std::max<uint32_t>(1, handheld->GetMotionDetectorMultiplier()));
-    const int32_t echoes = std::min(std::max(available, 0) / multiplier, kMaxReadCount / 2);
-    return echoes * multiplier;
-}
+int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData() { return ReadPass(false, nullptr); }
 
-int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData()
+void GMBLCollectHandlerBrevantaDigitalEvents::TakeRowsLeftOnDevice() { TakeRowsLeftOnLogger(); }
+
+bool GMBLCollectHandlerBrevantaDigitalEvents::ReadPassAtStop(bool* full) { return ReadPass(true, full) == 0; }
+
+int32_t GMBLCollectHandlerBrevantaDigitalEvents::ReadPass(bool untilEmpty, bool* full)
 {
     GMBLBrevantaSource* handheld = Handheld();
     if (handheld == nullptr)
         return -1;
     const cppstring readFailure = L"Can't get measurements: ";
-
     std::vector<int32_t>& values = fReadValues;
-    for (GMBLSensor* sensor : fAnalogSensors)
-    {
-        const int32_t channel = sensor->channelIndex;
-        const int32_t n = ReadCount(handheld, channel);
-        if (n <= 0)
-            continue;
-        values.assign(size_t(n), 0);
-        uint32_t read = 0;
-        if (handheld->ReadMeasurements(channel, values.data(), nullptr, uint32_t(n), &read) != 0 ||
-            read != uint32_t(n))
+    std::vector<int64_t>& stamps = fReadStamps;
+    // What the channel holds, without asking its count: false (traced)
+    // after a failed read.
+    const auto readChannel = [&](int32_t channel, bool stamped) {
+        values.clear();
+        stamps.clear();
+        bool most = false;
+        if (handheld->ReadWaitingMeasurements(channel, &values, stamped ? &stamps : nullptr, size_t(kMaxReadCount),
+                                              untilEmpty, &most) != 0)
         {
             Trace(readFailure + handheld->GetSourceDescription(false), kDigitalEventsFile, "DoRetrieveData",
                   __LINE__);
-            return -1;
+            return false;
         }
+        if (most && full != nullptr)
+            *full = true;
+        return true;
+    };
+
+    for (GMBLSensor* sensor : fAnalogSensors)
+    {
+        const int32_t channel = sensor->channelIndex;
+        if (!readChannel(channel, false))
+            return -1;
+        if (values.empty())
+            continue;
         const double volts = handheld->ConvertToVoltage(values.back(), channel, sensor->GetSensorType(), false);
         fLatestAnalogValues[channel] = sensor->CalibrateValue(volts);
     }
@@ -95,7 +99,6 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData()
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<double>& gateRows = fGateRows;
     std::vector<double>& dropRows = fDropRows;
-    std::vector<int64_t>& stamps = fReadStamps;
     gateRows.clear();
     dropRows.clear();
     std::map<int32_t, int64_t> dropCounts = fDropCount;
@@ -104,28 +107,20 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData()
     for (GMBLSensor* event : fDigitalSensors)
     {
         const int32_t channel = event->channelIndex;
-        const int32_t n = ReadCount(handheld, channel);
-        if (n <= 0)
-            continue;
-        values.assign(size_t(n), 0);
-        stamps.assign(size_t(n), 0);
-        uint32_t read = 0;
-        if (handheld->ReadMeasurements(channel, values.data(), stamps.data(), uint32_t(n), &read) != 0 ||
-            read != uint32_t(n))
-        {
-            Trace(readFailure + handheld->GetSourceDescription(false), kDigitalEventsFile, "DoRetrieveData",
-                  __LINE__);
+        if (!readChannel(channel, true))
             return -1;
-        }
+        const size_t n = values.size();
+        if (n == 0)
+            continue;
         const double tick = handheld->GetMeasurementTick(channel);
         const bool gate = IsPhotogate(event);
         const bool drops = IsDropCounter(event);
         const int32_t own = CollectIndexOf(event);
         std::vector<double>& rows = gate ? gateRows : dropRows;
-        rows.reserve(rows.size() + size_t(n) * (width + (gate ? 1 : 0)));
-        for (int32_t i = 0; i < n; ++i)
+        rows.reserve(rows.size() + n * (width + (gate ? 1 : 0)));
+        for (size_t i = 0; i < n; ++i)
         {
-            if (stamps[size_t(i)] <= 0)
+            if (stamps[i] <= 0)
                 continue;
             if (!gate && !drops)
             {
@@ -133,11 +128,11 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData()
                       "DoRetrieveData", __LINE__);
                 continue;
             }
-            if (drops && values[size_t(i)] != 1)
+            if (drops && values[i] != 1)
                 continue;
             if (gate)
             {
-                const double time = double(stamps[size_t(i)]) * tick;
+                const double time = double(stamps[i]) * tick;
                 if (!originSet)
                 {
                     origin = time - fDeltaT;
@@ -145,7 +140,7 @@ int32_t GMBLCollectHandlerBrevantaDigitalEvents::DoRetrieveData()
                 }
                 rows.push_back(time - origin);
             }
-            const double value = gate ? double(values[size_t(i)]) : NextDropValue(event, &dropCounts);
+            const double value = gate ? double(values[i]) : NextDropValue(event, &dropCounts);
             for (size_t k = 0; k < width; ++k)
                 rows.push_back(int32_t(k) == own ? value : latest[k] != nullptr ? *latest[k] : nan);
         }

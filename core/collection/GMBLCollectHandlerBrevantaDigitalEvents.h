@@ -17,17 +17,26 @@ public:
     ~GMBLCollectHandlerBrevantaDigitalEvents() override;
 
     int32_t PrepareForStart() override;
+    // The analog sensors' latest values and the events, read without
+    // asking their counts.
     int32_t DoRetrieveData() override;
     void SynchronizedStart() override;
     void SynchronizedStartCleanup() override;
+    // The logger halted, and every event it holds read into rows; a run
+    // whose last events could not be read says so.
+    void TakeRowsLeftOnDevice() override;
 
     const std::map<int32_t, double>& GetLatestAnalogValues() const { return fLatestAnalogValues; }
     double GetEventTimeOrigin() const { return fEventTimeOrigin; }
 
+protected:
+    bool ReadPassAtStop(bool* full) override;
+
 private:
-    // The values the channel's next read takes: at most one read's worth, a
-    // motion detector's in whole echoes; 0 for none or a failed count.
-    int32_t ReadCount(GMBLBrevantaSource* handheld, int32_t channel) const;
+    // One pass: each channel read until a read comes back short
+    // (untilEmpty: empty) or one call's most, when *full is set.  0, or -1
+    // after a failed read (nothing of the pass stored).
+    int32_t ReadPass(bool untilEmpty, bool* full);
 
     // The latest calibrated value of each analog-read sensor, by channel.
     std::map<int32_t, double> fLatestAnalogValues;

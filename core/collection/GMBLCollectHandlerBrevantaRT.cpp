@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/foundation/GAssert.h"
-#include "core/foundation/GStringTable.h"
 #include "core/foundation/GTrace.h"
 #include "core/handheld/GMBLBrevantaSource.h"
-#include "core/objects/GMessages.h"
-#include "core/objects/GMessenger.h"
 #include "core/sensors/GMBLSensor.h"
 
 namespace
@@ -49,34 +45,17 @@ void GMBLCollectHandlerBrevantaRT::SynchronizedStartCleanup() { AwaitStartReplyA
 bool GMBLCollectHandlerBrevantaRT::ReadWaiting(GMBLBrevantaSource* source, bool untilEmpty, bool* full)
 {
     fWaiting.resize(fAnalogSensors.size());
-    const uint32_t factor = std::max<uint32_t>(1, source->GetMotionDetectorMultiplier());
     for (size_t s = 0; s < fAnalogSensors.size(); ++s)
     {
-        const int32_t channel = fAnalogSensors[s]->channelIndex;
-        // A motion detector's echo is `factor` readings here: its reads and
-        // its waiting readings come in whole echoes.
-        const size_t unit = source->IsMotionDetectorChannel(channel) ? factor : 1;
-        const size_t most = (size_t(kMaxReadCount) + unit - 1) / unit * unit;
-        const size_t chunk = std::max(unit, size_t(kReadChunk) / unit * unit);
-        std::vector<int32_t>& waiting = fWaiting[s];
-        bool drained = false;
-        while (!drained && waiting.size() + unit <= most)
+        bool most = false;
+        if (source->ReadWaitingMeasurements(fAnalogSensors[s]->channelIndex, &fWaiting[s], nullptr,
+                                            size_t(kMaxReadCount), untilEmpty, &most) != 0)
         {
-            const size_t have = waiting.size();
-            const uint32_t ask = uint32_t(std::min(chunk, (most - have) / unit * unit));
-            waiting.resize(have + ask);
-            uint32_t read = 0;
-            const int32_t result = source->ReadMeasurements(channel, waiting.data() + have, nullptr, ask, &read, true);
-            waiting.resize(have + (result == 0 ? std::min(read, ask) : 0));
-            if (result != 0)
-            {
-                Trace(L"Can't get measurements: " + source->GetSourceDescription(false), kBrevantaRTFile,
-                      "ReadWaiting", __LINE__);
-                return false;
-            }
-            drained = untilEmpty ? read == 0 : read < ask;
+            Trace(L"Can't get measurements: " + source->GetSourceDescription(false), kBrevantaRTFile, "ReadWaiting",
+                  __LINE__);
+            return false;
         }
-        if (!drained && full != nullptr)
+        if (most && full != nullptr)
             *full = true;
     }
     return true;
@@ -151,37 +130,15 @@ int32_t GMBLCollectHandlerBrevantaRT::DoRetrieveData()
     return 0;
 }
 
-void GMBLCollectHandlerBrevantaRT::TakeRowsLeftOnDevice()
+void GMBLCollectHandlerBrevantaRT::TakeRowsLeftOnDevice() { TakeRowsLeftOnLogger(); }
+
+bool GMBLCollectHandlerBrevantaRT::ReadPassAtStop(bool* full)
 {
-    GMBLBrevantaSource* source = Handheld();
-    if (source == nullptr || !IsStartRequested() || source->IsTroubleReported())
-        return;
-    // Halted, the logger measures no more and keeps what it measured; one
-    // that could not be halted is read all the same, but its last readings
-    // may be missing.
-    const bool halted = source->HaltMeasurements();
-    bool read = true;
-    bool full = !fAnalogSensors.empty();
-    for (int32_t pass = 0; read && full && pass < kMostDrainPasses; ++pass)
+    if (!fAnalogSensors.empty())
     {
-        full = false;
-        read = ReadWaiting(source, true, &full);
-        if (read)
-            StoreWholeAverages(source);
+        if (!ReadWaiting(Handheld(), true, full))
+            return false;
+        StoreWholeAverages(Handheld());
     }
-    if (read && !fDigitalSensors.empty())
-        read = DoRetrieveDigitalData() == 0;
-    if (halted && read && !full)
-        return;
-    const cppstring text = GetStringByKeyReplacing(L"IDSX_BREVANTA_RUN_END_NOT_READ",
-                                                   L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB",
-                                                   source->GetSourceDescription(false));
-    Trace(text, kBrevantaRTFile, "TakeRowsLeftOnDevice", __LINE__);
-    // Shown once the stop is over.
-    GMessenger message;
-    message.TargetID = GetAppBrain() != nullptr ? GetAppBrain()->GetID() : 0;
-    message.Message = kMsgShowMessageBox;
-    message.Data = new cppstring(text);
-    message.OwnsData = true;
-    message.PostAsyncMessage(kBrevantaRTFile, "TakeRowsLeftOnDevice", __LINE__);
+    return fDigitalSensors.empty() || DoRetrieveDigitalData(true, full) == 0;
 }

@@ -24,12 +24,9 @@ public:
     // rows; a run whose last readings could not be read says so.
     void TakeRowsLeftOnDevice() override;
 
-    // Readings one read asks of a channel (a motion detector's whole echoes
-    // of at most as many, or one).
-    static constexpr uint32_t kReadChunk = 4096;
-    // Passes over the channels at the stop, each reading up to one call's
-    // most; what still waits after them counts as unread.
-    static constexpr int32_t kMostDrainPasses = 64;
+protected:
+    // The stream's readings into whole averages, then the events.
+    bool ReadPassAtStop(bool* full) override;
 
 private:
     // Reads what each analog-read sensor's channel holds after the readings

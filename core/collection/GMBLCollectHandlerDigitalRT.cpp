@@ -234,6 +234,8 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
     fDropFirstLiveRecord = false;
     fLiveRecordSeen = false;
     fFinishRequested = false;
+    fSensorQuestionHeld = false;
+    fSensorAnswersOwed = 0;
     fDelayedQueries->Clear();
     fRunningTime->Reset(fOnlyDigitalProbes);
     fInputStream->Reset();
@@ -247,7 +249,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
     const size_t offset = HasTimeElement() ? 1 : 0;
     std::vector<SharedDataElement>& elements = SharedData();
     fCollectedChannels.clear();
-    fEventTimePlaces.store(-1);
+    SetEventTimeTick(0.0, runTimeUnit);
     for (size_t p = 0; p < inputs.size(); ++p)
     {
         GMBLSensor* sensor = inputs[p];
@@ -264,9 +266,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
         if ((name == kDigitalRTPhotogateName || name == kDigitalRTDropCounterName) && !elements.empty())
         {
             collector.SetTimeList(&elements[0]);
-            const double tick = ConvertSecondsToTimeUnits(kEventTickSeconds, runTimeUnit);
-            if (tick > 0.0 && std::isfinite(tick))
-                fEventTimePlaces.store(std::max(0, int32_t(std::ceil(-std::log10(tick) - 1e-9))));
+            SetEventTimeTick(kEventTickSeconds, runTimeUnit);
         }
     }
     if (HasTimeElement() && !elements.empty())
@@ -594,7 +594,7 @@ void GMBLCollectHandlerDigitalRT::StopCollection()
     fDelayedQueries->RequestStop();
     GMBLCollectHandler::StopCollection();
     EraseGateTimes();
-    TellSensorsChangedDuringRun();
+    TellSensorsChangedDuringRun(fSensorsAfterRun);
     // Channel 1 leaves the placeholder's operation: another handler's live
     // records would carry its field.
     if (fPlaceholderSet)
@@ -642,11 +642,12 @@ void GMBLCollectHandlerDigitalRT::StartLiveReadouts()
 
 void GMBLCollectHandlerDigitalRT::FinishAfterStop()
 {
-    if (!fQueriesHeldUntilEnd && fDelayedQueries->IsFinished())
-        return;
-    FinishQueries();
-    if (fSource != nullptr)
-        fSource->MBLProcessCollectedData();
+    if (fQueriesHeldUntilEnd || !fDelayedQueries->IsFinished())
+    {
+        FinishQueries();
+        if (fSource != nullptr)
+            fSource->MBLProcessCollectedData();
+    }
+    // The rows after the run's last look at the sensors wait for this one.
+    fSensorsAfterRun = AskSensorsAfterRun();
 }
-
-int32_t GMBLCollectHandlerDigitalRT::GetEventTimePlaces() const { return fEventTimePlaces.load(); }

@@ -182,6 +182,16 @@ public:
     // for the next read.
     int32_t ReadMeasurements(int32_t channel, int32_t* values, int64_t* timeStamps, uint32_t count,
                              uint32_t* readCount, bool upTo = false);
+    // Appends what the channel holds to values (and its stamps to stamps,
+    // when given, as long as values), read without asking its count: reads
+    // of up to kWaitingReadChunk (a motion detector's in whole echoes) until
+    // one comes back short (untilEmpty: empty) or values hold `most` (a
+    // motion detector's rounded up to whole echoes).  0, or -1 after a
+    // failing read, whose values are not kept; *reachedMost: the reads
+    // stopped at `most`, so more may wait.
+    int32_t ReadWaitingMeasurements(int32_t channel, std::vector<int32_t>* values, std::vector<int64_t>* stamps,
+                                    size_t most, bool untilEmpty, bool* reachedMost = nullptr);
+    static constexpr uint32_t kWaitingReadChunk = 4096;
     std::vector<int32_t> ReadRawMeasurements(int32_t channel, int32_t maxCount) override;
     int32_t ReadMeasurements(int32_t channel, double* destination, int32_t count) override;
     int32_t GetLatestRawMeasurement(int32_t channel) override;
@@ -451,13 +461,6 @@ private:
     // Commands 178 for the job until the last piece; false when a request
     // fails or a reply does not hold what it states.
     bool ReadCommandOutput(uint8_t job, uint8_t* reply, cppstring* output, uint32_t timeoutMs);
-
-private:
-    // Reads what the channel holds (at most one read's worth; a motion
-    // detector's in whole multiples of its multiplier) and averages it: the
-    // 64-bit sum over the count, cut; a motion detector's missing echoes
-    // (zeros) left out.  False when the read fails or comes short.
-    bool ReadAverage(int32_t channel, bool motion, int32_t available, int32_t* average);
 
 private:
     // The channels of the sensors of this source that the predicate takes.

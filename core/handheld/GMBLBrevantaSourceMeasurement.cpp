@@ -308,6 +308,43 @@ int32_t GMBLBrevantaSource::ReadMeasurements(int32_t channel, int32_t* values, i
     return result;
 }
 
+int32_t GMBLBrevantaSource::ReadWaitingMeasurements(int32_t channel, std::vector<int32_t>* values,
+                                                    std::vector<int64_t>* stamps, size_t most, bool untilEmpty,
+                                                    bool* reachedMost)
+{
+    if (reachedMost != nullptr)
+        *reachedMost = false;
+    if (!OSAssert(values != nullptr && (stamps == nullptr || stamps->size() == values->size()), kMeasurementFile,
+                  "ReadWaitingMeasurements", __LINE__))
+        return -1;
+    const ChannelKinds kinds = GetChannelKinds(channel);
+    const size_t unit = kinds.motion ? kinds.multiplier : 1;
+    most = (most + unit - 1) / unit * unit;
+    const size_t chunk = std::max(unit, size_t(kWaitingReadChunk) / unit * unit);
+    bool drained = false;
+    while (!drained && values->size() + unit <= most)
+    {
+        const size_t have = values->size();
+        const uint32_t ask = uint32_t(std::min(chunk, (most - have) / unit * unit));
+        values->resize(have + ask);
+        if (stamps != nullptr)
+            stamps->resize(have + ask);
+        uint32_t read = 0;
+        const int32_t result = ReadMeasurements(channel, values->data() + have,
+                                                stamps != nullptr ? stamps->data() + have : nullptr, ask, &read, true);
+        const size_t kept = have + (result == 0 ? std::min(read, ask) : 0);
+        values->resize(kept);
+        if (stamps != nullptr)
+            stamps->resize(kept);
+        if (result != 0)
+            return -1;
+        drained = untilEmpty ? read == 0 : read < ask;
+    }
+    if (reachedMost != nullptr)
+        *reachedMost = !drained;
+    return 0;
+}
+
 std::vector<int32_t> GMBLBrevantaSource::ReadRawMeasurements(int32_t channel, int32_t maxCount)
 {
     int32_t target = GetNumMeasurementsAvailable(channel);
@@ -564,16 +601,12 @@ bool GMBLBrevantaSource::IsCounterChannel(int32_t channel)
 
 double GMBLBrevantaSource::GetLatestChannelValue(int32_t channel)
 {
+    // Each read that succeeds keeps its last value in the table; no count
+    // is asked, so a late one holds nothing up.
     if (!IsTroubleReported())
     {
-        const int32_t available = GetNumMeasurementsAvailable(channel);
-        if (available > 0)
-        {
-            std::vector<int32_t> values(std::min(uint32_t(available), kMaxReadCount));
-            uint32_t read = 0;
-            // A read that succeeds keeps its last value in the table.
-            ReadMeasurements(channel, values.data(), nullptr, uint32_t(values.size()), &read);
-        }
+        std::vector<int32_t> values;
+        ReadWaitingMeasurements(channel, &values, nullptr, kMaxReadCount, false);
     }
     std::lock_guard<std::mutex> hold(fTablesMutex);
     if (IsTroubleReported())

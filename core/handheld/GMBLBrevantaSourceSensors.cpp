@@ -84,21 +84,43 @@ bool IsBrevantaMotionDetector(const GMBLSensor* sensor)
     return sensor != nullptr && sensor->sensorRecord.IDName == GMBLBrevantaSource::kMotionDetectorIDName;
 }
 
-// Polls the channel every 10 ms until it holds the points or the limit has
-// passed on the program's clock; the count last seen.  The clock is read
-// before each count: the count that ends the wait at the limit was asked
-// after the limit passed, however late the thread got to ask it.
-int32_t WaitForPoints(GMBLBrevantaSource* source, int32_t channel, uint32_t points, int64_t limitMs)
+// Reads the channel, without asking its count, every 10 ms until it has
+// given the points or the limit has passed since the start on the
+// program's clock, or, with untilStop, the source's live readouts are asked
+// to stop.  The clock is read before each read: the read that ends the wait
+// at the limit was made after the limit passed, however late the thread got
+// to make it.  False after a failing read.
+bool WaitForReadings(GMBLBrevantaSource* source, int32_t channel, uint32_t points, uint32_t start, int64_t limitMs,
+                     bool untilStop, std::vector<int32_t>* values)
 {
-    const uint32_t start = OSGetMilliseconds();
+    const auto stopWanted = [&] {
+        const GMBLCollectHandler* handler = untilStop ? source->GetCollectHandler() : nullptr;
+        return handler != nullptr && handler->IsStopWanted();
+    };
     for (;;)
     {
         const bool late = int64_t(uint32_t(OSGetMilliseconds() - start)) >= limitMs;
-        const int32_t available = source->GetNumMeasurementsAvailable(channel);
-        if (available < 0 || uint32_t(available) >= points || late || source->IsTroubleReported())
-            return available;
+        if (source->ReadWaitingMeasurements(channel, values, nullptr, kMaxAveragedValues, false) != 0)
+            return false;
+        if (values->size() >= points || late || source->IsTroubleReported() || stopWanted())
+            return true;
         OSSleepMilliseconds(kPollMs);
     }
+}
+
+// The 64-bit sum of the readings over their count, cut; a motion
+// detector's missing echoes (zeros) left out; 0 without any.
+int32_t AverageOf(const std::vector<int32_t>& values, bool motion)
+{
+    int64_t sum = 0;
+    int64_t counted = 0;
+    for (int32_t value : values)
+        if (!motion || value != 0)
+        {
+            sum += value;
+            ++counted;
+        }
+    return counted > 0 ? int32_t(sum / counted) : 0;
 }
 }
 
@@ -286,33 +308,6 @@ void GMBLBrevantaSource::MBLStopLiveReadouts()
     fRestartLive = false;
 }
 
-bool GMBLBrevantaSource::ReadAverage(int32_t channel, bool motion, int32_t available, int32_t* average)
-{
-    *average = 0;
-    int32_t ask = std::min(available, kMaxAveragedValues);
-    if (motion)
-    {
-        const int32_t multiplier = int32_t(GetChannelKinds(channel).multiplier);
-        ask -= ask % multiplier;
-    }
-    if (ask <= 0)
-        return false;
-    std::vector<int32_t> values(static_cast<size_t>(ask));
-    uint32_t read = 0;
-    if (ReadMeasurements(channel, values.data(), nullptr, uint32_t(ask), &read) != 0 || read != uint32_t(ask))
-        return false;
-    int64_t sum = 0;
-    int64_t counted = 0;
-    for (int32_t value : values)
-        if (!motion || value != 0)
-        {
-            sum += value;
-            ++counted;
-        }
-    *average = counted > 0 ? int32_t(sum / counted) : 0;
-    return true;
-}
-
 int32_t GMBLBrevantaSource::QueryForLiveData(int32_t channel, double* value)
 {
     if (!OSAssert(value != nullptr, kBrevantaSensorsFile, "QueryForLiveData", __LINE__))
@@ -345,20 +340,12 @@ int32_t GMBLBrevantaSource::QueryForLiveData(int32_t channel, double* value)
     if (sensor->sensorRecord.IDName == kDropCounterIDName)
         return 0;
 
-    const int32_t available = WaitForPoints(this, channel, settings.livePoints, settings.liveWaitMs);
+    std::vector<int32_t> values;
+    const bool read =
+        WaitForReadings(this, channel, settings.livePoints, OSGetMilliseconds(), settings.liveWaitMs, true, &values);
     if (IsTroubleReported())
         return 0;
-    if (available < int32_t(settings.livePoints))
-    {
-        Trace(L"Couldn't get livereadouts on: " + GetSourceDescription(false), kBrevantaSensorsFile, "QueryForLiveData",
-              __LINE__);
-        Trace(L"Expected: " + std::to_wstring(settings.livePoints) + L" Got: " + std::to_wstring(available),
-              kBrevantaSensorsFile, "QueryForLiveData", __LINE__);
-        HandleTroubleCommunicating();
-        return 0;
-    }
-    int32_t average = 0;
-    if (!ReadAverage(channel, IsBrevantaMotionDetector(sensor), available, &average))
+    if (!read)
     {
         Trace(L"Bad result or nMeasurementsAvailable != nMeasurementsRead in livereadouts on: " +
                   GetSourceDescription(false),
@@ -366,7 +353,21 @@ int32_t GMBLBrevantaSource::QueryForLiveData(int32_t channel, double* value)
         HandleTroubleCommunicating();
         return 0;
     }
-    *value = ConvertToVoltage(average, channel, sensor->GetSensorType(), false);
+    if (values.size() < settings.livePoints)
+    {
+        // A pass cut short by the live readouts' stop is no trouble.
+        const GMBLCollectHandler* handler = GetCollectHandler();
+        if (handler != nullptr && handler->IsStopWanted())
+            return 0;
+        Trace(L"Couldn't get livereadouts on: " + GetSourceDescription(false), kBrevantaSensorsFile, "QueryForLiveData",
+              __LINE__);
+        Trace(L"Expected: " + std::to_wstring(settings.livePoints) + L" Got: " + std::to_wstring(values.size()),
+              kBrevantaSensorsFile, "QueryForLiveData", __LINE__);
+        HandleTroubleCommunicating();
+        return 0;
+    }
+    *value = ConvertToVoltage(AverageOf(values, IsBrevantaMotionDetector(sensor)), channel, sensor->GetSensorType(),
+                              false);
     return 1;
 }
 
@@ -385,13 +386,20 @@ void GMBLBrevantaSource::MBLZeroSensors(const std::vector<int32_t>& channels)
               __LINE__);
         return;
     }
-    WaitForPoints(this, channels.front(), settings.zeroPoints, settings.zeroWaitMs);
-
+    // One limit for every channel: they measure together.
+    const uint32_t start = OSGetMilliseconds();
     GMBLBrain* coordinator = GetMBLBrain(false);
     for (int32_t channel : channels)
     {
-        const int32_t available = GetNumMeasurementsAvailable(channel);
-        if (available < int32_t(settings.zeroPoints))
+        std::vector<int32_t> values;
+        if (!WaitForReadings(this, channel, settings.zeroPoints, start, settings.zeroWaitMs, false, &values))
+        {
+            Trace(L"Bad result or nMeasurementsAvailable != nMeasurementsRead in livereadouts on: " +
+                      GetSourceDescription(false),
+                  kBrevantaSensorsFile, "MBLZeroSensors", __LINE__);
+            continue;
+        }
+        if (values.size() < settings.zeroPoints)
         {
             Trace(L"Couldn't get zero on: " + GetSourceDescription(false), kBrevantaSensorsFile, "MBLZeroSensors", __LINE__);
             continue;
@@ -399,15 +407,7 @@ void GMBLBrevantaSource::MBLZeroSensors(const std::vector<int32_t>& channels)
         GMBLSensor* sensor = coordinator != nullptr ? coordinator->GetSensorForChannelIndex(GetID(), channel) : nullptr;
         if (!OSAssert(sensor != nullptr, kBrevantaSensorsFile, "MBLZeroSensors", __LINE__))
             continue;
-        const bool motion = IsBrevantaMotionDetector(sensor);
-        int32_t average = 0;
-        if (!ReadAverage(channel, motion, available, &average))
-        {
-            Trace(L"Bad result or nMeasurementsAvailable != nMeasurementsRead in livereadouts on: " +
-                      GetSourceDescription(false),
-                  kBrevantaSensorsFile, "MBLZeroSensors", __LINE__);
-            continue;
-        }
+        const int32_t average = AverageOf(values, IsBrevantaMotionDetector(sensor));
         // The calibrated reading already holds a motion detector's offset and
         // direction, as the sensor's zero expects: taking them off again
         // would leave it off zero.

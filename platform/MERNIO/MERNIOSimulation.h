@@ -87,7 +87,8 @@ enum
     MERNIOSIM_ANALOG = 0,    /* signal in volts */
     MERNIOSIM_MOTION = 1,    /* signal the distance in metres; none beyond 6 m or at 0 and below */
     MERNIOSIM_COUNTER = 2,   /* signal the cumulative count (never going down) */
-    MERNIOSIM_GATE = 3       /* an event at each change of state, stamped: 1 when the signal
+    MERNIOSIM_GATE = 3       /* an event at each change of state, stamped at the tick where it
+                                came (a list signal's at its reading): 1 when the signal
                                 rises to 0.5 or above, 0 when it falls below; a photogate's
                                 1 blocked and 0 unblocked, a drop counter's 1 per drop and
                                 0 between (a pulse of the signal per drop) */
@@ -116,8 +117,9 @@ int32_t MERNIOSim_GetChannelMask(const char* name);
 int32_t MERNIOSim_IsMeasuring(const char* name);
 int64_t MERNIOSim_GetDroppedCount(const char* name, int32_t channel);
 /* The samples the channel measured (a motion detector's pings, the dropped
-   ones too) from a start command to the stop command that ended it, at the
-   last such stop; 0 before any, -1 for no such handheld or channel. */
+   ones too; a gate's events) from a start command to the stop command that
+   ended it, at the last such stop; 0 before any, -1 for no such handheld or
+   channel. */
 int64_t MERNIOSim_GetStoppedRunCount(const char* name, int32_t channel);
 
 /* The parameter bytes of the last command of that number sent to the

@@ -44,8 +44,8 @@ public:
         int32_t lastCount = 0;
         int32_t lastState = -1;
         uint64_t dropped = 0;
-        // The samples from a start to the stop that ended it, at the last
-        // such stop.
+        // The samples (a gate's events) from a start to the stop that ended
+        // it, at the last such stop.
         uint64_t measuredAtStop = 0;
         // A motion channel's pairs carry these values in place of the ping
         // and the echo while the first is not -1.

@@ -19,6 +19,7 @@
 #include "core/collection/GMBLCollectHandlerBrevantaSlow.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GStringTable.h"
 #include "core/menus/GCommandDispatch.h"
@@ -375,10 +376,11 @@ struct LateCountCase
     int32_t delayMs;
 };
 
-class HandheldLateCounts : public HandheldCollection, public ::testing::WithParamInterface<LateCountCase>
+// The collection's workers held up at will, as on a loaded machine.
+class HandheldHeldWorkers : public HandheldCollection
 {
 protected:
-    HandheldLateCounts()
+    HandheldHeldWorkers()
     {
         SetSleepHook([now = fNow, park = fPark, test = std::this_thread::get_id()](int milliseconds) {
             if (std::this_thread::get_id() != test && park->on)
@@ -416,6 +418,10 @@ protected:
                 return std::atoll(call.c_str());
         return -1;
     }
+};
+
+class HandheldLateCounts : public HandheldHeldWorkers, public ::testing::WithParamInterface<LateCountCase>
+{
 };
 
 TEST_P(HandheldLateCounts, StopAnswersAtOnceAndEveryReadingMeasuredUntilThenIsSaved)
@@ -479,10 +485,177 @@ TEST_P(HandheldLateCounts, StopAnswersAtOnceAndEveryReadingMeasuredUntilThenIsSa
         EXPECT_NEAR(stored[i], distances[i], 1e-6) << i;
 }
 
+// Collect while the live readouts wait for late counts (a photogate on
+// DIG2 beside the shipped sensors): the run starts at once on the test
+// clock, not once the live readouts' count calls have come back.
+TEST_P(HandheldLateCounts, CollectStartsAtOnceWhileTheLiveReadoutsRead)
+{
+    const LateCountCase& c = GetParam();
+    GMBLBrevantaSource* handheld = PlugIn(ShippedDeviceFile() + "channel DIG2 4 gate steps 0.5 0 1\n" +
+                                          "  fault count-delay " + std::to_string(c.delayMs) + "\n");
+    ASSERT_NE(handheld, nullptr);
+    SetDataCollectionDialogEditor([](GCollectionRecord* record) { SetTimedRun(*record, 0.05, 60.0); });
+    {
+        ScriptedDialogs dialogs;
+        Choose("EXPR", "xCfg");
+    }
+    SetDataCollectionDialogEditor(nullptr);
+    GMBLCollectHandler* handler = handheld->GetCollectHandler();
+    ASSERT_NE(handler, nullptr);
+    // Until they are asked to stop, the live readouts' sleeps wait even
+    // while the main thread waits for a thread (as for a worker's start):
+    // the clock follows the stops alone, however busy the machine.
+    SetSleepHook([now = fNow, handler, test = std::this_thread::get_id()](int milliseconds) {
+        if (std::this_thread::get_id() != test)
+            while (handler->AreLiveReadoutsOn() && !handler->IsStopLiveRequested() && !IsTestWaitingForWork())
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        Sleep(*now, test, milliseconds);
+    });
+    // The handler's hook goes before the handler does.
+    const std::shared_ptr<void> plainSleeps(nullptr, [now = fNow, test = std::this_thread::get_id()](void*) {
+        SetSleepHook([now, test](int milliseconds) { Sleep(*now, test, milliseconds); });
+    });
+    // The readout bar reads the sensors, as it does before a person's Collect.
+    GMBLSensor* probe = SensorOn(handheld, 1);
+    ASSERT_TRUE(probe != nullptr && !probe->columns.empty());
+    ASSERT_TRUE(LiveValuesIn(Coordinator(), {dynamic_cast<GColumn*>(FindObjectByID(probe->columns.front().columnID))}));
+    ASSERT_TRUE(handheld->AreLiveReadoutsRunning());
+
+    TakeCalls();
+    const int64_t before = fNow->load();
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    const int64_t started = TimeOfCall(TakeCalls(), std::string("MERNIO_Device_SendCmd(") + kName + ", 24,");
+    DrainEvents();
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+    ASSERT_EQ(handheld->GetCollectHandler(), handler);
+    ASSERT_GE(started, before) << "the start command was sent";
+    EXPECT_LT(started - before, 1000000) << "Collect starts within 1 s of the clock";
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 20; })) << "the run collects";
+}
+
 INSTANTIATE_TEST_SUITE_P(Delays, HandheldLateCounts,
                          ::testing::Values(LateCountCase{"CountsAnswered800msLate", 800},
                                            LateCountCase{"CountsAnswered2000msLate", 2000}),
                          [](const ::testing::TestParamInfo<LateCountCase>& info) { return std::string(info.param.name); });
+
+// Photogates and drop counters whose counts come late (the stand-in's
+// count-delay line): their events are read without asking the counts,
+// Experiment › Stop answers within a second of the test clock, and every
+// event the handheld measured until the stop is a row of the saved run.
+enum class EventRun
+{
+    kTimedWithGate,
+    kEventsWithGate,
+    kEventsWithDropCounter
+};
+
+struct LateEventCase
+{
+    const char* name;
+    EventRun run;
+    int32_t delayMs;
+};
+
+class HandheldLateEventCounts : public HandheldHeldWorkers, public ::testing::WithParamInterface<LateEventCase>
+{
+};
+
+TEST_P(HandheldLateEventCounts, StopAnswersAtOnceAndEveryEventMeasuredUntilThenIsSaved)
+{
+    const LateEventCase& c = GetParam();
+    const bool timed = c.run == EventRun::kTimedWithGate;
+    const bool drops = c.run == EventRun::kEventsWithDropCounter;
+    // DIG2: a photogate blocked and unblocked in turn every 0.5 s, or a drop
+    // every 0.5 s.
+    const std::string dig2 = drops ? "channel DIG2 8 gate steps 0.25 0 1\n" : "channel DIG2 4 gate steps 0.5 0 1\n";
+    GMBLBrevantaSource* handheld =
+        PlugIn(ShippedDeviceFile() + dig2 + "  fault count-delay " + std::to_string(c.delayMs) + "\n");
+    ASSERT_NE(handheld, nullptr);
+    GMBLSensor* events = SensorOn(handheld, 6);
+    ASSERT_NE(events, nullptr);
+    SetUpAndCollect([&](GCollectionRecord* record) {
+        if (timed)
+            SetTimedRun(*record, 0.05, 60.0);
+        else
+        {
+            record->UserCollectMode = kCollectModeDigitalEvents;
+            record->EndDigitalAfterNum = false;
+        }
+    });
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+    const auto* handler = dynamic_cast<GMBLCollectHandlerBrevanta*>(handheld->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    // The run's motion-detector multiplier: the live readouts after the
+    // stop set their own.
+    const int64_t m = int64_t(handheld->GetMotionDetectorMultiplier());
+    const auto finite = [](const std::vector<double>& values) {
+        return size_t(std::count_if(values.begin(), values.end(), [](double v) { return std::isfinite(v); }));
+    };
+    const int64_t start = fNow->load();
+    ASSERT_TRUE(TickUntil([&] { return fNow->load() - start >= 8000000; }));
+    EXPECT_GE(finite(Values(ColumnOn(handheld, 6))), 8u) << "the events come during the run";
+
+    // The worker held up while the handheld measures half a second more.
+    ASSERT_TRUE(ParkWorkers());
+    *fNow += 500000;
+    TakeCalls();
+    const int64_t before = fNow->load();
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    ReleaseWorkers();
+    const int64_t measured = MERNIOSim_GetStoppedRunCount(kName, 6);
+    const int64_t readings = std::min({MERNIOSim_GetStoppedRunCount(kName, 1),
+                                       MERNIOSim_GetStoppedRunCount(kName, 5) * m,
+                                       MERNIOSim_GetStoppedRunCount(kName, 7)});
+    const int64_t cleared = TimeOfCall(TakeCalls(), std::string("MERNIO_Device_ClearIO(") + kName);
+    DrainEvents();
+    EXPECT_FALSE(Coordinator()->GetCollectingFlag());
+    ASSERT_GE(cleared, before) << "the handheld was stopped";
+    EXPECT_LT(cleared - before, 1000000) << "Stop answers within 1 s of the clock";
+
+    // Every edge of the gate, or every drop, the handheld measured.
+    ASSERT_GE(measured, 16);
+    const std::vector<double> values = Values(ColumnOn(handheld, 6));
+    const std::vector<double> times = Values(TimeColumn());
+    std::vector<double> eventValues;
+    std::vector<double> eventTimes;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (std::isfinite(values[i]))
+        {
+            eventValues.push_back(values[i]);
+            eventTimes.push_back(i < times.size() ? times[i] : NAN);
+        }
+    ASSERT_EQ(eventValues.size(), size_t(drops ? (measured + 1) / 2 : measured));
+    for (size_t i = 0; i < eventValues.size(); ++i)
+    {
+        ASSERT_EQ(eventValues[i], drops ? events->CalibrateValue(double(i + 1)) : double((i + 1) % 2)) << i;
+        // A drop counter's run counts no time.
+        if (!drops)
+            ASSERT_NEAR(eventTimes[i], (timed ? 0.5 : 0.02) + 0.5 * double(i), 1e-6) << i;
+    }
+    // The stream's rows beside the gate, whole averages of every reading.
+    if (timed)
+        EXPECT_EQ(finite(Values(ColumnOn(handheld, 1))), size_t(readings / int64_t(handler->GetOversampleCount())));
+
+    // File › Save, File › Open: the same cells.
+    const cppstring name = ColumnOn(handheld, 6)->GetName();
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "late-event-counts.cmbl"));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    const std::vector<double> stored = Values(reopened->FindColumnByName(name));
+    ASSERT_EQ(stored.size(), values.size());
+    for (size_t i = 0; i < stored.size(); ++i)
+        ASSERT_TRUE(stored[i] == values[i] || (std::isnan(stored[i]) && std::isnan(values[i]))) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, HandheldLateEventCounts,
+    ::testing::Values(LateEventCase{"PhotogateInATimedRunCountsAnswered800msLate", EventRun::kTimedWithGate, 800},
+                      LateEventCase{"PhotogateInATimedRunCountsAnswered2000msLate", EventRun::kTimedWithGate, 2000},
+                      LateEventCase{"PhotogateInAnEventsRunCountsAnswered800msLate", EventRun::kEventsWithGate, 800},
+                      LateEventCase{"PhotogateInAnEventsRunCountsAnswered2000msLate", EventRun::kEventsWithGate, 2000},
+                      LateEventCase{"DropCounterInAnEventsRunCountsAnswered2000msLate",
+                                    EventRun::kEventsWithDropCounter, 2000}),
+    [](const ::testing::TestParamInfo<LateEventCase>& info) { return std::string(info.param.name); });
 
 // A handheld that fails at Stop, before its last readings are read: the
 // person is told, and the rows read until then stay.
@@ -490,6 +663,8 @@ struct FailAtStopCase
 {
     const char* name;
     std::function<int32_t()> fault;
+    // A digital-events run of a photogate on DIG2, else a timed run.
+    bool events;
 };
 
 class HandheldFailingAtStop : public HandheldCollection, public ::testing::WithParamInterface<FailAtStopCase>
@@ -498,11 +673,19 @@ class HandheldFailingAtStop : public HandheldCollection, public ::testing::WithP
 
 TEST_P(HandheldFailingAtStop, SaysItsLastReadingsWereNotReadAndKeepsTheRest)
 {
-    GMBLBrevantaSource* handheld = PlugIn();
+    const bool events = GetParam().events;
+    GMBLBrevantaSource* handheld = PlugIn(std::string(kLines) + (events ? "channel DIG2 4 gate steps 0.1 0 1\n" : ""));
     ASSERT_NE(handheld, nullptr);
     const cppstring description = handheld->GetSourceDescription(false);
-    Collect(0.05, 60.0);
+    if (events)
+        SetUpAndCollect([](GCollectionRecord* record) {
+            record->UserCollectMode = kCollectModeDigitalEvents;
+            record->EndDigitalAfterNum = false;
+        });
+    else
+        Collect(0.05, 60.0);
     ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 20; }));
+    const std::vector<double> collected = Values(TimeColumn());
     ScriptedDialogs dialogs;
     ASSERT_EQ(GetParam().fault(), 0);
     ChooseMenuItem(fMenus, "EXPR", "Coll");
@@ -513,16 +696,20 @@ TEST_P(HandheldFailingAtStop, SaysItsLastReadingsWereNotReadAndKeepsTheRest)
                                                                     L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB",
                                                                     description));
     const std::vector<double> times = Values(TimeColumn());
-    EXPECT_GE(times.size(), 20u) << "the rows collected are kept";
+    ASSERT_GE(times.size(), collected.size()) << "the rows collected are kept";
     for (size_t i = 0; i < times.size(); ++i)
-        ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
+        ASSERT_NEAR(times[i], events ? 0.02 + 0.1 * double(i) : 0.05 * double(i), 1e-6) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, HandheldFailingAtStop,
-    ::testing::Values(FailAtStopCase{"FallsSilent", [] { return MERNIOSim_SetSilent(kName, 1); }},
+    ::testing::Values(FailAtStopCase{"FallsSilent", [] { return MERNIOSim_SetSilent(kName, 1); }, false},
                       FailAtStopCase{"RefusesToStop",
-                                     [] { return MERNIOSim_SetCommandFault(kName, 25, MERNIO_ERROR_REFUSED); }}),
+                                     [] { return MERNIOSim_SetCommandFault(kName, 25, MERNIO_ERROR_REFUSED); }, false},
+                      FailAtStopCase{"FallsSilentInAnEventsRun", [] { return MERNIOSim_SetSilent(kName, 1); }, true},
+                      FailAtStopCase{"RefusesToStopInAnEventsRun",
+                                     [] { return MERNIOSim_SetCommandFault(kName, 25, MERNIO_ERROR_REFUSED); },
+                                     true}),
     [](const ::testing::TestParamInfo<FailAtStopCase>& info) { return std::string(info.param.name); });
 
 // A slow run whose burst of a minute never fills (the logger's counts fail
@@ -591,6 +778,85 @@ TEST_F(HandheldCollection, ADigitalEventsRunGivesARowPerGateEdgeWithTheTemperatu
         EXPECT_EQ(states[i], i % 2 == 0 ? 1.0 : 0.0) << i;
         EXPECT_NEAR(temperatures[i], standing, 1e-9) << "the temperature beside: " << i;
     }
+}
+
+// A photogate on DIG2 blocked and unblocked every 0.505 s, between the
+// samples of a run at 0.1 s; the logger stamps its edges by its clock.
+std::string WithGateEvery0505()
+{
+    std::string lines = kLines;
+    lines.replace(lines.find("ramp 1.9 -0.01"), std::string("ramp 1.9 -0.01").size(), "constant 1.9");
+    return lines + "channel DIG2 4 gate steps 0.505 0 1\n";
+}
+
+// The gate's edges between the samples show all their decimals, up to the
+// logger's clock, beside the samples' times; so after File › Save and
+// File › Open.
+TEST_F(HandheldCollection, GateEdgesBetweenTheSamplesShowTheDecimalsTheyNeed)
+{
+    GMBLBrevantaSource* handheld = PlugIn(WithGateEvery0505());
+    ASSERT_NE(handheld, nullptr);
+    Collect(0.1, 3.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaRT*>(handheld->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> gate = Values(ColumnOn(handheld, 6));
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(gate.size(), times.size());
+    std::vector<double> edges;
+    for (size_t i = 0; i < times.size(); ++i)
+        if (std::isfinite(gate[i]))
+            edges.push_back(times[i]);
+    ASSERT_EQ(edges.size(), 5u);
+    for (size_t i = 0; i < edges.size(); ++i)
+        EXPECT_NEAR(edges[i], 0.505 * double(i + 1), 1e-9) << i;
+    EXPECT_EQ(ShownTimes(TimeColumn(), {0.5, 0.505, 1.0, 1.01, 2.5, 2.525}),
+              (std::vector<std::string>{"0.500", "0.505", "1.000", "1.010", "2.500", "2.525"}));
+    EXPECT_EQ(RowsThatLookAlike(TimeColumn()), "");
+
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "handheld-gate.cmbl"));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(ShownTimes(reopened->FindColumnByName(L"Time"), {0.5, 0.505, 2.525}),
+              (std::vector<std::string>{"0.500", "0.505", "2.525"}));
+}
+
+// A run stored, and the next run: each time column shows the decimals of
+// its own edges.
+TEST_F(HandheldCollection, AStoredGateRunAndTheNextBothShowTheDecimalsOfTheirEdges)
+{
+    GMBLBrevantaSource* handheld = PlugIn(WithGateEvery0505());
+    ASSERT_NE(handheld, nullptr);
+    Collect(0.1, 2.0);
+    ASSERT_TRUE(TickUntilTheEnd());
+    ChooseMenuItem(fMenus, "EXPR", "SvRn");
+    DrainEvents();
+    ASSERT_TRUE(Values(TimeColumn()).empty()) << "the run was stored";
+    GColumn* stored = nullptr;
+    for (GStdObject* child : fBrain.Get()->GetDataWorld()->GetChildren())
+        if (auto* run = dynamic_cast<GDataSet*>(child); run != nullptr && run != GMBLBrain::GetLatestDataSetPtr())
+            stored = run->FindColumnByName(L"Time");
+    ASSERT_NE(stored, nullptr);
+    Collect(0.1, 2.0);
+    ASSERT_TRUE(TickUntilTheEnd());
+    for (GColumn* time : {stored, TimeColumn()})
+    {
+        EXPECT_EQ(ShownTimes(time, {0.5, 0.505, 1.01}), (std::vector<std::string>{"0.500", "0.505", "1.010"}));
+        EXPECT_EQ(RowsThatLookAlike(time), "");
+    }
+}
+
+// A digital-events run times its rows from the first edge alone: they show
+// the decimals the edges need.
+TEST_F(HandheldCollection, ADigitalEventsRunShowsTheDecimalsOfItsEdges)
+{
+    GMBLBrevantaSource* handheld = PlugIn(WithGateEvery0505());
+    ASSERT_NE(handheld, nullptr);
+    CollectEvents(4);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaDigitalEvents*>(handheld->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    ASSERT_EQ(Values(TimeColumn()).size(), 4u);
+    EXPECT_EQ(ShownTimes(TimeColumn(), {0.02, 0.525, 1.03, 1.535}),
+              (std::vector<std::string>{"0.020", "0.525", "1.030", "1.535"}));
 }
 }   // namespace handheld_collection
 

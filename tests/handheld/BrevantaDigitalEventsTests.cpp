@@ -165,7 +165,8 @@ TEST_F(BrevantaDigitalEvents, AMotionDetectorsRowsCarryItsNewestDistance)
         EXPECT_NEAR(distance, 1.5, 0.01);
 }
 
-TEST_F(BrevantaDigitalEvents, OneReadTakesAtMost65536EventsAndANegativeCountNone)
+// No count is asked: one that fails holds up no event.
+TEST_F(BrevantaDigitalEvents, APassTakesAtMost65536EventsAChannelAndAFailingCountHoldsUpNone)
 {
     // An event at every reading for 1,400 s: 70,000 events.
     Gate(kDIG1, {kStep, 0.0, 1.0});
@@ -178,7 +179,8 @@ TEST_F(BrevantaDigitalEvents, OneReadTakesAtMost65536EventsAndANegativeCountNone
 
     ASSERT_EQ(MERNIOSim_SetCountFault(kName, -1), 0);
     EXPECT_EQ(Pass(handler, 100), 0);
-    EXPECT_EQ(Stored(handler, nullptr).size(), 70000u);
+    EXPECT_EQ(Stored(handler, nullptr).size(), 70005u);
+    EXPECT_FALSE(fSource->IsTroubleReported());
 }
 
 TEST_F(BrevantaDigitalEvents, ThreeDropsInOnePassCountOnFromTheStoredDrops)
@@ -221,7 +223,9 @@ TEST_F(BrevantaDigitalEvents, AnEventStampedZeroGivesNoRow)
     ExpectValues(Stored(handler, nullptr), {0.02, 0.06, 0.08, 0.10, 0.12});
 }
 
-TEST_F(BrevantaDigitalEvents, AFailedReadStoresNothingOfItsPass)
+// A read that gives fewer than wait (a busy bus) leaves the rest for the
+// next pass; one that fails (the handheld pulled out) ends the run.
+TEST_F(BrevantaDigitalEvents, AShortReadLeavesTheRestForTheNextPassAndAFailedOneStoresNothing)
 {
     GMBLSensor* first = Gate(kDIG1, kThreeBlockings);
     GMBLSensor* second = Gate(kDIG2, kThreeBlockings);
@@ -230,12 +234,20 @@ TEST_F(BrevantaDigitalEvents, AFailedReadStoresNothingOfItsPass)
     ASSERT_EQ(MERNIOSim_SetShortRead(kName, 1), 0);
     ASSERT_EQ(MERNIOSim_SetShortReadChannel(kName, kDIG2), 0);
     TraceCapture trace;
+    EXPECT_EQ(Pass(handler, 150), 0);
+    const double nan = std::nan("");
+    ExpectValues(Stored(handler, second), {nan, nan, nan, nan, nan, nan, 1, 0, 1, 0, 1});
+    ASSERT_EQ(MERNIOSim_SetShortRead(kName, 0), 0);
+    EXPECT_EQ(Pass(handler, 0), 0);
+    ExpectValues(Stored(handler, first), {1, 0, 1, 0, 1, 0, nan, nan, nan, nan, nan, nan});
+    ExpectValues(Stored(handler, second), {nan, nan, nan, nan, nan, nan, 1, 0, 1, 0, 1, 0});
+    EXPECT_TRUE(trace.Text().empty()) << ConvertWideToUTF8(trace.Text());
+
+    ASSERT_EQ(MERNIOSim_UnplugHandheld(kName), 0);
     EXPECT_EQ(Pass(handler, 150), -1);
     EXPECT_NE(trace.Text().find(L"Can't get measurements: " + fSource->GetSourceDescription(false)), cppstring::npos)
         << ConvertWideToUTF8(trace.Text());
-    EXPECT_TRUE(Stored(handler, first).empty());
-    EXPECT_TRUE(Stored(handler, second).empty());
-    EXPECT_TRUE(Stored(handler, nullptr).empty());
+    EXPECT_EQ(Stored(handler, nullptr).size(), 12u);
 }
 
 TEST_F(BrevantaDigitalEvents, AnEventSensorOfAnotherKindGivesNoRow)

@@ -127,20 +127,27 @@ TEST_F(BrevantaHandlerBase, EachValueGoesIntoTheColumnOfItsOwnSensorWhenAPhotoga
     EXPECT_TRUE(SameValues(Stored(handler, gate), {NaN, NaN, 1.0, 0.0}));
 }
 
-TEST_F(BrevantaHandlerBase, AnEventStampedZeroGivesNoRowAndAShortReadStoresNothingOfTheCall)
+// A read that gives fewer than wait leaves the rest for the next call; one
+// that fails (the handheld pulled out) stores nothing of its call.
+TEST_F(BrevantaHandlerBase, AnEventStampedZeroGivesNoRowAndAShortReadLeavesTheRestForTheNextCall)
 {
     struct Case
     {
         const char* name;
         int64_t zeroStampEvent;
         uint32_t shortBy;
+        bool unplugged;
         int32_t result;
+        std::vector<double> firstTimes;
         std::vector<double> times;
         std::vector<double> gateValues;
     };
-    const Case cases[] = {{"every stamp", -1, 0, 0, {0.1, 0.2, 0.5, 0.6}, {1.0, 0.0, 1.0, 0.0}},
-                          {"the second stamped 0", 1, 0, 0, {0.1, 0.5, 0.6}, {1.0, 1.0, 0.0}},
-                          {"one fewer than announced", -1, 1, -1, {}, {}}};
+    const std::vector<double> all{0.1, 0.2, 0.5, 0.6};
+    const Case cases[] = {{"every stamp", -1, 0, false, 0, all, all, {1.0, 0.0, 1.0, 0.0}},
+                          {"the second stamped 0", 1, 0, false, 0, {0.1, 0.5, 0.6}, {0.1, 0.5, 0.6}, {1.0, 1.0, 0.0}},
+                          {"one fewer than wait", -1, 1, false, 0, {0.1, 0.2, 0.5}, all, {1.0, 0.0, 1.0, 0.0}},
+                          // Last: the source stays in trouble.
+                          {"unplugged", -1, 0, true, -1, {}, {}, {}}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -150,13 +157,22 @@ TEST_F(BrevantaHandlerBase, AnEventStampedZeroGivesNoRowAndAShortReadStoresNothi
         ASSERT_NE(handler, nullptr);
         ASSERT_EQ(MERNIOSim_SetShortRead(kName, c.shortBy), 0);
         fClock.AdvanceMs(750);
+        if (c.unplugged)
+        {
+            ASSERT_EQ(MERNIOSim_UnplugHandheld(kName), 0);
+        }
         TraceCapture traces;
+        EXPECT_EQ(handler->DoRetrieveDigitalData(), c.result);
+        EXPECT_TRUE(SameValues(Stored(handler, nullptr), c.firstTimes));
+        if (!c.unplugged)
+        {
+            ASSERT_EQ(MERNIOSim_SetShortRead(kName, 0), 0);
+        }
         EXPECT_EQ(handler->DoRetrieveDigitalData(), c.result);
         EXPECT_TRUE(SameValues(Stored(handler, nullptr), c.times));
         EXPECT_TRUE(SameValues(Stored(handler, gate), c.gateValues));
         const cppstring failure = L"Can't get measurements: " + fSource->GetSourceDescription(false);
         EXPECT_EQ(traces.Text().find(failure) != cppstring::npos, c.result != 0);
-        ASSERT_EQ(MERNIOSim_SetShortRead(kName, 0), 0);
         fSource->MBLStopCollection();
         fSource->SetCollectHandler(nullptr);
         Coordinator()->DeleteAllSensors();

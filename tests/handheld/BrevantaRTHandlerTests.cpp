@@ -188,8 +188,9 @@ TEST_F(BrevantaRT, WithOnlyPhotogatesOnlyTheEventsAreRead)
     EXPECT_EQ(handler->DoRetrieveData(), 0);
     EXPECT_TRUE(SameValues(Stored(handler, nullptr), {0.1, 0.2}));
     EXPECT_TRUE(SameValues(Stored(handler, gate), {1.0, 0.0}));
-    for (const std::string& line : Calls("MERNIO_Device_GetNumMeasurementsAvailable"))
-        EXPECT_NE(line.find(", 5)"), std::string::npos) << line;
+    EXPECT_TRUE(Calls("MERNIO_Device_GetNumMeasurementsAvailable").empty());
+    for (const std::string& line : Calls("MERNIO_Device_ReadRawMeasurements"))
+        EXPECT_NE(line.find("(HH, 5,"), std::string::npos) << line;
 }
 
 // A row takes the detector's reading of its own base period: an echo is
@@ -251,7 +252,8 @@ TEST_F(BrevantaRT, AMotionDetectorsAveragesAreOfItsEchoesAndARowWithoutOneIsEmpt
         EXPECT_NEAR(averaged[i], distance, 1e-9) << i;
 }
 
-TEST_F(BrevantaRT, APassReadsAtMost65536ValuesOfAChannelAndANegativeEventCountNoEvents)
+// No count is asked: one that fails changes nothing.
+TEST_F(BrevantaRT, APassReadsAtMost65536ValuesOfAChannelAndAFailingCountHoldsUpNoEvents)
 {
     Voltage(1, {100});
     Simulate(5, MERNIOSIM_GATE, 4, {0.0, 1.0});
@@ -259,18 +261,19 @@ TEST_F(BrevantaRT, APassReadsAtMost65536ValuesOfAChannelAndANegativeEventCountNo
     GMBLCollectHandlerBrevantaRT* handler = Started(0.0001);
     ASSERT_NE(handler, nullptr);
     fClock.AdvanceMs(7000);
-    ASSERT_GT(fSource->GetNumMeasurementsAvailable(1), 65536);
+    const int32_t readings = fSource->GetNumMeasurementsAvailable(1);
+    ASSERT_GT(readings, 65536);
     const int32_t events = fSource->GetNumMeasurementsAvailable(5);
     ASSERT_GT(events, 65536);
     EXPECT_EQ(handler->DoRetrieveData(), 0);
     EXPECT_EQ(Stored(handler, gate).size(), 65536u + 65536u);
     EXPECT_EQ(fSource->GetNumMeasurementsAvailable(5), events - 65536);
 
+    // The next pass takes the rest: a row for every reading and every event.
     ASSERT_EQ(MERNIOSim_SetCountFault(kName, -1), 0);
-    MERNIOSim_ClearCallLog();
     EXPECT_EQ(handler->DoRetrieveData(), 0);
-    for (const std::string& line : Calls("MERNIO_Device_ReadRawMeasurements"))
-        EXPECT_EQ(line.find("(HH, 5,"), std::string::npos) << line;
+    EXPECT_EQ(Stored(handler, gate).size(), size_t(readings) + size_t(events));
+    EXPECT_FALSE(fSource->IsTroubleReported());
 }
 
 // A read that takes fewer than wait (a busy bus) is no fault: the rest

@@ -3,6 +3,7 @@
 // live readings on the caller's thread and on the live-readout worker, and
 // zeroing.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,7 +181,7 @@ TEST_F(BrevantaSensors, APhotogateNeverBlockedHasNoLiveValueAndTheHandheldStays)
     EXPECT_EQ(fSource->QueryForLiveData(5, &value), 1);
     EXPECT_EQ(value, 1.0) << "blocked";
 
-    ASSERT_EQ(MERNIOSim_SetCountFault(kName, -4), 0);
+    ASSERT_EQ(MERNIOSim_UnplugHandheld(kName), 0);
     EXPECT_EQ(fSource->QueryForLiveData(5, &value), 0);
     EXPECT_TRUE(fSource->IsTroubleReported()) << "a failing library call";
 }
@@ -189,7 +190,8 @@ TEST_F(BrevantaSensors, ALiveReadingWaitsAtMostItsLimitOnTheTestClockAndThenRepo
 {
     Simulate(1, MERNIOSIM_ANALOG, 0, {1.0});
     Attach(1, L"V5");
-    ASSERT_EQ(MERNIOSim_SetBufferCapacity(kName, 5), 0);
+    // Every read short of what waits: no reading comes.
+    ASSERT_EQ(MERNIOSim_SetShortRead(kName, 1000), 0);
     fSource->MBLStartLiveReadouts();
     TraceCapture trace;
     const int64_t before = fClock.Micros();
@@ -199,7 +201,7 @@ TEST_F(BrevantaSensors, ALiveReadingWaitsAtMostItsLimitOnTheTestClockAndThenRepo
     EXPECT_LE(waitedMs, 1400);
     EXPECT_GE(waitedMs, 1390);
     EXPECT_TRUE(Contains(trace.Text(), L"Couldn't get livereadouts on: "));
-    EXPECT_TRUE(Contains(trace.Text(), L"Expected: 10 Got: 5"));
+    EXPECT_TRUE(Contains(trace.Text(), L"Expected: 10 Got: 0"));
     EXPECT_TRUE(fSource->IsTroubleReported());
 }
 
@@ -207,7 +209,8 @@ TEST_F(BrevantaSensors, AZeroWaitsAtMostItsLimitOnTheTestClockAndEndsWithTheMeas
 {
     Simulate(1, MERNIOSIM_ANALOG, 0, {1.0});
     Attach(1, L"V5");
-    ASSERT_EQ(MERNIOSim_SetBufferCapacity(kName, 5), 0);
+    // Every read short of what waits: no reading comes.
+    ASSERT_EQ(MERNIOSim_SetShortRead(kName, 1000), 0);
     TraceCapture trace;
     const int64_t before = fClock.Micros();
     fSource->MBLZeroSensors({1});
@@ -217,6 +220,51 @@ TEST_F(BrevantaSensors, AZeroWaitsAtMostItsLimitOnTheTestClockAndEndsWithTheMeas
     EXPECT_TRUE(Contains(trace.Text(), L"Couldn't get zero on: "));
     EXPECT_FALSE(fSource->IsTroubleReported());
     EXPECT_EQ(MERNIOSim_IsMeasuring(kName), 0);
+}
+
+// Counts that come late (a busy bus) hold up neither a live reading nor a
+// zero: the readings are taken as they come, their counts never asked.
+TEST_F(BrevantaSensors, LateCountsHoldUpNeitherALiveReadingNorAZero)
+{
+    Simulate(1, MERNIOSIM_ANALOG, 0, {1.0});
+    GMBLSensor* probe = Attach(1, L"V5");
+    Simulate(5, MERNIOSIM_GATE, 0, {0.0});
+    Attach(5, L"KRT");
+    ASSERT_EQ(MERNIOSim_SetCountDelay(kName, 2000), 0);
+    fSource->MBLStartLiveReadouts();
+    double value = NAN;
+    struct Step
+    {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> run;
+        std::function<bool()> done;
+        int64_t mostMs;
+    };
+    const Step steps[] = {
+        {"the probe's live reading", [] {}, [&] { EXPECT_EQ(fSource->QueryForLiveData(1, &value), 1); },
+         [&] { return std::fabs(value - 1.0) < 0.001; }, 400},
+        {"the photogate's live reading",
+         [&] {
+             // Blocked: one event waits.
+             Simulate(5, MERNIOSIM_GATE, 0, {1.0});
+             fClock.AdvanceMs(20);
+         },
+         [&] { EXPECT_EQ(fSource->QueryForLiveData(5, &value), 1); }, [&] { return value == 1.0; }, 20},
+        {"the probe's zero", [] {}, [&] { fSource->MBLZeroSensors({1}); },
+         [&] { return std::fabs(probe->CalibrateValue(1.0)) < 0.001; }, 400},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        step.before();
+        value = NAN;
+        const int64_t before = fClock.Micros();
+        step.run();
+        EXPECT_LE((fClock.Micros() - before) / 1000, step.mostMs);
+        EXPECT_TRUE(step.done()) << value;
+    }
+    EXPECT_FALSE(fSource->IsTroubleReported());
 }
 
 TEST_F(BrevantaSensors, ZeroingAMotionDetectorWithAnOffsetMakesItsReadingZeroInEitherDirection)

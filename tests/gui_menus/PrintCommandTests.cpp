@@ -1293,13 +1293,7 @@ TEST_F(PrintCommands, APrintedTablesColumnsAreWideEnoughForTheirBoldNamesAndCell
     Choose("PrDt");
     ASSERT_EQ(1, Pages());
     const std::vector<WordBox> words = PrintedWords(Output(), 1);
-    const auto find = [&](const std::string& word) {
-        for (const WordBox& box : words)
-            if (box.word == word)
-                return box;
-        ADD_FAILURE() << "no " << word;
-        return WordBox();
-    };
+    const auto find = [&](const std::string& word) { return FindPrintedWord(words, word); };
     const WordBox time1 = find("Time"), letters1 = find("MWMW"), wide1 = find("w");
     // The bold names stand apart, with room on either side.
     EXPECT_GT(letters1.left - time1.right, 4.0);
@@ -1338,13 +1332,7 @@ TEST_F(PrintCommands, APrintedTablesTextCellsStartAtTheColumnsLeftAndNumbersEndA
     Choose("PrDt");
     ASSERT_EQ(1, Pages());
     const std::vector<WordBox> words = PrintedWords(Output(), 1);
-    const auto find = [&](const std::string& word) {
-        for (const WordBox& box : words)
-            if (box.word == word)
-                return box;
-        ADD_FAILURE() << "no " << word;
-        return WordBox();
-    };
+    const auto find = [&](const std::string& word) { return FindPrintedWord(words, word); };
     const WordBox thousand = find("1500"), fifteen = find("15"), comma = find("1,5"), abc = find("abc");
     const WordBox heights = find("Heights"), notesName = find("Notes"), x = find("x"), two = find("22");
     // The numbers end together at the right, the texts start together at

@@ -1035,6 +1035,13 @@ GColumn* AddBenchColumn(GDataSet* dataSet, const cppstring& name)
     return column;
 }
 
+GColumn* AddBenchColumnCopy(GDataSet* dataSet, const cppstring& name, const GColumn* from)
+{
+    GColumn* column = dataSet->NewColumn(name);
+    column->SetCells(from->GetCells());
+    return column;
+}
+
 GColumn* AddBenchSensorColumn(GDataSet* dataSet, GMBLSensor* sensor, const cppstring& name)
 {
     GColumn* column = AddBenchColumn(dataSet, name);

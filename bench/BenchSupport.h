@@ -355,6 +355,8 @@ inline double BenchSensorValue(int sensor, int64_t row) { return double(row % 40
 
 // A new column of the data set under that name.
 GColumn* AddBenchColumn(GDataSet* dataSet, const cppstring& name);
+// A new column of the data set under that name holding a copy of the cells of another.
+GColumn* AddBenchColumnCopy(GDataSet* dataSet, const cppstring& name, const GColumn* from);
 // A collected column of the sensor (of its source) in the data set, as the
 // coordinator makes it: not made by the user, the sensor's input column.
 GColumn* AddBenchSensorColumn(GDataSet* dataSet, GMBLSensor* sensor, const cppstring& name);

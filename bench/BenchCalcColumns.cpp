@@ -130,16 +130,13 @@ struct PlainBatch
     PlainBatch(GDataWorld* world, const Bench& b) : points(GetDocumentDerivativePoints())
     {
         GDataSet* dataSet = world->NewDataSet(L"Plain");
-        time = dataSet->NewColumn(L"Time");
-        y = dataSet->NewColumn(L"Y");
-        time->SetCells(b.time->GetCells());
-        y->SetCells(b.y->GetCells());
+        time = AddBenchColumnCopy(dataSet, L"Time", b.time);
+        y = AddBenchColumnCopy(dataSet, L"Y", b.y);
         times = b.time->GetValuesWithGaps();
         ys = b.y->GetValuesWithGaps();
-        for (const wchar_t* name : {L"Velocity", L"Scaled", L"Offset"})
-            calculated.push_back(dataSet->NewColumn(name));
-        for (size_t c = 0; c < calculated.size(); ++c)
-            calculated[c]->SetCells(b.calculated[c]->GetCells());
+        const wchar_t* names[] = {L"Velocity", L"Scaled", L"Offset"};
+        for (size_t c = 0; c < b.calculated.size(); ++c)
+            calculated.push_back(AddBenchColumnCopy(dataSet, names[c], b.calculated[c]));
     }
     void Append()
     {

@@ -9,7 +9,8 @@
 // inline loop is vectorised over the whole array, while the collection
 // threads calibrate one point a call through the equation.  The goal sets
 // the equation against the same formula called one point a call through a
-// pointer, the median of the passes' ratios.
+// pointer, the median of the passes' ratios; the motion equation's against
+// the inline formula (see MakeCase).
 // Both sides must give the same values, and the calls must allocate nothing
 // (counted where the address sanitizer does not own the allocator).
 #include <benchmark/benchmark.h>
@@ -91,8 +92,10 @@ struct Case
     CalibrationRecord record;
     double rawLow;
     double rawHigh;
-    // The goal: at most this many times the formula called a point.
+    // The goal: at most this many times the formula called a point, or
+    // (when that is 0) the inline formula.
     double goalOverCall;
+    double goalOverInline;
 };
 
 Case MakeCase(int which)
@@ -100,11 +103,16 @@ Case MakeCase(int which)
     switch (which)
     {
     case 0:
-        return {"linear", Record(1, {0.25, 2.0}, L"Linear", L"N"), 0.0, 5.0, 1.4};
+        return {"linear", Record(1, {0.25, 2.0}, L"Linear", L"N"), 0.0, 5.0, 1.4, 0.0};
     case 1:
-        return {"Steinhart-Hart", Record(12, {1.129241e-3, 2.341077e-4, 8.775468e-8}, L"Thermistor", L"C"), 0.1, 4.9, 2.0};
+        return {"Steinhart-Hart", Record(12, {1.129241e-3, 2.341077e-4, 8.775468e-8}, L"Thermistor", L"C"), 0.1, 4.9,
+                2.0, 0.0};
     default:
-        return {"motion", Record(13, {}, L"MD", L"m"), 0.001, 0.03, 2.0};
+        // The call that reads the air temperature ran 1.24-1.88 ns from one
+        // process to the next, the equation 1.9-2.3 ns: over it the figure
+        // spread 1.00-1.80 in whole runs.  The inline loop has no call and
+        // kept to 0.73-0.81 ns.
+        return {"motion", Record(13, {}, L"MD", L"m"), 0.001, 0.03, 0.0, 3.6};
     }
 }
 
@@ -188,8 +196,9 @@ void BM_CalibrateDataBesideInlineFormula(benchmark::State& state)
 
     using Clock = std::chrono::steady_clock;
     Clock::duration equationTime{}, plainTime{}, calledTime{};
-    // Each pass's equation over its call, the two timed a moment apart.
-    std::vector<double> overCalls;
+    // Each pass's equation over its call and over the inline formula, the
+    // sides timed a moment apart.
+    std::vector<double> overCalls, overInlines;
     long allocations = 0;
     for (auto _ : state)
     {
@@ -211,6 +220,9 @@ void BM_CalibrateDataBesideInlineFormula(benchmark::State& state)
         calledTime += last - end;
         if (last > end)
             overCalls.push_back(std::chrono::duration<double>(middle - start) / std::chrono::duration<double>(last - end));
+        if (end > middle)
+            overInlines.push_back(std::chrono::duration<double>(middle - start) /
+                                  std::chrono::duration<double>(end - middle));
     }
     size_t differing = 0;
     for (size_t i = 0; i < kPoints; ++i)
@@ -224,24 +236,32 @@ void BM_CalibrateDataBesideInlineFormula(benchmark::State& state)
     const double calledNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(calledTime).count());
     const double ratio = plainNs > 0 ? equationNs / plainNs : 0.0;
     const double overCall = BenchMedian(overCalls);
+    const double overInline = BenchMedian(overInlines);
     state.counters["equation_ns"] = calls > 0 ? equationNs / calls : 0.0;
     state.counters["inline_ns"] = calls > 0 ? plainNs / calls : 0.0;
     state.counters["called_ns"] = calls > 0 ? calledNs / calls : 0.0;
     state.counters["ratio"] = ratio;
     state.counters["ratio_to_call"] = overCall;
+    state.counters["ratio_to_inline"] = overInline;
     if (AllocationsSoFar() >= 0)
         state.counters["allocations_per_point"] = calls > 0 ? double(allocations) / calls : 0.0;
-    std::printf("CalibrateData, %s: %.2f ns a point, inline %.2f ns (ratio %.2f), the formula called a point %.2f "
-                "ns; ratio to the call %.2f (goal <= %.2f); allocations during the calls: %s\n",
-                c.name, calls > 0 ? equationNs / calls : 0.0, calls > 0 ? plainNs / calls : 0.0, ratio,
-                calls > 0 ? calledNs / calls : 0.0, overCall, c.goalOverCall,
+    const bool againstCall = c.goalOverCall > 0.0;
+    const std::string goal = " (goal <= " + FormatBenchFigure(againstCall ? c.goalOverCall : c.goalOverInline, BenchUnit::Ratio) + ")";
+    std::printf("CalibrateData, %s: %.2f ns a point, inline %.2f ns (ratio %.2f, median of the passes %.2f%s), the "
+                "formula called a point %.2f ns; ratio to the call %.2f%s; allocations during the calls: %s\n",
+                c.name, calls > 0 ? equationNs / calls : 0.0, calls > 0 ? plainNs / calls : 0.0, ratio, overInline,
+                againstCall ? "" : goal.c_str(), calls > 0 ? calledNs / calls : 0.0, overCall,
+                againstCall ? goal.c_str() : "",
                 AllocationsSoFar() >= 0 ? std::to_string(allocations).c_str() : "not counted under a sanitizer");
     if (differing > 0)
         state.SkipWithError("the equation and the inline formula give different values");
     else if (allocations > 0)
         state.SkipWithError("the equation allocated memory while calibrating");
-    CheckBenchGoal(state, std::string("BM_CalibrateDataBesideInlineFormula/") + c.name + " against the formula called",
-                   overCall, c.goalOverCall);
+    const std::string name = std::string("BM_CalibrateDataBesideInlineFormula/") + c.name;
+    if (againstCall)
+        CheckBenchGoal(state, name + " against the formula called", overCall, c.goalOverCall);
+    else
+        CheckBenchGoal(state, name + " against the inline formula", overInline, c.goalOverInline);
 }
 // 0 linear, 1 Steinhart-Hart, 2 motion.
 // A fixed count of passes: the goal is checked once, on the measured run.

@@ -5,6 +5,7 @@
 // lines read with strtod (through gzread).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFreshCopy.h"
 #include "bench/BenchSupport.h"
 
 #include <charconv>
@@ -52,8 +53,11 @@ std::vector<double> DocumentValues(GDataWorld* world)
     return values;
 }
 
+// In a fresh copy: what earlier benchmarks left in the process moved the
+// save's processor time against its floor's (1.10 alone, 1.30 in a whole run).
 void SaveAndOpen(benchmark::State& state, bool compressed)
 {
+    BenchFreshCopy fresh(state, compressed ? "BM_DocumentGzipBesideZlib" : "BM_DocumentPlainBesideCLibrary");
     EnsureBenchAppBrain();
     const std::string folder = MakeBenchFolder("kelmora-bench-doc");
     const std::string settings = UseBenchFileCompression(folder, compressed);
@@ -82,7 +86,7 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
         auto start = std::chrono::steady_clock::now();
         double cpuStart = BenchProcessCpuSeconds();
         if (!document->DoSaveCurrentFile(0, false, &target, name, true, false))
-            state.SkipWithError("the document was not saved");
+            BenchFreshFail(state, "the document was not saved");
         saveSeconds += BenchSecondsSince(start);
         const double saveCpu = BenchProcessCpuSeconds() - cpuStart;
         saveCpuSeconds += saveCpu;
@@ -91,7 +95,7 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
         start = std::chrono::steady_clock::now();
         cpuStart = BenchProcessCpuSeconds();
         if (!OpenBenchDocument(document, world, path))
-            state.SkipWithError("the document was not read back");
+            BenchFreshFail(state, "the document was not read back");
         const double openCpu = BenchProcessCpuSeconds() - cpuStart;
         openSeconds += BenchSecondsSince(start);
         // The numbers read back are the ones the floor writes, to its digits.
@@ -107,7 +111,7 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
             same = std::fabs(reopened[i] - floor) <= std::pow(10.0, 1 - precision) * std::fabs(floor);
         }
         if (!same)
-            state.SkipWithError("the document read back other numbers than the floor writes");
+            BenchFreshFail(state, "the document read back other numbers than the floor writes");
 
         // The floor: the same numbers formatted and written, and the saved
         // file's lines read with strtod.
@@ -115,7 +119,7 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
         cpuStart = BenchProcessCpuSeconds();
         // The floor syncs its file and folder as the save does.
         if (!WriteNumberLinesFloor(values, precision, yardstick, compressed) || !SyncFileAndFolderToDisk(yardstick))
-            state.SkipWithError("the floor's file was not written");
+            BenchFreshFail(state, "the floor's file was not written");
         byteWriteSeconds += BenchSecondsSince(start);
         const double floorCpu = BenchProcessCpuSeconds() - cpuStart;
         floorCpuSeconds += floorCpu;
@@ -125,7 +129,7 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
         cpuStart = BenchProcessCpuSeconds();
         double sum = 0.0;
         if (ReadNumberLinesFloor(path, compressed, &sum) < values.size())
-            state.SkipWithError("the floor reader missed numbers");
+            BenchFreshFail(state, "the floor reader missed numbers");
         byteReadSeconds += BenchSecondsSince(start);
         const double readCpu = BenchProcessCpuSeconds() - cpuStart;
         if (readCpu > 0.0)
@@ -137,34 +141,34 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
     const double runs = double(state.iterations());
     const double saveRatio = byteWriteSeconds > 0.0 ? saveSeconds / byteWriteSeconds : 0.0;
     const double openRatio = byteReadSeconds > 0.0 ? openSeconds / byteReadSeconds : 0.0;
-    state.counters["save_ms"] = 1000.0 * saveSeconds / runs;
-    state.counters["open_ms"] = 1000.0 * openSeconds / runs;
-    state.counters["floor_write_ms"] = 1000.0 * byteWriteSeconds / runs;
-    state.counters["floor_read_ms"] = 1000.0 * byteReadSeconds / runs;
-    state.counters["save/floor"] = saveRatio;
-    state.counters["save_cpu_ms"] = 1000.0 * saveCpuSeconds / runs;
-    state.counters["floor_write_cpu_ms"] = 1000.0 * floorCpuSeconds / runs;
-    state.counters["open/floor"] = openRatio;
+    BenchFreshCounter(state, "save_ms", 1000.0 * saveSeconds / runs);
+    BenchFreshCounter(state, "open_ms", 1000.0 * openSeconds / runs);
+    BenchFreshCounter(state, "floor_write_ms", 1000.0 * byteWriteSeconds / runs);
+    BenchFreshCounter(state, "floor_read_ms", 1000.0 * byteReadSeconds / runs);
+    BenchFreshCounter(state, "save/floor", saveRatio);
+    BenchFreshCounter(state, "save_cpu_ms", 1000.0 * saveCpuSeconds / runs);
+    BenchFreshCounter(state, "floor_write_cpu_ms", 1000.0 * floorCpuSeconds / runs);
+    BenchFreshCounter(state, "open/floor", openRatio);
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows * kColumns);
     const double saveCpuRatio = BenchMedian(cpuRatios);
-    state.counters["save/floor_cpu"] = saveCpuRatio;
-    CheckBenchGoal(state,
+    BenchFreshCounter(state, "save/floor_cpu", saveCpuRatio);
+    BenchFreshGoal(state,
                    compressed ? "BM_DocumentGzipBesideZlib save processor time" : "BM_DocumentPlainBesideCLibrary save processor time",
                    saveCpuRatio, kSaveGoal);
     const double openCpuRatio = BenchMedian(openCpuRatios);
-    state.counters["open/floor_cpu"] = openCpuRatio;
-    CheckBenchGoal(state,
+    BenchFreshCounter(state, "open/floor_cpu", openCpuRatio);
+    BenchFreshGoal(state,
                    compressed ? "BM_DocumentGzipBesideZlib open processor time" : "BM_DocumentPlainBesideCLibrary open processor time",
                    openCpuRatio, kOpenGoal);
     const char* yardstickName = compressed ? "to_chars and gzwrite, gzread and strtod" : "to_chars and fwrite, fread and strtod";
-    std::printf("Document of %u cells, %s (%.1f MB): save %.1f ms, open %.1f ms; floor (%s): "
-                "write %.1f ms, read %.1f ms; ratios save %.2f, open %.2f; processor time save %.1f ms, "
-                "floor write %.1f ms; medians of the passes' processor-time ratios: save %.2f (goal <= %.2f), "
-                "open %.2f (goal <= %.2f)\n",
-                kRows * kColumns, compressed ? "gzip" : "plain", double(fileBytes) / 1e6, 1000.0 * saveSeconds / runs,
-                1000.0 * openSeconds / runs, yardstickName, 1000.0 * byteWriteSeconds / runs,
-                1000.0 * byteReadSeconds / runs, saveRatio, openRatio, 1000.0 * saveCpuSeconds / runs,
-                1000.0 * floorCpuSeconds / runs, saveCpuRatio, kSaveGoal, openCpuRatio, kOpenGoal);
+    BenchFreshSay("Document of %u cells, %s (%.1f MB): save %.1f ms, open %.1f ms; floor (%s): "
+                  "write %.1f ms, read %.1f ms; ratios save %.2f, open %.2f; processor time save %.1f ms, "
+                  "floor write %.1f ms; medians of the passes' processor-time ratios: save %.2f (goal <= %.2f), "
+                  "open %.2f (goal <= %.2f)",
+                  kRows * kColumns, compressed ? "gzip" : "plain", double(fileBytes) / 1e6, 1000.0 * saveSeconds / runs,
+                  1000.0 * openSeconds / runs, yardstickName, 1000.0 * byteWriteSeconds / runs,
+                  1000.0 * byteReadSeconds / runs, saveRatio, openRatio, 1000.0 * saveCpuSeconds / runs,
+                  1000.0 * floorCpuSeconds / runs, saveCpuRatio, kSaveGoal, openCpuRatio, kOpenGoal);
 }
 
 void BM_DocumentPlainBesideCLibrary(benchmark::State& state) { SaveAndOpen(state, false); }

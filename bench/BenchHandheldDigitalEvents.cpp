@@ -8,7 +8,7 @@
 // the coordinator's tick into the latest run's time and gate columns.
 // Beside it the same events read untimed are turned into times from the
 // first event and appended with GColumn::AppendValue; the ratio run / append
-// is the counter "ratio" (goal <= 3), both sides checked row by row.
+// is the counter "ratio" (goal <= 2.6), both sides checked row by row.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -171,7 +171,7 @@ void BM_HandheldPhotogateEventsBesideAppendValue(benchmark::State& state)
     totals.SetCounters(state, kGateGoalRatio);
     std::printf("Photogate on DIG1 alone, %lld events read from the simulated handheld by the digital-events "
                 "handler's pass and taken by the coordinator's tick: %.1f us a run (processor %.1f us; pass %.1f us, "
-                "tick %.1f us); timed from the stamps and appended %.1f us; ratio %.2f (goal <= %.0f)\n",
+                "tick %.1f us); timed from the stamps and appended %.1f us; ratio %.2f (goal <= %.1f)\n",
                 (long long)kGateEvents, totals.PerRunMicroseconds(totals.runSeconds),
                 totals.PerRunMicroseconds(totals.runCpuSeconds), totals.PerRunMicroseconds(totals.passSeconds),
                 totals.PerRunMicroseconds(totals.runSeconds - totals.passSeconds),

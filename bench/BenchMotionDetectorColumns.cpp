@@ -124,14 +124,10 @@ struct PlainTick
     PlainTick(GDataWorld* world, const Run& r) : window(GetDocumentDerivativePoints())
     {
         GDataSet* dataSet = world->NewDataSet(L"Plain");
-        time = dataSet->NewColumn(L"Time");
-        position = dataSet->NewColumn(L"Position");
-        velocity = dataSet->NewColumn(L"Velocity");
-        acceleration = dataSet->NewColumn(L"Acceleration");
-        time->SetCells(r.time->GetCells());
-        position->SetCells(r.position->GetCells());
-        velocity->SetCells(r.velocity->GetCells());
-        acceleration->SetCells(r.acceleration->GetCells());
+        time = AddBenchColumnCopy(dataSet, L"Time", r.time);
+        position = AddBenchColumnCopy(dataSet, L"Position", r.position);
+        velocity = AddBenchColumnCopy(dataSet, L"Velocity", r.velocity);
+        acceleration = AddBenchColumnCopy(dataSet, L"Acceleration", r.acceleration);
         const std::vector<double> v = r.velocity->GetValuesWithGaps();
         for (uint32_t i = 0; i < r.time->GetCellCount(); ++i)
             if (!std::isnan(PositionAt(i)))

@@ -41,6 +41,8 @@
 #include "core/devices/GPortRef.h"
 #include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
+#include "core/math/GMathEngine.h"
+#include "core/math/GTreeNode.h"
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
@@ -69,8 +71,9 @@ constexpr int kPellquinBenchBatchThreadPauseMs = 1000;
 constexpr double kPellquinBenchGoalCpuRatio = 320.0;
 // Timed runs of both sides after one untimed.
 constexpr int kPellquinBenchRuns = 9;
-// (13.1 measured: the tick also calculates the velocity and acceleration.)
-constexpr double kPellquinBenchGoalTickOverYardstick = 20.0;
+// The tick over a plain tick of the same rows and derivatives, the median
+// of the turns' ratios.
+constexpr double kPellquinBenchGoalTickOverYardstick = 13.0;
 // Untimed ticks before the timed ones.
 constexpr int kPellquinBenchWarmTicks = 200;
 
@@ -405,6 +408,101 @@ BENCHMARK(BM_PellquinDeviceTimedRunBesideAppendValue)
     ->Iterations(1)
     ->UseRealTime();
 
+// The yardstick of the detector's tick: the tick's rows appended to plain
+// time and position columns and announced, and the velocity and
+// acceleration of the readings they change computed plainly (the weighted
+// derivative over the readings, the document's window) and written into
+// plain velocity and acceleration columns, as the calculated columns must.
+class PlainDerivativeTick
+{
+public:
+    PlainDerivativeTick(GColumn* time, GColumn* position)
+        : fTime(time), fPosition(position), fWindow(GetDocumentDerivativePoints())
+    {
+        for (auto& column : fColumns)
+        {
+            column = std::make_unique<GColumn>(nullptr);
+            column->ReserveCells(kMostPoints + 64);
+        }
+    }
+    // Processor seconds of the plain tick of rows [first, end) of the run.
+    double Time(uint32_t first, uint32_t end)
+    {
+        fNew.clear();
+        for (uint32_t row = first; row < end; ++row)
+            fNew.push_back({fTime->GetCells()[row].value, fPosition->GetCells()[row].value});
+        const double start = BenchThreadCpuSeconds();
+        const size_t firstNew = fPositions.size();
+        const uint32_t at = fColumns[0]->GetCellCount();
+        for (const GDerivativePoint& point : fNew)
+        {
+            fColumns[0]->AppendValue(point.x);
+            fColumns[1]->AppendValue(point.y);
+            fColumns[2]->AppendValue(std::nan(""));
+            fColumns[3]->AppendValue(std::nan(""));
+            fPositions.push_back(point);
+            fVelocities.push_back({point.x, 0.0});
+        }
+        AnnounceBenchAppendedRows(fColumns[0].get(), at, fColumns[0]->GetCellCount() - 1);
+        AnnounceBenchAppendedRows(fColumns[1].get(), at, fColumns[1]->GetCellCount() - 1);
+        const size_t from = firstNew > fWindow ? firstNew - fWindow : 0;
+        for (size_t k = from; k < fPositions.size(); ++k)
+        {
+            fVelocities[k].y = WeightedDerivativeAtPoint(fPositions, uint32_t(k), fWindow);
+            fColumns[2]->SetValueAt(uint32_t(k), fVelocities[k].y);
+        }
+        for (size_t k = from > fWindow ? from - fWindow : 0; k < fVelocities.size(); ++k)
+            fColumns[3]->SetValueAt(uint32_t(k), WeightedDerivativeAtPoint(fVelocities, uint32_t(k), fWindow));
+        const double cpu = BenchThreadCpuSeconds() - start;
+        if (fPositions.size() > kMostPoints)
+            KeepLast(4 * size_t(fWindow) + 64);
+        return cpu;
+    }
+    // The last rows' velocity and acceleration, plain and the run's: where
+    // they first differ, or nothing.
+    std::string Difference(const GColumn* velocity, const GColumn* acceleration, uint32_t rows) const
+    {
+        const uint32_t plainRows = fColumns[0]->GetCellCount();
+        if (plainRows < rows || velocity->GetCellCount() < rows || acceleration->GetCellCount() < rows)
+            return "fewer rows than compared";
+        auto last = [rows](const GColumn* column) {
+            const uint32_t count = column->GetCellCount();
+            return column->GetValuesWithGapsInRange(count - rows, count);
+        };
+        return FirstBenchDifference({last(velocity), last(acceleration)},
+                                    {last(fColumns[2].get()), last(fColumns[3].get())}, {"velocity", "acceleration"},
+                                    "the plain tick");
+    }
+
+private:
+    static constexpr size_t kMostPoints = 4096;
+
+    // Untimed: the last points kept, the plain columns holding them alone.
+    void KeepLast(size_t keep)
+    {
+        const size_t drop = fPositions.size() - keep;
+        std::vector<double> acceleration = fColumns[3]->GetValuesWithGapsInRange(uint32_t(drop), uint32_t(fPositions.size()));
+        fPositions.erase(fPositions.begin(), fPositions.begin() + std::ptrdiff_t(drop));
+        fVelocities.erase(fVelocities.begin(), fVelocities.begin() + std::ptrdiff_t(drop));
+        for (auto& column : fColumns)
+            column->ClearCells(false);
+        for (size_t k = 0; k < keep; ++k)
+        {
+            fColumns[0]->AppendValue(fPositions[k].x);
+            fColumns[1]->AppendValue(fPositions[k].y);
+            fColumns[2]->AppendValue(fVelocities[k].y);
+            fColumns[3]->AppendValue(acceleration[k]);
+        }
+    }
+
+    GColumn* fTime;
+    GColumn* fPosition;
+    const uint32_t fWindow;
+    // Time, position, velocity, acceleration.
+    std::unique_ptr<GColumn> fColumns[4];
+    std::vector<GDerivativePoint> fPositions, fVelocities, fNew;
+};
+
 // The coordinator's tick with N rows collected through the same path, by
 // turns with the same run cut to 10^3 rows; the rows of the ticks stay (a
 // few thousand beside N), as in a run: removing them would make the
@@ -435,8 +533,17 @@ void BM_PellquinCoordinatorTickWithRowsCollected(benchmark::State& state)
     ticks.keepRows = true;
     ticks.warm = kPellquinBenchWarmTicks;
     ticks.turnTicks = 50;
+    PlainDerivativeTick plain(run.time, run.position);
+    ticks.yardstick = [&](uint32_t first, uint32_t end) { return plain.Time(first, end); };
     TimeTicksAtRows(state, n, ticks, "USB motion detector run", kPellquinBenchTickMs,
                     kPellquinBenchGoalTickOverYardstick);
+    // The last turn's rows: the calculated columns hold what the plain tick computed.
+    const std::string differs = plain.Difference(run.velocity, run.acceleration, 20);
+    if (!differs.empty() && !state.error_occurred())
+    {
+        std::printf("USB motion detector run at %lld rows: %s\n", static_cast<long long>(n), differs.c_str());
+        state.SkipWithError("the calculated columns differ from the plain tick's");
+    }
 }
 BENCHMARK(BM_PellquinCoordinatorTickWithRowsCollected)
     ->ArgNames({"rows"})

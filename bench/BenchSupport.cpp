@@ -357,10 +357,21 @@ bool BenchSidesByTurns::Warm(const std::function<bool()>& program, const std::fu
 bool BenchSidesByTurns::Turn(benchmark::State& state, const std::function<bool()>& program,
                              const std::function<bool()>& reference)
 {
+    return Turn(state, nullptr, program, nullptr, reference);
+}
+
+bool BenchSidesByTurns::Turn(benchmark::State& state, const std::function<void()>& beforeProgram,
+                             const std::function<bool()>& program, const std::function<void()>& beforeReference,
+                             const std::function<bool()>& reference)
+{
+    if (beforeProgram)
+        beforeProgram();
     double start = BenchThreadCpuSeconds();
     if (!program())
         return false;
     const double programSeconds = BenchThreadCpuSeconds() - start;
+    if (beforeReference)
+        beforeReference();
     start = BenchThreadCpuSeconds();
     if (!reference())
         return false;
@@ -559,7 +570,8 @@ bool TimeBenchTicksByTurns(benchmark::State& state, int64_t n, const BenchTickRu
         if (keep)
         {
             current->ticks.push_back(cpu);
-            current->yardsticks.push_back(yardstick.Time(columns, before, count));
+            current->yardsticks.push_back(run.yardstick ? run.yardstick(before, count)
+                                                        : yardstick.Time(columns, before, count));
             current->added += int64_t(count - before);
         }
         if (!run.keepRows)
@@ -1020,6 +1032,13 @@ GColumn* AddBenchColumn(GDataSet* dataSet, const cppstring& name)
 {
     GColumn* column = dataSet->NewColumn(name);
     column->SetName(name, false);
+    return column;
+}
+
+GColumn* AddBenchColumnCopy(GDataSet* dataSet, const cppstring& name, const GColumn* from)
+{
+    GColumn* column = dataSet->NewColumn(name);
+    column->SetCells(from->GetCells());
     return column;
 }
 

@@ -141,6 +141,11 @@ public:
     // One timed turn, the program's time as the state iteration's (manual
     // time); false when a side failed.
     bool Turn(benchmark::State& state, const std::function<bool()>& program, const std::function<bool()>& reference);
+    // The same, each side after an untimed step of its own (what the last
+    // turn made taken away, a batch appended, a picture cleared).
+    bool Turn(benchmark::State& state, const std::function<void()>& beforeProgram,
+              const std::function<bool()>& program, const std::function<void()>& beforeReference,
+              const std::function<bool()>& reference);
     double MedianRatio() const;
     double ProgramMedian() const { return BenchMedian(fProgram); }
     double ReferenceMedian() const { return BenchMedian(fReference); }
@@ -221,12 +226,17 @@ struct BenchTickRun
     int warmAfterTurn = 10;
     // The ticks of a turn, at each size.
     int turnTicks = 200;
+    // The yardstick timed just after each tick: the processor seconds of a
+    // plain tick of rows [first, end) of the columns; when empty, those rows
+    // appended to plain columns with GColumn::AppendValue and announced.
+    std::function<double(uint32_t first, uint32_t end)> yardstick;
 };
 
 // What a tick benchmark measured at N rows and, when N is above the base,
 // at kBenchTickBaseRows rows by turns with it; seconds of the main thread's
-// processor time.  The yardstick is each tick's rows appended to plain
-// columns with GColumn::AppendValue and announced, timed just after it.
+// processor time.  The yardstick (the run's own, or each tick's rows
+// appended to plain columns with GColumn::AppendValue and announced) is
+// timed just after each tick.
 struct BenchTickFigures
 {
     int64_t rows = 0;
@@ -345,6 +355,8 @@ inline double BenchSensorValue(int sensor, int64_t row) { return double(row % 40
 
 // A new column of the data set under that name.
 GColumn* AddBenchColumn(GDataSet* dataSet, const cppstring& name);
+// A new column of the data set under that name holding a copy of the cells of another.
+GColumn* AddBenchColumnCopy(GDataSet* dataSet, const cppstring& name, const GColumn* from);
 // A collected column of the sensor (of its source) in the data set, as the
 // coordinator makes it: not made by the user, the sensor's input column.
 GColumn* AddBenchSensorColumn(GDataSet* dataSet, GMBLSensor* sensor, const cppstring& name);

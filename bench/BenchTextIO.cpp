@@ -2,6 +2,7 @@
 // the same file: the file read whole and its numbers read with from_chars.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFreshCopy.h"
 #include "bench/BenchSupport.h"
 
 #include <algorithm>
@@ -150,9 +151,12 @@ bool Import(const std::string& path, double stepSeconds[3])
 }
 
 // Turns of the floor and the import, each timed by the thread's processor
-// time; the goal is the median of the turns' ratios.
+// time; the goal is the median of the turns' ratios.  In a fresh copy: the
+// floor's large blocks come from fresh pages or from a heap that earlier
+// benchmarks grew, which moved its time by a third.
 void BM_CSVImportBesideFromChars(benchmark::State& state)
 {
+    BenchFreshCopy fresh(state, "BM_CSVImportBesideFromChars");
     EnsureBenchAppBrain();
     const std::string path = CSVFolder() + "rows.csv";
     GDataWorld* world = GetAppBrain()->GetDataWorld();
@@ -192,22 +196,23 @@ void BM_CSVImportBesideFromChars(benchmark::State& state)
         }
         if (error != nullptr)
         {
-            state.SkipWithError(error);
+            BenchFreshFail(state, error);
             break;
         }
     }
     const double turns = std::max<double>(1.0, double(ratios.size()));
     const double ratio = BenchMedian(ratios);
-    state.counters["import_ms"] = 1000.0 * importSeconds / turns;
-    state.counters["floor_ms"] = 1000.0 * floorSeconds / turns;
-    state.counters["import/floor"] = ratio;
-    std::printf("CSV of %u rows x 4 columns: import %.1f ms, read whole and from_chars %.1f ms, median ratio %.2f "
-                "of %zu turns (goal <= %.2f)\n",
-                kRows, 1000.0 * importSeconds / turns, 1000.0 * floorSeconds / turns, ratio, ratios.size(), kImportGoal);
-    std::printf("  steps: load %.1f ms, layout %.1f ms, data %.1f ms\n", 1000.0 * stepSeconds[0] / turns,
-                1000.0 * stepSeconds[1] / turns, 1000.0 * stepSeconds[2] / turns);
-    if (!state.error_occurred())
-        CheckBenchGoal(state, "BM_CSVImportBesideFromChars import over the floor", ratio, kImportGoal);
+    BenchFreshCounter(state, "import_ms", 1000.0 * importSeconds / turns);
+    BenchFreshCounter(state, "floor_ms", 1000.0 * floorSeconds / turns);
+    BenchFreshCounter(state, "import/floor", ratio);
+    BenchFreshSay("CSV of %u rows x 4 columns: import %.1f ms, read whole and from_chars %.1f ms, median ratio %.2f "
+                  "of %zu turns (goal <= %.2f)",
+                  kRows, 1000.0 * importSeconds / turns, 1000.0 * floorSeconds / turns, ratio, ratios.size(),
+                  kImportGoal);
+    BenchFreshSay("  steps: load %.1f ms, layout %.1f ms, data %.1f ms", 1000.0 * stepSeconds[0] / turns,
+                  1000.0 * stepSeconds[1] / turns, 1000.0 * stepSeconds[2] / turns);
+    if (error == nullptr)
+        BenchFreshGoal(state, "BM_CSVImportBesideFromChars import over the floor", ratio, kImportGoal);
 }
 BENCHMARK(BM_CSVImportBesideFromChars)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }   // namespace

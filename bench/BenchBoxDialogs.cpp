@@ -77,7 +77,7 @@ Scene MakeScene(uint32_t points)
 void EndScene()
 {
     GApplicationBrain* brain = GetAppBrain();
-    brain->GetActivePage()->DeleteGUIObjects(brain->GetActivePage()->GetObjectIDsOfType(0));
+    BenchActivePage()->DeleteGUIObjects(BenchActivePage()->GetObjectIDsOfType(0));
     brain->GetDataWorld()->DeleteAllChildren();
     brain->ClearUndoHistory();
 }

@@ -100,7 +100,7 @@ Case MakeCase(int which)
     switch (which)
     {
     case 0:
-        return {"linear", Record(1, {0.25, 2.0}, L"Linear", L"N"), 0.0, 5.0, 1.9};
+        return {"linear", Record(1, {0.25, 2.0}, L"Linear", L"N"), 0.0, 5.0, 1.4};
     case 1:
         return {"Steinhart-Hart", Record(12, {1.129241e-3, 2.341077e-4, 8.775468e-8}, L"Thermistor", L"C"), 0.1, 4.9, 2.0};
     default:
@@ -131,11 +131,47 @@ double InlineValue(int which, double x, const GPreferences* prefs)
 // The same formula called one point a call through a pointer, as the
 // collection threads call the equation: the call's cost without the
 // equation's own work around it.
-__attribute__((noinline)) double CalledValue(int which, double x, const GPreferences* prefs)
+__attribute__((noinline, aligned(64))) double CalledValue(int which, double x, const GPreferences* prefs)
 {
     return InlineValue(which, x, prefs);
 }
 double (*volatile gCalledValue)(int, double, const GPreferences*) = &CalledValue;
+
+// The three timed loops, each a function of its own at a fixed alignment:
+// where a loop of calls a few nanoseconds long lands moved its figure with
+// every change of the code around it (the linear equation 0.75-1.58 against
+// the call).
+__attribute__((noinline, aligned(64))) void EquationPasses(GMBLDataCalibration* through, const double* raw, double* out)
+{
+    for (int r = 0; r < kRepeats; ++r)
+    {
+        for (size_t i = 0; i < kPoints; ++i)
+            out[i] = through->CalibrateData(raw[i], false, 0.0);
+        benchmark::ClobberMemory();
+    }
+}
+
+__attribute__((noinline, aligned(64))) void InlinePasses(int which, const double* raw, double* out,
+                                                         const GPreferences* prefs)
+{
+    for (int r = 0; r < kRepeats; ++r)
+    {
+        for (size_t i = 0; i < kPoints; ++i)
+            out[i] = InlineValue(which, raw[i], prefs);
+        benchmark::ClobberMemory();
+    }
+}
+
+__attribute__((noinline, aligned(64))) void CalledPasses(double (*call)(int, double, const GPreferences*), int which,
+                                                         const double* raw, double* out, const GPreferences* prefs)
+{
+    for (int r = 0; r < kRepeats; ++r)
+    {
+        for (size_t i = 0; i < kPoints; ++i)
+            out[i] = call(which, raw[i], prefs);
+        benchmark::ClobberMemory();
+    }
+}
 
 void BM_CalibrateDataBesideInlineFormula(benchmark::State& state)
 {
@@ -159,28 +195,12 @@ void BM_CalibrateDataBesideInlineFormula(benchmark::State& state)
     {
         const long before = AllocationsSoFar();
         const Clock::time_point start = Clock::now();
-        for (int r = 0; r < kRepeats; ++r)
-        {
-            for (size_t i = 0; i < kPoints; ++i)
-                equation[i] = through->CalibrateData(raw[i], false, 0.0);
-            benchmark::ClobberMemory();
-        }
+        EquationPasses(through, raw.data(), equation.data());
         const Clock::time_point middle = Clock::now();
         allocations += AllocationsSoFar() - before;
-        for (int r = 0; r < kRepeats; ++r)
-        {
-            for (size_t i = 0; i < kPoints; ++i)
-                plain[i] = InlineValue(which, raw[i], prefs);
-            benchmark::ClobberMemory();
-        }
+        InlinePasses(which, raw.data(), plain.data(), prefs);
         const Clock::time_point end = Clock::now();
-        double (*const call)(int, double, const GPreferences*) = gCalledValue;
-        for (int r = 0; r < kRepeats; ++r)
-        {
-            for (size_t i = 0; i < kPoints; ++i)
-                called[i] = call(which, raw[i], prefs);
-            benchmark::ClobberMemory();
-        }
+        CalledPasses(gCalledValue, which, raw.data(), called.data(), prefs);
         const Clock::time_point last = Clock::now();
         benchmark::DoNotOptimize(equation.data());
         benchmark::DoNotOptimize(plain.data());

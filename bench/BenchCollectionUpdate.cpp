@@ -5,7 +5,7 @@
 // invalidated drawn onto an image surface of the canvas's size through the
 // canvas's own expose drawing.  Beside it, the tick's new segments stroked
 // with plain cairo (their ratio printed).  Goals: the drawn tick at most
-// 1 ms of the main thread's processor time at every N, and flat in N.
+// 450 us of the main thread's processor time at every N, and flat in N.
 // Needs a display.
 #include <benchmark/benchmark.h>
 
@@ -56,7 +56,7 @@ constexpr int kTicks = 200;
 constexpr int kCanvasWidth = 960;
 constexpr int kCanvasHeight = 640;
 // The main thread's processor time of a drawn tick, in microseconds.
-constexpr double kGoalTickCpuMicros = 1000.0;
+constexpr double kGoalTickCpuMicros = 450.0;
 const GColor kTraceColors[kSensors] = {GColor(0xFFFF, 0, 0), GColor(0, 0x9000, 0), GColor(0, 0, 0xFFFF)};
 
 // Three traces apart from each other: a slow wave each, 30 units apart.

@@ -1,9 +1,10 @@
 // One keystroke in the rate entry of the collection dialog's time-based page:
 // the page recounts the samples and rebuilds its warnings from 1, 2 or 4
 // connected sources (two sensors each), with N points in the latest run.
-// Beside it, in the same run, the plain count: RecalculateNumSamples and the
-// count's text.  Goal: a cost flat in N, against the same scene with its
-// latest run cut to 10^3 points, typed into by turns with it.
+// Beside each keystroke, timed just after it, the plain count:
+// RecalculateNumSamples and the count's text.  Goals: the keystroke over the
+// plain count, and a cost flat in N, against the same scene with its latest
+// run cut to 10^3 points, typed into by turns with it.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -34,8 +35,6 @@
 namespace
 {
 constexpr int kWarningsSensorsPerSource = 2;
-// Keystrokes timed per round of the plain count.
-constexpr int kWarningsReferenceRepeats = 1000;
 
 using WarningsPanel = GDataCollectionTimePanel;
 
@@ -124,9 +123,15 @@ private:
 
 // Keystrokes at each size a turn.
 constexpr int kWarningsTurnKeys = 200;
+// Plain counts timed after each keystroke.
+constexpr int kWarningsPlainTurn = 50;
+// A keystroke over the plain count, the median, for 1, 2 and 4 sources.
+double KeystrokeGoal(int sources) { return sources == 1 ? 75.0 : sources == 2 ? 80.0 : 105.0; }
 
 void BM_RateKeystrokeWarnings(benchmark::State& state)
 {
+    // Before the scene: its panel reads the strings as it is made.
+    EnsureBenchAppBrain();
     const int sources = int(state.range(0));
     const int64_t points = state.range(1);
     WarningsScene scene(sources, points);
@@ -140,6 +145,10 @@ void BM_RateKeystrokeWarnings(benchmark::State& state)
     int64_t keys = 0;
     size_t next = 0;
     std::vector<double> atN, atBase;
+    // Each keystroke over the plain count timed just after it.
+    std::vector<double> overPlain;
+    GCollectionRecord plainTurn = scene.record;
+    cppstring plainText;
     bool warned = true;
     const auto key = [&]() {
         const auto start = std::chrono::steady_clock::now();
@@ -172,6 +181,19 @@ void BM_RateKeystrokeWarnings(benchmark::State& state)
         keySeconds += seconds;
         atN.push_back(seconds);
         ++keys;
+        // The plain count just after it, as many times as it takes to time.
+        const auto start = std::chrono::steady_clock::now();
+        for (int r = 0; r < kWarningsPlainTurn; ++r)
+        {
+            plainTurn.DeltaT = (r & 1) != 0 ? 0.025 : 1.0 / 300.0;
+            plainTurn.RecalculateNumSamples();
+            plainText = ConvertUnsignedLongToString(plainTurn.NumSamples);
+            benchmark::DoNotOptimize(plainText);
+        }
+        const double plainKey = BenchSecondsSince(start) / kWarningsPlainTurn;
+        plainSeconds += plainKey;
+        if (plainKey > 0.0)
+            overPlain.push_back(seconds / plainKey);
         if (!warned)
         {
             state.SkipWithError("a rate of 300 per second gave no warning");
@@ -179,30 +201,19 @@ void BM_RateKeystrokeWarnings(benchmark::State& state)
         }
     }
     sizes.UseBase(false);
-    // The plain count, as often as the keystrokes and in the same run.
-    GCollectionRecord plain = scene.record;
-    cppstring text;
-    for (int r = 0; r < kWarningsReferenceRepeats; ++r)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        for (int64_t k = 0; k < keys; ++k)
-        {
-            plain.DeltaT = (k & 1) != 0 ? 0.025 : 1.0 / 300.0;
-            plain.RecalculateNumSamples();
-            text = ConvertUnsignedLongToString(plain.NumSamples);
-            benchmark::DoNotOptimize(text);
-        }
-        plainSeconds += BenchSecondsSince(start);
-    }
-    plainSeconds /= kWarningsReferenceRepeats;
     const double keyMicros = keys > 0 ? 1e6 * keySeconds / double(keys) : 0.0;
     const double plainMicros = keys > 0 ? 1e6 * plainSeconds / double(keys) : 0.0;
-    const double ratio = plainMicros > 0.0 ? keyMicros / plainMicros : 0.0;
+    const double ratio = BenchMedian(overPlain);
     state.counters["key_us"] = keyMicros;
     state.counters["plain_us"] = plainMicros;
     state.counters["ratio"] = ratio;
-    std::printf("Rate keystroke, %d source(s), N = %lld: %.2f us; plain count %.3f us; ratio %.0f", sources,
-                static_cast<long long>(points), keyMicros, plainMicros, ratio);
+    std::printf("Rate keystroke, %d source(s), N = %lld: %.2f us; plain count %.3f us; ratio %.0f (the median of "
+                "the keystrokes, each beside the plain count just after it; goal <= %.0f)",
+                sources, static_cast<long long>(points), keyMicros, plainMicros, ratio, KeystrokeGoal(sources));
+    CheckBenchGoal(state,
+                   "BM_RateKeystrokeWarnings/" + std::to_string(sources) + "/" + std::to_string(points) +
+                       " against the plain count",
+                   ratio, KeystrokeGoal(sources));
     if (turns)
     {
         const double flat = BenchMedianTurnRatio(atN, atBase, kWarningsTurnKeys);

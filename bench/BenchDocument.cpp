@@ -31,6 +31,8 @@ constexpr uint32_t kRows = kBenchDocumentRows;
 constexpr uint32_t kColumns = kBenchDocumentColumns;
 // The save at most this many times its floor, both syncing to the disk.
 constexpr double kSaveGoal = 1.25;
+// The open at most this many times its floor's read, by processor time.
+constexpr double kOpenGoal = 1.3;
 
 uint64_t FileSize(const std::string& path)
 {
@@ -70,6 +72,8 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
     // disk's syncs, which a loaded machine's other writes lengthen at
     // random, are no work of either side.
     std::vector<double> cpuRatios;
+    // Each pass's open over the floor's read of the same file, by processor time.
+    std::vector<double> openCpuRatios;
     uint64_t fileBytes = 0;
     for (auto _ : state)
     {
@@ -85,8 +89,10 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
         fileBytes = FileSize(path);
 
         start = std::chrono::steady_clock::now();
+        cpuStart = BenchProcessCpuSeconds();
         if (!OpenBenchDocument(document, world, path))
             state.SkipWithError("the document was not read back");
+        const double openCpu = BenchProcessCpuSeconds() - cpuStart;
         openSeconds += BenchSecondsSince(start);
         // The numbers read back are the ones the floor writes, to its digits.
         const std::vector<double> reopened = DocumentValues(world);
@@ -116,10 +122,14 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
         if (floorCpu > 0.0)
             cpuRatios.push_back(saveCpu / floorCpu);
         start = std::chrono::steady_clock::now();
+        cpuStart = BenchProcessCpuSeconds();
         double sum = 0.0;
         if (ReadNumberLinesFloor(path, compressed, &sum) < values.size())
             state.SkipWithError("the floor reader missed numbers");
         byteReadSeconds += BenchSecondsSince(start);
+        const double readCpu = BenchProcessCpuSeconds() - cpuStart;
+        if (readCpu > 0.0)
+            openCpuRatios.push_back(openCpu / readCpu);
         benchmark::DoNotOptimize(sum);
     }
     EndBenchDocument(world, folder, {path, yardstick, settings});
@@ -141,14 +151,20 @@ void SaveAndOpen(benchmark::State& state, bool compressed)
     CheckBenchGoal(state,
                    compressed ? "BM_DocumentGzipBesideZlib save processor time" : "BM_DocumentPlainBesideCLibrary save processor time",
                    saveCpuRatio, kSaveGoal);
+    const double openCpuRatio = BenchMedian(openCpuRatios);
+    state.counters["open/floor_cpu"] = openCpuRatio;
+    CheckBenchGoal(state,
+                   compressed ? "BM_DocumentGzipBesideZlib open processor time" : "BM_DocumentPlainBesideCLibrary open processor time",
+                   openCpuRatio, kOpenGoal);
     const char* yardstickName = compressed ? "to_chars and gzwrite, gzread and strtod" : "to_chars and fwrite, fread and strtod";
     std::printf("Document of %u cells, %s (%.1f MB): save %.1f ms, open %.1f ms; floor (%s): "
                 "write %.1f ms, read %.1f ms; ratios save %.2f, open %.2f; processor time save %.1f ms, "
-                "floor write %.1f ms\n",
+                "floor write %.1f ms; medians of the passes' processor-time ratios: save %.2f (goal <= %.2f), "
+                "open %.2f (goal <= %.2f)\n",
                 kRows * kColumns, compressed ? "gzip" : "plain", double(fileBytes) / 1e6, 1000.0 * saveSeconds / runs,
                 1000.0 * openSeconds / runs, yardstickName, 1000.0 * byteWriteSeconds / runs,
                 1000.0 * byteReadSeconds / runs, saveRatio, openRatio, 1000.0 * saveCpuSeconds / runs,
-                1000.0 * floorCpuSeconds / runs);
+                1000.0 * floorCpuSeconds / runs, saveCpuRatio, kSaveGoal, openCpuRatio, kOpenGoal);
 }
 
 void BM_DocumentPlainBesideCLibrary(benchmark::State& state) { SaveAndOpen(state, false); }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 
@@ -144,6 +145,10 @@ bool HoldsKeptRows(const GColumn* entry, const GColumn* sensor, uint32_t first, 
     return kept;
 }
 
+// A keep over the plain appends of its two values, the median of the turns;
+// beside a run of 10^6 rows both sides slow, the appends more (22-32 x).
+double KeepOverAppendsGoal(uint32_t rows) { return rows >= 1000000 ? 40.0 : 70.0; }
+
 // Keeps into N rows, by turns with keeps into the same run cut to 10^3 rows.
 static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
 {
@@ -152,6 +157,8 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
     double keepSeconds = 0.0;
     double appendSeconds = 0.0;
     std::vector<double> atN, atBase;
+    // Each turn's keeps over its reference's appends.
+    std::vector<double> overAppends;
     for (auto _ : state)
     {
         KeepBenchRun run(rows);
@@ -163,6 +170,19 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
         BenchRowsByTurns sizes(turns ? std::vector<GColumn*>{run.entryColumn, run.sensorColumn}
                                      : std::vector<GColumn*>(),
                                1000);
+        // The reference's two plain columns, of 10^3 rows at every N: the
+        // appends of a few values into columns of 10^5 or more rows swung
+        // with where the new cells lay (31-45 x at 10^5), and the keeps'
+        // growth with N is the flat check's.
+        GDataSet* plainSet = GetAppBrain()->GetDataWorld()->NewDataSet(L"Plain");
+        GColumn* plain[2] = {plainSet->NewDefaultColumn(), plainSet->NewDefaultColumn()};
+        const uint32_t plainRows = std::min<uint32_t>(rows, 1000);
+        for (GColumn* column : plain)
+        {
+            column->ReserveCells(plainRows + kKeepsPerSize + 1);
+            for (uint32_t row = 0; row < plainRows; ++row)
+                column->AppendValue(double(row % 1000) * 0.5);
+        }
         const auto keep = [&run]() {
             const auto start = std::chrono::steady_clock::now();
             run.Keep();
@@ -177,11 +197,25 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
                     atBase.push_back(keep());
                 sizes.UseBase(false);
             }
+            double turnKeeps = 0.0;
             for (int i = 0; i < kKeepsPerTurn; ++i)
             {
                 atN.push_back(keep());
                 keepSeconds += atN.back();
+                turnKeeps += atN.back();
             }
+            // The reference, just after the turn's keeps: their values
+            // appended to two plain columns of N rows.
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kKeepsPerTurn; ++i)
+            {
+                plain[0]->AppendValue(12.5);
+                plain[1]->AppendValue(2.5);
+            }
+            const double turnAppends = BenchSecondsSince(start);
+            appendSeconds += turnAppends;
+            if (turnAppends > 0.0)
+                overAppends.push_back(turnKeeps / turnAppends);
         }
         // Each keep's row: the entered value and the sensor's reading.
         bool kept = HoldsKeptRows(run.entryColumn, run.sensorColumn, rows, kKeepsPerSize);
@@ -196,30 +230,22 @@ static void BM_EventsWithEntryKeepBesideAppendValue(benchmark::State& state)
             state.SkipWithError("a keep did not add its row");
             break;
         }
-        // The reference: the same two values appended to two columns of N rows.
-        GDataSet* plainSet = GetAppBrain()->GetDataWorld()->NewDataSet(L"Plain");
-        GColumn* plain[2] = {plainSet->NewDefaultColumn(), plainSet->NewDefaultColumn()};
-        for (GColumn* column : plain)
+        if (plain[0]->GetCellCount() != plainRows + kKeepsPerSize || plain[1]->GetCellCount() != plainRows + kKeepsPerSize)
         {
-            column->ReserveCells(rows + kKeepsPerSize + 1);
-            for (uint32_t row = 0; row < rows; ++row)
-                column->AppendValue(double(row % 1000) * 0.5);
+            state.SkipWithError("the reference did not append its rows");
+            break;
         }
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kKeepsPerSize; ++i)
-        {
-            plain[0]->AppendValue(12.5);
-            plain[1]->AppendValue(2.5);
-        }
-        appendSeconds += BenchSecondsSince(start);
     }
     const double keeps = double(state.iterations()) * kKeepsPerSize;
-    const double ratio = appendSeconds > 0.0 ? keepSeconds / appendSeconds : 0.0;
+    const double ratio = BenchMedian(overAppends);
     state.counters["keep_us"] = 1e6 * keepSeconds / keeps;
     state.counters["ratio"] = ratio;
     std::printf("Events-with-entry keep into %u rows: %.2f us a keep, AppendValue of its two values %.3f us, "
-                "ratio %.0f",
-                rows, 1e6 * keepSeconds / keeps, 1e6 * appendSeconds / keeps, ratio);
+                "ratio %.0f (median of the turns; goal <= %.0f)",
+                rows, 1e6 * keepSeconds / keeps, 1e6 * appendSeconds / keeps, ratio, KeepOverAppendsGoal(rows));
+    if (!state.error_occurred())
+        CheckBenchGoal(state, "BM_EventsWithEntryKeepBesideAppendValue/" + std::to_string(rows) + " against its appends",
+                       ratio, KeepOverAppendsGoal(rows));
     if (turns)
     {
         const double flat = BenchMedianTurnRatio(atN, atBase, kKeepsPerTurn);
@@ -238,6 +264,9 @@ BENCHMARK(BM_EventsWithEntryKeepBesideAppendValue)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();
+
+// The question over the plain question, each the quickest of its batches.
+constexpr double kShouldAskGoal = 7.0;
 
 static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
 {
@@ -263,7 +292,7 @@ static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
     // each call of the benchmark measures the same work, whatever the
     // iterations the library chose for it, and a core shared with other work
     // does not count.
-    const auto quickest = [&asked, coordinator] {
+    const auto quickestOf = [](const std::function<bool()>& question, bool* answer) {
         constexpr int kBatches = 5;
         constexpr int kCallsABatch = 2000;
         double each = 0.0;
@@ -272,17 +301,35 @@ static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
             const double start = BenchThreadCpuSeconds();
             for (int call = 0; call < kCallsABatch; ++call)
             {
-                asked = coordinator->ShouldAskToStoreLatestRun();
-                benchmark::DoNotOptimize(asked);
+                *answer = question();
+                benchmark::DoNotOptimize(*answer);
             }
             const double seconds = (BenchThreadCpuSeconds() - start) / kCallsABatch;
             each = batch == 0 ? seconds : std::min(each, seconds);
         }
         return each;
     };
+    const auto quickest = [&] { return quickestOf([coordinator] { return coordinator->ShouldAskToStoreLatestRun(); }, &asked); };
+    // The plain question: the latest run's time column found by a walk of
+    // the data world's columns, and its span against a minute.
+    bool plainAsked = false;
+    GDataWorld* world = GetAppBrain()->GetDataWorld();
+    const auto plainQuestion = [world, latest] {
+        for (uint32_t id : world->GetColumnIDs())
+        {
+            const GColumn* column = world->GetColumn(id);
+            if (column == nullptr || column->GetParent() != latest || column->matchTag != L"Time")
+                continue;
+            const uint32_t count = column->GetCellCount();
+            double last = 0.0, first = 0.0;
+            return count > 0 && column->GetValue(count - 1, &last, true) && column->GetValue(0, &first, true) &&
+                   last - first >= 60.0;
+        }
+        return false;
+    };
     // N rows and 10^3 rows in turn, three times, in this call: both meet the
     // same load.  The first question after the run was filled is shown apart.
-    double each = 0.0, atThousand = 0.0, first = 0.0;
+    double each = 0.0, atThousand = 0.0, first = 0.0, plainEach = 0.0;
     for (int round = 0; round < 3; ++round)
     {
         fill(rows);
@@ -291,6 +338,8 @@ static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
         first = BenchThreadCpuSeconds() - start;
         const double atRows = quickest();
         each = round == 0 ? atRows : std::min(each, atRows);
+        const double plainAtRows = quickestOf(plainQuestion, &plainAsked);
+        plainEach = round == 0 ? plainAtRows : std::min(plainEach, plainAtRows);
         if (rows == 1000)
             continue;
         fill(1000);
@@ -306,8 +355,19 @@ static void BM_ShouldAskToStoreLatestRun(benchmark::State& state)
     const bool expected = double(rows - 1) * 0.01 >= 60.0;
     if (latest->GetTimeColumnID() != time->GetID() || asked != expected)
         state.SkipWithError("the question did not follow the run's length");
+    else if (plainQuestion() != expected)
+        state.SkipWithError("the plain question did not follow the run's length");
     state.counters["call_ns"] = each * 1e9;
     state.counters["first_call_ns"] = first * 1e9;
+    state.counters["plain_ns"] = plainEach * 1e9;
+    const double overPlain = plainEach > 0.0 ? each / plainEach : 0.0;
+    state.counters["over_plain"] = overPlain;
+    std::printf("Should ask to store the latest run of %u rows: %.1f ns, the plain question %.1f ns (the quickest "
+                "batches), ratio %.2f (goal <= %.1f)\n",
+                rows, each * 1e9, plainEach * 1e9, overPlain, kShouldAskGoal);
+    if (!state.error_occurred())
+        CheckBenchGoal(state, "BM_ShouldAskToStoreLatestRun/" + std::to_string(rows) + " against the plain question",
+                       overPlain, kShouldAskGoal);
     if (rows != 1000)
     {
         state.counters["call_ns_at_10^3"] = atThousand * 1e9;

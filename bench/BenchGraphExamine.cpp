@@ -204,7 +204,7 @@ void Run(benchmark::State& state, bool sorted, int mode, const char* what)
                 sorted ? "sorted" : "shuffled", kPoints, perGraph, perScan, ratio);
 
     GApplicationBrain* brain = GetAppBrain();
-    brain->GetActivePage()->DeleteGUIObjects(brain->GetActivePage()->GetObjectIDsOfType(0));
+    BenchActivePage()->DeleteGUIObjects(BenchActivePage()->GetObjectIDsOfType(0));
     brain->GetDataWorld()->DeleteAllChildren();
 }
 

@@ -157,7 +157,7 @@ void BM_StatisticsBox(benchmark::State& state)
                 kPoints, perBox, perPlain, ratio, 1e3 * coldBox, 1e3 * coldPlain);
 
     GApplicationBrain* brain = GetAppBrain();
-    brain->GetActivePage()->DeleteGUIObjects(brain->GetActivePage()->GetObjectIDsOfType(0));
+    BenchActivePage()->DeleteGUIObjects(BenchActivePage()->GetObjectIDsOfType(0));
     brain->GetDataWorld()->DeleteAllChildren();
 }
 

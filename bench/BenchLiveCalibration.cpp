@@ -225,6 +225,9 @@ private:
 };
 }   // namespace
 
+// The median round's tick over its yardstick, for 1, 4 and 8 candidates.
+double LiveTickGoal(int candidates) { return candidates <= 1 ? 1.3 : candidates <= 4 ? 2.3 : 2.5; }
+
 static void BM_LiveCalibrationTickBesideLiveReadoutData(benchmark::State& state)
 {
     const int candidates = int(state.range(0));
@@ -303,6 +306,10 @@ static void BM_LiveCalibrationTickBesideLiveReadoutData(benchmark::State& state)
     state.counters["yardstick_us"] = yardstickSeconds / count * 1e6;
     state.counters["ratio"] = ratio;
     state.counters["tick_per_yardstick"] = perYardstick;
+    CheckBenchGoal(state,
+                   "BM_LiveCalibrationTickBesideLiveReadoutData/" + std::to_string(candidates) + "/" +
+                       std::to_string(points) + " tick/yardstick",
+                   perYardstick, LiveTickGoal(candidates));
     static std::map<int, double> baseAt1000;
     CheckBenchFlat(state,
                    "BM_LiveCalibrationTickBesideLiveReadoutData/" + std::to_string(candidates) + "/" +

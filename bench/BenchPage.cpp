@@ -47,7 +47,7 @@ public:
 GPage* FreshPage()
 {
     EnsureBenchAppBrain();
-    GPage* page = GetAppBrain()->GetActivePage();
+    GPage* page = BenchActivePage();
     page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
     page->SetXBounds(GRealRect(0.0, 0.0, 11.0, 8.5));
     return page;

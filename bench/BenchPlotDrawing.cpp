@@ -414,6 +414,9 @@ void BM_PaintAfterAnAppendedBatchOf30(benchmark::State& state)
 // The graph's cached picture after a batch of 30 appended points: redrawn
 // where the points land (as the page window repaints it), beside the whole
 // graph redrawn, with both pictures compared pixel by pixel.
+// A batch's repaint over the whole graph's, the median of the batches.
+constexpr double kAreaOverWholeGoal = 0.19;
+
 void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
 {
     const size_t n = size_t(state.range(0));
@@ -439,6 +442,8 @@ void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
     const size_t bytes = size_t(kImageHeight) * size_t(cairo_image_surface_get_stride(image.surface));
     std::vector<unsigned char> areaPicture(bytes);
     double areaSeconds = 0.0, wholeSeconds = 0.0;
+    // Each batch's repaint over the whole graph's, drawn just after it.
+    std::vector<double> areaOverWhole;
     size_t different = 0;
     const uint32_t areaDrawsBefore = plot.graph->GetAreaRenderCount();
     const uint32_t wholeDrawsBefore = plot.graph->GetRenderCount();
@@ -447,7 +452,8 @@ void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
         plot.Append(kAppendBatch, step);
         auto start = std::chrono::steady_clock::now();
         plot.graph->XDraw(&image.context);
-        areaSeconds += BenchSecondsSince(start);
+        const double area = BenchSecondsSince(start);
+        areaSeconds += area;
 
         cairo_surface_t* picture = plot.graph->OSGetOffscreenSurface();
         cairo_surface_flush(picture);
@@ -459,7 +465,10 @@ void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
         start = std::chrono::steady_clock::now();
         plot.graph->XInvalidate();
         plot.graph->XDraw(&image.context);
-        wholeSeconds += BenchSecondsSince(start);
+        const double wholeTime = BenchSecondsSince(start);
+        wholeSeconds += wholeTime;
+        if (wholeTime > 0.0)
+            areaOverWhole.push_back(area / wholeTime);
         picture = plot.graph->OSGetOffscreenSurface();
         cairo_surface_flush(picture);
         const unsigned char* whole = cairo_image_surface_get_data(picture);
@@ -480,9 +489,16 @@ void BM_AppendedBatchRepaintBesideTheWholeGraph(benchmark::State& state)
         state.SkipWithError("the picture redrawn where the points land differs from the whole graph's");
     else if (areaDraws != uint32_t(state.iterations()) || wholeDraws != uint32_t(state.iterations()))
         state.SkipWithError("the batch did not redraw only where its points land");
+    const double areaShare = BenchMedian(areaOverWhole);
+    state.counters["area/whole median"] = areaShare;
     std::printf("Repaint after 30 appended points into N = %zu (the trace grown from X = %.1f to %.2f): where they "
-                "land %.2f ms, whole graph %.2f ms, ratio %.2f (goal: only what changes, flat in N); %zu pixels differ\n",
-                n, kAppendSpan, last, 1000.0 * areaSeconds / runs, 1000.0 * wholeSeconds / runs, areaSeconds / wholeSeconds, different);
+                "land %.2f ms, whole graph %.2f ms, ratio %.2f, median of the batches %.3f (goal <= %.2f, and flat in "
+                "N); %zu pixels differ\n",
+                n, kAppendSpan, last, 1000.0 * areaSeconds / runs, 1000.0 * wholeSeconds / runs, areaSeconds / wholeSeconds,
+                areaShare, kAreaOverWholeGoal, different);
+    if (!state.error_occurred())
+        CheckBenchGoal(state, "BM_AppendedBatchRepaintBesideTheWholeGraph/" + std::to_string(n) + " area/whole",
+                       areaShare, kAreaOverWholeGoal);
     static double areaShareAtSmallest = 0.0;
     CheckBenchFlat(state, "BM_AppendedBatchRepaintBesideTheWholeGraph/" + std::to_string(n) + " area/whole against N = 10^4",
                    areaSeconds / wholeSeconds, n == 10000, &areaShareAtSmallest);

@@ -179,6 +179,7 @@ private:
 
 void BM_QuistrelReceiveBesidePlainUnpack(benchmark::State& state)
 {
+    EnsureBenchAppBrain();
     std::wostringstream traces;
     SetTraceDumpStream(&traces);
     QuietBluetoothPlatform platform;

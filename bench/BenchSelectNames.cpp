@@ -188,6 +188,9 @@ BENCHMARK(BM_SelectNamesOpen)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(40
 // One row down and back up through the scroll bar's change-value signal, as
 // its arrows move it: two steps an iteration, on a view of N names and on
 // one of 10^3 by turns, so that a busy machine or display slows both alike.
+// A scroll step pair over the plain check buttons' labels, the median of the iterations.
+constexpr double kSelectNamesStepGoal = 1.0;
+
 void BM_SelectNamesScrollStep(benchmark::State& state)
 {
     if (!StartBenchToolkitWithMainWindow())
@@ -211,22 +214,72 @@ void BM_SelectNamesScrollStep(benchmark::State& state)
         g_signal_emit_by_name(scrollBar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
         g_signal_emit_by_name(scrollBar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
     };
+    // The plain floor of a step pair: as many plain check buttons as the
+    // view shows rows take the next rows' labels and states, twice.
+    Gtk::Window window;
+    Gtk::VBox box;
+    window.add(box);
+    std::vector<Gtk::CheckButton*> checks;
+    for (int row = 0; row < GSelectNamesDlg::kRowCount; ++row)
+    {
+        checks.push_back(Gtk::manage(new Gtk::CheckButton(ConvertWideToUTF8(names[size_t(row)]))));
+        box.add(*checks.back());
+    }
+    window.show_all();
+    Drain();
+    int top = 0;
+    auto plainPair = [&] {
+        for (int step = 0; step < 2; ++step)
+        {
+            top = 1 - top;
+            for (int row = 0; row < GSelectNamesDlg::kRowCount; ++row)
+            {
+                checks[size_t(row)]->set_label(ConvertWideToUTF8(names[size_t(top + row)]));
+                checks[size_t(row)]->set_active(row + top == 0 || row + top == int(count / 2));
+                checks[size_t(row)]->queue_draw();
+            }
+        }
+    };
     // Untimed, so that neither view pays the first step's one-time costs.
     stepPair(bar);
     stepPair(baseBar);
+    plainPair();
     double seconds = 0.0, baseSeconds = 0.0;
+    // Each iteration's step pair over the plain one, timed just after it.
+    std::vector<double> overPlain;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
         stepPair(bar);
-        seconds += BenchSecondsSince(start);
+        const double step = BenchSecondsSince(start);
+        seconds += step;
         start = std::chrono::steady_clock::now();
         stepPair(baseBar);
         baseSeconds += BenchSecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        plainPair();
+        const double plain = BenchSecondsSince(start);
+        if (plain > 0.0)
+            overPlain.push_back(step / plain);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * 2);
+    // Both end on the first rows: the view's first row shows what the plain
+    // check button shows.
+    const int firstRow = view.GetLogic().GetRowControlID(0);
+    auto* shown = firstRow != 0 ? dynamic_cast<Gtk::CheckButton*>(view.GetControl(firstRow)) : nullptr;
+    if (shown == nullptr || shown->get_label() != checks[0]->get_label())
+        state.SkipWithError("the view's rows and the plain check buttons differ");
+    window.hide();
     const double ratio = baseSeconds > 0.0 ? seconds / baseSeconds : 0.0;
+    const double plainRatio = BenchMedian(overPlain);
     state.counters["against_10^3"] = ratio;
+    state.counters["over_plain"] = plainRatio;
+    std::printf("Select names, %lld names: a step pair %.1f us, the plain check buttons' %.2f x (median; goal <= "
+                "%.1f); %.2f x the view of 10^3 names\n",
+                static_cast<long long>(count), 1e6 * seconds / double(state.iterations()), plainRatio,
+                kSelectNamesStepGoal, ratio);
+    CheckBenchGoal(state, "BM_SelectNamesScrollStep/" + std::to_string(count) + " against plain check buttons",
+                   plainRatio, kSelectNamesStepGoal);
     if (count != kBaseCount)
         CheckBenchGoal(state, "BM_SelectNamesScrollStep/" + std::to_string(count) + " against 10^3", ratio,
                        kBenchFlatGoal);

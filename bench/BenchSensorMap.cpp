@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GFileRef.h"
@@ -76,6 +77,10 @@ size_t ParseOnly(const cppstring& path)
 void BM_InitMapBesideReadDocument(benchmark::State& state)
 {
     EnsureBenchAppBrain();
+    // The strings read from the shipped folder before the top folder moves
+    // to one that holds the maps alone (a document benchmark before may
+    // have left the table to be read again).
+    GetStringByKey(L"IDSX_TYPE_NAME_APPBRAIN");
     const cppstring saved = OSGetTopLevelFolder();
     const cppstring top = ConvertUTF8ToWide(BenchTop());
     OSSetTopLevelFolder(top);

@@ -333,7 +333,7 @@ long NewDocumentObjects()
     uint32_t dataSetID = world->NewDefaultDataSet();
     document->Message(kMsgBuildDefaultPageObjects, &dataSetID);
     DeliverAllPendingMessages();
-    GPage* page = GetAppBrain()->GetActivePage();
+    GPage* page = BenchActivePage();
     const long count = page != nullptr ? VisibleObjects(page) : -1;
     EmptyBenchPage(&world);
     return count;

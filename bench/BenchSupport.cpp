@@ -185,7 +185,7 @@ LXPage* ShowBenchPageCanvas(GPage* page, int width, int height)
     return canvas->GetPlacement().IsEmpty() ? nullptr : canvas;
 }
 
-GPage* EmptyBenchPage(GDataWorld** world)
+GPage* BenchActivePage()
 {
     EnsureBenchAppBrain();
     GApplicationBrain* brain = GetAppBrain();
@@ -196,6 +196,13 @@ GPage* EmptyBenchPage(GDataWorld** world)
         brain->GetDocument()->CreateFirstPage();
         page = brain->GetActivePage();
     }
+    return page;
+}
+
+GPage* EmptyBenchPage(GDataWorld** world)
+{
+    GPage* page = BenchActivePage();
+    GApplicationBrain* brain = GetAppBrain();
     if (page != nullptr)
         page->DeleteGUIObjects(page->GetObjectIDsOfType(0));
     *world = brain->GetDataWorld();
@@ -340,6 +347,37 @@ bool TimeBenchTicks(benchmark::State& state, int warm, const std::function<doubl
     *mean = state.iterations() > 0 ? seconds / double(state.iterations()) : 0.0;
     *median = BenchMedian(std::move(ticks));
     return true;
+}
+
+bool BenchSidesByTurns::Warm(const std::function<bool()>& program, const std::function<bool()>& reference)
+{
+    return program() && reference();
+}
+
+bool BenchSidesByTurns::Turn(benchmark::State& state, const std::function<bool()>& program,
+                             const std::function<bool()>& reference)
+{
+    double start = BenchThreadCpuSeconds();
+    if (!program())
+        return false;
+    const double programSeconds = BenchThreadCpuSeconds() - start;
+    start = BenchThreadCpuSeconds();
+    if (!reference())
+        return false;
+    const double referenceSeconds = BenchThreadCpuSeconds() - start;
+    state.SetIterationTime(programSeconds);
+    fProgram.push_back(programSeconds);
+    fReference.push_back(referenceSeconds);
+    return true;
+}
+
+double BenchSidesByTurns::MedianRatio() const
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < fProgram.size(); ++i)
+        if (fReference[i] > 0.0)
+            ratios.push_back(fProgram[i] / fReference[i]);
+    return BenchMedian(std::move(ratios));
 }
 
 double BenchMedian(std::vector<double> values)
@@ -1209,7 +1247,8 @@ std::string FirstBenchDifference(const std::vector<std::vector<double>>& program
             return "the " + names[c] + " column holds " + std::to_string(program[c].size()) +
                    " rows, the reference " + std::to_string(reference[c].size());
         for (size_t k = 0; k < program[c].size(); ++k)
-            if (!(std::fabs(program[c][k] - reference[c][k]) <= 1e-9))
+            if (!(std::fabs(program[c][k] - reference[c][k]) <= 1e-9 ||
+                  (std::isnan(program[c][k]) && std::isnan(reference[c][k]))))
                 return "row " + std::to_string(k) + " of the " + names[c] + " column holds " +
                        std::to_string(program[c][k]) + ", " + referenceGives + " " + std::to_string(reference[c][k]);
     }

@@ -54,6 +54,10 @@ bool StartBenchToolkitWithMainWindow();
 // the canvas has its size; the canvas, or nullptr without a display.
 LXPage* ShowBenchPageCanvas(GPage* page, int width, int height);
 
+// The active page; when a document benchmark left the document without
+// pages, its first page made again.  Null only without a document.
+GPage* BenchActivePage();
+
 // The application object made, its active page and its data world emptied;
 // the page, and the data world through `world`.
 GPage* EmptyBenchPage(GDataWorld** world);
@@ -122,6 +126,32 @@ bool TimeRunsBesideReference(benchmark::State& state, int runs, const BenchRunBe
 // The median of the values (the upper one of an even count), 0 for none: a
 // few iterations disturbed by the machine leave it alone.
 double BenchMedian(std::vector<double> values);
+
+// Two sides of one work, the program's and a plain reference, timed by
+// turns: each turn runs the program's side, then the reference, a moment
+// apart, each by the calling thread's processor time, so that both meet the
+// same moments of the machine.  The figure is the median of the turns'
+// ratios.
+class BenchSidesByTurns
+{
+public:
+    // Both sides once, untimed and not kept (the first run of a process
+    // pays one-time costs); false when a side failed.
+    bool Warm(const std::function<bool()>& program, const std::function<bool()>& reference);
+    // One timed turn, the program's time as the state iteration's (manual
+    // time); false when a side failed.
+    bool Turn(benchmark::State& state, const std::function<bool()>& program, const std::function<bool()>& reference);
+    double MedianRatio() const;
+    double ProgramMedian() const { return BenchMedian(fProgram); }
+    double ReferenceMedian() const { return BenchMedian(fReference); }
+    size_t Turns() const { return fProgram.size(); }
+    // Each timed turn's seconds of the program's side.
+    const std::vector<double>& ProgramTimes() const { return fProgram; }
+
+private:
+    std::vector<double> fProgram;
+    std::vector<double> fReference;
+};
 
 // The processor time of a tick benchmark: `warm` untimed ticks, then one
 // tick a state iteration, its processor seconds as the iteration's time.  A
@@ -437,7 +467,7 @@ void ReserveBenchCells(const std::vector<GColumn*>& columns, size_t rows);
 // The columns' cells, each column emptied (its cells kept).
 std::vector<std::vector<double>> TakeBenchColumnCells(const std::vector<GColumn*>& columns);
 // Where the program's columns and the reference's first differ (a row
-// count, or a cell further than 1e-9 away), the columns named by `names`
+// count, or a cell further than 1e-9 away; a gap, NaN, matches a gap), the columns named by `names`
 // and the reference's value by `referenceGives` ("the reference"); empty
 // when they hold the same rows.
 std::string FirstBenchDifference(const std::vector<std::vector<double>>& program,

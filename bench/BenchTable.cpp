@@ -1,5 +1,6 @@
 // The data table: drawing the visible rows of columns of 10^3, 10^5 and
-// 10^7 rows (the cost should not grow with the rows); a paste of 100,000 x 4
+// 10^7 rows beside the same texts and lines drawn with plain cairo, by
+// turns (the cost should not grow with the rows); a paste of 100,000 x 4
 // values beside the text import of the same text; and the copy text of
 // 10^6 cells beside writing the same numbers with the number formatting
 // alone; and a paste far past the last column, which makes one column per
@@ -34,7 +35,7 @@ namespace
 {
 GUITable* NewBenchTable(const std::vector<GColumn*>& columns)
 {
-    GPage* page = GetAppBrain()->GetActivePage();
+    GPage* page = BenchActivePage();
     auto* table = dynamic_cast<GUITable*>(CreateUIObjectByType(kStdTypePageTable, page));
     page->AppendChild(table);
     table->SetXBounds(GRealRect(0.0, 0.0, 6.0, 8.0));
@@ -47,7 +48,7 @@ GUITable* NewBenchTable(const std::vector<GColumn*>& columns)
 
 void EndBench(GUITable* table)
 {
-    GPage* page = GetAppBrain()->GetActivePage();
+    GPage* page = BenchActivePage();
     if (table != nullptr)
         page->DeleteChildByID(table->GetID());
     GetAppBrain()->GetDataWorld()->DeleteAllChildren();
@@ -55,11 +56,113 @@ void EndBench(GUITable* table)
 
 // --- Drawing ---------------------------------------------------------------------------------------
 
+// The drawing's processor time over the plain drawing's, the median of the turns.
+constexpr double kTableDrawGoal = 3.0;
+
+// The table's picture drawn plainly: its background, frame and grid lines,
+// the data set's and the columns' names, each visible row's number and its
+// cells' texts (the columns' own display texts) right-justified in their
+// cells, with plain cairo calls, and the two scroll bars' frames.
+void DrawPlainTable(cairo_t* cairo, GUITable* table, const std::vector<GColumn*>& columns, uint32_t start)
+{
+    constexpr double kScale = 72.0;
+    const uint32_t visible = table->GetVisibleRowCount();
+    // The table's layout, at the row it starts at.
+    const uint32_t shown = table->GetStartIndex();
+    const GRealRect first = table->GetCellRect(shown, columns.front()->GetID());
+    const GRealRect last = table->GetCellRect(shown, columns.back()->GetID());
+    const double left = first.left * kScale, right = last.right * kScale, top = first.top * kScale;
+    const double rowHeight = first.GetHeight() * kScale;
+    const double bottom = top + rowHeight * visible;
+    cairo_save(cairo);
+    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+    cairo_rectangle(cairo, 0.0, 0.0, 432.0, 576.0);
+    cairo_fill(cairo);
+    cairo_select_font_face(cairo, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cairo, 10.0);
+    cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
+    cairo_set_line_width(cairo, 1.0);
+    cairo_rectangle(cairo, 0.5, 0.5, 431.0, 575.0);
+    cairo_rectangle(cairo, right, top, 10.0, bottom - top);
+    cairo_rectangle(cairo, left, bottom, right - left, 10.0);
+    for (uint32_t k = 0; k <= visible; ++k)
+    {
+        cairo_move_to(cairo, 0.0, top + k * rowHeight + 0.5);
+        cairo_line_to(cairo, right, top + k * rowHeight + 0.5);
+    }
+    cairo_stroke(cairo);
+    char number[32];
+    cairo_move_to(cairo, left, top / 4.0);
+    cairo_show_text(cairo, "Run");
+    for (GColumn* column : columns)
+    {
+        const GRealRect cell = table->GetCellRect(shown, column->GetID());
+        cairo_move_to(cairo, cell.right * kScale + 0.5, top / 2.0);
+        cairo_line_to(cairo, cell.right * kScale + 0.5, bottom);
+        cairo_stroke(cairo);
+        cairo_move_to(cairo, cell.left * kScale + 2.0, top / 2.0);
+        cairo_show_text(cairo, ConvertWideToUTF8(column->GetName()).c_str());
+        cairo_move_to(cairo, cell.left * kScale + 2.0, top * 0.9);
+        cairo_show_text(cairo, ConvertWideToUTF8(column->GetParenthesizedUnits()).c_str());
+    }
+    for (uint32_t k = 0; k < visible; ++k)
+    {
+        const double baseline = top + (k + 0.75) * rowHeight;
+        std::snprintf(number, sizeof number, "%u", start + k + 1);
+        cairo_move_to(cairo, 2.0, baseline);
+        cairo_show_text(cairo, number);
+        for (GColumn* column : columns)
+        {
+            if (start + k >= column->GetCellCount())
+                continue;
+            const GRealRect cell = table->GetCellRect(shown, column->GetID());
+            const std::string text = ConvertWideToUTF8(column->GetCellDisplayText(start + k));
+            cairo_text_extents_t extents;
+            cairo_text_extents(cairo, text.c_str(), &extents);
+            cairo_move_to(cairo, cell.right * kScale - 3.0 - extents.x_advance, baseline);
+            cairo_show_text(cairo, text.c_str());
+        }
+    }
+    cairo_restore(cairo);
+}
+
+// The picture's pixels.
+std::vector<unsigned char> TablePixels(cairo_surface_t* surface)
+{
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    return std::vector<unsigned char>(data, data + size_t(cairo_image_surface_get_stride(surface)) * 576u);
+}
+
+// Whether, inside each visible cell (a pixel in from its edges), the two
+// pictures differ: the cell shows its own row's text.
+bool EveryCellChanges(GUITable* table, const std::vector<GColumn*>& columns, uint32_t start, int stride,
+                      const std::vector<unsigned char>& at, const std::vector<unsigned char>& next)
+{
+    for (uint32_t k = 0; k < table->GetVisibleRowCount(); ++k)
+        for (GColumn* column : columns)
+        {
+            if (start + k + 1 >= column->GetCellCount())
+                continue;
+            const GRealRect cell = table->GetCellRect(start + k, column->GetID());
+            bool changes = false;
+            for (int y = int(cell.top * 72.0) + 2; !changes && y < int(cell.bottom * 72.0) - 1; ++y)
+                for (int x = int(cell.left * 72.0) + 2; !changes && x < int(cell.right * 72.0) - 1; ++x)
+                    for (int b = 0; b < 4; ++b)
+                        changes = changes || at[size_t(y) * size_t(stride) + size_t(x) * 4 + size_t(b)] !=
+                                                 next[size_t(y) * size_t(stride) + size_t(x) * 4 + size_t(b)];
+            if (!changes)
+                return false;
+        }
+    return true;
+}
+
 void BM_TableDrawVisibleRows(benchmark::State& state)
 {
     EnsureBenchAppBrain();
     const uint32_t rows = uint32_t(state.range(0));
     GDataWorld* world = GetAppBrain()->GetDataWorld();
+    world->DeleteAllChildren();
     GDataSet* run = world->NewDataSet(L"Run");
     std::vector<GColumn*> columns;
     for (int c = 0; c < 2; ++c)
@@ -73,48 +176,85 @@ void BM_TableDrawVisibleRows(benchmark::State& state)
     GUITable* table = NewBenchTable(columns);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 432, 576);
     cairo_t* cairo = cairo_create(surface);
+    cairo_surface_t* plainSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 432, 576);
+    cairo_t* plainCairo = cairo_create(plainSurface);
     GXDrawingContext context;
     context.SetTransformation(GRealRect(0.0, 0.0, 6.0, 8.0), GRealRect(0.0, 0.0, 432.0, 576.0));
     context.SetCairo(cairo);
     context.Resolution = 72;
     table->ResizeElementAreas(&context);
     // The middle of the column, so the walk cannot start at row 0.
-    table->SetStartIndex(rows / 2);
-    for (auto _ : state)
-    {
+    const uint32_t start = rows / 2;
+    table->SetStartIndex(start);
+    const auto program = [&] {
         table->ResizeElementAreas(&context);
         table->XDrawSelf(&context);
-    }
+        return true;
+    };
+    const auto reference = [&] {
+        DrawPlainTable(plainCairo, table, columns, start);
+        return true;
+    };
+    BenchSidesByTurns turns;
+    turns.Warm(program, reference);
+    for (auto _ : state)
+        turns.Turn(state, program, reference);
     state.counters["rows"] = rows;
     // What was drawn: cells painted on the cleared image, and other pixels
     // when the table starts a row further (its rows' numbers, not a picture
     // kept from before), the same ones again at the first start.
-    auto draw = [&](uint32_t start) {
+    auto draw = [&](uint32_t at) {
         cairo_save(cairo);
         cairo_set_operator(cairo, CAIRO_OPERATOR_CLEAR);
         cairo_paint(cairo);
         cairo_restore(cairo);
-        table->SetStartIndex(start);
+        table->SetStartIndex(at);
         table->ResizeElementAreas(&context);
         table->XDrawSelf(&context);
-        cairo_surface_flush(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        return std::vector<unsigned char>(data, data + size_t(cairo_image_surface_get_stride(surface)) * 576u);
+        return TablePixels(surface);
     };
-    const std::vector<unsigned char> drawn = draw(rows / 2);
-    const std::vector<unsigned char> next = draw(rows / 2 + 1);
-    const std::vector<unsigned char> again = draw(rows / 2);
+    const std::vector<unsigned char> drawn = draw(start);
+    const std::vector<unsigned char> next = draw(start + 1);
+    const std::vector<unsigned char> again = draw(start);
     size_t painted = 0;
     for (size_t i = 3; i < drawn.size(); i += 4)
         painted += drawn[i] != 0 ? 1 : 0;
-    if (painted < 1000 || drawn == next || drawn != again)
+    const int stride = cairo_image_surface_get_stride(surface);
+    const uint32_t visibleRows = table->GetVisibleRowCount();
+    DrawPlainTable(plainCairo, table, columns, start);
+    const std::vector<unsigned char> plainDrawn = TablePixels(plainSurface);
+    DrawPlainTable(plainCairo, table, columns, start + 1);
+    const std::vector<unsigned char> plainNext = TablePixels(plainSurface);
+    if (painted < 1000 || drawn == next || drawn != again || !EveryCellChanges(table, columns, start, stride, drawn, next))
         state.SkipWithError("the table did not draw the rows at its start");
+    else if (!EveryCellChanges(table, columns, start, stride, plainDrawn, plainNext))
+        state.SkipWithError("the plain drawing did not draw the rows at the table's start");
     context.SetCairo(nullptr);
     cairo_destroy(cairo);
     cairo_surface_destroy(surface);
+    cairo_destroy(plainCairo);
+    cairo_surface_destroy(plainSurface);
     EndBench(table);
+    if (state.error_occurred())
+        return;
+    const double ratio = turns.MedianRatio();
+    state.counters["draw_ms"] = 1e3 * turns.ProgramMedian();
+    state.counters["plain_ms"] = 1e3 * turns.ReferenceMedian();
+    state.counters["ratio"] = ratio;
+    std::printf("Table of %u rows, %u visible: drawn %.3f ms, plain cairo %.3f ms (processor time, medians of %zu "
+                "turns), ratio %.2f (goal <= %.1f)\n",
+                rows, visibleRows, 1e3 * turns.ProgramMedian(), 1e3 * turns.ReferenceMedian(), turns.Turns(), ratio,
+                kTableDrawGoal);
+    CheckBenchGoal(state, "BM_TableDrawVisibleRows/" + std::to_string(rows) + " against plain cairo", ratio,
+                   kTableDrawGoal);
 }
-BENCHMARK(BM_TableDrawVisibleRows)->Arg(1000)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableDrawVisibleRows)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->UseManualTime();
 
 // --- Paste beside the text import -------------------------------------------------------------------
 

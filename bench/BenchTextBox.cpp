@@ -135,7 +135,7 @@ const GRealRect kStyledBounds(0.5, 0.5, 3.5, 2.5);
 
 GUITextEdit* NewStyledBox(bool fitted)
 {
-    GPage* page = GetAppBrain()->GetActivePage();
+    GPage* page = BenchActivePage();
     auto* text = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, page));
     page->AppendChild(text);
     text->SetXBounds(kStyledBounds);
@@ -157,7 +157,7 @@ GUITextEdit* NewStyledBox(bool fitted)
 void DrawTextBox(benchmark::State& state, bool fitted)
 {
     EnsureBenchAppBrain();
-    GPage* page = GetAppBrain()->GetActivePage();
+    GPage* page = BenchActivePage();
     GUITextEdit* text = NewStyledBox(fitted);
     TextCanvas canvas;
     for (auto _ : state)
@@ -182,7 +182,7 @@ const GRealRect kRunBounds(0.5, 0.5, 4.5, 3.5);
 
 GUITextEdit* NewRunBox(const cppstring& run)
 {
-    GPage* page = GetAppBrain()->GetActivePage();
+    GPage* page = BenchActivePage();
     auto* text = dynamic_cast<GUITextEdit*>(CreateUIObjectByType(kStdTypePageText, page));
     page->AppendChild(text);
     text->SetXBounds(kRunBounds);
@@ -196,7 +196,7 @@ GUITextEdit* NewRunBox(const cppstring& run)
 void BM_TextBoxUnbrokenRun(benchmark::State& state)
 {
     EnsureBenchAppBrain();
-    GPage* page = GetAppBrain()->GetActivePage();
+    GPage* page = BenchActivePage();
     const bool fresh = state.range(1) != 0;
     GUITextEdit* text = NewRunBox(cppstring(size_t(state.range(0)), L'x'));
     TextCanvas canvas;
@@ -284,7 +284,7 @@ void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
         cppstring name = L"long-text";
         if (!document->DoSaveCurrentFile(0, false, &target, name, true, false))
             BenchFreshFail(state, "the document was not saved");
-        GetAppBrain()->GetActivePage()->DeleteChildByID(text->GetID());
+        BenchActivePage()->DeleteChildByID(text->GetID());
     }
     const std::string utf8 = ConvertWideToUTF8(run);
     GFontSpec font = GetDefaultFontSpec(false);
@@ -346,7 +346,7 @@ void BM_TextBoxOpenedWithUnbrokenText(benchmark::State& state)
     {
         GUITextEdit* other = NewRunBox(text->styledText.m_text);
         const char* error = CheckDrawnBox(text, other, kRunBounds);
-        GetAppBrain()->GetActivePage()->DeleteChildByID(other->GetID());
+        BenchActivePage()->DeleteChildByID(other->GetID());
         if (error != nullptr)
             BenchFreshFail(state, error);
         text->GetOwningPage()->DeleteChildByID(text->GetID());

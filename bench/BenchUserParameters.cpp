@@ -39,6 +39,9 @@ void Drain()
         gtk_main_iteration();
 }
 
+// The dialog's step pair over the plain entries', the median of the iterations.
+constexpr double kUserParametersStepGoal = 1.6;
+
 void BM_UserParametersScrollStepBesidePlainEntries(benchmark::State& state)
 {
     if (!StartBenchToolkitWithMainWindow())
@@ -54,18 +57,8 @@ void BM_UserParametersScrollStepBesidePlainEntries(benchmark::State& state)
     GtkWidget* bar = GTK_WIDGET(view.GetControl(GEditMathConstantsDlg::kScrollBarID)->gobj());
     gboolean handled = FALSE;
     double dialogSeconds = 0.0;
-    // Untimed, so that no N (the smallest least of all) pays the first
-    // step's one-time costs.
-    g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
-    g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
-        g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
-        dialogSeconds += BenchSecondsSince(start);
-    }
-    // The floor: the five rows' four texts set into plain entries, as often.
+    // The floor: the five rows' four texts set into plain entries, timed
+    // just after each of the dialog's step pairs.
     Gtk::Window window;
     Gtk::VBox box;
     window.add(box);
@@ -92,11 +85,27 @@ void BM_UserParametersScrollStepBesidePlainEntries(benchmark::State& state)
             }
         }
     };
-    floorSteps();   // untimed, as the dialog's first steps
-    const auto start = std::chrono::steady_clock::now();
-    for (int64_t k = 0; k < int64_t(state.iterations()); ++k)
+    // Untimed, so that no N (the smallest least of all) pays the first
+    // step's one-time costs.
+    g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
+    g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
+    floorSteps();
+    double floorSeconds = 0.0;
+    std::vector<double> overFloor;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_FORWARD, 0.0, &handled);
+        g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_STEP_BACKWARD, 0.0, &handled);
+        const double steps = BenchSecondsSince(start);
+        dialogSeconds += steps;
+        start = std::chrono::steady_clock::now();
         floorSteps();
-    const double floorSeconds = BenchSecondsSince(start);
+        const double floor = BenchSecondsSince(start);
+        floorSeconds += floor;
+        if (floor > 0.0)
+            overFloor.push_back(steps / floor);
+    }
     // Both end on the top rows: the dialog's rows show what the entries show.
     for (int row = 0; row < 5; ++row)
     {
@@ -107,7 +116,13 @@ void BM_UserParametersScrollStepBesidePlainEntries(benchmark::State& state)
             break;
         }
     }
-    state.counters["step_over_plain_entries"] = dialogSeconds / floorSeconds;
+    const double overPlain = BenchMedian(overFloor);
+    state.counters["step_over_plain_entries"] = overPlain;
+    std::printf("User parameters, %lld: a step pair %.1f us, plain entries %.1f us, ratio %.2f (median; goal <= %.1f)\n",
+                static_cast<long long>(count), 1e6 * dialogSeconds / double(state.iterations()),
+                1e6 * floorSeconds / double(state.iterations()), overPlain, kUserParametersStepGoal);
+    CheckBenchGoal(state, "BM_UserParametersScrollStepBesidePlainEntries/" + std::to_string(count) + " against plain entries",
+                   overPlain, kUserParametersStepGoal);
     static double stepAtSmallest = 0.0;
     CheckBenchFlat(state, "BM_UserParametersScrollStepBesidePlainEntries/" + std::to_string(count) + " against 10",
                    dialogSeconds / double(state.iterations()), count == 10, &stepAtSmallest);

@@ -236,6 +236,7 @@ GApplicationBrain::~GApplicationBrain()
     // folder relative to the working folder, nor another's files.
     if (!OSGetTopLevelFolder().empty())
         DeleteOwnTemporaryFiles();
+    LetGoRecoveryMark();
     StartupStep("temporary folder emptied");
 
     if (MERNIOLibrary* library = GetMERNIOLibraryHandle())

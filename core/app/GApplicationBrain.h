@@ -162,7 +162,8 @@ public:
     // Deletes the recovery file, its ".bin" cell file and the extra
     // temporary files (GApplicationBrainAutoSave.cpp).  True when they are
     // gone or were never there; a file still open after 2 s is retried
-    // later (370) and answers false.
+    // later (370) and answers false, and so does the recovery file of
+    // another running copy, which stays.
     bool DeleteAutoSaveFile();
     // A collection starts: with AutoSaveEnabled the timer runs from now on.
     void StartAutoSaveTimer();
@@ -178,13 +179,18 @@ public:
     // stationery and modified flag.  A save made as the process is stopped
     // says so in its mark, for the recovery question to tell.
     void DoAutoSaveToFile(bool stopping = false);
-    // Message 369: offers a recovery file of the user's own; a recovered
-    // document is untitled and modified.  The files go once the document was
-    // recovered or the user chose to delete them.
+    // Message 369: offers a recovery file of the user's own that no running
+    // copy of the program made; a recovered document is untitled and
+    // modified.  The files go once the document was recovered or the user
+    // chose to delete them.  While a modal dialog is open the check waits
+    // until the last one closes.
     void HandleAutoSaveFileOnInit();
     // Once a run, when auto-save is on but has no temporary folder of the
     // user's own: the person is told that nothing will be auto-saved.
     void TellAutoSaveIsOff();
+    // The last modal dialog has closed: a recovery check that found one open
+    // runs now (369 posted).
+    void AllDialogsClosed();
     // Deletes the files this process made in the temporary folder that are
     // still the ones it made (at the end of the application object).
     void DeleteOwnTemporaryFiles();
@@ -285,6 +291,8 @@ private:
     // GPreferences::SetUndoLevels, both rings are emptied first.
     uint32_t UndoRingLength();
     int OnAutoSaveMessage(int message, void* data);
+    // The recovery file is no longer this copy's to keep.
+    void LetGoRecoveryMark();
     int OnQuit(int message, void* data);
     int OnFileNewCommand(int message, void* data);
     int OnUserPreferences(int message, void* data);
@@ -338,6 +346,10 @@ private:
     int32_t fLastAutoSaveTime = 0;
     GFileRef fAutoSaveFileRef;
     bool fToldAutoSaveIsOff = false;
+    // A recovery check waits for the open dialogs to close.
+    bool fRecoveryCheckWaiting = false;
+    // The mark that the recovery file is this running copy's (-1: none).
+    int fRecoveryMark = -1;
     int32_t fKeepAwakeCount = 0;
 };
 

@@ -84,6 +84,9 @@ public:
 
 cppstring CellsPath(const cppstring& documentPath) { return documentPath + L".bin"; }
 
+// The file whose in-use mark tells that a running copy made the recovery file.
+cppstring MarkPath(const cppstring& documentPath) { return documentPath + L".lock"; }
+
 // --- The mark of one auto-save ------------------------------------------------------
 //
 // The document and its cells file are put in place one after the other: a
@@ -410,6 +413,10 @@ void GApplicationBrain::DoAutoSaveToFile(bool stopping)
     if (written)
     {
         NoteMadeFile(path, after);
+        // Held until the file goes or the process ends: no other copy offers
+        // to recover it meanwhile.
+        if (fRecoveryMark < 0)
+            fRecoveryMark = OSTakeInUseMark(MarkPath(path));
         GDataWorld* world = GetDataWorld();
         GFileIdentity cells;
         const bool cellsWritten =
@@ -438,8 +445,7 @@ void GApplicationBrain::TellAutoSaveIsOff()
         return;
     if (OSIsInADialog())
     {
-        PostAsyncMessageToID(kStdTypeAppBrain, kMsgCheckRecoveryFile, "GApplicationBrain", "TellAutoSaveIsOff",
-                             __LINE__);
+        fRecoveryCheckWaiting = true;
         return;
     }
     fToldAutoSaveIsOff = true;
@@ -466,18 +472,26 @@ void GApplicationBrain::HandleAutoSaveFileOnInit()
               "HandleAutoSaveFileOnInit", __LINE__);
         return;
     }
+    // Its data are still in the copy that writes it: the file is neither
+    // offered nor deleted.
+    if (OSIsInUseByAnother(MarkPath(path), fRecoveryMark))
+    {
+        Trace(L"The recovery file of a copy that is still running is not offered.", "GApplicationBrain",
+              "HandleAutoSaveFileOnInit", __LINE__);
+        return;
+    }
     if (fAutoSaveFileRef.OSGetFileSize() == 0)
     {
         DeleteAutoSaveFile();
         return;
     }
-    OSSleepMilliseconds(kRecoveryQuestionPauseMilliseconds);
+    // Asked once the dialog that is open has been answered, never over it.
     if (OSIsInADialog())
     {
-        PostAsyncMessageToID(kStdTypeAppBrain, kMsgCheckRecoveryFile, "GApplicationBrain", "HandleAutoSaveFileOnInit",
-                             __LINE__);
+        fRecoveryCheckWaiting = true;
         return;
     }
+    OSSleepMilliseconds(kRecoveryQuestionPauseMilliseconds);
     Trace(L"Auto-Recovery File found during init. Ask user to open it...", "GApplicationBrain",
           "HandleAutoSaveFileOnInit", __LINE__);
     // The question tells what happened: the program was stopped, or it did
@@ -557,6 +571,14 @@ void GApplicationBrain::HandleAutoSaveFileOnInit()
     DeleteAutoSaveFile();
 }
 
+void GApplicationBrain::AllDialogsClosed()
+{
+    if (!fRecoveryCheckWaiting)
+        return;
+    fRecoveryCheckWaiting = false;
+    PostAsyncMessageToID(kStdTypeAppBrain, kMsgCheckRecoveryFile, "GApplicationBrain", "AllDialogsClosed", __LINE__);
+}
+
 // --- Deleting ------------------------------------------------------------------------------
 
 bool GApplicationBrain::DeleteAutoSaveFile()
@@ -574,15 +596,30 @@ bool GApplicationBrain::DeleteAutoSaveFile()
             return false;
         }
     }
-    bool deleted = DeleteOwnFile(path);
     const cppstring cellsPath = CellsPath(path);
-    deleted = DeleteOwnFile(cellsPath) && deleted;
+    bool deleted = false;
+    if (OSIsInUseByAnother(MarkPath(path), fRecoveryMark))
+        Trace(L"The recovery file of a copy that is still running is not deleted.", "GApplicationBrain",
+              "DeleteAutoSaveFile", __LINE__);
+    else
+    {
+        deleted = DeleteOwnFile(path);
+        deleted = DeleteOwnFile(cellsPath) && deleted;
+        if (deleted)
+            LetGoRecoveryMark();
+    }
     ForgetMadeFile(path);
     ForgetMadeFile(cellsPath);
     for (const cppstring& extra : fExtraTemporaryFiles)
         deleted = DeleteExtraTemporaryFile(extra) && deleted;
     fExtraTemporaryFiles.clear();
     return deleted;
+}
+
+void GApplicationBrain::LetGoRecoveryMark()
+{
+    OSLetGoInUseMark(fRecoveryMark);
+    fRecoveryMark = -1;
 }
 
 void GApplicationBrain::DeleteOwnTemporaryFiles()
@@ -598,6 +635,7 @@ void GApplicationBrain::DeleteOwnTemporaryFiles()
     for (const cppstring& extra : fExtraTemporaryFiles)
         DeleteExtraTemporaryFile(extra);
     fExtraTemporaryFiles.clear();
+    LetGoRecoveryMark();
 }
 
 bool GApplicationBrain::AutoSaveBeforeEnding()

@@ -310,6 +310,12 @@ public:
     cppstring FileName;
     // The file read or last saved; its stationery flag marks a template.
     GFileRef FileRef;
+    // The file at the path as this copy last read or wrote it; a path of
+    // no file when nothing was taken.
+    void NoteFileOnDisk(const cppstring& path);
+    // Another program (or another copy of this one) has put a file of its
+    // own at the path since this copy noted it there.
+    bool FileChangedOnDisk(const cppstring& path) const;
     bool Modified = false;
     bool StartedAsNew = false;
     // New and never saved under a name of its own.
@@ -401,6 +407,10 @@ private:
     void ReadUndoTag(int tag, const cppstring& content);
 
     int32_t fCurrentPageIndex = -1;
+    // What NoteFileOnDisk took: the path, whether a file was there, and its identity.
+    cppstring fDiskPath;
+    bool fDiskFileKnown = false;
+    GFileIdentity fDiskIdentity;
 };
 
 // A new page of the owner with the default page rectangle as its bounds; not

@@ -167,6 +167,7 @@ void TakeOpenedFile(GDocument* document, GFileRef& ref, bool asStartupFile)
         ref.SetStationery(false);
     }
     document->FileRef = ref;
+    document->NoteFileOnDisk(ref.GetPath());
 
     document->SetModified(false);
     document->StartedAsNew = asStartupFile;
@@ -377,6 +378,9 @@ bool GDocument::OpenFile(GFileRef* fileRef, bool asStartupFile, cppstring& displ
             request.recordUndo = false;
             if (MessageToAppBrain(kMsgImportTextFile, &request) != 0)
             {
+                // What a failed import left goes with the document made for
+                // it: the new one in its place holds no change to keep.
+                SetModified(false);
                 if (asStartupFile)
                 {
                     ClearCurrentFile();

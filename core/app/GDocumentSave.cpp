@@ -228,10 +228,35 @@ enum class SaveOutcome
 };
 
 const int32_t kMaxSaveAsRetries = 16;
+// The buttons of the question about a file changed on disk.
+constexpr int kChangedOnDiskReplace = 0;
+constexpr int kChangedOnDiskSaveAs = 1;
 
 SaveOutcome SaveDocument(GDocument& document, int32_t mode, bool stationery, const GFileRef* target,
                          cppstring& displayName, bool showProgress, bool clearModified)
 {
+    // The document's own file, put there anew by someone else since this
+    // copy read or wrote it, is replaced only when the person says so.
+    if (target == nullptr && clearModified && document.FileChangedOnDisk(document.FileRef.GetPath()))
+    {
+        const int answer = CustomMessageBox(
+            GetStringByKey(L"IDSX_FILE_CHANGED_ON_DISK_TITLE"),
+            ReplaceAll(GetStringByKey(L"IDSX_FILE_CHANGED_ON_DISK"), GetStringByKey(L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN_SUB"),
+                       document.FileRef.GetFileName()),
+            {GetStringByKey(L"IDSX_FILE_CHANGED_REPLACE"), GetStringByKey(L"IDSX_FILE_CHANGED_SAVE_AS"),
+             GetStringByKey(L"IDSX_CANCEL")});
+        if (answer != kChangedOnDiskReplace)
+        {
+            bool chosenWritten = false;
+            if (answer == kChangedOnDiskSaveAs)
+            {
+                cppstring noName;
+                document.DoSaveFileAs(0, 0, nullptr, noName, true, &chosenWritten);
+            }
+            return chosenWritten ? SaveOutcome::WroteChosenFile : SaveOutcome::NotWritten;
+        }
+    }
+
     document.SaveMode = mode;
     document.Stationery = stationery;
     GFileRef file = target != nullptr ? *target : document.FileRef;
@@ -335,7 +360,10 @@ SaveOutcome SaveDocument(GDocument& document, int32_t mode, bool stationery, con
         }
         output.reset();
         if (outcome == SaveOutcome::WroteTarget && clearModified)
+        {
             document.SetModified(false);
+            document.NoteFileOnDisk(file.GetPath());
+        }
     }
 
     MessageTablesOnPage(document.GetCurrentPage(), kMsgTableAfterSave, nullptr);
@@ -442,6 +470,21 @@ bool GDocument::SaveChangesBeforeDiscarding()
     else
         DoSaveCurrentFile(0, false, nullptr, displayName, true, true);
     return !Modified;
+}
+
+void GDocument::NoteFileOnDisk(const cppstring& path)
+{
+    fDiskPath = path;
+    fDiskFileKnown = OSGetFileIdentity(path, &fDiskIdentity);
+}
+
+bool GDocument::FileChangedOnDisk(const cppstring& path) const
+{
+    if (path.empty() || path != fDiskPath || !fDiskFileKnown)
+        return false;
+    // A file gone leaves nothing to replace.
+    GFileIdentity now;
+    return OSGetFileIdentity(path, &now) && now != fDiskIdentity;
 }
 
 cppstring GDocument::GetFileNameForDisplay() const

@@ -473,6 +473,8 @@ GMBLBrain::~GMBLBrain()
 {
     fBatteryTimer.OSStopTimer();
     fOneSecondTimer.OSStopTimer();
+    fPlugInRetryTimer.OSStopTimer();
+    EndPortWatch(cppstring());
     ShutDownSources();
     StopDisplayTimers();
     fFirmwareStatusTimer.reset();

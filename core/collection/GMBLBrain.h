@@ -27,6 +27,7 @@ class GMBLSensor;
 struct SCalibrateDlgOptions;
 class GUIGraphCartesian;
 class GMBLSource;
+class GTLXThread;
 class GProgressMonitor;
 struct GUnitsChangeRecord;
 struct GSensorChangeRecord;
@@ -1174,6 +1175,22 @@ public:
         int32_t attemptsLeft = 0;
     };
     const std::vector<PlugInRetry>& GetPlugInRetries() const { return fPlugInRetries; }
+    // A port whose device stayed silent through the tries: while its device
+    // node is there, a detached source of its kind asks the device on a
+    // worker thread, every kPortWatchMilliseconds, until it answers; then
+    // the port is connected as at a plug-in.  The unplug ends the watch.
+    struct PortWatch
+    {
+        int type = 0;
+        GPortRef port;
+        uint32_t nextTryMs = 0;
+        GMBLSource* probe = nullptr;   // owned; only the worker uses it while it runs
+        GTLXThread* thread = nullptr;
+        std::atomic<bool> answered{false};
+    };
+    bool IsPortWatched(const cppstring& location) const;
+    const std::vector<std::unique_ptr<PortWatch>>& GetPortWatches() const { return fPortWatches; }
+    static constexpr int32_t kPortWatchMilliseconds = 3000;
     GMessageTimer& GetPlugInRetryTimer() { return fPlugInRetryTimer; }
     // Tries after the first creation of a source whose version is unknown,
     // one per tick of the retry timer.
@@ -1242,6 +1259,12 @@ private:
 
     std::vector<RemoteRunData> fTemporaryRemoteData;
     std::vector<PlugInRetry> fPlugInRetries;
+    std::vector<std::unique_ptr<PortWatch>> fPortWatches;
+    void WatchSilentPort(int type, const GPortRef& port);
+    // One tick of the watches: finished asks are read, due ones started.
+    void StepPortWatches();
+    // Ends the port's watch (every watch with an empty location).
+    void EndPortWatch(const cppstring& location);
     std::vector<cppstring> fLostUSBPorts;
     GMessageTimer fPlugInRetryTimer;
     std::vector<std::vector<uint32_t>> fSavedColumnIDs;

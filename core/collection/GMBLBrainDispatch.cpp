@@ -19,7 +19,9 @@
 #include "core/objects/GMessages.h"
 #include "core/objects/GMessenger.h"
 #include "core/objects/GStdTypes.h"
+#include "core/objects/GTLXThread.h"
 #include "core/pages/GPage.h"
+#include "core/sources/GSourceServer.h"
 #include "core/resources/GUnitConversions.h"
 #include "core/sensors/GMBLSensor.h"
 
@@ -28,6 +30,22 @@ namespace
 bool IsVersionUnknown(const GMBLSource* source) { return source->versionNumber == -1.0; }
 
 bool SamePort(const GPortRef& a, const GPortRef& b) { return a.portType == b.portType && a.location == b.location; }
+
+// The watch's ask, on its worker: the detached source opens the port, asks
+// the device who it is and closes it again.
+int AskWatchedPort(void* data)
+{
+    auto* watch = static_cast<GMBLBrain::PortWatch*>(data);
+    GMBLSource* probe = watch->probe;
+    if (probe->GDeviceIOSource::OpenDevice(watch->port) == 0 && probe->GetDevice() != nullptr &&
+        probe->GetDevice()->IsOpen())
+    {
+        probe->GetDevice()->ClearIO();
+        watch->answered = probe->MBLTestConnection() == 0 && !IsVersionUnknown(probe);
+        probe->CloseDevice();
+    }
+    return -1;
+}
 
 void PostDefaultPageTextRefresh()
 {
@@ -67,6 +85,7 @@ void GMBLBrain::HandleDevicePluggedIn(const GPortRef* port)
     if (fCollecting)
         StopCollection();
     // A try still waiting for this port starts over.
+    EndPortWatch(port->location);
     fPlugInRetries.erase(std::remove_if(fPlugInRetries.begin(), fPlugInRetries.end(),
                                         [port](const PlugInRetry& retry) { return SamePort(retry.port, *port); }),
                          fPlugInRetries.end());
@@ -129,13 +148,16 @@ void GMBLBrain::RetryPluggedInDevices()
         const uint32_t sourceID = CreateMBLSource(retry.type, retry.port);
         if (GMBLSource* source = sourceID != 0 ? GetSourceByID(sourceID, false) : nullptr)
         {
-            // The first source made ends the tries, kept only with a known version.
+            // The first source made ends the tries, kept only with a known
+            // version; a device still silent is watched until it answers.
             created = true;
             if (IsVersionUnknown(source))
             {
                 DestroyMBLSource(sourceID, true);
-                Trace(L"The firmware version of the device at " + retry.port.location + L" stays unknown; left out",
+                Trace(L"The firmware version of the device at " + retry.port.location +
+                          L" stays unknown; it is asked again until it answers",
                       "GMBLBrainDispatch", "RetryPluggedInDevices", __LINE__);
+                WatchSilentPort(retry.type, retry.port);
             }
             else if (sensorConflictDialogRunning &&
                      (source->IsUpdatingFirmware() || source->GetRequiredFirmwareVersion() > source->versionNumber))
@@ -148,10 +170,116 @@ void GMBLBrain::RetryPluggedInDevices()
             Trace(L"No source could be made for the device at " + retry.port.location, "GMBLBrainDispatch",
                   "RetryPluggedInDevices", __LINE__);
     }
-    if (fPlugInRetries.empty())
+    StepPortWatches();
+    if (fPlugInRetries.empty() && fPortWatches.empty())
         fPlugInRetryTimer.OSStopTimer();
     if (created)
         PostDefaultPageTextRefresh();
+}
+
+// --- Ports whose device stays silent -----------------------------------------------
+
+bool GMBLBrain::IsPortWatched(const cppstring& location) const
+{
+    return std::any_of(fPortWatches.begin(), fPortWatches.end(),
+                       [&location](const std::unique_ptr<PortWatch>& watch) { return watch->port.location == location; });
+}
+
+void GMBLBrain::WatchSilentPort(int type, const GPortRef& port)
+{
+    if (IsPortWatched(port.location))
+        return;
+    auto watch = std::make_unique<PortWatch>();
+    watch->type = type;
+    watch->port = port;
+    watch->nextTryMs = OSGetMilliseconds() + uint32_t(kPortWatchMilliseconds);
+    fPortWatches.push_back(std::move(watch));
+    if (!fPlugInRetryTimer.IsRunning())
+    {
+        fPlugInRetryTimer.SetTimer(kPlugInRetryMilliseconds, this, kMsgPlugInRetryTick);
+        fPlugInRetryTimer.OSStartTimer();
+    }
+}
+
+void GMBLBrain::StepPortWatches()
+{
+    std::vector<GPortRef> answered;
+    for (size_t i = 0; i < fPortWatches.size();)
+    {
+        PortWatch& watch = *fPortWatches[i];
+        if (watch.thread != nullptr)
+        {
+            if (watch.thread->IsAlive())
+            {
+                ++i;
+                continue;
+            }
+            watch.thread->OSStopThread();
+            delete watch.thread;
+            watch.thread = nullptr;
+            delete watch.probe;
+            watch.probe = nullptr;
+            if (watch.answered)
+            {
+                answered.push_back(watch.port);
+                fPortWatches.erase(fPortWatches.begin() + std::ptrdiff_t(i));
+                continue;
+            }
+            watch.nextTryMs = OSGetMilliseconds() + uint32_t(kPortWatchMilliseconds);
+        }
+        // Nothing is asked while a source holds the port or a run goes on.
+        const bool due = int32_t(OSGetMilliseconds() - watch.nextTryMs) >= 0;
+        if (due && !fCollecting && FindSourceByPortRef(watch.port) == nullptr)
+        {
+            const GSourceClass* kind = FindSourceClassByType(watch.type);
+            GDataSource* made = kind != nullptr && kind->create ? kind->create(nullptr) : nullptr;
+            watch.probe = dynamic_cast<GMBLSource*>(made);
+            if (watch.probe == nullptr)
+                delete made;
+            else
+            {
+                if (kind->initDevice)
+                    kind->initDevice(watch.probe, watch.port);
+                watch.answered = false;
+                watch.thread = new GTLXThread(AskWatchedPort, nullptr, nullptr, nullptr, nullptr, &watch, true);
+                if (!watch.thread->OSStartThread())
+                {
+                    delete watch.thread;
+                    watch.thread = nullptr;
+                    delete watch.probe;
+                    watch.probe = nullptr;
+                    watch.nextTryMs = OSGetMilliseconds() + uint32_t(kPortWatchMilliseconds);
+                }
+            }
+        }
+        ++i;
+    }
+    // Connected as at a plug-in.
+    for (const GPortRef& port : answered)
+    {
+        Trace(L"The device at " + port.location + L" answers again", "GMBLBrainDispatch", "StepPortWatches", __LINE__);
+        HandleDevicePluggedIn(&port);
+    }
+}
+
+void GMBLBrain::EndPortWatch(const cppstring& location)
+{
+    for (size_t i = 0; i < fPortWatches.size();)
+    {
+        PortWatch& watch = *fPortWatches[i];
+        if (!location.empty() && watch.port.location != location)
+        {
+            ++i;
+            continue;
+        }
+        if (watch.thread != nullptr)
+        {
+            watch.thread->OSStopThread();
+            delete watch.thread;
+        }
+        delete watch.probe;
+        fPortWatches.erase(fPortWatches.begin() + std::ptrdiff_t(i));
+    }
 }
 
 void GMBLBrain::HandleDeviceUnplugged(int message, const GPortRef* port)
@@ -179,6 +307,8 @@ void GMBLBrain::HandleDeviceUnplugged(int message, const GPortRef* port)
     if (IsLogFileOpen())
         WriteToLogFile(L": USB Device UNPlugged = \"" + port->location + L"\"", "GMBLBrainDispatch",
                        "HandleDeviceUnplugged", __LINE__);
+    if (message == kMsgUSBDeviceGone)
+        EndPortWatch(port->location);
     if (message == kMsgUSBDeviceGone)
         fPlugInRetries.erase(std::remove_if(fPlugInRetries.begin(), fPlugInRetries.end(),
                                             [port](const PlugInRetry& retry) { return SamePort(retry.port, *port); }),

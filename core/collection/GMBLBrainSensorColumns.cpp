@@ -550,7 +550,10 @@ void GMBLBrain::AddColumnsForSensor(GMBLSensor* sensor, bool arrange, bool keepN
                     graphed.min = std::min(graphed.min, graph->GetAxisMin());
                     graphed.max = std::max(graphed.max, graph->GetAxisMax());
                 }
-                SetVerticalRange(graph, graphed.min, graphed.max);
+                // A graph that shows data (a stored run) keeps its range;
+                // one without takes the column's.
+                if (graph->IsPlotEmpty(false, false))
+                    SetVerticalRange(graph, graphed.min, graphed.max);
                 if (kind.PointProtectorsOn)
                 {
                     graph->connectLines = false;

@@ -234,7 +234,9 @@ public:
     // once.  Always 0.
     int32_t ProcessRowsOfRunSensors(const std::vector<double>& rows, size_t rowLength, size_t firstSensor,
                                     bool hasTime, bool timeIsDelta);
-    // Main thread, the worker ended: the rows still waiting for a look go in.
+    // Main thread, the worker ended: the rows still waiting for a look go in,
+    // as the last look and the answer after the run (fSensorsAfterRun, when
+    // the handler got one) both find the sensors.
     void ProcessRowsWaitingForLook();
     // The worker's side of the device hand-over (the thread's begin and end
     // checks): the begin check's wait, and the release at the end.
@@ -284,6 +286,16 @@ protected:
     // A message box posted for the main thread to show once the current
     // step (a stop, a pass) is over.
     static void PostMessageText(const cppstring& text);
+    // Worker: the source asked which sensors the channels hold (its own
+    // AskChannelIDsDuringRun by default); TakeChannelIDsDuringRun answers.
+    virtual bool AskRunSensors(const std::vector<int32_t>& channels, bool* atOnce);
+    // A channel found holding another sensor stops the run (the coordinator
+    // told); else the run goes on with its cells empty.
+    virtual bool StopsRunAtSensorChange() const { return true; }
+    // Worker, as the source's answer comes in the stream of rows: it covers
+    // the rows waiting and that many values of the rows not yet handed to
+    // ProcessRowsOfRunSensors (those the device sent before it).
+    void CoverRowsBeforeAnswer(size_t values) { fLookCovered = fLookRows.size() + values; }
 
     GMBLSource* fSource;
     std::atomic<bool> fCollectThreadRunning{false};
@@ -332,6 +344,9 @@ protected:
     GWorkerDeviceLock fDeviceLock;
     GRunSensorWatch fRunSensorWatch;
     bool fRunSensorChangeReported = false;
+    // The auto-ID each collected sensor's channel answered after the run's
+    // worker ended (kUnanswered: none; empty: not asked).
+    std::vector<int32_t> fSensorsAfterRun;
 
 private:
     // The look's answer (kUnanswered for each channel when none came) into

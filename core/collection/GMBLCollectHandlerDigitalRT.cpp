@@ -234,6 +234,8 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
     fDropFirstLiveRecord = false;
     fLiveRecordSeen = false;
     fFinishRequested = false;
+    fSensorQuestionHeld = false;
+    fSensorAnswersOwed = 0;
     fDelayedQueries->Clear();
     fRunningTime->Reset(fOnlyDigitalProbes);
     fInputStream->Reset();
@@ -594,7 +596,7 @@ void GMBLCollectHandlerDigitalRT::StopCollection()
     fDelayedQueries->RequestStop();
     GMBLCollectHandler::StopCollection();
     EraseGateTimes();
-    TellSensorsChangedDuringRun();
+    TellSensorsChangedDuringRun(fSensorsAfterRun);
     // Channel 1 leaves the placeholder's operation: another handler's live
     // records would carry its field.
     if (fPlaceholderSet)
@@ -642,11 +644,14 @@ void GMBLCollectHandlerDigitalRT::StartLiveReadouts()
 
 void GMBLCollectHandlerDigitalRT::FinishAfterStop()
 {
-    if (!fQueriesHeldUntilEnd && fDelayedQueries->IsFinished())
-        return;
-    FinishQueries();
-    if (fSource != nullptr)
-        fSource->MBLProcessCollectedData();
+    if (fQueriesHeldUntilEnd || !fDelayedQueries->IsFinished())
+    {
+        FinishQueries();
+        if (fSource != nullptr)
+            fSource->MBLProcessCollectedData();
+    }
+    // The rows after the run's last look at the sensors wait for this one.
+    fSensorsAfterRun = AskSensorsAfterRun();
 }
 
 int32_t GMBLCollectHandlerDigitalRT::GetEventTimePlaces() const { return fEventTimePlaces.load(); }

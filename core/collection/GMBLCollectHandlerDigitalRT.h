@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/collection/GMBLCollectHandlerTessora.h"
@@ -52,6 +53,9 @@ public:
     static constexpr size_t kStatusRecordValues = 17;
     // Most events a counter's live record adds (a damaged count adds no more).
     static constexpr double kMaxCountedEventsPerRecord = 10000.0;
+    // How long the queries wait for the box's answer which sensors its
+    // channels hold, in a run of text records (ms).
+    static constexpr uint32_t kSensorAnswerWaitMs = 1000;
 
     explicit GMBLCollectHandlerDigitalRT(GMBLSource* source);
     ~GMBLCollectHandlerDigitalRT() override;
@@ -113,6 +117,16 @@ public:
     bool AreEventsCounted() const { return fCountedEvents; }
     const std::string& GetStartCommand() const { return fStartCommand; }
 
+protected:
+    // In a run of text records the question which sensors the channels hold
+    // goes out between two queries, and its answer is told from the live
+    // records and the query replies by its six values; in binary records
+    // the source asks and hears it as in a real-time run.
+    bool AskRunSensors(const std::vector<int32_t>& channels, bool* atOnce) override;
+    // A sensor changed during the run leaves its cells empty; the run goes
+    // on and the person is told at its end.
+    bool StopsRunAtSensorChange() const override { return false; }
+
 private:
     // --- Set-up (GMBLCollectHandlerDigitalRT.cpp) -----------------------------
     // The run's flags; the collectors reset for the run.
@@ -150,7 +164,19 @@ private:
     int32_t ProcessStatusRecord(const std::vector<double>& row);
     int32_t CollectNRTQueryData();
     int32_t StoreQueryReply(const std::vector<double>& row);
-    void DoDigitalEventKeep();
+    // The events kept so far as rows, appended to the rows of the pass.
+    void DoDigitalEventKeep(std::vector<double>* rows);
+    // The pass's rows to the lists once the box has told which sensors its
+    // channels hold (ProcessRowsOfRunSensors).
+    void FileRows(const std::vector<double>& rows);
+    // The held question sent when no query awaits its reply; true while the
+    // next query waits for its answer.
+    bool HoldQueriesForSensorQuestion();
+    // A record of the answer's size while one is owed: the answer, handed to
+    // the source when it is the latest question's, covering the rows before
+    // it (those waiting and that many values of the pass's rows); true when
+    // taken.
+    bool TakeSensorAnswer(const std::vector<double>& row, size_t valuesBefore);
     bool EnterQueryTransferMode();
     void LeaveQueryTransferMode();
     void SetupNRTConverters();
@@ -207,4 +233,10 @@ private:
     bool fDrainGivenUp = false;
     // Reused buffers of the worker.
     std::vector<std::vector<double>> fRecords;
+    // The question which sensors the channels hold: waiting for the queries
+    // to let it out, its answers not yet come, when the last one went out.
+    std::string fSensorQuestion;
+    bool fSensorQuestionHeld = false;
+    int32_t fSensorAnswersOwed = 0;
+    uint32_t fSensorQuestionSentMs = 0;
 };

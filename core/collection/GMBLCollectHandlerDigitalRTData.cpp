@@ -81,7 +81,12 @@ int32_t GMBLCollectHandlerDigitalRT::ProcessStreamPass()
     if (fInputStream == nullptr)
         return -1;
     fInputStream->AppendAvailableBytes();
-    const int32_t result = fInputStream->GetBlockCount() > 0 ? DoProcessDataInStream() : 0;
+    int32_t result = 0;
+    if (fInputStream->GetBlockCount() > 0)
+        result = DoProcessDataInStream();
+    else
+        // The source's answer about the sensors may come in a pass without records.
+        FileRows(std::vector<double>());
     GMBLBrain* coordinator = GetMBLBrain(false);
     const bool continuous = coordinator != nullptr && coordinator->GetCollectionRecord().Continuous;
     if (fFinishArmed && OSGetSeconds() > fFinishDeadline && !continuous)
@@ -100,7 +105,7 @@ int32_t GMBLCollectHandlerDigitalRT::DoProcessDataInStream()
         {
             CollectNRTQueryData();
             if (fCollectMode == kCollectModeDigitalEvents && !fEventTimes.empty())
-                DoDigitalEventKeep();
+                DoDigitalEventKeep(&out);
         }
         else
         {
@@ -114,18 +119,19 @@ int32_t GMBLCollectHandlerDigitalRT::DoProcessDataInStream()
                     ProcessLiveData(&row, &out);
                 else if (row.size() == kStatusRecordValues)
                     ProcessStatusRecord(row);
+                else if (TakeSensorAnswer(row, out.size()))
+                    continue;
                 else if (int64_t(row.size()) != int64_t(fDelayedQueries->GetExpectedValueCount()))
                     Trace(L"DigitalRT::DoProcessDataInStream: Odd size " + ConvertLongToString(int32_t(row.size())),
                           kDigitalRTDataFile, "DoProcessDataInStream", __LINE__);
                 else
                     StoreQueryReply(row);
                 if (fCollectMode == kCollectModeDigitalEvents && !fEventTimes.empty())
-                    DoDigitalEventKeep();
+                    DoDigitalEventKeep(&out);
             }
         }
         UnlockSharedData();
-        if (!out.empty())
-            DoProcessMultiplePoints(out, true, false);
+        FileRows(out);
     }
     OSSleepMilliseconds(10);
     OSSleepMilliseconds(1);
@@ -296,9 +302,14 @@ int32_t GMBLCollectHandlerDigitalRT::StoreQueryReply(const std::vector<double>& 
     return 0;
 }
 
-void GMBLCollectHandlerDigitalRT::DoDigitalEventKeep()
+void GMBLCollectHandlerDigitalRT::FileRows(const std::vector<double>& rows)
 {
-    std::vector<double> points;
+    ProcessRowsOfRunSensors(rows, 1 + fCollectedChannels.size(), 1, true, false);
+}
+
+void GMBLCollectHandlerDigitalRT::DoDigitalEventKeep(std::vector<double>* rows)
+{
+    std::vector<double>& points = *rows;
     const size_t events = std::min(fEventTimes.size(), fEventValues.size());
     for (size_t e = 0; e < events; ++e)
     {
@@ -319,15 +330,13 @@ void GMBLCollectHandlerDigitalRT::DoDigitalEventKeep()
     }
     fEventTimes.clear();
     fEventValues.clear();
-    if (!points.empty())
-        DoProcessMultiplePoints(points, true, false);
 }
 
 // --- Delayed queries -------------------------------------------------------------------------
 
 int32_t GMBLCollectHandlerDigitalRT::ServiceDelayedQueries()
 {
-    if (fDelayedQueries == nullptr || fQueriesHeldUntilEnd || !fLiveRecordSeen)
+    if (fDelayedQueries == nullptr || fQueriesHeldUntilEnd || !fLiveRecordSeen || HoldQueriesForSensorQuestion())
         return 0;
     // A reply that never came (or came of a wrong length and was dropped)
     // is asked for again; what is left of it in a transfer is dropped.
@@ -416,6 +425,56 @@ void GMBLCollectHandlerDigitalRT::SetupNRTConverters()
     }
 }
 
+// --- The sensors on the channels -------------------------------------------------------------
+
+bool GMBLCollectHandlerDigitalRT::AskRunSensors(const std::vector<int32_t>& channels, bool* atOnce)
+{
+    if (fBinaryMode)
+        return GMBLCollectHandlerTessora::AskRunSensors(channels, atOnce);
+    auto* box = dynamic_cast<GMBLTessoraSource*>(fSource);
+    // A live record of the answer's size could not be told from it.
+    if (box == nullptr || fStoredDataMode || size_t(fLiveRecordValues) == GMBLTessoraSource::kChannelIDsReplyValues ||
+        !box->PrepareChannelIDsInStream(channels, &fSensorQuestion))
+        return false;
+    if (atOnce != nullptr)
+        *atOnce = false;
+    fSensorQuestionHeld = true;
+    HoldQueriesForSensorQuestion();
+    return true;
+}
+
+bool GMBLCollectHandlerDigitalRT::HoldQueriesForSensorQuestion()
+{
+    if (fSensorQuestionHeld && !fDelayedQueries->IsAwaitingResponse())
+    {
+        fSensorQuestionHeld = false;
+        SendToBox(fSensorQuestion);
+        ++fSensorAnswersOwed;
+        fSensorQuestionSentMs = OSGetMilliseconds();
+    }
+    // A query awaiting its reply goes on (and is asked again) meanwhile.  The
+    // unsigned difference survives the clock's wrap.
+    return !fSensorQuestionHeld && fSensorAnswersOwed > 0 &&
+           uint32_t(OSGetMilliseconds() - fSensorQuestionSentMs) < kSensorAnswerWaitMs;
+}
+
+bool GMBLCollectHandlerDigitalRT::TakeSensorAnswer(const std::vector<double>& row, size_t valuesBefore)
+{
+    // A query's reply of the same size comes only while one awaits it.
+    if (fSensorAnswersOwed <= 0 || row.size() != GMBLTessoraSource::kChannelIDsReplyValues ||
+        fDelayedQueries->IsAwaitingResponse())
+        return false;
+    // The box answers in order: an earlier question's answer came late.
+    auto* box = dynamic_cast<GMBLTessoraSource*>(fSource);
+    if (--fSensorAnswersOwed > 0 || box == nullptr)
+        return true;
+    box->KeepChannelIDsReply(row);
+    // The records before the answer were sampled before the box answered,
+    // those after it after.
+    CoverRowsBeforeAnswer(valuesBefore);
+    return true;
+}
+
 // --- Finishing -------------------------------------------------------------------------------
 
 void GMBLCollectHandlerDigitalRT::FinishQueries()
@@ -427,13 +486,16 @@ void GMBLCollectHandlerDigitalRT::FinishQueries()
         fSource->StopDeviceSampling();
     fDelayedQueries->RequestStop();
     fQueriesHeldUntilEnd = false;
-    // The stop emptied the device: a reply still awaited is asked again.
-    if (fDelayedQueries->IsAwaitingResponse())
-    {
+    // The stop emptied the device: a reply still awaited is asked again, and
+    // an answer about the sensors is no more awaited.
+    const bool awaiting = fDelayedQueries->IsAwaitingResponse();
+    const bool answerOwed = fSensorAnswersOwed > 0;
+    fSensorQuestionHeld = false;
+    fSensorAnswersOwed = 0;
+    if (awaiting)
         fDelayedQueries->PrepareResend();
-        if (fInputStream != nullptr)
-            fInputStream->Reset();
-    }
+    if ((awaiting || answerOwed) && fInputStream != nullptr)
+        fInputStream->Reset();
     DrainQueries();
 }
 

@@ -147,7 +147,7 @@ void GMBLCollectHandlerNRT::StopCollection()
     FetchRunAtStop();
     GMBLCollectHandlerTessora::StopCollection();
     fStoredDataQuery.reset();
-    TellSensorsChangedDuringRun();
+    TellSensorsChangedDuringRun(AskSensorsAfterRun());
 }
 
 void GMBLCollectHandlerNRT::FetchRunAtStop()

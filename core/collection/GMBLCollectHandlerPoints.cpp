@@ -67,6 +67,7 @@ int32_t GMBLCollectHandler::PrepareForStart()
     UpdateSensorLists();
     fRunSensorWatch.Reset(fCollectSensors.size());
     fRunSensorChangeReported = false;
+    fSensorsAfterRun.clear();
     fRunSensorLooksUnanswered = 0;
     fRunLookOff = false;
     fRunLookAsked = false;

@@ -338,7 +338,6 @@ void GMBLCollectHandlerTessora::ReportLostDevice(bool silence)
 {
     if (fLossReported || fSource == nullptr)
         return;
-    fLossReported = true;
     // Silence from a box whose node has gone is its unplugging, noticed
     // before its pipe ended.
     if (silence)
@@ -347,39 +346,69 @@ void GMBLCollectHandlerTessora::ReportLostDevice(bool silence)
         const std::vector<cppstring> present = GUSBTessoraDevice::GetListOfAvailableDevices();
         silence = path.empty() || std::find(present.begin(), present.end(), path) != present.end();
     }
+    // The kind first: another thread that sees the loss reads it.
     fLossBySilence = silence;
+    fLossReported = true;
     Trace(silence ? L"The interface box stopped answering during the run" : L"The interface box went during the run",
           kTessoraHandlerFile, "ReportLostDevice", __LINE__);
     fSource->HandleTroubleCommunicating();
 }
 
-void GMBLCollectHandlerTessora::TellSensorsChangedDuringRun()
+std::vector<int32_t> GMBLCollectHandlerTessora::AskSensorsAfterRun()
 {
+    const std::vector<GMBLSensor*>& sensors = GetCollectSensors();
+    std::vector<int32_t> ids(sensors.size(), GRunSensorWatch::kUnanswered);
     auto* box = dynamic_cast<GMBLTessoraSource*>(fSource);
     GMBLBrain* coordinator = GetMBLBrain(false);
     GDeviceIO* device = box != nullptr ? box->GetDevice() : nullptr;
     if (box == nullptr || coordinator == nullptr || !coordinator->GetCollectingFlag() || fLossReported ||
         device == nullptr || !device->IsOpen() || fLiveThreadRunning)
-        return;
-    std::vector<GMBLSensor*> sensors;
-    for (GMBLSensor* sensor : GetCollectSensors())
-        if (sensor != nullptr && sensor->autoIDValue > 0 && box->IsAnalogChannel(sensor->channelIndex))
-            sensors.push_back(sensor);
-    if (sensors.empty())
-        return;
-    EnterTextMode();
-    cppstring text;
-    for (GMBLSensor* sensor : sensors)
+        return ids;
+    bool textMode = false;
+    for (size_t i = 0; i < sensors.size(); ++i)
     {
+        GMBLSensor* sensor = sensors[i];
+        if (sensor == nullptr || sensor->autoIDValue <= 0 || !box->IsAnalogChannel(sensor->channelIndex))
+            continue;
+        if (!textMode)
+        {
+            EnterTextMode();
+            textMode = true;
+        }
         int32_t id = 0;
         // A box that does not answer is asked no more.
         if (box->QueryChannelForIDAfterRun(sensor->channelIndex, &id) == 0)
             break;
-        if (id == sensor->autoIDValue)
+        ids[i] = id;
+    }
+    return ids;
+}
+
+void GMBLCollectHandlerTessora::TellSensorsChangedDuringRun(const std::vector<int32_t>& after)
+{
+    auto* box = dynamic_cast<GMBLTessoraSource*>(fSource);
+    GMBLBrain* coordinator = GetMBLBrain(false);
+    if (box == nullptr || coordinator == nullptr || !coordinator->GetCollectingFlag() || fLossReported ||
+        fLiveThreadRunning)
+        return;
+    const std::vector<GMBLSensor*>& sensors = GetCollectSensors();
+    cppstring text;
+    for (size_t i = 0; i < sensors.size(); ++i)
+    {
+        GMBLSensor* sensor = sensors[i];
+        if (sensor == nullptr || sensor->autoIDValue <= 0)
             continue;
-        Trace(L"The sensor on channel " + std::to_wstring(sensor->channelIndex) + L" changed during the run (auto-ID " +
-                  std::to_wstring(sensor->autoIDValue) + L" to " + std::to_wstring(id) + L")",
-              kTessoraHandlerFile, "TellSensorsChangedDuringRun", __LINE__);
+        const int32_t id = i < after.size() ? after[i] : GRunSensorWatch::kUnanswered;
+        // Another sensor, or none, after the run; or another one found by a
+        // look during it.
+        const bool gone = id != GRunSensorWatch::kUnanswered && id != sensor->autoIDValue;
+        if (!gone && !fRunSensorWatch.WasReplaced(i))
+            continue;
+        if (gone)
+            Trace(L"The sensor on channel " + std::to_wstring(sensor->channelIndex) +
+                      L" changed during the run (auto-ID " + std::to_wstring(sensor->autoIDValue) + L" to " +
+                      std::to_wstring(id) + L")",
+                  kTessoraHandlerFile, "TellSensorsChangedDuringRun", __LINE__);
         cppstring line = GetStringByKey(L"IDSX_SENSOR_CHANGED_DURING_UNWATCHED_RUN");
         line = ReplaceAll(line, GetStringByKey(L"IDSX_SENSOR_CHANGED_DURING_COLLECTION_PLACE_SUB"),
                           GMBLBrain::GetChannelPlaceText(box, sensor->channelIndex));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -96,10 +97,15 @@ public:
     bool WasLostDuringLastRun() const override { return fLossReported; }
 
 protected:
-    // Main thread, as a run the box could not be watched in ends (worker
-    // ended): each collected analog sensor's channel asked for its auto-ID;
-    // a channel holding another sensor, or none, is told in one message.
-    void TellSensorsChangedDuringRun();
+    // Main thread, as a run ends (worker ended, the run not yet over): each
+    // collected analog sensor's channel asked for its auto-ID, the box put
+    // in text output first; one per collected sensor, kUnanswered for the
+    // others and from the first channel that does not answer on.
+    std::vector<int32_t> AskSensorsAfterRun();
+    // The collected sensors whose channel held another sensor, or none,
+    // after the run (as AskSensorsAfterRun answered), or another sensor at a
+    // look during it, told in one message.
+    void TellSensorsChangedDuringRun(const std::vector<int32_t>& after);
     // The command to the box with no wait; nothing without a source.
     void SendToBox(const std::string& command);
     // The source reports trouble once a run (the coordinator then removes
@@ -116,6 +122,6 @@ protected:
     int32_t fOversampleCount = 0;
     double fRealDeltaT = 0.0;
     // Trouble was reported during this run; it was the box's silence.
-    bool fLossReported = false;
-    bool fLossBySilence = false;
+    std::atomic<bool> fLossReported{false};
+    std::atomic<bool> fLossBySilence{false};
 };

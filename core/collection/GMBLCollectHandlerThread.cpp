@@ -441,7 +441,7 @@ int32_t GMBLCollectHandler::ProcessRowsOfRunSensors(const std::vector<double>& r
                          uint32_t(OSGetMilliseconds() - fRunLookAskedMs) >= kRunLookEveryMs;
         if (!due)
             break;
-        if (channels.empty() || !fSource->AskChannelIDsDuringRun(channels, &fRunLookAnswersAtOnce))
+        if (channels.empty() || !AskRunSensors(channels, &fRunLookAnswersAtOnce))
         {
             fRunLookOff = true;
             break;
@@ -471,9 +471,15 @@ void GMBLCollectHandler::ProcessRowsWaitingForLook()
         ProcessLookedRows(fLookCovered);
     }
     fRunLookAsked = false;
-    // The rows after the last look: as that look found the sensors.
-    NoteRunSensorLook(std::vector<int32_t>(fRunSensorWatch.GetCount(), GRunSensorWatch::kUnanswered));
+    // The rows after the last look: as the answer after the run finds the
+    // sensors too, or as that look found them.
+    NoteRunSensorLook(fSensorsAfterRun);
     ProcessLookedRows(fLookRows.size());
+}
+
+bool GMBLCollectHandler::AskRunSensors(const std::vector<int32_t>& channels, bool* atOnce)
+{
+    return fSource != nullptr && fSource->AskChannelIDsDuringRun(channels, atOnce);
 }
 
 void GMBLCollectHandler::NoteRunSensorLook(std::vector<int32_t> ids)
@@ -498,7 +504,8 @@ void GMBLCollectHandler::NoteRunSensorLook(std::vector<int32_t> ids)
               std::to_wstring(fRunSensorWatch.GetFirstID(i)) + L" to " + std::to_wstring(fRunSensorWatch.GetLastID(i)) +
               L")",
           kMBLCollectHandlerThreadFile, "NoteRunSensorLook", __LINE__);
-    fSource->PostSensorChangedDuringRun(channel, fRunSensorWatch.GetLastID(i));
+    if (StopsRunAtSensorChange())
+        fSource->PostSensorChangedDuringRun(channel, fRunSensorWatch.GetLastID(i));
 }
 
 void GMBLCollectHandler::ProcessLookedRows(size_t values)

@@ -22,6 +22,9 @@ constexpr int32_t kWendleBaseWaitStepMs = 10;
 constexpr double kWendleBaseDefaultDisconnectMs = 3000.0;
 // A due point waits this many sample periods of silence for its reading.
 constexpr double kWendleBaseLateReadingPeriods = 1.5;
+// A first measurement this many periods or more after the start command
+// was made a period after the start.
+constexpr double kWendleBaseLateFirstReadingPeriods = 0.5;
 
 std::mutex gWendleDisconnectMutex;
 bool gWendleDisconnectRead = false;
@@ -137,9 +140,12 @@ int32_t GMBLCollectHandlerWendleBase::DoRetrieveData()
     const uint32_t now = OSGetMilliseconds();
     const double timeoutMs = GetDisconnectTimeoutMs();
     const bool firstPass = !fRetrievalStarted;
+    bool firstReadingIsLate = false;
     if (firstPass)
     {
         fNumPointsTaken = 0;
+        // The start command stamped the device's last-data time.
+        const uint32_t startedMs = device->GetLatestMeasurementTime();
         // A stop request ends the wait early.
         for (double waited = 0.0; timeoutMs > 0.0 && waited < timeoutMs && device->MeasurementsAvailable() == 0 &&
                                   !QuitRequested();
@@ -149,6 +155,15 @@ int32_t GMBLCollectHandlerWendleBase::DoRetrieveData()
         // start of the wait, the second would come before the device's
         // second measurement and repeat the first.
         fStartMs = OSGetMilliseconds();
+        // A device that measures a period after its start (the probe): its
+        // readings are filed at the times they were measured, the run's
+        // first row empty, and the points are timed from the start.
+        if (device->MeasurementsAvailable() > 0 &&
+            double(uint32_t(fStartMs - startedMs)) >= kWendleBaseLateFirstReadingPeriods * fDeltaT * 1000.0)
+        {
+            firstReadingIsLate = true;
+            fStartMs = startedMs;
+        }
     }
     if (firstPass)
         fReadingUnused = false;
@@ -162,6 +177,17 @@ int32_t GMBLCollectHandlerWendleBase::DoRetrieveData()
     if (DisconnectTimedOut(device))
     {
         fSource->HandleTroubleCommunicating();
+        return 0;
+    }
+    if (firstReadingIsLate)
+    {
+        GMBLSensor* sensor = nullptr;
+        if (!GetSingleSensor(&sensor))
+            return 0;
+        // The reading waits for its own point, the next.
+        ProcessOnePoint(std::numeric_limits<double>::quiet_NaN());
+        ++fNumPointsTaken;
+        fRetrievalStarted = true;
         return 0;
     }
     if (!firstPass && double(uint32_t(now - fStartMs)) / 1000.0 < double(fNumPointsTaken) * fDeltaT)

@@ -6,6 +6,7 @@ void GRunSensorWatch::Reset(size_t sensors)
     fLast.assign(sensors, kUnanswered);
     fBefore.assign(sensors, true);
     fNow.assign(sensors, true);
+    fReplaced.assign(sensors, false);
 }
 
 int32_t GRunSensorWatch::Look(const std::vector<int32_t>& ids)
@@ -28,7 +29,10 @@ int32_t GRunSensorWatch::Look(const std::vector<int32_t>& ids)
         }
         const bool same = id == fFirst[i] || (id <= 0 && fFirst[i] <= 0);
         fNow[i] = same;
-        if (!same && id > 0 && changed < 0)
+        if (same || id <= 0)
+            continue;
+        fReplaced[i] = true;
+        if (changed < 0)
             changed = int32_t(i);
     }
     return changed;
@@ -38,6 +42,8 @@ bool GRunSensorWatch::Keeps(size_t sensor) const
 {
     return sensor >= fFirst.size() || (fBefore[sensor] && fNow[sensor]);
 }
+
+bool GRunSensorWatch::WasReplaced(size_t sensor) const { return sensor < fReplaced.size() && fReplaced[sensor]; }
 
 int32_t GRunSensorWatch::GetFirstID(size_t sensor) const
 {

@@ -23,6 +23,8 @@ public:
     int32_t Look(const std::vector<int32_t>& ids);
     // Whether the sensor's readings since the look before may be filed.
     bool Keeps(size_t sensor) const;
+    // Whether a look found another sensor on the sensor's channel.
+    bool WasReplaced(size_t sensor) const;
     // The auto-ID of the first look, and of the last answered one.
     int32_t GetFirstID(size_t sensor) const;
     int32_t GetLastID(size_t sensor) const;
@@ -34,4 +36,5 @@ private:
     // Whether the look before the last, and the last, found the sensor.
     std::vector<bool> fBefore;
     std::vector<bool> fNow;
+    std::vector<bool> fReplaced;
 };

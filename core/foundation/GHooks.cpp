@@ -20,6 +20,8 @@ GChosenPathHook gChosenPathHook;
 GRandomHook gRandomHook;
 GCanUpdateUIHook gCanUpdateUIHook;
 GFileWriteHook gFileWriteHook;
+GWriteAccessHook gWriteAccessHook;
+GFileReadHook gFileReadHook;
 GPrintJobHook gPrintJobHook;
 GRunCommandHook gRunCommandHook;
 GKernelReleaseHook gKernelReleaseHook;
@@ -29,6 +31,7 @@ bool gKeepDialogLog = false;
 std::vector<GShownDialog> gDialogLog;
 // Writes ask the hook only while one is set.
 std::atomic<bool> gHaveFileWriteHook{false};
+std::atomic<bool> gHaveFileReadHook{false};
 
 template <class Hook> Hook CopyHook(const Hook& hook)
 {
@@ -244,6 +247,36 @@ bool FileWriteAllowedByHook(size_t bytes)
         return true;
     GFileWriteHook hook = CopyHook(gFileWriteHook);
     return !hook || hook(bytes);
+}
+
+void SetFileReadHook(GFileReadHook hook)
+{
+    const bool have = bool(hook);
+    StoreHook(gFileReadHook, std::move(hook));
+    gHaveFileReadHook = have;
+}
+
+bool FileReadAllowedByHook(size_t bytes)
+{
+    if (!gHaveFileReadHook)
+        return true;
+    GFileReadHook hook = CopyHook(gFileReadHook);
+    return !hook || hook(bytes);
+}
+
+void SetWriteAccessHook(GWriteAccessHook hook) { StoreHook(gWriteAccessHook, std::move(hook)); }
+
+bool WriteAccessByHook(const std::string& path, int* error)
+{
+    GWriteAccessHook hook = CopyHook(gWriteAccessHook);
+    if (!hook)
+        return false;
+    const int answer = hook(path);
+    if (answer < 0)
+        return false;
+    if (error != nullptr)
+        *error = answer;
+    return true;
 }
 
 void SetPrintJobHook(GPrintJobHook hook) { StoreHook(gPrintJobHook, std::move(hook)); }

@@ -86,9 +86,11 @@ bool YieldByHook(int milliseconds);
 
 // A thread that waits for another to end or to decide something holds one
 // of these while it waits: such a wait measures no time.  While one is
-// held, a test clock on which threads sleep lets their sleeps return at
-// once (without moving), so the awaited thread gets on and a wait for it
-// never waits for the clock.
+// held, a test clock on which threads sleep lets their sleeps return
+// without waiting for the test, moving the clock no further than the
+// awaited thread's own waits need (none, or a wait for readings measured
+// on the clock), so the awaited thread gets on and a wait for it never
+// waits for the clock.
 class StThreadWait
 {
 public:
@@ -141,6 +143,23 @@ typedef std::function<bool(size_t bytes)> GFileWriteHook;
 void SetFileWriteHook(GFileWriteHook hook);
 // True when no hook is set or the hook lets the write go on.
 bool FileWriteAllowedByHook(size_t bytes);
+
+// The file system handing over the bytes of a file being read: a hook may
+// refuse a read, as a failing disk or a stick pulled out would.  It receives
+// the number of bytes asked for; false fails that read.
+typedef std::function<bool(size_t bytes)> GFileReadHook;
+void SetFileReadHook(GFileReadHook hook);
+// True when no hook is set or the hook lets the read go on.
+bool FileReadAllowedByHook(size_t bytes);
+
+// The file system's answer to whether the user may write a file, or make one
+// in a folder: a hook may answer in its place, as permissions that bind every
+// user would (none binds the superuser).  It receives the path and returns 0
+// (allowed), an errno value (refused), or -1 to leave the answer to the system.
+typedef std::function<int(const std::string& path)> GWriteAccessHook;
+void SetWriteAccessHook(GWriteAccessHook hook);
+// When a hook is set and answers: true with its answer (0 or an errno value).
+bool WriteAccessByHook(const std::string& path, int* error);
 
 // A print job as the print commands hand it to the toolkit's print dialog:
 // its kind, "Pages" (the document's pages), "Graphs" or "Table", and the IDs

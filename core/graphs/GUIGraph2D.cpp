@@ -37,8 +37,6 @@ constexpr int kMsgGraphUnitsToHelpers = 328;
 constexpr int kMsgGraphLatestRunStored = 357;
 constexpr int kMsgGraphAutoscaleNow = 624;
 
-// Autoscale kinds.
-constexpr int32_t kAutoscaleAfterDataChange = 5;
 // Autoscale modes.
 constexpr int32_t kAutoscaleModeNone = 2;
 
@@ -702,7 +700,7 @@ int GUIGraph2D::Message(int message, void* data)
     case kMsgGraphCollectionStopped:
         if (showPoints || showTangent)
             SetExaminePoint(examinePoint);
-        AutoscaleToLatestRun();
+        Autoscale(kAutoscaleRunEnd, nullptr);
         return 0;
     case kMsgGraphUnitsConverted:
         OSAssert(data != nullptr, "GUIGraph2D", "Message", __LINE__);

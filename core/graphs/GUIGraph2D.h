@@ -112,6 +112,9 @@ public:
     static constexpr int32_t kAutoscaleGrow = 3;
     static constexpr int32_t kAutoscaleStripChart = 4;
     static constexpr int32_t kAutoscaleAfterChange = 5;
+    // The request at a run's end: as kAutoscaleAfterChange, except that a
+    // value axis that grows but still shows its saved limits fits the data.
+    static constexpr int32_t kAutoscaleRunEnd = 8;
 
     // Not linked into the page's children (the creator does that).
     GUIGraph2D(int type, GStdObject* parent);
@@ -679,10 +682,6 @@ public:
     bool autoscalePending = false;                    // waits for the first layout
     int32_t pendingAutoscaleCode = 0;
     std::vector<GRealPoint> pendingAutoscalePoints;
-    // The latest run's plotted objects, whose data alone the autoscale at
-    // the end of a run fits (it may wait for the first layout).
-    std::vector<uint32_t> runEndYIDs;
-    bool runEndFit = false;                           // that fit runs now
     std::map<int32_t, std::vector<uint32_t>> axisTitleLinks;  // axis (0 X, 1 Y, 2 right Y) -> columns
 
 private:
@@ -696,13 +695,6 @@ private:
     void MakeLimitsFitLogAxes();
     // Message 98 and its kin: autoscale kind 5 and redraw.
     void AutoscaleAndRedraw();
-    // Message 308, a run ended: the axes that follow the data fit the
-    // latest run's data, whatever stored runs the graph also shows; a graph
-    // of no column of it autoscales by its modes.
-    void AutoscaleToLatestRun();
-    // The request code of that fit: the modes fit, grow and strip chart
-    // fit (the strip chart keeps its window), none and with-zero stay.
-    static constexpr int32_t kAutoscaleRunEnd = 8;
     // Messages 192 and 193: the replayed columns.
     bool TracesNameAnyOf(const std::vector<uint32_t>& ids) const;
     // Message 246.

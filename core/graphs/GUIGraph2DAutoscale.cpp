@@ -11,7 +11,6 @@
 #include "core/app/GApplicationBrain.h"
 #include "core/foundation/GAssert.h"
 #include "core/data/GColumn.h"
-#include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/collection/GMBLBrain.h"
 #include "core/objects/GMessages.h"
@@ -58,8 +57,6 @@ int32_t GUIGraph2D::GetEffectiveYAutoscale(int32_t code, int32_t mode) const
     {
     case 5:
         return mode;
-    case kAutoscaleRunEnd:
-        return mode == kAutoscaleNone || mode == kAutoscaleWithZero || mode == kAutoscaleStripChart ? mode : kModeFit;
     case 6:
         return mode == kAutoscaleWithZero ? kAutoscaleWithZero : kModeFit;
     case 7:
@@ -88,8 +85,6 @@ bool GUIGraph2D::GetDataExtents(const std::vector<GTracePair>& pairs, double* xm
     std::vector<GTracePair> shown;
     for (GTracePair pair : pairs)
     {
-        if (runEndFit && std::find(runEndYIDs.begin(), runEndYIDs.end(), pair.second) == runEndYIDs.end())
-            continue;
         if (pair.first == 0)
             pair.first = baseColumnID;
         GStdObject* base = FindObjectByID(pair.first);
@@ -158,21 +153,6 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
     }
     autoscalePending = false;
     pendingAutoscalePoints.clear();
-    // The fit at a run's end reads the latest run's traces alone, and an
-    // axis without data of it keeps its limits.
-    const bool runEnd = code == kAutoscaleRunEnd;
-    struct RunEndScope
-    {
-        GUIGraph2D& graph;
-        bool on;
-        RunEndScope(GUIGraph2D& g, bool runEnd) : graph(g), on(runEnd) { graph.runEndFit = on; }
-        ~RunEndScope()
-        {
-            graph.runEndFit = false;
-            if (on)
-                graph.runEndYIDs.clear();
-        }
-    } runEndScope(*this, runEnd);
 
     std::vector<GRealPoint> extra;
     if (points != nullptr)
@@ -180,10 +160,20 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
             if (std::isfinite(p.x) && std::isfinite(p.y))
                 extra.push_back(p);
 
-    // 2. The modes of this request.
-    const int32_t eX = GetEffectiveXAutoscale(code, xAutoscaleMode);
-    const int32_t eY = GetEffectiveYAutoscale(code, yAutoscaleMode);
-    const int32_t eR = hasRightYAxis ? GetEffectiveYAutoscale(code, rightYAutoscaleMode) : kAutoscaleNone;
+    // 2. The modes of this request.  At a run's end a value axis that grows
+    // but still shows the saved limits (a device's range, which no data
+    // filled) fits the data: growing from them could lay the run flat.  The
+    // right axis's saved limits are the left one's.
+    const bool runEnd = code == kAutoscaleRunEnd;
+    const int32_t request = runEnd ? kAutoscaleAfterChange : code;
+    const auto fitFromSaved = [this, runEnd](int32_t mode, const GAxis& axis) {
+        const bool saved = axis.min == yAxis.defaultMin && axis.max == yAxis.defaultMax;
+        return runEnd && mode == kAutoscaleGrow && saved ? kModeFit : mode;
+    };
+    const int32_t eX = GetEffectiveXAutoscale(request, xAutoscaleMode);
+    const int32_t eY = fitFromSaved(GetEffectiveYAutoscale(request, yAutoscaleMode), yAxis);
+    const int32_t eR =
+        hasRightYAxis ? fitFromSaved(GetEffectiveYAutoscale(request, rightYAutoscaleMode), rightYAxis) : kAutoscaleNone;
     if (eX == kAutoscaleNone && eY == kAutoscaleNone && eR == kAutoscaleNone)
         return;
 
@@ -291,7 +281,7 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
         {
             if (leftData)
                 changed = ApplyYAutoscaleRange(eY, yAxis.min, yAxis.max, ymin, ymax, false) || changed;
-            else if (eY != kAutoscaleGrow && !runEnd)
+            else if (eY != kAutoscaleGrow)
             {
                 changed = SetIfDifferent(yAxis.min, yAxis.defaultMin,
                                          [this](double v) { SetYMin(v, true, false); }) || changed;
@@ -306,7 +296,7 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
             double rxmin, rxmax, rymin, rymax;
             if (GetDataExtents(GetRightYTracePairs(), &rxmin, &rxmax, &rymin, &rymax))
                 changed = ApplyYAutoscaleRange(eR, rightYAxis.min, rightYAxis.max, rymin, rymax, true) || changed;
-            else if (eR != kAutoscaleGrow && !runEnd)
+            else if (eR != kAutoscaleGrow)
             {
                 changed = SetIfDifferent(rightYAxis.min, yAxis.defaultMin,
                                          [this](double v) { SetRightYMin(v, true); }) || changed;
@@ -315,7 +305,7 @@ void GUIGraph2D::Autoscale(int32_t code, const std::vector<GRealPoint>* points)
             }
         }
     }
-    else if (!runEnd)
+    else
     {
         // 9. No data at all: the saved limits where the mode allows.
         if (eX != kAutoscaleNone && eX != kAutoscaleGrow && eX != kAutoscaleStripChart)
@@ -355,23 +345,6 @@ void GUIGraph2D::AutoscaleAndRedraw()
 {
     Autoscale(5, nullptr);
     XInvalidate();
-}
-
-void GUIGraph2D::AutoscaleToLatestRun()
-{
-    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-    std::vector<uint32_t> ids;
-    if (latest != nullptr)
-        for (uint32_t id : GetPlottedYIDs(false))
-            if (latest->GetColumn(id) != nullptr)
-                ids.push_back(id);
-    if (ids.empty())
-    {
-        Autoscale(kAutoscaleAfterChange, nullptr);
-        return;
-    }
-    runEndYIDs = ids;
-    Autoscale(kAutoscaleRunEnd, nullptr);
 }
 
 // --- Units changes ------------------------------------------------------------------------------

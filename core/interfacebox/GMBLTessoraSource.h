@@ -246,6 +246,13 @@ public:
     // channel of a reply that does not read, are not told.
     bool AskChannelIDsDuringRun(const std::vector<int32_t>& channels, bool* atOnce) override;
     bool TakeChannelIDsDuringRun(std::vector<int32_t>* ids) override;
+    // The same question for a handler that reads the reply among the text
+    // records of its own stream: the question readied (false when no channel
+    // is analog), then the reply's numbers (kChannelIDsReplyValues of them)
+    // handed back for TakeChannelIDsDuringRun.
+    static constexpr size_t kChannelIDsReplyValues = 6;
+    bool PrepareChannelIDsInStream(const std::vector<int32_t>& channels, std::string* question);
+    void KeepChannelIDsReply(const std::vector<double>& numbers);
     // The mean of count readings of the channel; a failed reading counts as
     // 0.  A motion detector's reading is taken at the temperature
     // preference and raised by IDSX_TESSORA_MD_ADJUST.  Any thread.

@@ -215,13 +215,9 @@ bool GMBLTessoraSource::AskChannelIDsDuringRun(const std::vector<int32_t>& chann
     // Replies mix with the columns of a stored run's binary transfer.
     if (!text && (usb == nullptr || !device->IsSubPacketMode()))
         return false;
-    if (std::none_of(channels.begin(), channels.end(), [this](int32_t c) { return IsAnalogChannel(c); }))
+    std::string question;
+    if (!PrepareChannelIDsInStream(channels, &question))
         return false;
-    // The question is the same every time: made once.
-    static const std::string question = MakeAutoIDQueryCommand(0);
-    fRunLookChannels = channels;
-    fRunLookNumbers.clear();
-    fRunLookAnswered = false;
     if (atOnce != nullptr)
         *atOnce = text;
     if (!text)
@@ -259,6 +255,26 @@ bool GMBLTessoraSource::AskChannelIDsDuringRun(const std::vector<int32_t>& chann
     return true;
 }
 
+bool GMBLTessoraSource::PrepareChannelIDsInStream(const std::vector<int32_t>& channels, std::string* question)
+{
+    if (std::none_of(channels.begin(), channels.end(), [this](int32_t c) { return IsAnalogChannel(c); }))
+        return false;
+    // The question is the same every time: made once.
+    static const std::string text = MakeAutoIDQueryCommand(0);
+    if (question != nullptr)
+        *question = text;
+    fRunLookChannels = channels;
+    fRunLookNumbers.clear();
+    fRunLookAnswered = false;
+    return true;
+}
+
+void GMBLTessoraSource::KeepChannelIDsReply(const std::vector<double>& numbers)
+{
+    fRunLookNumbers = numbers;
+    fRunLookAnswered = true;
+}
+
 bool GMBLTessoraSource::TakeChannelIDsDuringRun(std::vector<int32_t>* ids)
 {
     if (!OSAssert(ids != nullptr, kSensorsFile, "TakeChannelIDsDuringRun", __LINE__))
@@ -275,7 +291,7 @@ bool GMBLTessoraSource::TakeChannelIDsDuringRun(std::vector<int32_t>* ids)
     ids->assign(fRunLookChannels.size(), GRunSensorWatch::kUnanswered);
     // One whole number for each of the six channels, or nothing is told.
     const std::vector<double>& numbers = fRunLookNumbers;
-    const bool read = numbers.size() == 6 && std::all_of(numbers.begin(), numbers.end(), [](double n) {
+    const bool read = numbers.size() == kChannelIDsReplyValues && std::all_of(numbers.begin(), numbers.end(), [](double n) {
         return std::isfinite(n) && n == std::trunc(n);
     });
     if (read)

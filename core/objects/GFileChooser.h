@@ -31,9 +31,10 @@ GFileFilterList OSGetFileFilters(int32_t kind, bool forOpen);
 
 // The folder a chooser starts in when its reference names no folder: the
 // current document's, else the last one chosen, else the user's documents
-// folder; never one of the installation.  A bare name chosen there names a
-// file of that folder.
-cppstring GetChooserStartFolder();
+// folder; never one of the installation, and for a new file never the
+// folder of the stationery document that is open.  A bare name chosen there
+// names a file of that folder.
+cppstring GetChooserStartFolder(bool forNewFile = false);
 // The user's documents folder, ending in "/": XDG_DOCUMENTS_DIR, the
 // desktop's documents folder, else the home folder.
 cppstring GetUserDocumentsFolder();

@@ -174,6 +174,16 @@ void OSSetOwnUserIDForTesting(int64_t uid);
 // checks it: a folder, no link, the user's own; a folder of the user's that
 // others may reach is closed to them.  False when it is not so.
 bool OSMakePrivateFolder(const cppstring& path);
+// A mark that a file is in use by its holder until the holder lets go of it
+// or ends, however it ends: a shared lock on the file at the path, which is
+// made for the user alone when missing (a link there is never followed); the
+// last holder to let go removes it.  Each handle counts as a holder of its
+// own, even in one process.  The handle, or -1 when the lock cannot be taken.
+int OSTakeInUseMark(const cppstring& path);
+void OSLetGoInUseMark(int handle);
+// True when a holder other than the handle given (-1: none) has the mark on
+// the file at the path.
+bool OSIsInUseByAnother(const cppstring& path, int ownHandle);
 // Creates a new empty file in the folder, for the user alone, named the
 // start, a unique part and the end; its path, or empty when it could not be
 // made.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/foundation/GCodecvtUTF8.h"
+#include "core/foundation/GHooks.h"
 #include "core/foundation/GTextUtils.h"
 
 namespace
@@ -75,7 +76,7 @@ bool GTextImportReader::Fill()
             Fail();
             return false;
         }
-        got = std::fread(fBlock.data() + kept, 1, want, fFile);
+        got = FileReadAllowedByHook(want) ? std::fread(fBlock.data() + kept, 1, want, fFile) : 0;
         fLimit += got;
         if (got < want)
         {

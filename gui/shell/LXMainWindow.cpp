@@ -1,6 +1,7 @@
 #include "gui/shell/LXMainWindow.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +33,10 @@ constexpr unsigned kRefreshMilliseconds = 500;
 // variable KELMORA_TEST_DIALOG_ANSWERS names a file of dialog responses, one
 // whole number a line, used in order in place of the person; every dialog so
 // answered is appended to the file named by KELMORA_TEST_DIALOG_LOG as
-// "kind<TAB>title<TAB>text<TAB>response".  Once the answers run out a dialog
-// is answered as closed by the window manager (-4).  Unset, nothing changes.
+// "kind<TAB>title<TAB>text<TAB>response".  A line "person" leaves its dialog
+// to the person: it is shown and waits, and the answer given is logged.  Once
+// the answers run out a dialog is answered as closed by the window manager
+// (-4).  Unset, nothing changes.
 class ScriptedAnswers
 {
 public:
@@ -47,11 +50,12 @@ public:
         std::string line;
         while (std::getline(in, line))
             if (!line.empty())
-                fAnswers.push_back(std::atoi(line.c_str()));
+                fAnswers.push_back(line == "person" ? kPerson : std::atoi(line.c_str()));
         if (const char* log = std::getenv("KELMORA_TEST_DIALOG_LOG"))
             fLogPath = log;
     }
 
+    // False when the person answers this dialog.
     bool Answer(const GShownDialog& shown, int* response)
     {
         if (!fActive)
@@ -61,14 +65,21 @@ public:
         {
             *response = fAnswers.front();
             fAnswers.pop_front();
+            if (*response == kPerson)
+            {
+                fPersonAnswers = true;
+                return false;
+            }
         }
-        if (!fLogPath.empty())
-        {
-            std::ofstream log(fLogPath, std::ios::app);
-            log << ConvertWideToUTF8(shown.kind) << '\t' << OneLine(shown.title) << '\t' << OneLine(shown.text)
-                << '\t' << *response << '\n';
-        }
+        Log(shown, *response);
         return true;
+    }
+    // The answer a dialog got from the person.
+    void LogPersonAnswer(const GShownDialog& shown, int response)
+    {
+        if (fPersonAnswers)
+            Log(shown, response);
+        fPersonAnswers = false;
     }
 
 private:
@@ -81,7 +92,18 @@ private:
         return line;
     }
 
+    void Log(const GShownDialog& shown, int response) const
+    {
+        if (fLogPath.empty())
+            return;
+        std::ofstream log(fLogPath, std::ios::app);
+        log << ConvertWideToUTF8(shown.kind) << '\t' << OneLine(shown.title) << '\t' << OneLine(shown.text) << '\t'
+            << response << '\n';
+    }
+
+    static constexpr int kPerson = INT_MIN;
     bool fActive = false;
+    bool fPersonAnswers = false;
     std::deque<int> fAnswers;
     std::string fLogPath;
 };
@@ -196,14 +218,25 @@ bool LXMainWindow::OnRefreshMenusTimer()
 int LXMainWindow::RunDialog(Gtk::Dialog& dialog, const GShownDialog& shown, bool count)
 {
     if (count)
-        ++fOpenDialogCount;
+        AddOpenDialog();
     int response = 0;
     if (!AnswerDialogByHook(shown, &response) && !Script().Answer(shown, &response) &&
         !AnswerUnansweredDialogByHook(shown, &response))
+    {
         response = dialog.run();
+        Script().LogPersonAnswer(shown, response);
+    }
     if (count)
-        --fOpenDialogCount;
+        RemoveOpenDialog();
     return response;
+}
+
+void LXMainWindow::RemoveOpenDialog()
+{
+    if (--fOpenDialogCount != 0)
+        return;
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->AllDialogsClosed();
 }
 
 bool LXMainWindow::AnswerFromTestScript(const GShownDialog& shown, int* response)
@@ -293,9 +326,9 @@ void LXMainWindow::RunPageSetup()
     int response = 0;
     if (AnswerDialogByHook(shown, &response) || AnswerUnansweredDialogByHook(shown, &response))
         return;
-    ++fOpenDialogCount;
+    AddOpenDialog();
     Glib::RefPtr<Gtk::PageSetup> chosen = Gtk::run_page_setup_dialog(*this, fPageSetup, settings);
-    --fOpenDialogCount;
+    RemoveOpenDialog();
     if (!chosen)
         return;
     fPageSetup = chosen;

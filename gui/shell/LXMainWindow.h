@@ -26,7 +26,8 @@ public:
     int GetOpenDialogCount() const { return fOpenDialogCount; }
     // Modal dialog views count themselves for their whole life.
     void AddOpenDialog() { ++fOpenDialogCount; }
-    void RemoveOpenDialog() { --fOpenDialogCount; }
+    // The last one closed tells the application object.
+    void RemoveOpenDialog();
 
     // While non-zero the page canvas ignores the mouse.
     int GetMouseSuppressionCount() const { return fMouseSuppressionCount; }

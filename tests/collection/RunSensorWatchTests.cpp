@@ -19,21 +19,22 @@ struct WatchCase
     std::vector<int32_t> looks;     // one sensor's auto-ID at each look
     std::vector<bool> keeps;        // after each look
     std::vector<int32_t> changed;   // Look's answer at each look
+    bool replaced;                  // after the last look
 };
 
 TEST(RunSensorWatch, EachLookFilesTheRowsSinceTheLookBeforeOnlyWhenBothFoundTheSensor)
 {
     const std::vector<WatchCase> cases = {
-        {"there throughout", {2, 2, 2}, {true, true, true}, {-1, -1, -1}},
-        {"pulled out", {2, 0, 0}, {true, false, false}, {-1, -1, -1}},
-        {"pulled out and back", {2, 0, 2, 2}, {true, false, false, true}, {-1, -1, -1, -1}},
+        {"there throughout", {2, 2, 2}, {true, true, true}, {-1, -1, -1}, false},
+        {"pulled out", {2, 0, 0}, {true, false, false}, {-1, -1, -1}, false},
+        {"pulled out and back", {2, 0, 2, 2}, {true, false, false, true}, {-1, -1, -1, -1}, false},
         {"out for one look, back, out again", {2, 0, 2, 0, 2, 2}, {true, false, false, false, false, true},
-         {-1, -1, -1, -1, -1, -1}},
-        {"no answer tells nothing", {2, kNoAnswer, 2}, {true, true, true}, {-1, -1, -1}},
-        {"no answer while out", {2, 0, kNoAnswer, 2, 2}, {true, false, false, false, true}, {-1, -1, -1, -1, -1}},
-        {"another sensor, then the first back", {2, 5, 2, 2}, {true, false, false, true}, {-1, 0, -1, -1}},
-        {"first look unanswered", {kNoAnswer, 2, 0, 2}, {true, true, false, false}, {-1, -1, -1, -1}},
-        {"nothing on the channel from the start", {0, 0, 4}, {true, true, false}, {-1, -1, 0}},
+         {-1, -1, -1, -1, -1, -1}, false},
+        {"no answer tells nothing", {2, kNoAnswer, 2}, {true, true, true}, {-1, -1, -1}, false},
+        {"no answer while out", {2, 0, kNoAnswer, 2, 2}, {true, false, false, false, true}, {-1, -1, -1, -1, -1}, false},
+        {"another sensor, then the first back", {2, 5, 2, 2}, {true, false, false, true}, {-1, 0, -1, -1}, true},
+        {"first look unanswered", {kNoAnswer, 2, 0, 2}, {true, true, false, false}, {-1, -1, -1, -1}, false},
+        {"nothing on the channel from the start", {0, 0, 4}, {true, true, false}, {-1, -1, 0}, true},
     };
     for (const WatchCase& c : cases)
     {
@@ -46,6 +47,7 @@ TEST(RunSensorWatch, EachLookFilesTheRowsSinceTheLookBeforeOnlyWhenBothFoundTheS
             EXPECT_EQ(watch.Look({c.looks[i]}), c.changed[i]) << "look " << i;
             EXPECT_EQ(watch.Keeps(0), c.keeps[i]) << "look " << i;
         }
+        EXPECT_EQ(watch.WasReplaced(0), c.replaced);
     }
 }
 

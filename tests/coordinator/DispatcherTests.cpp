@@ -4,6 +4,7 @@
 // kept over a sleep.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "core/collection/GTriggerRecord.h"
 #include "core/math/GTreeNode.h"
 #include "core/objects/GMessages.h"
+#include "core/objects/GTLXThread.h"
 #include "core/pageobjects/GUIConstant.h"
 #include "core/pageobjects/GUIText.h"
 #include "core/pages/GPage.h"
@@ -906,16 +908,84 @@ TEST_F(PlugIn, TheTriesWaitWhileHotPlugIsOff)
     EXPECT_EQ(1u, Sources().size());
 }
 
-TEST_F(PlugIn, AVersionStillUnknownAtTheNextTryEndsTheTries)
+// A version still unknown at the next try: no source; the port is asked again
+// every few seconds of the clock by a detached source on a worker, and once
+// its device answers it is connected as at a plug-in.
+class SilentPort : public PlugIn
 {
-    PluggedDevice unknown;
-    unknown.version = -1.0;
-    PluggedDevices()[L"/dev/usb/a"] = unknown;
-    Plugged(L"/dev/usb/a");
-    GMessageTimer& timer = fCoordinator->GetPlugInRetryTimer();
-    timer.SendTimerMessage();
+protected:
+    SilentPort()
+    {
+        SetClockHook([now = fNow] { return now->load(); });
+        PluggedDevice unknown;
+        unknown.version = -1.0;
+        PluggedDevices()[kPort] = unknown;
+        Plugged(kPort);
+        fCoordinator->GetPlugInRetryTimer().SendTimerMessage();
+    }
+    ~SilentPort() override { SetClockHook(nullptr); }
+    // A second of the clock and the retry timer's tick; the ask it started
+    // has ended on its worker when this returns.
+    void Tick()
+    {
+        *fNow += 1000000;
+        fCoordinator->GetPlugInRetryTimer().SendTimerMessage();
+        EXPECT_TRUE(WaitForWork([&] {
+            for (const auto& watch : fCoordinator->GetPortWatches())
+                if (watch->thread != nullptr && watch->thread->IsAlive())
+                    return false;
+            return true;
+        }));
+        DeleteAllPendingMessages();
+    }
+    static constexpr const wchar_t* kPort = L"/dev/usb/a";
+    std::shared_ptr<std::atomic<int64_t>> fNow = std::make_shared<std::atomic<int64_t>>(1700000000000000);
+};
+
+TEST_F(SilentPort, IsAskedAgainUntilItsDeviceAnswersAndThenConnected)
+{
     EXPECT_TRUE(Sources().empty());
-    EXPECT_FALSE(timer.IsRunning());
+    ASSERT_TRUE(fCoordinator->IsPortWatched(kPort));
+    EXPECT_TRUE(fCoordinator->GetPlugInRetryTimer().IsRunning());
+    const int made = ::PluggedSource::Made();
+    for (int second = 0; second < 20; ++second)
+        Tick();
+    EXPECT_TRUE(Sources().empty());
+    const int asks = ::PluggedSource::Made() - made;
+    EXPECT_GE(asks, 20 * 1000 / GMBLBrain::kPortWatchMilliseconds - 1) << "asked every few seconds";
+    EXPECT_LE(asks, 20 * 1000 / GMBLBrain::kPortWatchMilliseconds + 1) << "not faster";
+
+    PluggedDevices()[kPort] = PluggedDevice();
+    int seconds = 0;
+    while (Sources().empty() && seconds < 10)
+    {
+        Tick();
+        ++seconds;
+    }
+    ASSERT_EQ(1u, Sources().size()) << "connected once it answers";
+    EXPECT_LE(seconds, GMBLBrain::kPortWatchMilliseconds / 1000 + 1);
+    EXPECT_EQ(1.0, fCoordinator->GetSourceByID(Sources()[0], true)->versionNumber);
+    EXPECT_FALSE(fCoordinator->IsPortWatched(kPort));
+    Tick();
+    EXPECT_FALSE(fCoordinator->GetPlugInRetryTimer().IsRunning());
+}
+
+// The device taken away while it is watched: the asking ends, and nothing
+// is made for the port any more.
+TEST_F(SilentPort, EndsWhenTheDeviceIsUnplugged)
+{
+    ASSERT_TRUE(fCoordinator->IsPortWatched(kPort));
+    Tick();
+    GPortRef port = USBPort(kPort);
+    Send(kMsgUSBDeviceGone, &port);
+    EXPECT_FALSE(fCoordinator->IsPortWatched(kPort));
+    const int made = ::PluggedSource::Made();
+    PluggedDevices()[kPort] = PluggedDevice();
+    for (int second = 0; second < 10; ++second)
+        Tick();
+    EXPECT_EQ(made, ::PluggedSource::Made());
+    EXPECT_TRUE(Sources().empty());
+    EXPECT_FALSE(fCoordinator->GetPlugInRetryTimer().IsRunning());
 }
 
 // While no source can be made for the port, a try is made at each of ten

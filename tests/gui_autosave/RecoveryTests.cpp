@@ -20,6 +20,7 @@
 #include "core/foundation/GTextUtils.h"
 #include "core/foundation/GUtils.h"
 #include "core/objects/GMessenger.h"
+#include "gui/menus/LXMenuManager.h"
 
 extern char** environ;
 
@@ -183,24 +184,83 @@ TEST_F(Recovery, ARecoveryFileThatDoesNotOpenIsKept)
     EXPECT_FALSE(Document()->LoadedFromFile);
 }
 
+// The start-up check comes while a question is open (another copy runs):
+// it waits for the answer without asking again meanwhile, so the question is
+// drawn and answered first; the recovery question follows once it closed.
 TEST_F(Recovery, TheQuestionWaitsWhileAnotherDialogIsOpen)
 {
     LeaveRecoveryFiles();
-    Start();
-    // The check runs while a message box is open.
-    SetDialogAnswerHook([this](const GShownDialog&) {
-        fBrain->HandleAutoSaveFileOnInit();
-        return -5;
+    Start(true);
+    std::vector<int> pendingAfterEachDelivery;
+    size_t questionsWhileOpen = 0;
+    SetDialogAnswerHook([&](const GShownDialog& shown) {
+        if (shown.kind != L"YesNo")
+        {
+            ++questionsWhileOpen;
+            return kClosedResponse;
+        }
+        // The dialog's own loop delivers what was posted, the check too.
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            DeliverAllPendingMessages();
+            pendingAfterEachDelivery.push_back(IsMessagePending(kMsgCheckRecoveryFile) ? 1 : 0);
+        }
+        return kAnswerNoResponse;
     });
-    MessageBox(L"Busy");
+    YesNo(L"Quit this copy?");
     SetDialogAnswerHook(nullptr);
-    EXPECT_TRUE(IsMessagePending(kMsgCheckRecoveryFile)) << "asked again later";
+    EXPECT_EQ(pendingAfterEachDelivery, (std::vector<int>{0, 0, 0})) << "the check never posts itself again";
+    EXPECT_EQ(questionsWhileOpen, 0u);
     EXPECT_TRUE(PathExists(RecoveryPath()));
+    EXPECT_TRUE(IsMessagePending(kMsgCheckRecoveryFile)) << "asked once the question closed";
 
     fDialogs.reset(new ScriptedDialogs({kRecoveryDeleteButton}));
     DeliverAllPendingMessages();
     EXPECT_EQ(Questions().size(), 1u);
     EXPECT_FALSE(PathExists(RecoveryPath()));
+    // Dialogs that close later ask nothing more.
+    MessageBox(L"Later");
+    DeliverAllPendingMessages();
+    EXPECT_EQ(Questions().size(), 1u);
+}
+
+// The recovery files of a copy that still runs (it holds their mark) are
+// neither offered at another copy's start nor deleted by its File › New, even
+// while the running copy's file is still empty; once that copy has ended the
+// next start offers them.
+TEST_F(Recovery, TheFilesOfACopyStillRunningAreNeitherOfferedNorDeleted)
+{
+    LeaveRecoveryFiles();
+    const std::string recovery = TempPath() + S8(L"IDSX_QK_AUTOSAVE_FILE_NAME");
+    const std::string bytes = ReadFileBytes(recovery);
+    const int runningCopy = OSTakeInUseMark(ConvertUTF8ToWide(recovery + ".lock"));
+    ASSERT_GE(runningCopy, 0);
+
+    StartUpAnswering({kRecoveryOpenButton});
+    EXPECT_TRUE(Questions().empty()) << "offered while the copy that made it runs";
+    AddRun(L"Run C", {{L"Time", {0, 1}}});
+    {
+        LXMenuManager menus;
+        ScriptedDialogs dialogs({kAnswerNoResponse});
+        menus.ActivateHandler("FNew");
+        DeliverAllPendingMessages();
+        EXPECT_EQ(dialogs.Shown().size(), 1u) << "only the question to save the changes";
+    }
+    EXPECT_EQ(ReadFileBytes(recovery), bytes);
+    EXPECT_TRUE(IsRegularFile(recovery + ".bin"));
+    // The running copy has just put its empty file in place.
+    { std::ofstream empty(recovery, std::ios::trunc); }
+    PostAsyncMessageToID(kStdTypeAppBrain, kMsgCheckRecoveryFile, "RecoveryTests", "Running", __LINE__);
+    DeliverAllPendingMessages();
+    EXPECT_TRUE(IsRegularFile(recovery)) << "the running copy's empty file is kept";
+    std::ofstream(recovery, std::ios::binary | std::ios::trunc) << bytes;
+    Destroy();
+
+    OSLetGoInUseMark(runningCopy);
+    StartUpAnswering({kRecoveryDeleteButton});
+    EXPECT_EQ(Questions().size(), 1u) << "offered once the copy has ended";
+    EXPECT_FALSE(PathExists(recovery));
+    EXPECT_FALSE(PathExists(recovery + ".bin"));
 }
 
 TEST_F(Recovery, AnAutoSaveThatCannotBeWrittenLeavesNoRecoveryFile)

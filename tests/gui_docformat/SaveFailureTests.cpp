@@ -4,6 +4,7 @@
 // the file as they should.
 #include "tests/docformat/DocFormatTestSupport.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -227,16 +228,38 @@ TEST_F(SaveFailure, AFileThatCannotBeMadeNamesWhyAndLeadsToTheSaveChooser)
     EXPECT_EQ(FilesIn(fFiles.Path() + "shelf/doc.cmbl"), 0u);
 }
 
+namespace
+{
+// The permission bits of the owner bind the user, the superuser too.
+class OwnerPermissionsBind
+{
+public:
+    OwnerPermissionsBind()
+    {
+        SetWriteAccessHook([](const std::string& path) {
+            struct stat info;
+            if (stat(path.c_str(), &info) != 0 || info.st_uid != geteuid())
+                return -1;
+            return (info.st_mode & S_IWUSR) != 0 ? 0 : int(EACCES);
+        });
+    }
+    ~OwnerPermissionsBind() { SetWriteAccessHook(nullptr); }
+    OwnerPermissionsBind(const OwnerPermissionsBind&) = delete;
+    OwnerPermissionsBind& operator=(const OwnerPermissionsBind&) = delete;
+};
+}   // namespace
+
 TEST_F(SaveFailure, AFolderWithoutWritePermissionIsNamedAsTheCause)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     const std::string locked = fFiles.Path() + "locked/";
     fFiles.WriteFile("locked/doc.cmbl", "old");
     ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
     fDocument->FileRef = GFileRef(ConvertUTF8ToWide(locked + "doc.cmbl"), 0);
     ScriptedDialogs dialogs({kOK, kCancel});
-    EXPECT_FALSE(SaveOwnFile());
+    {
+        OwnerPermissionsBind bind;
+        EXPECT_FALSE(SaveOwnFile());
+    }
     chmod(locked.c_str(), 0755);
     ASSERT_EQ(dialogs.Shown().size(), 2u);
     EXPECT_EQ(dialogs.Shown()[0].text, CannotBeMade(L"IDSX_SAVE_FOLDER_NOT_WRITABLE", L"doc.cmbl"));

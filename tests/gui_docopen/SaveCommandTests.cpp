@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "core/app/GProgressMonitor.h"
@@ -437,4 +438,142 @@ TEST_F(SaveCommands, TheRecentFilesMenuShowsAFileNameWithItsUnderscores)
     }
     EXPECT_EQ(L"class_3_notes.cmbl", fDocument->FileName);
     EXPECT_NE(nullptr, World()->GetDataSet(L"Run 1"));
+}
+
+namespace
+{
+constexpr int kClosedByTheWindowManager = -4;
+
+// File › Open and File › Save through the menu manager, with what another
+// copy of the program (or another program) does to the file in between.
+class ChangedOnDisk : public SaveCommands
+{
+protected:
+    ChangedOnDisk() : fPath(fFiles.Path() + "lab.cmbl") { SaveAsWithMenu(); }
+    void SaveAsWithMenu()
+    {
+        fChooser.Choose(fPath);
+        ScriptedDialogs dialogs;
+        fMenus.ActivateHandler("FSas");
+        DeliverAllPendingMessages();
+    }
+    void OpenWithMenu()
+    {
+        fChooser.Choose(fPath);
+        ScriptedDialogs dialogs;
+        fMenus.ActivateHandler("FOpN");
+        DeliverAllPendingMessages();
+    }
+    // A save of another copy: a new file put in the document's place, with
+    // the bytes given, else those of the document as it is on disk.
+    void OtherCopySaves(const char* bytes = kOtherCopys)
+    {
+        const std::string beside = fPath + ".other";
+        const std::string written = bytes != nullptr ? std::string(bytes) : ReadFileBytes(fPath);
+        std::ofstream(beside, std::ios::binary) << written;
+        std::filesystem::rename(beside, fPath);
+    }
+    // The person changes the document and chooses File › Save; the dialogs
+    // it showed.
+    std::vector<GShownDialog> ChangeAndSave(std::vector<int> answers)
+    {
+        World()->NewDataSet(L"Mine");
+        fDocument->SetModified(true);
+        ScriptedDialogs dialogs(std::move(answers), kCancel);
+        fMenus.ActivateHandler("FSav");
+        DeliverAllPendingMessages();
+        return dialogs.Shown();
+    }
+    bool HoldsMine(const std::string& path) const { return Stored(path).find("Mine") != std::string::npos; }
+
+    static constexpr const char* kOtherCopys = "<Document>\n  <FileCoherence>1</FileCoherence>\n</Document>\n";
+    const std::string fPath;
+    LXMenuManager fMenus;
+};
+}   // namespace
+
+// The other copy saved the same file after this one opened it: File › Save
+// asks, and the file is replaced only when the person says so.
+TEST_F(ChangedOnDisk, AFileAnotherCopySavedIsReplacedOnlyWhenThePersonSaysSo)
+{
+    const std::string elsewhere = fFiles.Path() + "mine.cmbl";
+    struct Case
+    {
+        const char* what;
+        std::vector<int> answers;
+        bool replaced;
+        bool savedElsewhere;
+    };
+    const Case cases[] = {{"Replace", {0}, true, false},
+                          {"Save As", {1, kOK}, false, true},
+                          {"Cancel", {2}, false, false},
+                          {"closed", {kClosedByTheWindowManager}, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::remove(elsewhere.c_str());
+        SaveAsWithMenu();
+        OpenWithMenu();
+        OtherCopySaves();
+        fChooser.Choose(elsewhere);
+        const std::vector<GShownDialog> shown = ChangeAndSave(c.answers);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown[0].kind, L"Custom");
+        EXPECT_EQ(shown[0].title, S(L"IDSX_FILE_CHANGED_ON_DISK_TITLE"));
+        EXPECT_EQ(shown[0].text,
+                  ReplaceAll(S(L"IDSX_FILE_CHANGED_ON_DISK"), S(L"IDSX_ERROR_FILE_COULD_NOT_BE_WRITTEN_SUB"), L"lab.cmbl"));
+        EXPECT_EQ(shown[0].buttons, (std::vector<cppstring>{S(L"IDSX_FILE_CHANGED_REPLACE"),
+                                                            S(L"IDSX_FILE_CHANGED_SAVE_AS"), S(L"IDSX_CANCEL")}));
+        EXPECT_EQ(shown.size(), c.savedElsewhere ? 2u : 1u);
+        EXPECT_EQ(HoldsMine(fPath), c.replaced);
+        if (!c.replaced)
+        {
+            EXPECT_EQ(ReadFileBytes(fPath), kOtherCopys) << "the other copy's save is kept";
+        }
+        EXPECT_EQ(std::filesystem::exists(elsewhere) && HoldsMine(elsewhere), c.savedElsewhere);
+        EXPECT_EQ(fDocument->Modified, !c.replaced && !c.savedElsewhere);
+        EXPECT_EQ(ConvertWideToUTF8(fDocument->FileRef.GetPath()), c.savedElsewhere ? elsewhere : fPath);
+    }
+}
+
+// Only a file put there by someone else asks: not this copy's own saves, nor
+// a file that is gone; a change written into the same file asks as well.
+TEST_F(ChangedOnDisk, OnlyAFileChangedBySomeoneElseAsks)
+{
+    const std::function<void(const std::string&)> nothing = [](const std::string&) {};
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string&)> beforeTheOpen;
+        std::function<void(const std::string&)> meanwhile;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"saved by this copy before", nothing, [this](const std::string&) { ChangeAndSave({}); }, false},
+        {"nothing done", nothing, nothing, false},
+        {"saved by another copy before the open", [this](const std::string&) { OtherCopySaves(nullptr); }, nothing,
+         false},
+        {"deleted", nothing, [](const std::string& path) { std::remove(path.c_str()); }, false},
+        {"written into", nothing, [](const std::string& path) { std::ofstream(path, std::ios::app) << "\n"; }, true},
+        {"put in its place", nothing, [this](const std::string&) { OtherCopySaves(); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.beforeTheOpen(fPath);
+        OpenWithMenu();
+        c.meanwhile(fPath);
+        const std::string before = std::filesystem::exists(fPath) ? ReadFileBytes(fPath) : std::string();
+        const std::vector<GShownDialog> shown = ChangeAndSave({2});
+        EXPECT_EQ(shown.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(ReadFileBytes(fPath) == before, c.asked) << "written only unasked";
+        // The file as it is now is the one the next round opens.
+        if (c.asked)
+        {
+            ScriptedDialogs dialogs({0});
+            fMenus.ActivateHandler("FSav");
+            DeliverAllPendingMessages();
+        }
+        ASSERT_TRUE(HoldsMine(fPath));
+    }
 }

@@ -243,3 +243,44 @@ TEST_F(OpenedByTheMenu, AFileThatIsNoTextIsRefused)
     EXPECT_EQ(latin.find("YesNo: "), 0u) << latin;
     EXPECT_NE(latin.find("Temp\xC3\xA9rature"), std::string::npos) << latin;
 }
+
+// A read of the file that fails at any point of its import (a failing disk, a
+// stick pulled out) is told as a file that could not be read, and the open
+// ends with a new document that holds no change: the open asks nothing more,
+// and neither does File › New after it.
+TEST_F(OpenedByTheMenu, AFailedImportLeavesANewDocumentWithoutChanges)
+{
+    const std::string path = fFiles.WriteFile("chg.txt", "t\tT\n0\t21.5\n1\t22\n2\t22.5\n3\t23\n");
+    const std::string question = "YesNo: " + ConvertWideToUTF8(S(L"IDSX_FILE_ERROR")) + "\n";
+    const std::string cannotRead =
+        "MessageBox: " +
+        ConvertWideToUTF8(ReplaceAll(S(L"IDSX_TEXT_IMPORT_CANNOT_READ"), S(L"IDSX_TEXT_IMPORT_FILE_SUB"), L"chg.txt")) +
+        "\n";
+    // Small blocks: every pass over the file reads it more than once.
+    GTextImportReader::SetBlockBytes(5);
+    int refusedReads = 0;
+    for (int failing = 1;; ++failing)
+    {
+        SCOPED_TRACE("reads from the " + std::to_string(failing) + "th on fail");
+        ASSERT_LT(failing, 500) << "the import reads without end";
+        auto reads = std::make_shared<int>(0);
+        SetFileReadHook([reads, failing](size_t) { return ++*reads < failing; });
+        const std::string shown = OpenWithMenu(path);
+        SetFileReadHook(nullptr);
+        if (*reads < failing)
+        {
+            // No read was refused: the whole file came in.
+            EXPECT_EQ(shown.find(question), 0u) << shown;
+            EXPECT_NE(shown.find(" 22.500000 "), std::string::npos) << shown;
+            break;
+        }
+        ++refusedReads;
+        EXPECT_EQ(shown, question + cannotRead);
+        ExpectFreshDocument("after the failed import");
+        ScriptedDialogs none({}, kCancel);
+        fMenus.ActivateHandler("FNew");
+        DeliverAllPendingMessages();
+        EXPECT_TRUE(none.Shown().empty()) << ConvertWideToUTF8(none.Shown().front().text);
+    }
+    EXPECT_GT(refusedReads, 4) << "reads of every pass were refused";
+}

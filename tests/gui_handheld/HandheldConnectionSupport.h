@@ -8,8 +8,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -35,6 +38,69 @@
 
 namespace handheld_connection
 {
+// Other threads' sleeps while the test thread waits for one of them (its
+// end, a decision): each sleep waits until the test thread has looked at
+// what it waits for and found it not there while the sleep was already
+// waiting; then it ends and moves the clock.  So the awaited thread gets
+// the clock its own waits need (a live reading waits for its points on
+// it) and no more, however the machine schedules the threads.
+class ThreadWaitClock
+{
+public:
+    static ThreadWaitClock& Instance()
+    {
+        static ThreadWaitClock clock;
+        return clock;
+    }
+    // Another thread's sleep, before it moves the clock: until such a look
+    // lets it go, or the test thread waits for work.
+    void WaitForALook()
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        auto me = fSleepers.insert(fSleepers.end(), Sleeper{fLooks, false});
+        while (!me->released && !IsTestWaitingForWork())
+        {
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            lock.lock();
+        }
+        fSleepers.erase(me);
+    }
+    // The test thread's pause in its wait for a thread, after a look that
+    // found nothing: the sleep that waited longest, if it waited through
+    // that look, ends.  Any other pause takes its time.
+    void Yield(std::thread::id test, int milliseconds)
+    {
+        if (std::this_thread::get_id() != test || !IsThreadWaitUnderWay())
+        {
+            if (milliseconds > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            for (Sleeper& sleeper : fSleepers)
+                if (!sleeper.released && sleeper.since < fLooks)
+                {
+                    sleeper.released = true;
+                    break;
+                }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::lock_guard<std::mutex> lock(fMutex);
+        ++fLooks;
+    }
+private:
+    struct Sleeper
+    {
+        uint64_t since;   // the looks before the sleep began
+        bool released;
+    };
+    std::mutex fMutex;
+    uint64_t fLooks = 0;
+    std::list<Sleeper> fSleepers;
+};
+
 constexpr int kYes = -8;
 constexpr int kNo = -9;
 const char kName[] = "Handheld-1";
@@ -53,6 +119,9 @@ protected:
         GBrevantaDevice::sKnownDevicePaths.clear();
         SetClockHook([now = fNow] { return now->load(); });
         SetSleepHook([now = fNow, test = std::this_thread::get_id()](int milliseconds) { Sleep(*now, test, milliseconds); });
+        SetYieldHook([test = std::this_thread::get_id()](int milliseconds) {
+            ThreadWaitClock::Instance().Yield(test, milliseconds);
+        });
         MERNIOSim_SetTimeHooks([] { return GetClockMicroseconds(); }, [](int32_t ms) { OSSleepMilliseconds(ms); });
         // A new document, as the program starts with: its scan finds no
         // handheld yet and hot plugging starts.
@@ -69,22 +138,23 @@ protected:
         MERNIOSim_Reset();
         MERNIOSim_SetTimeHooks(nullptr, nullptr);
         SetSleepHook(nullptr);
+        SetYieldHook(nullptr);
         SetClockHook(nullptr);
         GBrevantaDevice::sKnownDevicePaths.clear();
     }
 
     // A sleep moves the test clock by its length.  Another thread's sleep
-    // (a live readout, a run) waits until the test waits for work or for
-    // that thread (its end, a decision), so the clock does not run on while
-    // the test thread does the person's steps, however long the machine
-    // takes for them.
+    // (a live readout, a run) waits until the test waits for work, or, while
+    // the test thread waits for that thread, until a look of the test
+    // thread lets it go (ThreadWaitClock), so the clock does not run on
+    // while the test thread does the person's steps, however long the
+    // machine takes for them.
     static void Sleep(std::atomic<int64_t>& now, std::thread::id test, int milliseconds)
     {
         if (milliseconds <= 0)
             return;
         if (std::this_thread::get_id() != test)
-            while (!IsTestWaitingForWork() && !IsThreadWaitUnderWay())
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            ThreadWaitClock::Instance().WaitForALook();
         now += int64_t(milliseconds) * 1000;
     }
 

@@ -28,6 +28,7 @@
 #include "core/interfacebox/GTessoraCommon.h"
 #include "core/math/GMathEngine.h"
 #include "core/math/GTreeNode.h"
+#include "core/objects/GTLXThread.h"
 #include "core/menus/GCommandDispatch.h"
 #include "core/menus/GMenuRefresh.h"
 #include "core/resources/GPreferences.h"
@@ -537,6 +538,67 @@ TEST_F(BoxCollection, ABoxSilentInTheMiddleOfARunIsSaidToHaveStoppedAnsweringAnd
     EXPECT_GE(kept.size(), 20u);
     EXPECT_EQ(Values(TimeColumn()).size(), kept.size());
     ForgetBox();
+}
+
+// A box silent for 20 s from 3 s into a run, its node still there: once the
+// run has ended and the plug-in tries found it still silent, it is asked
+// again every few seconds, and connected as at a plug-in within seconds of
+// answering; Collect is offered again.
+TEST_F(BoxCollection, ABoxSilentForTwentySecondsIsConnectedAgainOnceItAnswers)
+{
+    const std::string lines = Lines(false, false);
+    ASSERT_NE(PlugIn(lines), nullptr);
+    Collect(0.05, 30.0);
+    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 60; })) << "3 s of the run";
+    {
+        ScriptedDialogs dialogs;
+        Rewrite(lines + "fault silent\n");
+        Poll();
+        ASSERT_TRUE(TickUntil([&] { return !Coordinator()->GetCollectingFlag(); })) << "the silent box ends the run";
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+    }
+    ForgetBox();
+    TakeCommands();
+    // The person waits, a second at a time: the main window's poll and the
+    // retry timer's tick.  The ticks count the seconds (the clock also moves
+    // with the asks' own waits); the number of ticks until connected.
+    const auto wait = [&](int ticks, bool stopWhenConnected) {
+        for (int tick = 1; tick <= ticks; ++tick)
+        {
+            Poll();
+            *fNow += int64_t(GMBLBrain::kPlugInRetryMilliseconds) * 1000;
+            if (Coordinator()->GetPlugInRetryTimer().IsRunning())
+                Coordinator()->GetPlugInRetryTimer().SendTimerMessage();
+            DeliverAllPendingMessages();
+            DrainEvents();
+            Coordinator()->StopAllLiveReadouts();
+            if (stopWhenConnected && !Boxes().empty())
+                return tick;
+            // The ask under way ends on the worker before the next tick.
+            EXPECT_TRUE(WaitForWork([&] {
+                for (const auto& watch : Coordinator()->GetPortWatches())
+                    if (watch->thread != nullptr && watch->thread->IsAlive())
+                        return false;
+                return true;
+            }));
+        }
+        return ticks + 1;
+    };
+    wait(20, false);
+    EXPECT_TRUE(Boxes().empty()) << "nothing connected while the box is silent";
+    EXPECT_TRUE(Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode))) << "the silent box is still asked";
+    const std::vector<std::string> asked = TakeCommands();
+    EXPECT_GE(std::count(asked.begin(), asked.end(), std::string(kTessoraStatusCommand)), 4)
+        << "the box was asked for its status again and again while silent";
+
+    Rewrite(lines);
+    const int ticks = wait(15, true);
+    ASSERT_EQ(Boxes().size(), 1u) << "the box answering again is connected";
+    EXPECT_LE(ticks, GMBLBrain::kPortWatchMilliseconds / 1000 + 2) << "within seconds of answering";
+    ExpectConnected(Boxes().front(), "after the silence");
+    EXPECT_FALSE(Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode)));
+    fMenus.OnMenuActivate("EXPR");
+    EXPECT_TRUE(fMenus.GetAction("Coll")->is_sensitive()) << "Collect is offered again";
 }
 }   // namespace box_collection
 
@@ -1054,6 +1116,17 @@ protected:
             *now += int64_t(slept) * 1000;
         });
     }
+    // From now on only the main thread's sleeps move the clock: a worker's
+    // return at once, so no worker sees time pass that the test did not give.
+    void MoveClockOnMainOnly()
+    {
+        SetSleepHook([now = fNow, simulation = fSimulation.get(), main = std::this_thread::get_id()](int slept) {
+            if (simulation != nullptr && simulation->OpenNodeDescriptors() > 0 && simulation->Box(kNode) != nullptr)
+                simulation->WaitForReaderWaiting(kNode, 5000);
+            if (std::this_thread::get_id() == main)
+                *now += int64_t(slept) * 1000;
+        });
+    }
     // The box falls silent as its device file says; the program's USB poll
     // reads the file.  The trouble a worker may report meanwhile is left
     // for the next delivery.
@@ -1157,7 +1230,9 @@ TEST_F(BoxStop, StopOfAPhotogateRunWhoseBoxFellSilentAnswersAfterOneReplyTimeOut
 // the box ends its run with what it sampled until Stop, the program fetches
 // it, and the rows, at their times and with the box's readings, are the run
 // and its saved document; a Stop after the run's length keeps the whole run.
-class BoxStoredRunStop : public BoxCollection
+// From the moment of Stop on the worker's sleeps move the clock no more, so
+// they do not take the box past that moment.
+class BoxStoredRunStop : public BoxStop
 {
 protected:
     struct Case
@@ -1181,6 +1256,7 @@ protected:
         ASSERT_NE(handler, nullptr);
         ASSERT_NEAR(handler->GetRealDeltaT(), kPeriod, 1e-12);
         ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load() || !Coordinator()->GetCollectingFlag(); }));
+        MoveClockOnMainOnly();
         fClockCap->store(std::numeric_limits<int64_t>::max());
         if (Coordinator()->GetCollectingFlag())
             ChooseMenuItem(fMenus, "EXPR", "Coll");
@@ -1249,40 +1325,67 @@ TEST_F(BoxStoredRunStop, StopJustAfterTheRunsLengthKeepsTheWholeRun)
 }
 
 
-// Stop during a run through the memory of a box that has fallen silent: it
-// sends nothing of its run, and the person is told the run in the box is
-// lost, also when the worker found the silence just before Stop; no row,
-// empty or not, is left.
-TEST_F(BoxStop, StopDuringARunThroughTheMemoryOfASilentBoxSaysTheRunInTheBoxIsLost)
+// A run through the memory of a box that falls silent 0.4 s into it, the
+// person pressing Stop: the box sends nothing of its run, no row, empty or
+// not, is left, and one message says the run in the box is lost, not that
+// the data collected until then are kept.  The worker's sleeps move the
+// clock no more from before the silence on, so Stop finds the silence
+// first; or they go on until the worker has found the silence, and the
+// person presses Stop before the program has told it.
+class BoxStoredRunSilentAtStop : public BoxStop
 {
-    const std::string lines = RampLines();
-    GMBLTessoraSource* box = PlugIn(lines);
-    ASSERT_NE(box, nullptr);
-    fClockCap->store(fNow->load() + 400000);
-    Collect(0.002, 5.0);
-    ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(box->GetCollectHandler()), nullptr);
-    ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load(); }));
-    ASSERT_EQ(Box()->GetStoredRun(), SimulatedInterfaceBox::StoredRun::kSampling);
-    ScriptedDialogs dialogs;
-    Silence(lines);
-    fClockCap->store(std::numeric_limits<int64_t>::max());
-    ChooseMenuItem(fMenus, "EXPR", "Coll");
-    DrainEvents();
-    DeliverAllPendingMessages();
-    EXPECT_FALSE(Coordinator()->GetCollectingFlag()) << "Stop answers";
-    GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
-    ASSERT_NE(latest, nullptr);
-    for (uint32_t id : latest->GetColumnIDs(true))
-        EXPECT_EQ(latest->GetColumn(id)->GetCellCount(), 0u) << ConvertWideToUTF8(latest->GetColumn(id)->GetName());
-    ASSERT_EQ(dialogs.Shown().size(), 1u);
-    const std::string text = ConvertWideToUTF8(dialogs.Shown().front().text);
-    // Told at Stop, or, when the worker found the box silent just before,
-    // as its silence is told.
-    EXPECT_TRUE(text.find("when the data collection was stopped") != std::string::npos ||
-                text.find("stopped answering") != std::string::npos)
-        << text;
-    EXPECT_NE(text.find("still in the box and are lost"), std::string::npos) << text;
-    EXPECT_EQ(text.find("are kept"), std::string::npos) << text;
+protected:
+    void SilenceThenStop(bool workerFindsItFirst, const char* told)
+    {
+        const std::string lines = RampLines();
+        GMBLTessoraSource* box = PlugIn(lines);
+        ASSERT_NE(box, nullptr);
+        fClockCap->store(fNow->load() + 400000);
+        Collect(0.002, 5.0);
+        GMBLCollectHandler* handler = box->GetCollectHandler();
+        ASSERT_NE(dynamic_cast<GMBLCollectHandlerNRT*>(handler), nullptr);
+        ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load(); }));
+        ASSERT_EQ(Box()->GetStoredRun(), SimulatedInterfaceBox::StoredRun::kSampling);
+        ScriptedDialogs dialogs;
+        if (workerFindsItFirst)
+        {
+            Silence(lines);
+            fClockCap->store(std::numeric_limits<int64_t>::max());
+            // The worker's passes move the clock past the box's time-out;
+            // what it posts waits until after Stop.
+            ASSERT_TRUE(WaitForWork([&] { return handler->WasLostDuringLastRun(); }));
+        }
+        else
+        {
+            MoveClockOnMainOnly();
+            Silence(lines);
+            ASSERT_FALSE(handler->WasLostDuringLastRun());
+        }
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DrainEvents();
+        DeliverAllPendingMessages();
+        EXPECT_FALSE(Coordinator()->GetCollectingFlag()) << "Stop answers";
+        GDataSet* latest = GMBLBrain::GetLatestDataSetPtr();
+        ASSERT_NE(latest, nullptr);
+        for (uint32_t id : latest->GetColumnIDs(true))
+            EXPECT_EQ(latest->GetColumn(id)->GetCellCount(), 0u)
+                << ConvertWideToUTF8(latest->GetColumn(id)->GetName());
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        const std::string text = ConvertWideToUTF8(dialogs.Shown().front().text);
+        EXPECT_NE(text.find(told), std::string::npos) << text;
+        EXPECT_NE(text.find("still in the box and are lost"), std::string::npos) << text;
+        EXPECT_EQ(text.find("are kept"), std::string::npos) << text;
+    }
+};
+
+TEST_F(BoxStoredRunSilentAtStop, StopBeforeTheWorkerFindsTheSilenceSaysTheRunInTheBoxIsLostAtStop)
+{
+    SilenceThenStop(false, "when the data collection was stopped");
+}
+
+TEST_F(BoxStoredRunSilentAtStop, StopAfterTheWorkerFoundTheSilenceSaysTheBoxStoppedAnsweringAndItsRunIsLost)
+{
+    SilenceThenStop(true, "stopped answering");
 }
 
 // A box that falls silent while it samples a run into its memory: the run
@@ -2356,9 +2459,13 @@ TEST_F(BoxPulledProbe, AnOpenInputsReadingsWhileTheProbeIsOutAreNotFiledUnderIt)
         const bool in = std::all_of(std::begin(pulls), std::end(pulls),
                                     [&](double at) { return t < at - 0.4 || t >= at + kOut + 0.7; });
         if (out)
+        {
             ASSERT_TRUE(std::isnan(voltages[i])) << "the probe out: " << t;
+        }
         if (in)
+        {
             ASSERT_TRUE(std::isfinite(voltages[i])) << "the probe in: " << t;
+        }
         if (std::isfinite(voltages[i]))
         {
             ASSERT_GE(ListPosition(volts, voltages[i]), 0) << "a value of the list: " << t;
@@ -2411,47 +2518,154 @@ TEST_F(BoxCollection, ABoxThatDoesNotTellItsProbesDuringARunLosesNoRow)
 }   // namespace box_collection
 namespace box_collection
 {
-// CH1's temperature probe swapped for a voltage probe 3 s into a run the
-// program cannot watch as it goes (through the box's memory, or beside a
-// photogate), the run left to its end or stopped: once the run is over the
-// person is told that CH1's readings after the change are not the probe's.
-class BoxSwappedProbe : public BoxCollection
+// CH1's temperature probe swapped for a voltage probe reading 4.0 V, 3 s
+// into a run the program cannot stop at the change (through the box's
+// memory, or beside a photogate: text records at 10 a second, binary ones
+// at 20 with the gate's events fetched after Stop), maybe put back 1.5 s
+// later; the run left to its end or stopped after Collect: once it is
+// over one message tells that CH1's readings after the change are not the
+// temperature probe's.  Beside the photogate the temperature cells from
+// the change until the probe is back are empty, none holds the voltage
+// probe's reading, and every gate event the box recorded is a row; the
+// saved document holds the same cells.
+struct SwapCase
 {
-protected:
-    void SwapDuringRun(const std::string& file, double deltaT, double seconds, double stopAt)
-    {
-        GMBLTessoraSource* box = PlugIn(ShippedDeviceFile(file) + "change 3 1 2 constant 4.0\n");
-        ASSERT_NE(box, nullptr);
-        GMBLSensor* temperature = SensorOn(box, 1);
-        ASSERT_NE(temperature, nullptr);
-        const cppstring probe = temperature->sensorRecord.LocalName;
-        ScriptedDialogs dialogs;
-        const int64_t start = fNow->load();
-        Collect(deltaT, seconds);
-        if (stopAt > 0.0)
-        {
-            ASSERT_TRUE(TickUntil([&] { return fNow->load() - start >= int64_t(stopAt * 1e6); }));
-            ChooseMenuItem(fMenus, "EXPR", "Coll");
-            DrainEvents();
-        }
-        ASSERT_TRUE(TickUntilTheEnd());
-        DeliverAllPendingMessages();
-        ASSERT_EQ(dialogs.Shown().size(), 1u);
-        const cppstring& text = dialogs.Shown().front().text;
-        EXPECT_EQ(text.find(L"The sensor on CH1"), 0u) << ConvertWideToUTF8(text);
-        EXPECT_NE(text.find(L"changed during the run"), cppstring::npos) << ConvertWideToUTF8(text);
-        EXPECT_NE(text.find(L"are not the " + probe + L"'s"), cppstring::npos) << ConvertWideToUTF8(text);
-        EXPECT_FALSE(Values(TimeColumn()).empty()) << "the run is kept";
-    }
+    const char* name;
+    const char* file;
+    double deltaT;
+    double seconds;
+    double stopAt;    // s after Collect (-1: the run ends by itself)
+    double backAt;    // s into the box's run (-1: never)
+    bool watched;     // the run looks at the sensors as it goes
+};
+void PrintTo(const SwapCase& c, std::ostream* out) { *out << c.name; }
+
+class BoxSwappedProbe : public BoxCollection, public testing::WithParamInterface<SwapCase>
+{
 };
 
-TEST_F(BoxSwappedProbe, AProbeSwappedDuringARunThroughTheBoxsMemoryIsToldAtItsEnd)
+TEST_P(BoxSwappedProbe, TheChangeIsToldAtTheRunsEndAndNoReadingOfTheNewProbeIsFiledUnderTheOld)
 {
-    SwapDuringRun("interface-box.txt", 0.0001, 5.0, -1.0);
+    const SwapCase& c = GetParam();
+    const std::string ramp = "10 ramp 1.60 -0.002";
+    std::string lines = ShippedDeviceFile(c.file) + "change 3 1 2 constant 4.0\n";
+    if (c.backAt > 0.0)
+        lines += "change " + std::to_string(c.backAt) + " 1 " + ramp + "\n";
+    GMBLTessoraSource* box = PlugIn(lines);
+    ASSERT_NE(box, nullptr);
+    GMBLSensor* temperature = SensorOn(box, 1);
+    ASSERT_NE(temperature, nullptr);
+    const cppstring probe = temperature->sensorRecord.LocalName;
+    // The columns by their IDs: after the run the live readouts may find the
+    // voltage probe on CH1 and give it a column of its own.
+    const uint32_t temperatureID = ColumnOn(box, 1)->GetID();
+    const cppstring temperatureName = ColumnOn(box, 1)->GetName();
+    GColumn* gateColumn = c.watched ? ColumnOn(box, 5) : nullptr;
+    ASSERT_TRUE(gateColumn != nullptr || !c.watched) << "the photogate on DIG1";
+    const uint32_t gateID = gateColumn != nullptr ? gateColumn->GetID() : 0;
+    const cppstring gateName = gateColumn != nullptr ? gateColumn->GetName() : cppstring();
+    // 4.0 V through the thermistor's calibration, as the box's 12-bit
+    // reading gives it, and the ramp's temperatures over a minute.
+    const double fourVolts = temperature->CalibrateValue(std::round(4.0 / 5.0 * 4095.0) * 5.0 / 4095.0);
+    const double coolest = temperature->CalibrateValue(1.6);
+    const double warmest = temperature->CalibrateValue(1.6 - 0.002 * 60.0);
+    ASSERT_GT(std::fabs(fourVolts - coolest), 10.0) << "the swap would show";
+    ScriptedDialogs dialogs;
+    const int64_t start = fNow->load();
+    Collect(c.deltaT, c.seconds);
+    if (c.watched)
+    {
+        ASSERT_NE(dynamic_cast<GMBLCollectHandlerDigitalRT*>(box->GetCollectHandler()), nullptr);
+    }
+    // The clock stands at each moment until the test has acted; Stop's
+    // fetch awaits its replies by the clock.
+    const auto tickUntil = [&](double seconds) {
+        fClockCap->store(start + int64_t(seconds * 1e6));
+        return TickUntil([&] { return fNow->load() >= fClockCap->load(); });
+    };
+    if (c.stopAt > 0.0)
+    {
+        ASSERT_TRUE(tickUntil(c.stopAt));
+        fClockCap->store(std::numeric_limits<int64_t>::max());
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DrainEvents();
+    }
+    ASSERT_TRUE(TickUntilTheEnd());
+    DeliverAllPendingMessages();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const cppstring& text = dialogs.Shown().front().text;
+    EXPECT_EQ(text.find(L"The sensor on CH1"), 0u) << ConvertWideToUTF8(text);
+    EXPECT_NE(text.find(L"changed during the run"), cppstring::npos) << ConvertWideToUTF8(text);
+    EXPECT_NE(text.find(L"are not the " + probe + L"'s"), cppstring::npos) << ConvertWideToUTF8(text);
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_FALSE(times.empty()) << "the run is kept";
+    if (!c.watched)
+        return;
+
+    // The looks at the sensors come a few times a second: the cells just
+    // before the change and just after the probe is back may be empty too.
+    // A row of a gate event alone has no temperature.
+    const std::vector<double> temperatures = ColumnCells(temperatureID);
+    const std::vector<double> gate = ColumnCells(gateID);
+    ASSERT_EQ(temperatures.size(), times.size());
+    ASSERT_EQ(gate.size(), times.size());
+    size_t filled = 0;
+    for (size_t i = 0; i < times.size(); ++i)
+    {
+        const double t = times[i];
+        const bool out = t >= 3.0 - 1e-6 && (c.backAt < 0.0 || t < c.backAt - 1e-6);
+        const bool in = t < 2.0 || (c.backAt > 0.0 && t >= c.backAt + 1.0);
+        if (std::isnan(temperatures[i]))
+        {
+            ASSERT_FALSE(in && std::isnan(gate[i])) << "the probe on CH1 at " << t;
+            continue;
+        }
+        ++filled;
+        ASSERT_FALSE(out) << "the voltage probe on CH1 at " << t << ": " << temperatures[i];
+        ASSERT_GT(std::fabs(temperatures[i] - fourVolts), 1.0) << t;
+        ASSERT_GE(temperatures[i], coolest - 0.5) << t;
+        ASSERT_LE(temperatures[i], warmest + 0.5) << t;
+    }
+    EXPECT_GE(filled, size_t(2.0 / c.deltaT)) << "the temperatures before the change stay";
+    ASSERT_GT(times.back(), 5.0) << "the run went on past the change";
+    // Every gate event the box recorded, blocked every 0.5 s for 0.1 s.
+    std::vector<std::pair<double, double>> edges;
+    for (size_t i = 0; i < times.size(); ++i)
+        if (std::isfinite(gate[i]))
+            edges.emplace_back(times[i], gate[i]);
+    ASSERT_EQ(int64_t(edges.size()), Box()->RecordedEvents(5));
+    for (size_t i = 0; i < edges.size(); ++i)
+    {
+        ASSERT_NEAR(edges[i].first, 0.5 * double(i / 2 + 1) + (i % 2 == 1 ? 0.1 : 0.0), 1e-9) << i;
+        ASSERT_EQ(edges[i].second, i % 2 == 0 ? 1.0 : 0.0) << i;
+    }
+
+    // File › Save, File › Open: the same cells.
+    ForgetBox();
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "swapped-beside-a-gate.cmbl"));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    const std::pair<cppstring, const std::vector<double>*> saved[] = {
+        {L"Time", &times}, {temperatureName, &temperatures}, {gateName, &gate}};
+    for (const auto& column : saved)
+    {
+        const std::vector<double> cells = ColumnValues(reopened->FindColumnByName(column.first));
+        ASSERT_EQ(cells.size(), column.second->size()) << ConvertWideToUTF8(column.first);
+        for (size_t i = 0; i < cells.size(); ++i)
+        {
+            if (std::isnan((*column.second)[i]))
+                ASSERT_TRUE(std::isnan(cells[i])) << ConvertWideToUTF8(column.first) << " " << i;
+            else
+                ASSERT_NEAR(cells[i], (*column.second)[i], 1e-6) << ConvertWideToUTF8(column.first) << " " << i;
+        }
+    }
 }
 
-TEST_F(BoxSwappedProbe, AProbeSwappedDuringAPhotogateRunIsToldAtStop)
-{
-    SwapDuringRun("interface-box-photogate.txt", 0.1, 60.0, 6.0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BoxSwappedProbe,
+    testing::Values(SwapCase{"ThroughTheBoxsMemory", "interface-box.txt", 0.0001, 5.0, -1.0, -1.0, false},
+                    SwapCase{"BesideAGateInText", "interface-box-photogate.txt", 0.1, 60.0, 6.0, -1.0, true},
+                    SwapCase{"BesideAGateInBinary", "interface-box-photogate.txt", 0.05, 60.0, 6.0, -1.0, true},
+                    SwapCase{"BesideAGateAndPutBack", "interface-box-photogate.txt", 0.1, 60.0, 6.5, 4.5, true}),
+    [](const testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
 }   // namespace box_collection

@@ -299,6 +299,92 @@ TEST_F(DeviceLoss, AProbePulledOutDuringARunEndsItWithAMessageNamingItAndLeavesI
         }
 }
 
+// A device pulled out at a moment of the run's clock: every reading it made
+// before the pull is in the run, at its row, and in the document saved and
+// opened again; no cell of it after them.
+struct PullCase
+{
+    const char* name;
+    uint32_t product;
+    const char* path;
+    double pulledAt;     // seconds of the run
+    int readings;        // the device made them at 1, 2, ... periods
+    double period;
+    double firstTime;    // the row of the first reading
+};
+
+class DevicePulledAt : public DeviceLoss, public ::testing::WithParamInterface<PullCase>
+{
+};
+
+TEST_P(DevicePulledAt, EveryReadingBeforeThePullIsKeptThroughSaveAndOpen)
+{
+    const PullCase& pull = GetParam();
+    StartUp();
+    const int type = pull.product == kProbe ? kStdTypeSourceMBLUSBDirectTemp : kStdTypeSourceMBLPellquin;
+    GMBLSensor* sensor = SensorOf(SourceOfType(type));
+    ASSERT_NE(sensor, nullptr);
+    ASSERT_FALSE(sensor->columns.empty());
+    const uint32_t columnID = sensor->columns.front().columnID;
+    SetUpRun(20.0, 0.1);
+
+    Coordinator()->StopAllLiveReadouts();
+    fClock->HoldWorkers();
+    ScriptedDialogs dialogs({-5});
+    Choose("EXPR", "Coll");
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+    int64_t t = WorkerPacedClock::NowMs();
+    const int64_t pullMs = t + int64_t(pull.pulledAt * 1000.0);
+    // The pull at its time of the clock, between two passes of the threads.
+    fClock->At(pullMs, [&pull] { DravioSim_UnplugDevice(kWendleWindowVendor, pull.product, pull.path); });
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (Coordinator()->GetCollectingFlag() && std::chrono::steady_clock::now() < limit)
+    {
+        t += 30;
+        // The detector's thread ends on its failed status query: two
+        // threads go on after the pull.
+        const size_t workers = pull.product == kDetector && t > pullMs ? 2 : 3;
+        ASSERT_TRUE(fClock->RunWorkersUntil(t, workers));
+        for (const GMessenger& record : CopyPendingMessages())
+            if (record.Message == kMsgTroubleCommunicating)
+                fClock->Finish();
+        Coordinator()->Message(kMsgCollectionUITick, nullptr);
+        DeliverAllPendingMessages();
+    }
+    DrainEvents();
+    ASSERT_FALSE(Coordinator()->GetCollectingFlag()) << "the loss stopped the run";
+    ASSERT_EQ(SourceOfType(type), nullptr);
+    ASSERT_FALSE(dialogs.Shown().empty()) << "the loss was told";
+
+    const auto check = [&](const char* where) {
+        const std::vector<double> times = Values(TimeColumn());
+        const std::vector<double> values = Values(LatestColumn(columnID));
+        ASSERT_FALSE(times.empty()) << where;
+        ASSERT_LE(values.size(), times.size()) << where;
+        EXPECT_GE(times.back(), pull.pulledAt + 1.0) << "the interface's rows went on, " << where;
+        std::vector<double> expected, kept;
+        for (int k = 0; k < pull.readings; ++k)
+            expected.push_back(std::round((pull.firstTime + k * pull.period) * 1000.0) / 1000.0);
+        for (size_t row = 0; row < values.size(); ++row)
+            if (std::isfinite(values[row]))
+                kept.push_back(std::round(times[row] * 1000.0) / 1000.0);
+        EXPECT_EQ(kept, expected) << "the rows holding the device's readings, " << where;
+    };
+    check("in the run");
+    TempFolder files;
+    ASSERT_TRUE(SaveAndReopen(files.Path() + "pulled.cmbl"));
+    check("in the saved document");
+}
+
+// The probe reads every 0.5 s, the detector every 0.1 s, each from a period
+// after the start on, filed at the time it was made.
+INSTANTIATE_TEST_SUITE_P(
+    Pulls, DevicePulledAt,
+    ::testing::Values(PullCase{"ProbeAt2_3", kProbe, kProbePath, 2.3, 4, 0.5, 0.5},
+                      PullCase{"ProbeAt2_8", kProbe, kProbePath, 2.8, 5, 0.5, 0.5},
+                      PullCase{"DetectorAt2_37", kDetector, kDetectorPath, 2.37, 23, 0.1, 0.1}),
+    [](const ::testing::TestParamInfo<PullCase>& info) { return std::string(info.param.name); });
+
 // The probe and the motion detector pulled out and plugged in again, in
 // either order, before any run and after one: the sensors that come back
 // find their columns, graphs and meters as they left them.

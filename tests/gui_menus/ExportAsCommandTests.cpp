@@ -13,6 +13,8 @@
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
 #include "core/foundation/GHooks.h"
+#include "core/objects/GFileChooser.h"
+#include "core/objects/GMessages.h"
 #include "core/foundation/GStringTable.h"
 #include "core/foundation/GTextUtils.h"
 #include "tests/support/GtkTestSupport.h"
@@ -38,6 +40,13 @@ protected:
             ScriptedDialogs dialogs;
             ChooseMenuItem(fMenus, "FILE", "FSas");
         }
+        SetChosenPathHook(nullptr);
+        OpenWithMenu(path);
+    }
+    // File › Open of the path.
+    void OpenWithMenu(const std::string& path)
+    {
+        SetChosenPathHook([path](const GShownDialog&) { return ConvertUTF8ToWide(path); });
         {
             ScriptedDialogs dialogs;
             ChooseMenuItem(fMenus, "FILE", "FOpN");
@@ -90,6 +99,43 @@ TEST_F(ExportAsCommand, AnOpenedDocumentOffersItsOwnNameWithTheExportsExtension)
     }
     EXPECT_EQ(Document()->GetFileNameForDisplay(), L"cooling.cmbl");
     EXPECT_TRUE(std::filesystem::exists(fFolder.Path() + "cooling.cmbl"));
+}
+
+// A lesson kept as a template, opened by File › Open: an export, and Save As,
+// offer the default name in the documents folder, never the lesson's name or
+// its folder (the last one chosen).
+TEST_F(ExportAsCommand, AnOpenedLessonOffersNeitherItsNameNorItsFolder)
+{
+    const std::string lessons = fFolder.Path() + "lessons/";
+    std::filesystem::create_directories(lessons);
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndOpen(lessons + "cooling.cmbl"));
+    {
+        // The note that the file is written again as a template.
+        ScriptedDialogs dialogs;
+        Document()->Message(kMsgSaveAsStationery, nullptr);
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenWithMenu(lessons + "cooling.cmbl"));
+    ASSERT_TRUE(Document()->Stationery) << "the lesson opened as a template";
+    struct Case
+    {
+        const char* command;
+        int32_t kind;
+    };
+    const Case cases[] = {{"ExTx", kFileKindExportText}, {"ExCS", kFileKindExportCSV}, {"FSas", kFileKindDocument}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        SetChosenPathHook([](const GShownDialog&) { return cppstring(); });
+        ScriptedDialogs dialogs;
+        ChooseMenuItem(fMenus, "FILE", c.command);
+        SetChosenPathHook(nullptr);
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_EQ(dialogs.Shown()[0].kind, L"FileChooser");
+        EXPECT_EQ(ConvertWideToUTF8(dialogs.Shown()[0].text), ConvertWideToUTF8(GetDefaultFileNameForType(c.kind)));
+        EXPECT_EQ(ConvertWideToUTF8(dialogs.Shown()[0].detail), ConvertWideToUTF8(GetUserDocumentsFolder()));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(lessons), {}), 1) << "nothing written beside it";
+    EXPECT_TRUE(Document()->Stationery);
 }
 
 // A document never saved offers the default name.

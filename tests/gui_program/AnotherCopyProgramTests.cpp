@@ -20,6 +20,7 @@ namespace another_copy_program
 {
 constexpr int kNo = -9;
 constexpr int kYes = -8;
+constexpr int kClosed = -4;
 
 std::string AnotherCopyText()
 {
@@ -118,6 +119,65 @@ TEST_P(AnotherCopyProgram, OnlyARunningCopyOfTheSameUserAndSessionIsCounted)
         EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
         EXPECT_EQ(fRun.Dialogs().size(), 1u) << fRun.Report();
     }
+}
+
+// A copy started beside a running one while a recovery file that a killed
+// copy left lies in the cache folder: the question whether to quit is drawn
+// and waits for the person; answered No, the recovery question follows and
+// the copy starts.
+TEST_F(ProgramTest, AnotherCopysQuestionIsDrawnAndAnsweredBeforeTheRecoveryQuestion)
+{
+    const std::string recovery = fRun.TempFolder() + ConvertWideToUTF8(GetStringByKey(L"IDSX_QK_AUTOSAVE_FILE_NAME"));
+    std::filesystem::create_directories(fRun.TempFolder());
+    std::filesystem::permissions(fRun.TempFolder(), std::filesystem::perms::owner_all);
+    SaveTableDocument(recovery, GColor(0xFFFF, 0xFFFF, 0xFFFF), GColor(0, 0, 0), 3);
+    // The first copy leaves the recovery question unanswered: the file stays.
+    fRun.AnswerDialogs({kNo, kClosed});
+    fRun.Start();
+    ProgramWindow firstWindow;
+    ASSERT_TRUE(fRun.WaitForWindow("Kelmora - ", &firstWindow)) << fRun.Report();
+    ASSERT_TRUE(fRun.WaitForDialogs(2)) << fRun.Report();
+
+    ProgramRun second;
+    second.ShareSessionOf(fRun);
+    second.AnswerDialogs({kNo, kByThePerson, kClosed});
+    second.Start();
+    ProgramWindow question;
+    ASSERT_TRUE(second.Until([&] {
+        for (const ProgramWindow& window : second.Windows())
+            if (window.title == "Kelmora")
+            {
+                question = window;
+                return true;
+            }
+        return false;
+    })) << second.Report();
+    // Its text drawn in black on the dialog's grey.
+    ASSERT_TRUE(second.Until([&] {
+        const Screenshot shot = TakeScreenshot(question);
+        return FindPixels(shot, 0x000000, 0, shot.width, 0, shot.height, 48).count > 100;
+    })) << "the question is drawn\n" << second.Report();
+    ProgramInput keys;
+    ASSERT_TRUE(keys.Ready()) << "the X server's test extension";
+    keys.Focus(question.id);
+    // No, by its mnemonic: the question closes.
+    keys.PressWithAlt('n', false);
+
+    ASSERT_TRUE(second.WaitForDialogs(3)) << second.Report();
+    const std::vector<ShownInProgram> dialogs = second.Dialogs();
+    EXPECT_EQ(dialogs[1].kind, "YesNo");
+    EXPECT_EQ(dialogs[1].text, AnotherCopyText());
+    EXPECT_EQ(dialogs[1].response, kNo) << "answered by the person";
+    EXPECT_EQ(dialogs[2].kind, "Custom") << "the recovery question after it";
+    EXPECT_EQ(dialogs[2].title, ConvertWideToUTF8(GetStringByKey(L"IDSX_RECOVERED_DATA_TITLE")));
+    ProgramWindow secondWindow;
+    ASSERT_TRUE(second.WaitForWindow("Kelmora - ", &secondWindow)) << second.Report();
+    EXPECT_TRUE(std::filesystem::exists(recovery)) << "the question closed unanswered keeps the file";
+
+    second.Close(secondWindow);
+    EXPECT_EQ(second.WaitForExit(), 0) << second.Report();
+    fRun.Close(firstWindow);
+    EXPECT_EQ(fRun.WaitForExit(), 0) << fRun.Report();
 }
 
 INSTANTIATE_TEST_SUITE_P(

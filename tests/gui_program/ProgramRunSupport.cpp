@@ -299,7 +299,12 @@ void ProgramRun::AnswerDialogs(const std::vector<int>& responses)
 {
     std::ostringstream text;
     for (int response : responses)
-        text << response << "\n";
+    {
+        if (response == kByThePerson)
+            text << "person\n";
+        else
+            text << response << "\n";
+    }
     WriteText(fTools.Path() + "answers", text.str());
 }
 
@@ -639,7 +644,7 @@ void ProgramInput::Press(unsigned long symbol, bool control, bool shift, bool wa
         fParts->Handled(fParts->target, *this, "the key");
 }
 
-void ProgramInput::PressWithAlt(unsigned long symbol)
+void ProgramInput::PressWithAlt(unsigned long symbol, bool waitUntilHandled)
 {
     Display* display = fParts->display;
     const unsigned int altCode = XKeysymToKeycode(display, XK_Alt_L);
@@ -649,7 +654,8 @@ void ProgramInput::PressWithAlt(unsigned long symbol)
     fParts->key(display, code, 0, 0);
     fParts->key(display, altCode, 0, 0);
     XSync(display, False);
-    fParts->Handled(fParts->target, *this, "the key");
+    if (waitUntilHandled)
+        fParts->Handled(fParts->target, *this, "the key");
 }
 
 void ProgramInput::Type(const std::string& digits)

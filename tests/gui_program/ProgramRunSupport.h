@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +39,9 @@ struct ProgramWindow
     std::string title;
     int x = 0, y = 0, width = 0, height = 0;
 };
+
+// A response of ProgramRun::AnswerDialogs: the dialog waits for the person.
+constexpr int kByThePerson = INT_MIN;
 
 class ProgramRun
 {
@@ -88,7 +92,8 @@ public:
 
     // The argument vectors "ps" was run with, one "a|b|c|" line each.
     std::vector<std::string> PsCalls() const;
-    // Responses the program's dialogs get, in order.
+    // Responses the program's dialogs get, in order; kByThePerson leaves
+    // its dialog shown, waiting for input, and logs the answer it gets.
     void AnswerDialogs(const std::vector<int>& responses);
 
     // Starts the built program with the arguments.
@@ -210,8 +215,9 @@ public:
     // The key pressed and released with the modifiers held; not waited on
     // when told so (the events still reach the server).
     void Press(unsigned long symbol, bool control = false, bool shift = false, bool waitUntilHandled = true);
-    // The key pressed and released with Alt held (a menu's mnemonic).
-    void PressWithAlt(unsigned long symbol);
+    // The key pressed and released with Alt held (a menu's mnemonic); not
+    // waited on when told so (a dialog the key closes).
+    void PressWithAlt(unsigned long symbol, bool waitUntilHandled = true);
     void Type(const std::string& digits);
     // The focus to the top-level window under the point of the window,
     // then the key; false without the test extension.

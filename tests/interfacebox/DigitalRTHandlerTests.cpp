@@ -381,6 +381,20 @@ TEST_F(DigitalRTHandlerTest, AClosedDeviceOrACountingIntervalOfZeroRefusesTheRun
 
 // --- Faults of the box ------------------------------------------------------------------------
 
+// No main window here: the message boxes come to the headless hook.
+struct ShownMessages
+{
+    std::vector<cppstring> texts;
+    ShownMessages()
+    {
+        SetHeadlessMessageHook([this](const GShownDialog& dialog) {
+            texts.push_back(dialog.text);
+            return -5;
+        });
+    }
+    ~ShownMessages() { SetHeadlessMessageHook(nullptr); }
+};
+
 // A status record in the stream is passed over; a reply of a wrong length
 // is traced and dropped, and its request goes again, so no edge is lost.
 TEST_F(DigitalRTHandlerTest, AStatusRecordIsPassedOverAndAReplyOfAWrongLengthIsAskedAgain)
@@ -409,19 +423,7 @@ TEST_F(DigitalRTHandlerTest, AStatusRecordIsPassedOverAndAReplyOfAWrongLengthIsA
 // and says the gate's events could not be read.
 TEST_F(DigitalRTHandlerTest, TheDrainAtTheStopGivesUpOnABoxThatNeverAnswersAndSaysSo)
 {
-    // No main window here: the message boxes come to the headless hook.
-    struct Shown
-    {
-        std::vector<cppstring> texts;
-        Shown()
-        {
-            SetHeadlessMessageHook([this](const GShownDialog& dialog) {
-                texts.push_back(dialog.text);
-                return -5;
-            });
-        }
-        ~Shown() { SetHeadlessMessageHook(nullptr); }
-    } shown;
+    ShownMessages shown;
     Temperature();
     Photogate(Events::Gate(0.5, 0.1));
     GMBLCollectHandlerDigitalRT* handler = TimedRun(1.0, 0.05);
@@ -440,6 +442,50 @@ TEST_F(DigitalRTHandlerTest, TheDrainAtTheStopGivesUpOnABoxThatNeverAnswersAndSa
     DeliverAllPendingMessages();
     ASSERT_EQ(shown.texts.size(), 1u);
     EXPECT_NE(shown.texts.front().find(L"Photogate, so they could not be read"), cppstring::npos)
+        << ConvertWideToUTF8(shown.texts.front());
+}
+
+// The temperature sensor swapped for a voltage probe beside a photogate,
+// the box no longer telling its sensors during the run from then on (it
+// tells them once the run is over): the rows read since its last answer
+// wait, and Experiment › Stop files them as that answer and the one after
+// the run both find the sensor, so none of the voltage probe's readings is
+// filed under the temperature; one message says CH1 changed.
+TEST_F(DigitalRTHandlerTest, RowsAfterTheLastLookAtTheSensorsAreFiledAsTheAnswerAfterTheRunFindsThem)
+{
+    ShownMessages shown;
+    GMBLSensor* temperature = Temperature();
+    Photogate(Events::Gate(0.5, 0.1));
+    Record().Oversampling = false;
+    GMBLCollectHandlerDigitalRT* handler = TimedRun(60.0, 0.1);
+    ASSERT_NE(handler, nullptr);
+    Collect();
+    ASSERT_FALSE(handler->IsBinaryMode());
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 2000));
+    const double swappedAt = double(fBox->Milliseconds() - RunStartMs()) / 1000.0;
+    fBox->SetSilentCommand(80);
+    fBox->SetChannel(1, 2, Signal(SimulatedSignal::kConstant, {4.0}));
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 500));
+    ASSERT_TRUE(DispatchMenuCommand(L"Coll", false));
+    Tick();
+    ASSERT_FALSE(fCoordinator->GetCollectingFlag());
+
+    const double fourVolts = temperature->CalibrateValue(ZeroToFive(4.0));
+    const double warm = temperature->CalibrateValue(ZeroToFive(1.6));
+    const Rows rows = Rows_(ColumnOf(1));
+    ASSERT_GE(rows.size(), 15u) << "the temperatures before the swap";
+    for (const auto& row : rows)
+    {
+        EXPECT_LT(row.first, swappedAt) << "the voltage probe's " << row.second;
+        EXPECT_NEAR(row.second, warm, 1e-3) << row.first;
+    }
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_FALSE(times.empty());
+    EXPECT_GE(times.back(), swappedAt + 0.3) << "rows after the swap were read";
+    EXPECT_GT(std::fabs(fourVolts - warm), 10.0);
+    ASSERT_EQ(shown.texts.size(), 1u);
+    EXPECT_EQ(shown.texts.front().find(L"The sensor on CH1"), 0u) << ConvertWideToUTF8(shown.texts.front());
+    EXPECT_NE(shown.texts.front().find(L"changed during the run"), cppstring::npos)
         << ConvertWideToUTF8(shown.texts.front());
 }
 

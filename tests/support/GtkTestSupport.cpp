@@ -7,6 +7,9 @@
 
 #include <cmath>
 
+#include "core/app/GApplicationBrain.h"
+#include "core/data/GDataWorld.h"
+#include "core/foundation/GTextUtils.h"
 #include "core/objects/GMessenger.h"
 #include "core/pages/GPage.h"
 #include "tests/support/KelmoraTestSupport.h"
@@ -346,4 +349,14 @@ void ChooseMenuItem(LXMenuManager& menus, const std::string& menu, const std::st
     ASSERT_TRUE(action->is_sensitive()) << item;
     action->activate();
     DeliverAllPendingMessages();
+}
+
+void ChooseDataMenuEntry(LXMenuManager& menus, EDataMenuGroup group, const cppstring& entry)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    ASSERT_NE(brain, nullptr);
+    const std::vector<cppstring> entries = GetDataMenuEntries(*brain->GetDataWorld(), group);
+    const auto at = std::find(entries.begin(), entries.end(), entry);
+    ASSERT_NE(at, entries.end()) << "the Data menu lists no " << ConvertWideToUTF8(entry);
+    ChooseMenuItem(menus, "DATA", ConvertWideToUTF8(GetDataMenuItemName(group, int(at - entries.begin()))));
 }

@@ -12,6 +12,7 @@
 
 #include "core/foundation/GRect.h"
 #include "core/drawing/GXDrawingContext.h"
+#include "core/menus/GMenuRefresh.h"
 
 class GPage;
 class LXClipboard;
@@ -92,6 +93,10 @@ class LXMenuManager;
 // Opens the menu as a person does and chooses the item, which must be
 // there and enabled; then delivers the messages it posted.
 void ChooseMenuItem(LXMenuManager& menus, const std::string& menu, const std::string& item);
+// The Data menu's item of that submenu (Hide Data Set, Column Options, ...)
+// that names the entry (a data set or a column), chosen as above; an entry
+// the submenu does not list fails the test.
+void ChooseDataMenuEntry(LXMenuManager& menus, EDataMenuGroup group, const cppstring& entry);
 
 // The toolkit and one main window for the whole run of a suite:
 //   testing::Environment* const gEnvironment =

@@ -357,7 +357,11 @@ TEST_F(WendleHandlers, AStopThatFailsAtTheEndIsTracedAndTheRowsStay)
     Stop();
     EXPECT_NE(trace.Text().find(L"Problem with StopAndClear"), cppstring::npos);
     EXPECT_FALSE(fSource->IsCollecting());
-    EXPECT_EQ(Readings(), rows);
+    // The rows as they were, the run's empty first row too.
+    const std::vector<double> kept = Readings();
+    ASSERT_EQ(kept.size(), rows.size());
+    for (size_t k = 0; k < rows.size(); ++k)
+        EXPECT_TRUE(kept[k] == rows[k] || (std::isnan(kept[k]) && std::isnan(rows[k]))) << "row " << k;
 }
 
 // --- The host-paced reader of the probe ------------------------------------------------
@@ -457,7 +461,8 @@ TEST_F(WendleHandlers, EachDuePointTakesTheNewestReadingWaitsForALateOneAndIsEmp
 }
 
 // The probe measures once a period, its first measurement one period after
-// the start: each row holds a measurement of its own, the first two too.
+// the start: the run's first row is empty, and each later row holds the
+// measurement made at its time, the first two too.
 TEST_F(WendleHandlers, EachRowOfTheProbeHoldsAMeasurementOfItsOwn)
 {
     StartClock();
@@ -473,10 +478,16 @@ TEST_F(WendleHandlers, EachRowOfTheProbeHoldsAMeasurementOfItsOwn)
 
     ASSERT_TRUE(Clock().RunWorkersUntil(start + 3200));
     TakePoints();
-    const std::vector<int32_t> raws = RawsOf(Readings());
-    ASSERT_GE(raws.size(), 5u);
+    const std::vector<double> readings = Readings();
+    ASSERT_GE(readings.size(), 6u);
+    EXPECT_TRUE(std::isnan(readings.front())) << "nothing was measured at the start";
+    const std::vector<int32_t> raws = RawsOf({readings.begin() + 1, readings.end()});
     for (size_t k = 0; k < raws.size(); ++k)
-        EXPECT_EQ(raws[k], int32_t(k + 1)) << "row " << k;
+        EXPECT_EQ(raws[k], int32_t(k + 1)) << "row " << k + 1;
+    const std::vector<double> times = Times();
+    ASSERT_EQ(times.size(), readings.size());
+    for (size_t k = 0; k < times.size(); ++k)
+        EXPECT_NEAR(times[k], 0.5 * double(k), 1e-9) << "row " << k;
     EXPECT_EQ(TroubleReports(), 0u);
     Stop();
 }

@@ -73,14 +73,23 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// 0 when the user may write at the path, else why not (an errno value).
+int WriteRefusal(const std::string& path, int mode)
+{
+    int error = 0;
+    if (WriteAccessByHook(path, &error))
+        return error;
+    return access(path.c_str(), mode) == 0 ? 0 : errno;
+}
+
 // Whether a new file can be made in the folder.
 GSaveProblem FolderProblem(const std::string& folder)
 {
     struct stat info;
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return GSaveProblem::FolderMissing;
-    if (access(folder.c_str(), W_OK | X_OK) != 0)
-        return errno == EROFS ? GSaveProblem::ReadOnlyDisk : GSaveProblem::FolderNotWritable;
+    if (const int error = WriteRefusal(folder, W_OK | X_OK))
+        return error == EROFS ? GSaveProblem::ReadOnlyDisk : GSaveProblem::FolderNotWritable;
     return GSaveProblem::None;
 }
 }   // namespace
@@ -96,8 +105,8 @@ GSaveProblem GDocument::OSGetSaveTargetProblem(const cppstring& path)
     {
         if (S_ISDIR(info.st_mode))
             return GSaveProblem::IsFolder;
-        if (access(target.c_str(), W_OK) != 0)
-            return errno == EROFS ? GSaveProblem::ReadOnlyDisk : GSaveProblem::ReadOnlyFile;
+        if (const int error = WriteRefusal(target, W_OK))
+            return error == EROFS ? GSaveProblem::ReadOnlyDisk : GSaveProblem::ReadOnlyFile;
         // The file is put aside, not written into: its protection holds also
         // for a user whom the permissions do not bind.
         if ((info.st_mode & 0222) == 0)

@@ -177,10 +177,18 @@ cppstring GetUserDocumentsFolder()
     return home != nullptr && home[0] == '/' ? WithEndSlash(ConvertUTF8ToWide(home)) : cppstring();
 }
 
-cppstring GetChooserStartFolder()
+cppstring GetChooserStartFolder(bool forNewFile)
 {
+    // A lesson's work is not put beside the lesson, even when its folder
+    // was the last one chosen (to open it).
+    cppstring lesson;
+    if (forNewFile)
+        if (GApplicationBrain* brain = GetAppBrain())
+            if (GDocument* document = brain->GetDocument())
+                if (document->Stationery && !document->FileRef.GetPath().empty())
+                    lesson = WithEndSlash(document->FileRef.GetFolder());
     for (const cppstring& folder : {DocumentFolder(), LastFolder()})
-        if (IsOfferableFolder(folder))
+        if (IsOfferableFolder(folder) && (lesson.empty() || WithEndSlash(folder) != lesson))
             return folder;
     return GetUserDocumentsFolder();
 }
@@ -262,7 +270,7 @@ bool OSUserPutNewFile(int32_t kind, GFileRef* ref, const wchar_t* prompt)
         name = ref->GetFileName();
     }
     if (!IsOfferableFolder(folder))
-        folder = GetChooserStartFolder();
+        folder = GetChooserStartFolder(true);
     if (name.empty())
         name = GetDefaultFileNameForType(kind);
 

@@ -534,6 +534,118 @@ bool OSMakePrivateFolder(const cppstring& path)
     return own;
 }
 
+namespace
+{
+// The mark's file opened without following a link, made when missing: a
+// regular file of the user's, else -1.
+int OpenInUseMarkFile(const cppstring& path, bool make)
+{
+    if (path.empty())
+        return -1;
+    const int fd =
+        open(ToSystemPath(path).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (make ? O_CREAT : 0), S_IRUSR | S_IWUSR);
+    struct stat info;
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !IsOwnRegular(info)))
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whole-file locks of the open file, not of the process: two handles of one
+// process are two holders.
+struct flock WholeFileLock(short type)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return lock;
+}
+
+// The paths of the marks held, by handle.
+std::map<int, std::string>& HeldMarks()
+{
+    static std::map<int, std::string> marks;
+    return marks;
+}
+std::mutex gHeldMarksMutex;
+
+// The open file is the one the path names now.
+bool NamesOpenFile(const std::string& path, int fd)
+{
+    struct stat named;
+    struct stat open;
+    return lstat(path.c_str(), &named) == 0 && fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+}   // namespace
+
+int OSTakeInUseMark(const cppstring& path)
+{
+    // A holder that lets go last removes the file under a write lock: a
+    // mark taken on a file removed meanwhile is taken again on the new one.
+    constexpr int kTries = 8;
+    for (int tries = 0; tries < kTries; ++tries)
+    {
+        const int fd = OpenInUseMarkFile(path, true);
+        if (fd < 0)
+            return -1;
+        struct flock lock = WholeFileLock(F_RDLCK);
+        if (fcntl(fd, F_OFD_SETLK, &lock) == 0 && NamesOpenFile(ToSystemPath(path), fd))
+        {
+            std::lock_guard<std::mutex> guard(gHeldMarksMutex);
+            HeldMarks()[fd] = ToSystemPath(path);
+            return fd;
+        }
+        close(fd);
+    }
+    return -1;
+}
+
+void OSLetGoInUseMark(int handle)
+{
+    if (handle < 0)
+        return;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> guard(gHeldMarksMutex);
+        auto held = HeldMarks().find(handle);
+        if (held == HeldMarks().end())
+            return;
+        path = held->second;
+        HeldMarks().erase(held);
+    }
+    // The last holder takes the file away.
+    struct flock lock = WholeFileLock(F_WRLCK);
+    if (fcntl(handle, F_OFD_SETLK, &lock) == 0 && NamesOpenFile(path, handle))
+        unlink(path.c_str());
+    close(handle);
+}
+
+bool OSIsInUseByAnother(const cppstring& path, int ownHandle)
+{
+    bool own = false;
+    if (ownHandle >= 0)
+    {
+        std::lock_guard<std::mutex> guard(gHeldMarksMutex);
+        auto held = HeldMarks().find(ownHandle);
+        own = held != HeldMarks().end() && held->second == ToSystemPath(path);
+    }
+    if (!own)
+        ownHandle = -1;
+    const int fd = own ? ownHandle : OpenInUseMarkFile(path, false);
+    if (fd < 0)
+        return false;
+    // A holder's shared lock stands in the way of a whole-file write lock;
+    // the handle's own does not.
+    struct flock lock = WholeFileLock(F_WRLCK);
+    const bool asked = fcntl(fd, F_OFD_GETLK, &lock) == 0;
+    if (fd != ownHandle)
+        close(fd);
+    return asked && lock.l_type != F_UNLCK;
+}
+
 cppstring OSCreateUniqueFile(const cppstring& folder, const cppstring& start, const cppstring& end)
 {
     std::string path = ToSystemPath(folder);

@@ -1130,6 +1130,13 @@ MERNIO_EXPORT void MERNIOSim_ClearCallLog(void)
     Simulation().log.clear();
 }
 
+MERNIO_EXPORT void MERNIOSim_ClearCallLogLines(int32_t count)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    auto& log = Simulation().log;
+    log.erase(log.begin(), log.begin() + std::ptrdiff_t(std::clamp<int64_t>(count, 0, int64_t(log.size()))));
+}
+
 MERNIO_EXPORT int32_t MERNIO_GetParentDeviceHandleFromChildName(const char* childName, MERNIO_DEVICE_HANDLE* parent)
 {
     std::lock_guard<std::mutex> lock(gMutex);

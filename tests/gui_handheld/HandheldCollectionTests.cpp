@@ -355,7 +355,12 @@ TEST_P(HandheldStop, StoppingARunKeepsEveryReadingTheTableHadNotTakenYet)
     EXPECT_EQ(times.size(), readings) << "every reading of the stopped run is a row of the table";
     for (size_t i = 0; i < times.size(); ++i)
         ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
-    EXPECT_EQ(Values(ColumnOn(handheld, 1)).size(), times.size());
+    // Each row its own reading, in order: the thermistor warms at every
+    // reading, so a row made twice would repeat a temperature.
+    const std::vector<double> temperatures = Values(ColumnOn(handheld, 1));
+    EXPECT_EQ(temperatures.size(), times.size());
+    for (size_t i = 1; i < temperatures.size(); ++i)
+        ASSERT_GT(temperatures[i], temperatures[i - 1]) << "row " << i;
     EXPECT_EQ(Values(ColumnOn(handheld, 7)).size(), times.size());
 }
 

@@ -67,6 +67,7 @@ struct HandheldEntry
     uint32_t shortRead = 0;
     int32_t shortReadChannel = -1;  // the channel short reads hit; -1 every channel
     int32_t countFault = 0;
+    int32_t readFault = 0;
     int32_t countDelayMs = 0;       // a count's answer comes this late
     bool silent = false;
     int32_t ownership = 0;          // 0 free, -1 refused, 1 held elsewhere until heldUntil
@@ -847,6 +848,16 @@ MERNIO_EXPORT int32_t MERNIOSim_SetCountFault(const char* name, int32_t count)
     });
 }
 
+MERNIO_EXPORT int32_t MERNIOSim_SetReadFault(const char* name, int32_t result)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (result > 0)
+            return -1;
+        e.readFault = result;
+        return 0;
+    });
+}
+
 MERNIO_EXPORT int32_t MERNIOSim_SetCountDelay(const char* name, int32_t milliseconds)
 {
     return WithHandheld(name, [&](HandheldEntry& e) {
@@ -1497,6 +1508,11 @@ MERNIO_EXPORT int32_t MERNIO_Device_ReadRawMeasurements(MERNIO_DEVICE_HANDLE dev
     {
         entry = nullptr;
         result = MERNIO_ERROR_BAD_ARGUMENT;
+    }
+    if (entry != nullptr && entry->readFault < 0)
+    {
+        result = entry->readFault;
+        entry = nullptr;
     }
     if (entry != nullptr)
     {

@@ -158,6 +158,9 @@ int32_t MERNIOSim_SetStartReplyWithheld(const char* name, int withheld);
 /* A negative count is answered by MERNIO_Device_GetNumMeasurementsAvailable
    (0: off). */
 int32_t MERNIOSim_SetCountFault(const char* name, int32_t count);
+/* A negative result is answered by MERNIO_Device_ReadRawMeasurements,
+   nothing read (0: off). */
+int32_t MERNIOSim_SetReadFault(const char* name, int32_t result);
 /* MERNIO_Device_GetNumMeasurementsAvailable answers the count it found on
    being called that many ms of the clock late (its sleep); 0 answers at
    once, as by default. */

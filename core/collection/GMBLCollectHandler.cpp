@@ -1,5 +1,8 @@
 #include "core/collection/GMBLCollectHandler.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/app/GApplicationBrain.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLBrain.h"
@@ -281,4 +284,9 @@ StLockSharedData::~StLockSharedData()
         fHandler->UnlockSharedData();
 }
 
-int32_t GMBLCollectHandler::GetEventTimePlaces() const { return -1; }
+void GMBLCollectHandler::SetEventTimeTick(double seconds, int32_t timeUnit)
+{
+    const double tick = seconds > 0.0 ? ConvertSecondsToTimeUnits(seconds, timeUnit) : 0.0;
+    fEventTimePlaces.store(tick > 0.0 && std::isfinite(tick) ? std::max(0, int32_t(std::ceil(-std::log10(tick) - 1e-9)))
+                                                             : -1);
+}

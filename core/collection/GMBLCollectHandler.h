@@ -101,7 +101,7 @@ public:
     // The decimals of the run's time unit that times of events between the
     // samples carry (the resolution of their clock); -1 for a run whose rows
     // are at its sample times only.
-    virtual int32_t GetEventTimePlaces() const;
+    int32_t GetEventTimePlaces() const { return fEventTimePlaces.load(); }
     // The three lists: the source's sensors of the two kinds of the
     // coordinator's lists, and every input.
     void FillSensorLists(int analogKind, int digitalKind);
@@ -283,9 +283,6 @@ public:
     const std::vector<GMBLSensor*>& GetCollectSensors() const { return fCollectSensors; }
 
 protected:
-    // A message box posted for the main thread to show once the current
-    // step (a stop, a pass) is over.
-    static void PostMessageText(const cppstring& text);
     // Worker: the source asked which sensors the channels hold (its own
     // AskChannelIDsDuringRun by default); TakeChannelIDsDuringRun answers.
     virtual bool AskRunSensors(const std::vector<int32_t>& channels, bool* atOnce);
@@ -296,6 +293,9 @@ protected:
     // the rows waiting and that many values of the rows not yet handed to
     // ProcessRowsOfRunSensors (those the device sent before it).
     void CoverRowsBeforeAnswer(size_t values) { fLookCovered = fLookRows.size() + values; }
+    // A message box posted for the main thread to show once the current
+    // step (a stop, a pass) is over.
+    static void PostMessageText(const cppstring& text);
 
     GMBLSource* fSource;
     std::atomic<bool> fCollectThreadRunning{false};
@@ -306,6 +306,11 @@ protected:
     GTLXMutex fSharedDataMutex = nullptr;
     std::vector<SharedDataElement> fSharedData;
     int32_t fTimeUnit = 1;
+    // The run's events are timed by a clock of this tick (s) in the time
+    // unit; a tick of 0 or less: no event times.
+    void SetEventTimeTick(double seconds, int32_t timeUnit);
+    // Set as a run is prepared, read by the main thread as rows come.
+    std::atomic<int32_t> fEventTimePlaces{-1};
     bool fHasTimeElement = true;
     std::string fStartCommand;
     GTLXMutex fDeferredCommandsMutex = nullptr;

@@ -49,8 +49,11 @@ int32_t GMBLCollectHandlerBrevanta::PrepareForStart()
     GMBLCollectHandler::PrepareForStart();
     fAnalogTime = 0.0;
     fDropCount.clear();
+    SetEventTimeTick(0.0, fTimeUnit);
     for (const GMBLSensor* sensor : fDigitalSensors)
     {
+        // Events are stamped by the logger's clock.
+        SetEventTimeTick(Handheld()->GetMeasurementTick(sensor->channelIndex), fTimeUnit);
         if (!IsDropCounter(sensor))
             continue;
         const std::vector<uint32_t> ids = sensor->GetColumnIDs();

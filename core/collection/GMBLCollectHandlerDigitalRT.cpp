@@ -249,7 +249,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
     const size_t offset = HasTimeElement() ? 1 : 0;
     std::vector<SharedDataElement>& elements = SharedData();
     fCollectedChannels.clear();
-    fEventTimePlaces.store(-1);
+    SetEventTimeTick(0.0, runTimeUnit);
     for (size_t p = 0; p < inputs.size(); ++p)
     {
         GMBLSensor* sensor = inputs[p];
@@ -266,9 +266,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
         if ((name == kDigitalRTPhotogateName || name == kDigitalRTDropCounterName) && !elements.empty())
         {
             collector.SetTimeList(&elements[0]);
-            const double tick = ConvertSecondsToTimeUnits(kEventTickSeconds, runTimeUnit);
-            if (tick > 0.0 && std::isfinite(tick))
-                fEventTimePlaces.store(std::max(0, int32_t(std::ceil(-std::log10(tick) - 1e-9))));
+            SetEventTimeTick(kEventTickSeconds, runTimeUnit);
         }
     }
     if (HasTimeElement() && !elements.empty())
@@ -653,5 +651,3 @@ void GMBLCollectHandlerDigitalRT::FinishAfterStop()
     // The rows after the run's last look at the sensors wait for this one.
     fSensorsAfterRun = AskSensorsAfterRun();
 }
-
-int32_t GMBLCollectHandlerDigitalRT::GetEventTimePlaces() const { return fEventTimePlaces.load(); }

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,8 +64,6 @@ public:
     // 20000 with a photogate, else the record's NumSamples.
     uint32_t GetNumSamplesToCollect() override;
     bool HasCountingSensor() override;
-    // A gate's or a drop counter's times come at the box's tick.
-    int32_t GetEventTimePlaces() const override;
     bool IsCountingInEventMode() override;
     cppstring CheckConfigForCollect(const GCollectionRecord& record) override;
     // Analog beside digital probes at most 250 samples a second.
@@ -206,8 +203,6 @@ private:
     bool fHasPhotogate = false;
     bool fQueriesHeldUntilEnd = false;
     bool fErasePhotogateTimesAtStop = false;
-    // Set as a run is prepared, read by the main thread as rows come.
-    std::atomic<int32_t> fEventTimePlaces{-1};
     bool fOnlyDigitalProbes = false;
     bool fQueriesUseStoredDataMode = false;
     bool fLiveRecordSeen = false;

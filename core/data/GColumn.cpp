@@ -805,8 +805,6 @@ void GColumn::ApplyFunctionModel(const GUnitConversion& conversion, const GUnits
         change.newHigh = ranges->newHigh;
     }
     change.columnID = GetID();
-    change.oldUnits = conversion.FromUnits;
-    change.newUnits = conversion.ToUnits;
     change.conversion = &conversion;
     MessageToAppBrain(kMsgUnitsConverted, &change);
     SetDisplayDigits(conversion.DisplayDigits);

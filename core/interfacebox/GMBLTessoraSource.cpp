@@ -532,6 +532,8 @@ int32_t GMBLTessoraSource::MBLStartCollection()
 
 void GMBLTessoraSource::MBLStopCollection()
 {
-    MarkHeaterColumns(false);
+    // The stop adds the rows the table had not taken yet: the heaters' last
+    // row is the run's after them.
     GMBLSource::MBLStopCollection();
+    MarkHeaterColumns(false);
 }

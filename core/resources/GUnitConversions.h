@@ -34,7 +34,8 @@ struct GUnitConversion
 
 // The record of message 326: the values of a column change their units.
 // The default ranges are those of the sensor's catalogue for the two units
-// (NaN when unknown); the conversion, when given, maps old values to new.
+// (NaN when unknown); the conversion, when given, maps old values to new
+// and names both units.
 struct GUnitsChangeRecord
 {
     uint32_t columnID = 0;
@@ -42,8 +43,6 @@ struct GUnitsChangeRecord
     double oldHigh = std::numeric_limits<double>::quiet_NaN();
     double newLow = std::numeric_limits<double>::quiet_NaN();
     double newHigh = std::numeric_limits<double>::quiet_NaN();
-    cppstring oldUnits;
-    cppstring newUnits;
     const GUnitConversion* conversion = nullptr;
 };
 

@@ -171,7 +171,6 @@ void GMBLSensor::SwitchDisplayedUnits(const cppstring& units)
     {
         uint32_t id;
         cppstring tag;
-        cppstring units;
     };
     std::vector<Derived> derived;
     for (size_t k = 1; world != nullptr && k < columns.size(); ++k)
@@ -185,7 +184,7 @@ void GMBLSensor::SwitchDisplayedUnits(const cppstring& units)
             auto* each = dynamic_cast<GColumn*>(FindObjectByID(id));
             if (each != nullptr && each->DependsOnAny(ids) &&
                 std::none_of(derived.begin(), derived.end(), [id](const Derived& d) { return d.id == id; }))
-                derived.push_back(Derived{id, columns[k].matchTag, columnUnits});
+                derived.push_back(Derived{id, columns[k].matchTag});
         }
     }
 
@@ -234,8 +233,6 @@ void GMBLSensor::SwitchDisplayedUnits(const cppstring& units)
             {
                 GUnitsChangeRecord record;
                 record.columnID = each.id;
-                record.oldUnits = each.units;
-                record.newUnits = ReplaceAll(each.units, current, units);
                 double low = 0.0;
                 double high = 0.0;
                 if (GetCalcColumnRangeForUnits(sensorRecord, idValue, current, each.tag, &low, &high))
@@ -288,8 +285,6 @@ void GMBLSensor::PostCalibrationUnitConversion(const cppstring& oldUnits, double
     if (GetConversion(oldUnits, units, &conversion))
     {
         conversion.Coefficients = equationParameters;
-        record.oldUnits = conversion.FromUnits;
-        record.newUnits = conversion.ToUnits;
         record.conversion = &conversion;
         MessageToAppBrain(kMsgUnitsConverted, &record);
         return;
@@ -320,8 +315,6 @@ void GMBLSensor::PostCalibrationUnitConversion(const cppstring& oldUnits, double
     conversion.ToUnits = units;
     conversion.Tree = tree;
     conversion.DisplayDigits = places;
-    record.oldUnits = oldUnits;
-    record.newUnits = units;
     record.oldLow = oldMin;
     record.oldHigh = oldMax;
     record.newLow = newMin;

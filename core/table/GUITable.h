@@ -18,6 +18,7 @@
 struct AppendedRowsRecord;
 class GColumn;
 class GDragInfo;
+class GFontSpec;
 class GXDataTablePrinter;
 class GXDrawingContext;
 class GPreferences;
@@ -221,6 +222,13 @@ public:
     void ResizeElementAreas(GXDrawingContext* context) override;
     void XDrawSelf(GXDrawingContext* context) override;
     void XDrawCellValues(GXDrawingContext* context);
+    // A cell holding a text rather than a number.
+    static bool IsTextCell(const GColumn* column, uint32_t row);
+    // A cell that holds a text is drawn from the cell's left (a number is
+    // drawn from its right), as far as `shown` lets it, in the font's other
+    // settings: true then; false, drawing nothing, for a number.
+    static bool DrawIfTextCell(GXDrawingContext* context, const GFontSpec& font, const GColumn* column, uint32_t row,
+                               const cppstring& shownText, const GRealRect& cell, const GRealRect& shown);
     // Widens every column that shows a number too wide for it, so that each
     // value painted is shown whole; a text keeps its column and shows its start.
     // True when it widened any.

@@ -68,24 +68,6 @@ void FrameRect(GXDrawingContext* context, const GRealRect& rect, const GColor& c
     pen.OSRectangle(rect);
 }
 
-// A cell holding a text rather than a number.
-bool IsTextCell(GColumn* column, uint32_t row)
-{
-    return column->IsValidTextCell(row) || column->GetDataType() == kColumnDataText;
-}
-
-// A text is drawn from the cell's left, as far as the cell shows it, so that
-// a text is told from a number (drawn from the right) and shows its start.
-void DrawTextCell(GXDrawingContext* context, const GFontSpec& font, const cppstring& shownText,
-                  const GRealRect& cell, const GRealRect& shown)
-{
-    GFontSpec left = font;
-    left.Justification = kJustifyLeft;
-    GXStTextPen leftPen(context, left);
-    const double p = context->DeviceToLogicalWidth(1.0);
-    leftPen.OSDrawStringAtPoint(shownText, GRealRect(cell.left + 2.0 * p, cell.top, cell.right, cell.bottom), shown);
-}
-
 // A number wider than its column.  Clipped from the right as usual it would
 // lose its sign and leading digits: "#" signs (its column not yet fitted to
 // it) instead.
@@ -452,6 +434,25 @@ bool GUITable::FitColumnWidthsToShownValues(GXDrawingContext* context)
     return widened;
 }
 
+bool GUITable::IsTextCell(const GColumn* column, uint32_t row)
+{
+    return column->IsValidTextCell(row) || column->GetDataType() == kColumnDataText;
+}
+
+bool GUITable::DrawIfTextCell(GXDrawingContext* context, const GFontSpec& font, const GColumn* column, uint32_t row,
+                              const cppstring& shownText, const GRealRect& cell, const GRealRect& shown)
+{
+    if (!IsTextCell(column, row))
+        return false;
+    // From the left, so that a text is told from a number and shows its start.
+    GFontSpec left = font;
+    left.Justification = kJustifyLeft;
+    GXStTextPen leftPen(context, left);
+    const double p = context->DeviceToLogicalWidth(1.0);
+    leftPen.OSDrawStringAtPoint(shownText, GRealRect(cell.left + 2.0 * p, cell.top, cell.right, cell.bottom), shown);
+    return true;
+}
+
 void GUITable::XDrawCellValues(GXDrawingContext* context)
 {
     const GRealRect cells = AreaRect(kAreaTableCells);
@@ -498,10 +499,9 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
             const cppstring shownText = column->GetCellDisplayText(r);
             // A column cut by the right edge justifies its numbers to the part shown.
             const bool cut = shown.right < cell.right && shown.right > shown.left;
-            if (IsTextCell(column, r))
-                DrawTextCell(context, font, shownText, cell, shown);
-            else if (!(cut && text.OSDrawStringIfItFits(shownText, shown, shown)) &&
-                     !text.OSDrawStringIfItFits(shownText, cell, shown))
+            if (!DrawIfTextCell(context, font, column, r, shownText, cell, shown) &&
+                !(cut && text.OSDrawStringIfItFits(shownText, shown, shown)) &&
+                !text.OSDrawStringIfItFits(shownText, cell, shown))
                 DrawTooWideNumber(context, text, cell, shown);
             if (column->GetCellState(r) == kCellStateStruckOut)
             {

@@ -345,11 +345,15 @@ void GXDataTablePrinter::DrawSheet(const std::vector<SheetColumn>& columns)
         body.Justification = kJustifyRight;
         body.VerticalJustification = 1;
         GXStTextPen pen(context, body);
+        std::vector<const GColumn*> printed;
+        for (const SheetColumn& column : columns)
+            printed.push_back(column.text != nullptr ? FindColumnByID(column.segment->columnID) : nullptr);
         for (uint32_t line = 0;; ++line)
         {
             bool more = false;
-            for (const SheetColumn& column : columns)
+            for (size_t c = 0; c < columns.size(); ++c)
             {
+                const SheetColumn& column = columns[c];
                 if (column.text == nullptr)
                 {
                     const int32_t row = column.segment->firstRow + int32_t(line);
@@ -372,7 +376,10 @@ void GXDataTablePrinter::DrawSheet(const std::vector<SheetColumn>& columns)
                 const GRealRect box = LineBox(4 + line, text.x, text.width);
                 if (box.bottom > pageRect.bottom)
                     continue;
-                pen.OSDrawStringAtPoint(text.cells[line], box, box);
+                const uint32_t row = uint32_t(column.segment->firstRow) + line;
+                if (printed[c] == nullptr ||
+                    !GUITable::DrawIfTextCell(context, body, printed[c], row, text.cells[line], box, box))
+                    pen.OSDrawStringAtPoint(text.cells[line], box, box);
                 if (line < text.struck.size() && text.struck[line])
                     struck.push_back(box);
                 more = true;

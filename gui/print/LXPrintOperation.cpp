@@ -42,7 +42,8 @@ private:
 };
 
 // The file Print to File offers: the document's name as a PDF file in the
-// folder a file chooser starts in, never the working folder.
+// folder a file chooser starts in (the documents folder when that folder
+// is gone: no file can be written there), never the working folder.
 cppstring PrintToFilePath()
 {
     cppstring name;
@@ -54,7 +55,10 @@ cppstring PrintToFilePath()
         name.erase(dot);
     if (name.empty())
         name = L"output";
-    return GetChooserStartFolder() + name + L".pdf";
+    cppstring folder = GetChooserStartFolder();
+    if (!g_file_test(ConvertWideToUTF8(folder).c_str(), G_FILE_TEST_IS_DIR))
+        folder = GetUserDocumentsFolder();
+    return folder + name + L".pdf";
 }
 
 // Settings that name no output file yet get the offered one.

@@ -87,7 +87,8 @@ enum
     MERNIOSIM_ANALOG = 0,    /* signal in volts */
     MERNIOSIM_MOTION = 1,    /* signal the distance in metres; none beyond 6 m or at 0 and below */
     MERNIOSIM_COUNTER = 2,   /* signal the cumulative count (never going down) */
-    MERNIOSIM_GATE = 3       /* an event at each change of state, stamped: 1 when the signal
+    MERNIOSIM_GATE = 3       /* an event at each change of state, stamped at the tick where it
+                                came (a list signal's at its reading): 1 when the signal
                                 rises to 0.5 or above, 0 when it falls below; a photogate's
                                 1 blocked and 0 unblocked, a drop counter's 1 per drop and
                                 0 between (a pulse of the signal per drop) */

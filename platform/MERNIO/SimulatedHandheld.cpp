@@ -199,7 +199,25 @@ void SimulatedHandheld::Produce(Channel& ch, int32_t number, uint64_t k)
     {
         const int32_t state = value >= 0.5 ? 1 : 0;
         if (ch.lastState != -1 && state != ch.lastState)
-            Push(ch, state, ch.events++ == ch.zeroStampEvent ? 0 : stamp);
+        {
+            // The edge is stamped by the clock's tick where it came, after
+            // the sample before (a list has no time between its readings).
+            int64_t edge = stamp;
+            if (ch.signal.kind != SimulatedSignal::kList && k > 0)
+            {
+                int64_t low = stamp - int64_t(ch.periodTicks);
+                while (edge - low > 1)
+                {
+                    const int64_t middle = low + (edge - low) / 2;
+                    const double at = SimulatedSignalValue(ch.signal, double(middle) * tickSeconds + 1e-12, nullptr);
+                    if ((at >= 0.5 ? 1 : 0) == state)
+                        edge = middle;
+                    else
+                        low = middle;
+                }
+            }
+            Push(ch, state, ch.events++ == ch.zeroStampEvent ? 0 : edge);
+        }
         ch.lastState = state;
         break;
     }

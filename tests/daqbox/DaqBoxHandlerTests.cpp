@@ -12,11 +12,13 @@
 
 #include "core/collection/GCollectionRecord.h"
 #include "core/collection/GMBLCollectHandlerTrivox.h"
+#include "core/devices/GTrivoxCommon.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/foundation/GUtils.h"
 #include "core/sensors/GMBLSensor.h"
 #include "tests/daqbox/DaqBoxTestSupport.h"
+#include "tests/support/AssertionSupport.h"
 
 namespace daqbox_handler
 {
@@ -119,6 +121,65 @@ TEST_F(DaqBoxHandler, APassThatReadsNothingMakesNoRowsAndStillSleepsTenMilliseco
     EXPECT_EQ(handler->DoRetrieveData(), 0);
     EXPECT_EQ(uint32_t(OSGetMilliseconds() - before), 10u);
     EXPECT_FALSE(source->HasNewCollectedPoints());
+}
+
+// Experiment › Collect asks for a period: the box's task samples at the
+// whole number of its clock's ticks nearest to it, never faster than the
+// box shares among its input sensors, and the run's rows lie that period
+// apart.  A period that ends the program in its own check fails the case.
+TEST_F(DaqBoxHandler, ARunSamplesAtTheNearestWholeTickThatItsSensorsAllow)
+{
+    constexpr int kDontSave = -9;   // the toolkit's No
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> autoIDs;
+        double requested;
+        double ticks;   // of the period the box samples at
+    };
+    const Case cases[] = {
+        {"between two ticks: the nearer", {kVoltageAutoID, 0, 0, 0}, 0.0011234, 26962},
+        {"a little above the fastest", {kVoltageAutoID, 0, 0, 0}, 2.1e-5, 504},
+        {"faster than the box: its fastest", {kVoltageAutoID, 0, 0, 0}, 1e-5, 500},
+        {"faster than three sensors share", {kVoltageAutoID, kVoltageAutoID, kVoltageAutoID, 0}, 1e-5, 1500},
+        {"a whole second", {kVoltageAutoID, 0, 0, 0}, 1.0, 24000000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const double period = c.ticks * GTrivoxCommon::kClockTick;
+        // File › New after a run: its changes are not saved.
+        std::vector<cppstring> asked;
+        SetHeadlessMessageHook([&asked](const GShownDialog& shown) {
+            asked.push_back(shown.text);
+            return kDontSave;
+        });
+        GMBLTrivoxSource* source = StartUp(c.autoIDs);
+        SetHeadlessMessageHook(nullptr);
+        ASSERT_NE(source, nullptr);
+        ASSERT_LE(asked.size(), 1u);
+        fBox.ClearRecords();
+        // More frames than the run takes at the box's fastest.
+        fBox.SetStartFrames(64);
+        TimeBased(c.requested, 4.0 * period);
+        int32_t started = -1;
+        EXPECT_FALSE(EndsInAssertion([&] { started = MessageToID(kStdTypeMBLBrain, kMsgStartCollection, nullptr); }))
+            << "asked for " << c.requested << " s, the program's own check of the period ended it";
+        ASSERT_EQ(started, 0);
+        ASSERT_TRUE(TickUntil([&] { return !fCoordinator->GetCollectingFlag(); })) << "the run ends by itself";
+        // The collection's task, not the live readouts' that follow the run.
+        std::vector<double> collected;
+        for (const SimulatedTrivoxBox::Configuration& task : fBox.GetConfigurations())
+            if (task.samplesPerChannel == GTrivoxCommon::kCollectionSamples)
+                collected.push_back(task.period);
+        ASSERT_EQ(collected.size(), 1u);
+        EXPECT_NEAR(collected.front(), period, 1e-15) << "the box samples every " << c.ticks << " ticks";
+        GColumn* time = GMBLBrain::GetLatestDataSetPtr()->FindColumnByName(L"Time");
+        ASSERT_NE(time, nullptr);
+        const std::vector<double> times = CellValues(time);
+        ASSERT_GE(times.size(), 2u);
+        EXPECT_NEAR(times[1] - times[0], period, 1e-12) << "the rows lie a period apart";
+    }
 }
 
 TEST_F(DaqBoxHandler, WithoutAPortThePreparationFailsBeforeAnyCallToTheBox)

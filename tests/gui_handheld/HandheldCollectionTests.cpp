@@ -21,6 +21,7 @@
 #include "core/collection/GMBLCollectHandlerBrevantaSlow.h"
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
+#include "core/data/GDataWorld.h"
 #include "core/dialogs/GDialogs.h"
 #include "core/foundation/GStringTable.h"
 #include "core/menus/GCommandDispatch.h"
@@ -920,6 +921,85 @@ TEST_F(HandheldCollection, ADigitalEventsRunGivesARowPerGateEdgeWithTheTemperatu
         EXPECT_EQ(states[i], i % 2 == 0 ? 1.0 : 0.0) << i;
         EXPECT_NEAR(temperatures[i], standing, 1e-9) << "the temperature beside: " << i;
     }
+}
+
+// A photogate on DIG2 blocked and unblocked every 0.505 s, between the
+// samples of a run at 0.1 s; the logger stamps its edges by its clock.
+std::string WithGateEvery0505()
+{
+    std::string lines = kLines;
+    lines.replace(lines.find("ramp 1.9 -0.01"), std::string("ramp 1.9 -0.01").size(), "constant 1.9");
+    return lines + "channel DIG2 4 gate steps 0.505 0 1\n";
+}
+
+// The gate's edges between the samples show all their decimals, up to the
+// logger's clock, beside the samples' times; so after File › Save and
+// File › Open.
+TEST_F(HandheldCollection, GateEdgesBetweenTheSamplesShowTheDecimalsTheyNeed)
+{
+    GMBLBrevantaSource* handheld = PlugIn(WithGateEvery0505());
+    ASSERT_NE(handheld, nullptr);
+    Collect(0.1, 3.0);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaRT*>(handheld->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    const std::vector<double> gate = Values(ColumnOn(handheld, 6));
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(gate.size(), times.size());
+    std::vector<double> edges;
+    for (size_t i = 0; i < times.size(); ++i)
+        if (std::isfinite(gate[i]))
+            edges.push_back(times[i]);
+    ASSERT_EQ(edges.size(), 5u);
+    for (size_t i = 0; i < edges.size(); ++i)
+        EXPECT_NEAR(edges[i], 0.505 * double(i + 1), 1e-9) << i;
+    EXPECT_EQ(ShownTimes(TimeColumn(), {0.5, 0.505, 1.0, 1.01, 2.5, 2.525}),
+              (std::vector<std::string>{"0.500", "0.505", "1.000", "1.010", "2.500", "2.525"}));
+    EXPECT_EQ(RowsThatLookAlike(TimeColumn()), "");
+
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "handheld-gate.cmbl"));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(ShownTimes(reopened->FindColumnByName(L"Time"), {0.5, 0.505, 2.525}),
+              (std::vector<std::string>{"0.500", "0.505", "2.525"}));
+}
+
+// A run stored, and the next run: each time column shows the decimals of
+// its own edges.
+TEST_F(HandheldCollection, AStoredGateRunAndTheNextBothShowTheDecimalsOfTheirEdges)
+{
+    GMBLBrevantaSource* handheld = PlugIn(WithGateEvery0505());
+    ASSERT_NE(handheld, nullptr);
+    Collect(0.1, 2.0);
+    ASSERT_TRUE(TickUntilTheEnd());
+    ChooseMenuItem(fMenus, "EXPR", "SvRn");
+    DrainEvents();
+    ASSERT_TRUE(Values(TimeColumn()).empty()) << "the run was stored";
+    GColumn* stored = nullptr;
+    for (GStdObject* child : fBrain.Get()->GetDataWorld()->GetChildren())
+        if (auto* run = dynamic_cast<GDataSet*>(child); run != nullptr && run != GMBLBrain::GetLatestDataSetPtr())
+            stored = run->FindColumnByName(L"Time");
+    ASSERT_NE(stored, nullptr);
+    Collect(0.1, 2.0);
+    ASSERT_TRUE(TickUntilTheEnd());
+    for (GColumn* time : {stored, TimeColumn()})
+    {
+        EXPECT_EQ(ShownTimes(time, {0.5, 0.505, 1.01}), (std::vector<std::string>{"0.500", "0.505", "1.010"}));
+        EXPECT_EQ(RowsThatLookAlike(time), "");
+    }
+}
+
+// A digital-events run times its rows from the first edge alone: they show
+// the decimals the edges need.
+TEST_F(HandheldCollection, ADigitalEventsRunShowsTheDecimalsOfItsEdges)
+{
+    GMBLBrevantaSource* handheld = PlugIn(WithGateEvery0505());
+    ASSERT_NE(handheld, nullptr);
+    CollectEvents(4);
+    ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaDigitalEvents*>(handheld->GetCollectHandler()), nullptr);
+    ASSERT_TRUE(TickUntilTheEnd());
+    ASSERT_EQ(Values(TimeColumn()).size(), 4u);
+    EXPECT_EQ(ShownTimes(TimeColumn(), {0.02, 0.525, 1.03, 1.535}),
+              (std::vector<std::string>{"0.020", "0.525", "1.030", "1.535"}));
 }
 }   // namespace handheld_collection
 

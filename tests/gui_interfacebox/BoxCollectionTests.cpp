@@ -436,6 +436,80 @@ TEST_F(BoxCollection, EachHeatPulseDuringARunCountsInTheHeatersLatestRow)
     EXPECT_TRUE(heat->GetValue(0, &first, false) && std::isnan(first)) << "the first row is empty";
 }
 
+// The shipped box, its heat pulser on DIG2: the heater's column starts with
+// the run, its first row empty.  A pulse is given when the latest row is
+// the last one the run has so far (the clock stands, nothing more is
+// sampled), then Experiment › Stop: at once, or after half a second of rows
+// the box sent and the table has not taken yet, which the stop adds as the
+// run's last.  The heater's column spans the run and keeps the pulse in its
+// row, also in the saved document opened again.
+class HeatPulseAtStop : public BoxCollection
+{
+protected:
+    void PulseThenStop(int rowsAfterPulse)
+    {
+        GMBLTessoraSource* box = PlugIn(ShippedDeviceFile());
+        ASSERT_NE(box, nullptr);
+        GMBLSensor* heater = SensorOn(box, 6);
+        ASSERT_NE(heater, nullptr);
+        ASSERT_EQ(heater->sensorRecord.IDName, L"HP");
+        fClockCap->store(fNow->load() + 3000000);
+        Collect(0.05, 20.0);
+        ASSERT_TRUE(TickUntilAtCap([&] { return Values(TimeColumn()).size() >= 10; }));
+        // Before any pulse the heater's column has the run's first row, empty.
+        const std::vector<double> started = Values(ColumnOn(box, 6));
+        ASSERT_FALSE(started.empty()) << "the heater's column starts with the run";
+        EXPECT_TRUE(std::isnan(started.front()));
+        // The clock stands: every record the box sent becomes a row, and no
+        // other comes.
+        fClockCap->store(fNow->load());
+        ASSERT_TRUE(TickUntil([&] {
+            return Box()->WaitForSamplerPass(5000) && int64_t(Values(TimeColumn()).size()) == Box()->RecordsSent();
+        }));
+        ASSERT_TRUE(Coordinator()->GetCollectingFlag()) << "the run is still going";
+        const size_t pulseRow = Values(TimeColumn()).size() - 1;
+        DispatchMenuCommand(L"Heat", false);
+        DeliverAllPendingMessages();
+        if (rowsAfterPulse > 0)
+        {
+            // The box samples on and the run's worker reads the records; no
+            // tick hands them to the table.
+            const int64_t sent = Box()->RecordsSent();
+            fClockCap->store(fNow->load() + int64_t(rowsAfterPulse) * 50000);
+            ASSERT_TRUE(WaitForWork([&] {
+                return fNow->load() >= fClockCap->load() && Box()->WaitForSamplerPass(5000) &&
+                       Box()->RecordsSent() >= sent + rowsAfterPulse && fSimulation->WaitForReaderWaiting(kNode, 5000);
+            }));
+            ASSERT_EQ(Values(TimeColumn()).size(), pulseRow + 1) << "the table took no row yet";
+        }
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DeliverAllPendingMessages();
+        ASSERT_FALSE(Coordinator()->GetCollectingFlag()) << "Stop ended the run";
+        const size_t rows = Values(TimeColumn()).size();
+        ASSERT_EQ(rows, pulseRow + 1 + size_t(rowsAfterPulse));
+        const auto expectPulseKept = [rows, pulseRow](GColumn* heat, const char* where) {
+            ASSERT_NE(heat, nullptr) << where;
+            const std::vector<double> counts = ColumnValues(heat);
+            ASSERT_EQ(counts.size(), rows) << where << ": the heater's column spans the run";
+            EXPECT_TRUE(std::isnan(counts.front())) << where << ": the first row is empty";
+            EXPECT_EQ(counts[pulseRow], 1.0) << where << ": the pulse in its row";
+            EXPECT_EQ(std::count_if(counts.begin(), counts.end(), [](double v) { return std::isfinite(v); }), 1)
+                << where << ": one row counts";
+        };
+        expectPulseKept(ColumnOn(box, 6), "in the run");
+        const cppstring heatName = ColumnOn(box, 6)->GetName();
+        ForgetBox();
+        ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "pulse-at-stop.cmbl"));
+        GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+        ASSERT_NE(reopened, nullptr);
+        expectPulseKept(reopened->FindColumnByName(heatName), "in the saved document");
+    }
+};
+
+TEST_F(HeatPulseAtStop, AtOnceThePulseIsTheLastRow) { PulseThenStop(0); }
+
+TEST_F(HeatPulseAtStop, AfterRowsTheTableHasNotTakenTheHeatersColumnEndsWithThem) { PulseThenStop(10); }
+
 // A fast run stored, then Edit › Undo and Redo: the heat pulser keeps its
 // column, so the readout bar still names it and the next run counts its
 // pulses.
@@ -1715,17 +1789,6 @@ protected:
         SetNextDialogViewScript(nullptr);
         ASSERT_TRUE(ran) << "no Column Options for the time column";
     }
-    // The shown times of the rows of those times.
-    static std::vector<std::string> ShownTimes(GColumn* time, const std::vector<double>& wanted)
-    {
-        std::vector<std::string> shown;
-        const std::vector<double> times = Values(time);
-        for (double t : wanted)
-            for (size_t row = 0; row < times.size(); ++row)
-                if (std::fabs(times[row] - t) < 1e-9)
-                    shown.push_back(ConvertWideToUTF8(time->GetCellDisplayText(uint32_t(row))));
-        return shown;
-    }
 };
 
 // The gate's edges between the samples show all their decimals, up to the
@@ -1741,12 +1804,7 @@ TEST_F(BoxPhotogateTimes, EdgesBetweenTheSamplesShowTheDecimalsTheyNeed)
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(ShownTimes(time, {0.55, 0.6, 0.65, 1.5, 1.505, 1.6}),
               (std::vector<std::string>{"0.550", "0.600", "0.650", "1.500", "1.505", "1.600"}));
-    const std::vector<double> times = Values(time);
-    for (size_t a = 0; a < times.size(); ++a)
-        for (size_t b = a + 1; b < times.size(); ++b)
-            if (std::fabs(times[a] - times[b]) > 1e-9)
-                ASSERT_NE(time->GetCellDisplayText(uint32_t(a)), time->GetCellDisplayText(uint32_t(b)))
-                    << times[a] << " and " << times[b] << " look the same";
+    EXPECT_EQ(RowsThatLookAlike(time), "");
 
     ForgetBox();
     ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "photogate-times.cmbl"));

@@ -34,9 +34,13 @@ void WendleWindowTest::PlugInterface()
     EXPECT_EQ(DravioSim_SetSensor(kWendleWindowVendor, kWendleWindowProduct, kWendleWindowPath,
                                   kWendleWindowTemperatureAutoID),
               0);
-    const double signal[] = {2.1, -0.004};
+    // Until the workers are held the live readout's sleeps move the clock
+    // thousands of times faster than real time, and the program's first look
+    // at the readings may come minutes of that clock after the plug: the
+    // thermistor's voltage stays inside its range at every time.
+    const double signal[] = {kWendleWindowVolts, kWendleWindowSwingVolts, kWendleWindowPeriodSeconds};
     EXPECT_EQ(DravioSim_SetSignal(kWendleWindowVendor, kWendleWindowProduct, kWendleWindowPath,
-                                  DRAVIO_SIM_SIGNAL_RAMP, signal, 2),
+                                  DRAVIO_SIM_SIGNAL_SINE, signal, 3),
               0);
 }
 

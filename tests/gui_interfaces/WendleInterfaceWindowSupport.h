@@ -29,6 +29,11 @@ public:
     static constexpr uint32_t kWendleWindowProduct = 3;
     static constexpr int32_t kWendleWindowTemperatureAutoID = 10;
     static constexpr int64_t kWendleWindowPlugMs = 1000000;
+    // The interface's signal: a sine inside the temperature sensor's 0 V to
+    // 5 V, so that its reading changes and is a temperature at any time.
+    static constexpr double kWendleWindowVolts = 2.1;
+    static constexpr double kWendleWindowSwingVolts = 0.3;
+    static constexpr double kWendleWindowPeriodSeconds = 60.0;
 
 protected:
     WendleWindowTest();

@@ -4,7 +4,9 @@
 // before it is shown, and only hidden by the window manager's close.
 #include "tests/gui_interfaces/WendleInterfaceWindowSupport.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -45,6 +47,16 @@ protected:
         if (!sensor->GetUnits().empty())
             reading += L" " + sensor->GetUnits();
         return ConvertWideToUTF8(reading);
+    }
+    // The shown reading is the column's readout text with the sensor's units.
+    void ExpectReadingWithUnits() const
+    {
+        const std::string shown = LabelText(Dlg::kLiveReadingID);
+        EXPECT_EQ(shown, ExpectedReading());
+        ASSERT_FALSE(Sensor()->GetUnits().empty());
+        const std::string units = " " + ConvertWideToUTF8(Sensor()->GetUnits());
+        ASSERT_GT(shown.size(), units.size());
+        EXPECT_EQ(shown.substr(shown.size() - units.size()), units);
     }
     // Experiment › Show All Interfaces.
     void ShowAll() { Choose("EXPR", "ESIA"); }
@@ -138,12 +150,7 @@ TEST_F(WendleInterfaceWindow, TheReadingFollowsTheLiveReadoutsSwitchAndTheUnits)
     ASSERT_TRUE(WaitForLiveValue());
     ShowAll();
     EXPECT_EQ(LabelText(Dlg::kSensorNameID), ConvertWideToUTF8(Sensor()->GetSensorNameWithRange()));
-    ASSERT_FALSE(Sensor()->GetUnits().empty());
-    EXPECT_EQ(LabelText(Dlg::kLiveReadingID), ExpectedReading());
-    const std::string units = " " + ConvertWideToUTF8(Sensor()->GetUnits());
-    const std::string shown = LabelText(Dlg::kLiveReadingID);
-    ASSERT_GT(shown.size(), units.size());
-    EXPECT_EQ(shown.substr(shown.size() - units.size()), units);
+    ExpectReadingWithUnits();
 
     // Experiment › Read turns the live readouts off: no reading, the name
     // stays.
@@ -258,6 +265,38 @@ TEST_F(WendleInterfaceWindow, AHiddenWindowIsNotRefreshedAndShowingRefreshesItFi
     EXPECT_EQ(seenAtShow, "") << "the labels were refreshed before the window showed";
     EXPECT_EQ(LabelText(Dlg::kLiveReadingID), "");
 }
+
+// The interface plugged in that many ms of the clock before File › New: the
+// program's first look at its live readings comes late, as when the live
+// readout's worker has moved the clock far before the main thread looks.
+class WendleWindowLateFirstLook : public WendleInterfaceWindow, public ::testing::WithParamInterface<uint32_t>
+{
+};
+
+TEST_P(WendleWindowLateFirstLook, TheWindowShowsTheTemperatureTheInterfaceMeasures)
+{
+    DravioSim_AdvanceClock(GetParam());
+    StartUp();
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_TRUE(WaitForLiveValue()) << "no reading reached the sensor's column";
+    GMBLSensor* sensor = Sensor();
+    auto* column = dynamic_cast<GColumn*>(FindObjectByID(sensor->columns.front().columnID));
+    ASSERT_NE(column, nullptr);
+    const double low = sensor->CalibrateValue(kWendleWindowVolts - kWendleWindowSwingVolts);
+    const double high = sensor->CalibrateValue(kWendleWindowVolts + kWendleWindowSwingVolts);
+    EXPECT_GE(column->GetCachedValue(), std::min(low, high) - 0.2);
+    EXPECT_LE(column->GetCachedValue(), std::max(low, high) + 0.2);
+
+    ShowAll();
+    ASSERT_TRUE(Toolkit()->get_visible());
+    ExpectReadingWithUnits();
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugged, WendleWindowLateFirstLook, ::testing::Values(600000u, 86400000u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return info.param == 600000u ? std::string("TenMinutesBefore")
+                                                          : std::string("ADayBefore");
+                         });
 
 TEST_F(WendleInterfaceWindow, TheWindowManagersCloseOnlyHidesAndTheNextShowReusesTheWindow)
 {

@@ -12,6 +12,8 @@
 #include "core/data/GColumn.h"
 #include "core/data/GDataSet.h"
 #include "core/data/GDataWorld.h"
+#include "core/dialogs/GDataBrowser.h"
+#include "core/pages/GPage.h"
 #include "core/app/GDocument.h"
 #include "core/menus/GDynamicMenus.h"
 #include "core/collection/GMBLBrain.h"
@@ -23,7 +25,9 @@
 #include "core/drawing/GXEdit.h"
 #include "tests/support/GtkTestSupport.h"
 #include "tests/support/ToolkitWindowWaits.h"
+#include "gui/dialogs/LXUtilityWindow.h"
 #include "gui/shell/LXMainWindow.h"
+#include "tests/support/XServerInput.h"
 #include "tests/usb/SimulatedInterfaceRun.h"
 
 namespace
@@ -333,4 +337,47 @@ TEST_F(MenuWindowTest, TheTextSizeAndSymbolMenusAreFilledFromTheStrings)
     EXPECT_NE(fMenus.GetUIManager()->get_widget(symbols + "/_ICsub00/_IC01"), nullptr);
 }
 
+}   // namespace
+
+namespace
+{
+// The toolbar's button with the grid picture is the data browser's: clicked
+// by the pointer it shows the browser's empty window, puts no table on the
+// page, and a second click takes the window away.  Insert › Table puts one
+// there, and File › Print Data Table then applies.
+TEST_F(MenuWindowTest, TheDataBrowserButtonShowsItsEmptyWindowAndInsertTableEnablesPrintDataTable)
+{
+    XServerInput input;
+    ASSERT_TRUE(input.Ready());
+    AddNamedColumn(World()->NewDataSet(L"Run 1"), L"Height", {1.0, 2.0});
+    GPage* page = Document()->GetPageAt(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->GetObjectIDsOfType(66).empty());
+    Gtk::ToolItem* button = ToolItemFor("DBrw");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(WaitUntilDrawn(*button));
+    GDataBrowser* browser = Brain()->GetDataBrowser();
+    ASSERT_NE(browser, nullptr);
+    Gtk::Window* window = browser->GetPlatformWindow()->GetToolkitWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->get_mapped());
+    const auto printDataTableApplies = [&] {
+        fMenus.OnMenuActivate("FILE");
+        return fMenus.GetAction("PrDt")->get_sensitive();
+    };
+
+    input.Click(*button);
+    ASSERT_TRUE(RunToolkitUntil([window] { return window->get_mapped(); })) << "the browser's window was not shown";
+    EXPECT_TRUE(window->get_title().empty());
+    EXPECT_TRUE(page->GetObjectIDsOfType(66).empty()) << "the button inserts no table";
+    EXPECT_FALSE(printDataTableApplies());
+    input.Click(*button);
+    EXPECT_TRUE(RunToolkitUntil([window] { return !window->get_mapped(); })) << "the second click left it shown";
+
+    ChooseMenuItem(fMenus, "INST", "Tabl");
+    DrainEvents();
+    EXPECT_EQ(page->GetObjectIDsOfType(66).size(), 1u);
+    EXPECT_TRUE(printDataTableApplies());
+    EXPECT_FALSE(window->get_mapped());
+}
 }   // namespace

@@ -1164,6 +1164,55 @@ TEST_F(PrintCommands, TwoCopiesConfirmedInThePrintDialogOpenItNextWithTwoCopies)
     ASSERT_TRUE(second.done);
     EXPECT_EQ(2, second.copiesShown);
 }
+
+// The folder a file chooser would start in is gone (the document's own,
+// saved there, or the one File › Open last went to, before File › New):
+// Print to File writes its file into the documents folder.
+TEST_F(PrintCommands, AFolderGoneSinceItWasChosenLeavesPrintToFileInTheDocumentsFolder)
+{
+    for (const bool newDocument : {false, true})
+    {
+        SCOPED_TRACE(newDocument ? "the last chosen folder" : "the document's folder");
+        GtkPrintSettings** holder = GetMainWindow()->GetPrintSettingsHolder();
+        if (*holder != nullptr)
+        {
+            g_object_unref(*holder);
+            *holder = nullptr;
+        }
+        TempFolder place;
+        const std::string gone = place.Path() + "gone/";
+        std::filesystem::create_directory(gone);
+        {
+            ScriptedDialogs dialogs;
+            SetChosenPathHook([gone](const GShownDialog&) { return ConvertUTF8ToWide(gone + "Lab.cmbl"); });
+            ChooseMenuItem(fMenus, "FILE", "FSas");
+            if (newDocument)
+            {
+                ChooseMenuItem(fMenus, "FILE", "FOpN");
+                ChooseMenuItem(fMenus, "FILE", "FNew");
+            }
+            SetChosenPathHook(nullptr);
+        }
+        ASSERT_TRUE(std::filesystem::exists(gone + "Lab.cmbl"));
+        std::filesystem::remove_all(gone);
+        FilledRect(Page(), GRealRect(1.0, 1.0, 3.0, 2.0), GColor(0, 0, 0xFFFF));
+
+        TempFolder documents;
+        ScopedVariable documentsFolder("XDG_DOCUMENTS_DIR", documents.Path().c_str());
+        const std::string name = "kelmora-gone-folder.pdf";
+        ScopedRealDialogRuns real;
+        PrintDialogWork work;
+        work.file = name;
+        const guint source = g_timeout_add(kDialogLookMs, WorkPrintDialog, &work);
+        fMenus.GetAction("Prin")->activate();
+        EXPECT_TRUE(RunToolkitUntil([&work] { return work.done; })) << "the print dialog was not worked";
+        if (!work.done)
+            g_source_remove(source);
+        ASSERT_TRUE(work.done);
+        EXPECT_TRUE(std::filesystem::exists(documents.Path() + name)) << "not in the documents folder";
+        EXPECT_FALSE(std::filesystem::exists(gone)) << "the folder was made again";
+    }
+}
 }   // namespace
 
 namespace
@@ -1244,13 +1293,7 @@ TEST_F(PrintCommands, APrintedTablesColumnsAreWideEnoughForTheirBoldNamesAndCell
     Choose("PrDt");
     ASSERT_EQ(1, Pages());
     const std::vector<WordBox> words = PrintedWords(Output(), 1);
-    const auto find = [&](const std::string& word) {
-        for (const WordBox& box : words)
-            if (box.word == word)
-                return box;
-        ADD_FAILURE() << "no " << word;
-        return WordBox();
-    };
+    const auto find = [&](const std::string& word) { return FindPrintedWord(words, word); };
     const WordBox time1 = find("Time"), letters1 = find("MWMW"), wide1 = find("w");
     // The bold names stand apart, with room on either side.
     EXPECT_GT(letters1.left - time1.right, 4.0);
@@ -1260,5 +1303,47 @@ TEST_F(PrintCommands, APrintedTablesColumnsAreWideEnoughForTheirBoldNamesAndCell
     EXPECT_LT(find("1004").right, letters1.left);
     EXPECT_LT(find("3004").right, wide1.left);
     EXPECT_GT(find("88888892").left, letters1.right);
+}
+}   // namespace
+
+namespace
+{
+// A column's texts print from the column's left, its numbers end at its
+// right, as the table on the screen draws them: "1,5" typed under a decimal
+// point is a text and does not print like the number it looks like.
+TEST_F(PrintCommands, APrintedTablesTextCellsStartAtTheColumnsLeftAndNumbersEndAtItsRight)
+{
+    Prefs()->ShowFooter = false;
+    ASSERT_EQ(Prefs()->DecimalSeparator, L'.');
+    GDataSet* run = World()->NewDataSet(L"Run");
+    GColumn* mixed = run->NewColumn(L"Heights");
+    const std::vector<cppstring> typed = {L"1500", L"1,5", L"15", L"abc"};
+    for (uint32_t row = 0; row < typed.size(); ++row)
+        mixed->SetCellFromText(row, typed[row]);
+    ASSERT_TRUE(mixed->IsValidTextCell(1));
+    ASSERT_TRUE(mixed->IsValidTextCell(3));
+    // A column of texts, beside.
+    GColumn* notes = run->NewColumn(L"Notes");
+    notes->SetDataType(kColumnDataText);
+    for (uint32_t row = 0; row < 2; ++row)
+        notes->SetCellFromText(row, row == 0 ? L"x" : L"22");
+    auto* table = Make<GUITable>(Page(), kStdTypePageTable, GRealRect(0.5, 0.5, 3.0, 4.0));
+    table->SetShownColumns({mixed->GetID(), notes->GetID()}, false);
+    Choose("PrDt");
+    ASSERT_EQ(1, Pages());
+    const std::vector<WordBox> words = PrintedWords(Output(), 1);
+    const auto find = [&](const std::string& word) { return FindPrintedWord(words, word); };
+    const WordBox thousand = find("1500"), fifteen = find("15"), comma = find("1,5"), abc = find("abc");
+    const WordBox heights = find("Heights"), notesName = find("Notes"), x = find("x"), two = find("22");
+    // The numbers end together at the right, the texts start together at
+    // the left, a few points inside the column (its name centred in it).
+    EXPECT_NEAR(thousand.right, fifteen.right, 0.5);
+    EXPECT_NEAR(comma.left, abc.left, 0.5);
+    EXPECT_LT(comma.left, heights.left);
+    EXPECT_LT(comma.right, thousand.left) << "a text ends well before the numbers' right";
+    EXPECT_LT(x.left, notesName.left);
+    EXPECT_NEAR(x.left, two.left, 0.5) << "a text column's cells, \"22\" among them, are texts";
+    EXPECT_GT(x.left, heights.right);
+    EXPECT_LT(x.left - fifteen.right, 12.0) << "the texts start near the column's left edge";
 }
 }   // namespace

@@ -241,4 +241,54 @@ TEST_F(DataSetDialogCallers, SortingDescendingReordersTheRowsInOneUndoStep)
     EXPECT_EQ((std::vector<double>{3, 1, 4, 2}), Values(L"Run 1", L"Position"));
     EXPECT_EQ(before, fBrain.Get()->GetUndoCount());
 }
+
+// Data › Sort of Run 1 by its position, beside columns calculated from the
+// position and from the time that the table and the graph show: they follow
+// the sorted rows, and the table and the graph show what they show of the
+// sorted document saved and opened again.
+TEST_F(DataSetDialogCallers, SortingMovesTheColumnsCalculatedFromTheSortedOnesWithTheirRows)
+{
+    GDataSet* run = World()->GetDataSet(L"Run 1");
+    ASSERT_NE(nullptr, run);
+    GColumn* time = run->FindColumnByName(L"Time");
+    GColumn* position = run->FindColumnByName(L"Position");
+    GColumn* twice = run->AddNewCalculatedColumn(L"Twice", L"T", L"m", L"2*\"Position\"");
+    GColumn* later = run->AddNewCalculatedColumn(L"Later", L"L", L"s", L"\"Time\"+10");
+    ASSERT_TRUE(time != nullptr && position != nullptr && twice != nullptr && later != nullptr);
+    auto* table = Only<GUITable>(kStdTypePageTable);
+    auto* graph = Only<GUIGraphCartesian>(kStdTypePageGraphCartesian);
+    ASSERT_TRUE(table != nullptr && graph != nullptr);
+    table->SetShownColumns({time->GetID(), position->GetID(), twice->GetID(), later->GetID()}, true);
+    graph->AddTrace(twice->GetID(), time->GetID());
+    LXMenuManager menus;
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "twice.cmbl"));
+    ASSERT_EQ((std::vector<double>{6, 2, 8, 4}), Values(L"Run 1", L"Twice"));
+
+    SetNextDialogViewScript([&](LXDialog& view) {
+        Click(view, GSortDataSetDlg::kFirstRowID + 1);
+        Click(view, kDialogOKControl);
+    });
+    ChooseDataMenuItem(menus, EDataMenuGroup::SortDataSet, L"Run 1");
+    SetNextDialogViewScript(nullptr);
+    EXPECT_EQ((std::vector<double>{1, 2, 3, 4}), Values(L"Run 1", L"Position"));
+    EXPECT_EQ((std::vector<double>{1, 3, 0, 2}), Values(L"Run 1", L"Time"));
+    EXPECT_EQ((std::vector<double>{2, 4, 6, 8}), Values(L"Run 1", L"Twice")) << "twice the sorted positions";
+    EXPECT_EQ((std::vector<double>{11, 13, 10, 12}), Values(L"Run 1", L"Later")) << "the moved times";
+
+    const auto pictures = [this] {
+        Page()->SelectAll(false);
+        DeliverAllPendingMessages();
+        UntilRedrawn();
+        std::vector<std::vector<guchar>> shown;
+        for (int type : {kStdTypePageTable, kStdTypePageGraphCartesian})
+            shown.push_back(CanvasPixelsOver(Page(), Only<GUIObject>(type)->GetXBounds()));
+        return shown;
+    };
+    const std::vector<std::vector<guchar>> sorted = pictures();
+    ASSERT_TRUE(ReopenFromFile(fFiles.Path() + "sorted.cmbl"));
+    EXPECT_EQ((std::vector<double>{2, 4, 6, 8}), Values(L"Run 1", L"Twice")) << "in the saved document";
+    const std::vector<std::vector<guchar>> opened = pictures();
+    EXPECT_EQ(0u, DifferingPixels(sorted[0], opened[0])) << "the table shows other cells than the sorted document";
+    EXPECT_EQ(0u, DifferingPixels(sorted[1], opened[1])) << "the graph shows other traces than the sorted document";
+}
 }   // namespace

@@ -40,6 +40,30 @@ Display* Server() { return gdk_x11_display_get_xdisplay(gdk_display_get_default(
 
 const GColor kInk(0x1010, 0x2020, 0xC0C0);
 
+// A cell's inside, two pixels in from each edge, as 0xRRGGBB row by row;
+// empty for a cell too small or not wholly on the canvas's window.
+struct CellInside
+{
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t At(int px, int py) const { return rgb[size_t(py) * size_t(width) + size_t(px)]; }
+};
+
+CellInside CellInsidePixels(GPage* page, int left, int top, int width, int height)
+{
+    CellInside inside;
+    if (width <= 6 || height <= 6)
+        return inside;
+    const std::vector<guchar> pixels = CanvasPixels(page, left + 2, top + 2, width - 4, height - 4);
+    if (pixels.size() != size_t(width - 4) * size_t(height - 4) * 3)
+        return inside;
+    inside.width = width - 4;
+    inside.height = height - 4;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3)
+        inside.rgb.push_back((uint32_t(pixels[i]) << 16) | (uint32_t(pixels[i + 1]) << 8) | pixels[i + 2]);
+    return inside;
+}
+
 class TableNumberText : public ::testing::Test
 {
 protected:
@@ -158,34 +182,23 @@ protected:
         int left = 0, top = 0, width = 0, height = 0;
         CellOnScreen(row, column, &left, &top, &width, &height);
         std::vector<std::string> ink;
-        if (width <= 6 || height <= 6)
+        const CellInside inside = CellInsidePixels(Page(), left, top, width, height);
+        if (inside.rgb.empty())
             return ink;
-        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, Page()->GetCanvas()->get_window()->gobj(), nullptr,
-                                                         left + 2, top + 2, 0, 0, width - 4, height - 4);
-        if (pixbuf == nullptr)
-            return ink;
-        const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-        auto at = [&](int px, int py) {
-            const guchar* p = pixels + py * stride + px * channels;
-            return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-        };
-        const uint32_t background = at(0, 0);
+        const uint32_t background = inside.At(0, 0);
         int right = -1, first = -1;
-        for (int py = 0; py < height - 4; ++py)
-            for (int px = 0; px < width - 4; ++px)
-                if (at(px, py) != background)
+        for (int py = 0; py < inside.height; ++py)
+            for (int px = 0; px < inside.width; ++px)
+                if (inside.At(px, py) != background)
                 {
                     right = std::max(right, px);
                     first = first < 0 ? py : first;
                 }
-        for (int py = 0; first >= 0 && py < height - 4; ++py)
-            for (int px = 0; px < width - 4; ++px)
-                if (at(px, py) != background)
+        for (int py = 0; first >= 0 && py < inside.height; ++py)
+            for (int px = 0; px < inside.width; ++px)
+                if (inside.At(px, py) != background)
                     ink.push_back(std::to_string(right - px) + "," + std::to_string(py - first) + ":" +
-                                  std::to_string(at(px, py)));
-        g_object_unref(pixbuf);
+                                  std::to_string(inside.At(px, py)));
         return ink;
     }
 
@@ -411,32 +424,18 @@ namespace table_number_text
 std::pair<int, int> InkSpan(GPage* page, const GXDevicePoint& corner, int width, int height)
 {
     std::pair<int, int> span(-1, -1);
-    if (width <= 6 || height <= 6)
+    const CellInside inside = CellInsidePixels(page, int(corner.x), int(corner.y), width, height);
+    if (inside.rgb.empty())
         return span;
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, page->GetCanvas()->get_window()->gobj(), nullptr,
-                                                     int(corner.x) + 2, int(corner.y) + 2, 0, 0, width - 4,
-                                                     height - 4);
-    if (pixbuf == nullptr)
-        return span;
-    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-    auto at = [&](int px, int py) {
-        const guchar* p = pixels + py * stride + px * channels;
-        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    };
     // What differs from the cell's background (its fill where selected).
-    const uint32_t background = at(0, 0);
-    for (int py = 0; py < height - 4; ++py)
-        for (int px = 0; px < width - 4; ++px)
-        {
-            if (at(px, py) != background)
+    const uint32_t background = inside.At(0, 0);
+    for (int py = 0; py < inside.height; ++py)
+        for (int px = 0; px < inside.width; ++px)
+            if (inside.At(px, py) != background)
             {
                 span.first = span.first < 0 ? px + 2 : std::min(span.first, px + 2);
                 span.second = std::max(span.second, px + 2);
             }
-        }
-    g_object_unref(pixbuf);
     return span;
 }
 

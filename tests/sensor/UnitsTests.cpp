@@ -18,6 +18,7 @@ namespace sensor_units_tests
 struct UnitsChange
 {
     uint32_t columnID;
+    // The conversion's units.
     cppstring oldUnits;
     cppstring newUnits;
     double oldLow;
@@ -41,7 +42,9 @@ public:
             const auto& record = *static_cast<const GUnitsChangeRecord*>(data);
             const double at100 = record.conversion != nullptr ? EvaluateModelAtX(*record.conversion, 100.0)
                                                               : std::numeric_limits<double>::quiet_NaN();
-            changes.push_back({record.columnID, record.oldUnits, record.newUnits, record.oldLow, record.oldHigh,
+            const cppstring from = record.conversion != nullptr ? record.conversion->FromUnits : cppstring();
+            const cppstring to = record.conversion != nullptr ? record.conversion->ToUnits : cppstring();
+            changes.push_back({record.columnID, from, to, record.oldLow, record.oldHigh,
                                record.newLow, record.newHigh, at100});
         }
         if (message == kMsgUnitsSwitched)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/collection/GMBLBrain.h"
@@ -37,6 +38,32 @@ inline GColumn* LatestTimeColumn()
 inline std::vector<double> ColumnValues(const GColumn* column)
 {
     return column != nullptr ? CellValues(column) : std::vector<double>();
+}
+
+// The texts the time column shows in the rows of those times.
+inline std::vector<std::string> ShownTimes(GColumn* time, const std::vector<double>& wanted)
+{
+    std::vector<std::string> shown;
+    const std::vector<double> times = ColumnValues(time);
+    for (double t : wanted)
+        for (size_t row = 0; row < times.size(); ++row)
+            if (std::fabs(times[row] - t) < 1e-9)
+                shown.push_back(ConvertWideToUTF8(time->GetCellDisplayText(uint32_t(row))));
+    return shown;
+}
+
+// Two rows of the time column of different times that show the same text;
+// none: empty.
+inline std::string RowsThatLookAlike(GColumn* time)
+{
+    const std::vector<double> times = ColumnValues(time);
+    for (size_t a = 0; a < times.size(); ++a)
+        for (size_t b = a + 1; b < times.size(); ++b)
+            if (std::fabs(times[a] - times[b]) > 1e-9 &&
+                time->GetCellDisplayText(uint32_t(a)) == time->GetCellDisplayText(uint32_t(b)))
+                return std::to_string(times[a]) + " and " + std::to_string(times[b]) + " both show " +
+                       ConvertWideToUTF8(time->GetCellDisplayText(uint32_t(a)));
+    return std::string();
 }
 
 // The coordinator's collection ticks until the look says stop; a minute of

@@ -301,8 +301,19 @@ GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint)
 std::vector<guchar> CanvasPixels(GPage* page, int left, int top, int width, int height)
 {
     std::vector<guchar> pixels;
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, page->GetCanvas()->get_window()->gobj(), nullptr, left,
-                                                     top, 0, 0, width, height);
+    GdkWindow* window = page->GetCanvas()->get_window()->gobj();
+    // Past the window's edges the copy holds whatever its memory held
+    // before: only the window's own pixels are read.
+    int windowWidth = 0, windowHeight = 0;
+    gdk_drawable_get_size(GDK_DRAWABLE(window), &windowWidth, &windowHeight);
+    const int right = std::min(left + width, windowWidth), bottom = std::min(top + height, windowHeight);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    width = right - left;
+    height = bottom - top;
+    if (width <= 0 || height <= 0)
+        return pixels;
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, left, top, 0, 0, width, height);
     if (pixbuf == nullptr)
         return pixels;
     const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);

@@ -76,8 +76,9 @@ bool IsClickPending(GPage* page);
 // The pixel of the page's canvas at a page point, in whole pixels as the
 // canvas reports motions.
 GXDevicePoint PagePointToCanvasPixel(GPage* page, const GRealPoint& pagePoint);
-// The canvas's pixels in that rectangle of whole pixels, three bytes each
-// (none when the window cannot give them).
+// The canvas's pixels in that rectangle of whole pixels, three bytes each,
+// row by row over the part inside the canvas's window (none when no part
+// is, or the window cannot give them).
 std::vector<guchar> CanvasPixels(GPage* page, int left, int top, int width, int height);
 // The canvas's pixels over the page rectangle: from the first whole pixel
 // inside it.

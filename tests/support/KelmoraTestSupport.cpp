@@ -21,6 +21,7 @@
 #include "core/app/GDocument.h"
 #include "core/collection/GCollectionRecord.h"
 #include "core/objects/GMessages.h"
+#include "core/objects/GFileChooser.h"
 #include "core/objects/GFileRef.h"
 #include "core/objects/GMessenger.h"
 #include "core/foundation/GAssert.h"
@@ -203,6 +204,8 @@ ScopedAppBrain::~ScopedAppBrain()
 {
     delete fBrain;
     OSSetPreferencesHomeFolder(cppstring());
+    // The folder a chooser last went to is the session's, not the next test's.
+    ResetLastChooserFolderForTesting();
 }
 
 bool OpenAsFileMenuDoes(const std::string& path)

@@ -142,3 +142,13 @@ inline std::vector<WordBox> PrintedWords(const std::string& pdf, int page)
     }
     return words;
 }
+
+// The first printed word that reads `word`; a failure when none does.
+inline WordBox FindPrintedWord(const std::vector<WordBox>& words, const std::string& word)
+{
+    for (const WordBox& box : words)
+        if (box.word == word)
+            return box;
+    ADD_FAILURE() << "no " << word;
+    return WordBox();
+}

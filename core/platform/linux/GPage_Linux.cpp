@@ -190,15 +190,20 @@ void GPage::FlushPendingInvalidations()
     if (!window)
         return;
     ++gFlushedInvalidations;
-    for (const GdkRectangle& area : pending)
+    // Taken out first: a drawing the updates run at once may ask for more,
+    // which waits for the next flush.
+    std::vector<GdkRectangle> flushed;
+    flushed.swap(pending);
+    for (const GdkRectangle& area : flushed)
         gdk_window_invalidate_rect(window->gobj(), &area, FALSE);
+    // At most once a second the updates run at once; a clock set back
+    // since the last time counts as a second gone.
     const int64_t now = NowMilliseconds();
-    if (now - gLastUpdateFlush > 1000)
+    if (now - gLastUpdateFlush > 1000 || now < gLastUpdateFlush)
     {
         gdk_window_process_all_updates();
         gLastUpdateFlush = now;
     }
-    pending.clear();
 }
 
 GRealRect GPage::OSGetWindowLogicalRect() const

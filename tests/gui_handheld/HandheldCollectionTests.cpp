@@ -100,6 +100,19 @@ protected:
     }
     // The coordinator's ticks until the run ends (true) or the look says stop.
     bool TickUntil(const std::function<bool()>& done) { return TickCollectionUntil(Coordinator(), done); }
+    // The coordinator's ticks until one that began that many microseconds of
+    // the test clock after from: the table holds the rows the run handed
+    // over until then, however long the machine took between the tick and
+    // this look.
+    bool TickThrough(int64_t from, int64_t microseconds)
+    {
+        return WaitForWork([&] {
+            const int64_t begun = fNow->load();
+            Coordinator()->Message(kMsgCollectionUITick, nullptr);
+            DeliverAllPendingMessages();
+            return begun - from >= microseconds;
+        });
+    }
     bool TickUntilTheEnd()
     {
         return TickUntil([&] { return !Coordinator()->GetCollectingFlag(); });
@@ -463,7 +476,7 @@ TEST_P(HandheldLateCounts, StopAnswersAtOnceAndEveryReadingMeasuredUntilThenIsSa
     ASSERT_GT(k, 1u);
     ASSERT_GT(m, 1u);
     const int64_t start = fNow->load();
-    ASSERT_TRUE(TickUntil([&] { return fNow->load() - start >= 8000000; }));
+    ASSERT_TRUE(TickThrough(start, 8000000));
     EXPECT_GE(Values(TimeColumn()).size(), 100u) << "the rows come during the run";
 
     // The collection's worker held up (a loaded machine) while the handheld
@@ -615,7 +628,7 @@ TEST_P(HandheldLateEventCounts, StopAnswersAtOnceAndEveryEventMeasuredUntilThenI
         return size_t(std::count_if(values.begin(), values.end(), [](double v) { return std::isfinite(v); }));
     };
     const int64_t start = fNow->load();
-    ASSERT_TRUE(TickUntil([&] { return fNow->load() - start >= 8000000; }));
+    ASSERT_TRUE(TickThrough(start, 8000000));
     EXPECT_GE(finite(Values(ColumnOn(handheld, 6))), 8u) << "the events come during the run";
 
     // The worker held up while the handheld measures half a second more.

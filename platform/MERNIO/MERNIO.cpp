@@ -616,6 +616,18 @@ template <class Change> int32_t WithHandheld(const char* name, Change change)
     entry->handheld.Advance(Now());
     return change(*entry);
 }
+
+// A failing result (negative) a call answers from now on, 0 none; -1 for a
+// positive one.
+int32_t SetFailingResult(const char* name, int32_t result, int32_t HandheldEntry::*fault)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (result > 0)
+            return -1;
+        e.*fault = result;
+        return 0;
+    });
+}
 }
 
 MERNIO_EXPORT int32_t MERNIOSim_SetFirmware(const char* name, uint8_t byte1, uint8_t byte2)
@@ -840,22 +852,12 @@ MERNIO_EXPORT int32_t MERNIOSim_SetStartReplyWithheld(const char* name, int with
 
 MERNIO_EXPORT int32_t MERNIOSim_SetCountFault(const char* name, int32_t count)
 {
-    return WithHandheld(name, [&](HandheldEntry& e) {
-        if (count > 0)
-            return -1;
-        e.countFault = count;
-        return 0;
-    });
+    return SetFailingResult(name, count, &HandheldEntry::countFault);
 }
 
 MERNIO_EXPORT int32_t MERNIOSim_SetReadFault(const char* name, int32_t result)
 {
-    return WithHandheld(name, [&](HandheldEntry& e) {
-        if (result > 0)
-            return -1;
-        e.readFault = result;
-        return 0;
-    });
+    return SetFailingResult(name, result, &HandheldEntry::readFault);
 }
 
 MERNIO_EXPORT int32_t MERNIOSim_SetCountDelay(const char* name, int32_t milliseconds)

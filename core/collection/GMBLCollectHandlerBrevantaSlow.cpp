@@ -122,8 +122,11 @@ int32_t GMBLCollectHandlerBrevantaSlow::DoRetrieveData()
     if (due && handheld->StartMeasurementsAgain(true))
     {
         std::vector<std::vector<double>> columns;
-        bool failed = ReadBurst(handheld, OSGetMilliseconds(), &columns) == BurstEnd::kFailed;
-        if (!handheld->StopMeasurements())
+        const BurstEnd end = ReadBurst(handheld, OSGetMilliseconds(), &columns);
+        bool failed = end == BurstEnd::kFailed;
+        // At the run's stop a burst read whole is kept though the logger
+        // refuses to stop after it: the run takes nothing more from it.
+        if (!handheld->StopMeasurements() && !(end == BurstEnd::kRead && IsStopWanted()))
             failed = true;
         if (!failed && !columns.empty())
         {

@@ -785,7 +785,8 @@ TEST_F(HandheldCollection, StopDuringALongBurstAnswersAtOnce)
 // within a second of the test clock, and the samples measured until Stop
 // are the rows of the saved run: the burst Stop cut short is none, one the
 // handheld measured while the worker was held up is one.  A handheld that
-// refuses to stop in a burst is told of.
+// refuses to stop in a burst is told of; one that refuses after its burst
+// was measured keeps that sample, and nothing is missing.
 struct SlowStopCase
 {
     const char* name;
@@ -898,7 +899,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SlowStopCase{"StopInTheMiddleOfABurst", 0, nullptr, 3, false},
                       SlowStopCase{"StopAfterABurstTheHeldWorkerHadNotRead", 300000, nullptr, 4, false},
                       SlowStopCase{"StopInABurstOfAHandheldRefusingToStop", 0,
-                                   [] { return MERNIOSim_SetCommandFault(kName, 25, MERNIO_ERROR_REFUSED); }, 3, true}),
+                                   [] { return MERNIOSim_SetCommandFault(kName, 25, MERNIO_ERROR_REFUSED); }, 3, true},
+                      SlowStopCase{"StopAfterABurstOfAHandheldRefusingToStop", 300000,
+                                   [] { return MERNIOSim_SetCommandFault(kName, 25, MERNIO_ERROR_REFUSED); }, 4, false}),
     [](const ::testing::TestParamInfo<SlowStopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HandheldCollection, ADigitalEventsRunGivesARowPerGateEdgeWithTheTemperatureBeside)

@@ -151,12 +151,19 @@ void GMBLCollectHandlerBrevanta::TakeRowsLeftOnLogger()
         full = false;
         read = ReadPassAtStop(&full);
     }
-    if (halted && read && !full)
+    if (!halted || !read || full)
+        ReportRunEndNotRead();
+}
+
+void GMBLCollectHandlerBrevanta::ReportRunEndNotRead()
+{
+    GMBLBrevantaSource* source = Handheld();
+    if (source == nullptr)
         return;
     const cppstring text = GetStringByKeyReplacing(L"IDSX_BREVANTA_RUN_END_NOT_READ",
                                                    L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB",
                                                    source->GetSourceDescription(false));
-    Trace(text, "GMBLCollectHandlerBrevanta", "TakeRowsLeftOnLogger", __LINE__);
+    Trace(text, "GMBLCollectHandlerBrevanta", "ReportRunEndNotRead", __LINE__);
     PostMessageText(text);
 }
 

@@ -76,6 +76,9 @@ protected:
     // still holds readings, is told of (traced, and a message once the stop
     // is over).
     void TakeRowsLeftOnLogger();
+    // A run whose last readings the logger held could not be read: traced,
+    // and a message once the stop is over.
+    void ReportRunEndNotRead();
     // One pass over the channels reading each until it is empty, its rows
     // stored; false after a failed read, *full when a channel stopped at
     // one call's most.  The events alone by default.

@@ -122,8 +122,11 @@ int32_t GMBLCollectHandlerBrevantaSlow::DoRetrieveData()
     if (due && handheld->StartMeasurementsAgain(true))
     {
         std::vector<std::vector<double>> columns;
-        bool failed = !ReadBurst(handheld, &columns);
-        if (!handheld->StopMeasurements())
+        const BurstEnd end = ReadBurst(handheld, OSGetMilliseconds(), &columns);
+        bool failed = end == BurstEnd::kFailed;
+        // At the run's stop a burst read whole is kept though the logger
+        // refuses to stop after it: the run takes nothing more from it.
+        if (!handheld->StopMeasurements() && !(end == BurstEnd::kRead && IsStopWanted()))
             failed = true;
         if (!failed && !columns.empty())
         {
@@ -141,71 +144,122 @@ int32_t GMBLCollectHandlerBrevantaSlow::DoRetrieveData()
     return 0;
 }
 
-bool GMBLCollectHandlerBrevantaSlow::ReadBurst(GMBLBrevantaSource* handheld, std::vector<std::vector<double>>* columns)
+uint32_t GMBLCollectHandlerBrevantaSlow::BurstCount() const { return std::min(fBurstPoints, uint32_t(kMaxReadCount)); }
+
+GMBLCollectHandlerBrevantaSlow::BurstEnd GMBLCollectHandlerBrevantaSlow::ReadBurst(
+    GMBLBrevantaSource* handheld, uint32_t startMs, std::vector<std::vector<double>>* columns)
 {
     columns->clear();
-    for (GMBLSensor* sensor : fAnalogSensors)
+    for (size_t s = 0; s < fAnalogSensors.size(); ++s)
     {
-        double value = std::numeric_limits<double>::quiet_NaN();
-        if (!ReadSensorBurst(handheld, sensor, &value))
-            return false;
-        columns->push_back({value});
+        GMBLSensor* sensor = fAnalogSensors[s];
+        std::vector<int32_t> raw;
+        const BurstEnd end = WaitForSensorBurst(handheld, sensor, &raw);
+        if (end == BurstEnd::kFailed)
+            return end;
+        if (end == BurstEnd::kStopped)
+            return FinishBurstAtStop(handheld, s, std::move(raw), startMs, columns);
+        columns->push_back({BurstMean(handheld, sensor, raw)});
     }
-    return true;
+    return BurstEnd::kRead;
 }
 
-bool GMBLCollectHandlerBrevantaSlow::ReadSensorBurst(GMBLBrevantaSource* handheld, GMBLSensor* sensor, double* value)
+GMBLCollectHandlerBrevantaSlow::BurstEnd GMBLCollectHandlerBrevantaSlow::WaitForSensorBurst(
+    GMBLBrevantaSource* handheld, GMBLSensor* sensor, std::vector<int32_t>* raw)
 {
-    *value = std::numeric_limits<double>::quiet_NaN();
-    const int32_t channel = sensor->channelIndex;
+    const uint32_t count = BurstCount();
     const double nominalWaitMs = double(fBurstPoints) * fBurstPeriod * 2000.0;
     const uint32_t limitMs =
         uint32_t(std::min(std::max(nominalWaitMs, kShortestBurstWaitMs), double(std::numeric_limits<uint32_t>::max())));
     const uint32_t startMs = OSGetMilliseconds();
     // The sleeps count too: a clock that stands (a stop joining the thread)
-    // still ends the wait.  The clock is read before each count: the count
-    // that ends the wait at the limit was asked after the limit passed, so a
+    // still ends the wait.  The clock is read before each read: the read
+    // that ends the wait at the limit was made after the limit passed, so a
     // sleep or a call that a busy machine stretches past the limit still
     // finds the readings that came meanwhile.
     uint32_t sleptMs = 0;
     for (;;)
     {
         const bool late = uint32_t(OSGetMilliseconds() - startMs) >= limitMs || sleptMs >= limitMs;
-        // A negative count (a failure) reads nothing.
-        const int32_t available = handheld->GetNumMeasurementsAvailable(channel);
-        if (available >= 0 && uint32_t(available) >= fBurstPoints)
-            break;
-        // A stopped run takes no part of a burst.
+        if (handheld->ReadWaitingMeasurements(sensor->channelIndex, raw, nullptr, count, false) != 0)
+        {
+            Trace(L"Can't get measurements: " + handheld->GetSourceDescription(false), kSlowHandlerFile,
+                  "WaitForSensorBurst", __LINE__);
+            return BurstEnd::kFailed;
+        }
+        if (raw->size() >= count)
+            return BurstEnd::kRead;
         if (IsStopWanted())
-            return false;
+            return BurstEnd::kStopped;
         if (late)
         {
-            Trace(L"Couldn't get the requested number of points and we timed out.", kSlowHandlerFile, "DoRetrieveData",
-                  __LINE__);
-            return true;
+            Trace(L"Couldn't get the requested number of points and we timed out.", kSlowHandlerFile,
+                  "WaitForSensorBurst", __LINE__);
+            return BurstEnd::kRead;
         }
         OSSleepMilliseconds(kBurstPollMs);
         sleptMs += kBurstPollMs;
     }
+}
 
-    const uint32_t count = std::min(fBurstPoints, uint32_t(kMaxReadCount));
-    std::vector<int32_t> raw(count);
-    uint32_t read = 0;
-    if (handheld->ReadMeasurements(channel, raw.data(), nullptr, count, &read) != 0)
-        return false;
-    read = std::min(read, count);
+GMBLCollectHandlerBrevantaSlow::BurstEnd GMBLCollectHandlerBrevantaSlow::FinishBurstAtStop(
+    GMBLBrevantaSource* handheld, size_t from, std::vector<int32_t> raw, uint32_t startMs,
+    std::vector<std::vector<double>>* columns)
+{
+    // A lost handheld is told of as lost.
+    if (handheld->IsTroubleReported())
+    {
+        columns->clear();
+        return BurstEnd::kStopped;
+    }
+    // Halted, the logger measures no more and keeps what it measured.
+    const bool halted = handheld->HaltMeasurements();
+    const uint32_t count = BurstCount();
+    const bool measured =
+        double(uint32_t(OSGetMilliseconds() - startMs)) >= double(fBurstPoints) * fBurstPeriod * 1000.0;
+    bool read = true;
+    bool whole = true;
+    std::vector<double> means;
+    for (size_t s = from; read && s < fAnalogSensors.size(); ++s)
+    {
+        GMBLSensor* sensor = fAnalogSensors[s];
+        std::vector<int32_t> burst;
+        if (s == from)
+            burst.swap(raw);
+        read = handheld->ReadWaitingMeasurements(sensor->channelIndex, &burst, nullptr, count, true) == 0;
+        whole = whole && burst.size() >= count;
+        means.push_back(BurstMean(handheld, sensor, burst));
+    }
+    if (!read || (!halted && !whole))
+        ReportRunEndNotRead();
+    if (read && (whole || measured))
+    {
+        for (double mean : means)
+            columns->push_back({mean});
+        return BurstEnd::kRead;
+    }
+    Trace(L"The run stopped before its last burst was measured.", kSlowHandlerFile, "FinishBurstAtStop", __LINE__);
+    columns->clear();
+    return BurstEnd::kStopped;
+}
 
+double GMBLCollectHandlerBrevantaSlow::BurstMean(GMBLBrevantaSource* handheld, GMBLSensor* sensor,
+                                                 const std::vector<int32_t>& raw) const
+{
+    const uint32_t count = BurstCount();
+    if (raw.size() < count)
+        return std::numeric_limits<double>::quiet_NaN();
     // A motion detector's missing echoes (zeros) are left out.
     const bool motion = IsMotionDetector(sensor);
     int64_t sum = 0;
     int64_t taken = 0;
-    for (uint32_t i = 0; i < read; ++i)
+    for (uint32_t i = 0; i < count; ++i)
         if (!motion || raw[i] != 0)
         {
             sum += raw[i];
             ++taken;
         }
     const int32_t average = taken > 0 ? int32_t(sum / taken) : 0;
-    *value = sensor->CalibrateValue(handheld->ConvertToVoltage(average, channel, sensor->sensorRecord.SensorType, false));
-    return true;
+    return sensor->CalibrateValue(
+        handheld->ConvertToVoltage(average, sensor->channelIndex, sensor->sensorRecord.SensorType, false));
 }

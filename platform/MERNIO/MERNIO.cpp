@@ -67,6 +67,7 @@ struct HandheldEntry
     uint32_t shortRead = 0;
     int32_t shortReadChannel = -1;  // the channel short reads hit; -1 every channel
     int32_t countFault = 0;
+    int32_t readFault = 0;
     int32_t countDelayMs = 0;       // a count's answer comes this late
     bool silent = false;
     int32_t ownership = 0;          // 0 free, -1 refused, 1 held elsewhere until heldUntil
@@ -615,6 +616,18 @@ template <class Change> int32_t WithHandheld(const char* name, Change change)
     entry->handheld.Advance(Now());
     return change(*entry);
 }
+
+// A failing result (negative) a call answers from now on, 0 none; -1 for a
+// positive one.
+int32_t SetFailingResult(const char* name, int32_t result, int32_t HandheldEntry::*fault)
+{
+    return WithHandheld(name, [&](HandheldEntry& e) {
+        if (result > 0)
+            return -1;
+        e.*fault = result;
+        return 0;
+    });
+}
 }
 
 MERNIO_EXPORT int32_t MERNIOSim_SetFirmware(const char* name, uint8_t byte1, uint8_t byte2)
@@ -839,12 +852,12 @@ MERNIO_EXPORT int32_t MERNIOSim_SetStartReplyWithheld(const char* name, int with
 
 MERNIO_EXPORT int32_t MERNIOSim_SetCountFault(const char* name, int32_t count)
 {
-    return WithHandheld(name, [&](HandheldEntry& e) {
-        if (count > 0)
-            return -1;
-        e.countFault = count;
-        return 0;
-    });
+    return SetFailingResult(name, count, &HandheldEntry::countFault);
+}
+
+MERNIO_EXPORT int32_t MERNIOSim_SetReadFault(const char* name, int32_t result)
+{
+    return SetFailingResult(name, result, &HandheldEntry::readFault);
 }
 
 MERNIO_EXPORT int32_t MERNIOSim_SetCountDelay(const char* name, int32_t milliseconds)
@@ -1128,6 +1141,13 @@ MERNIO_EXPORT void MERNIOSim_ClearCallLog(void)
 {
     std::lock_guard<std::mutex> lock(gMutex);
     Simulation().log.clear();
+}
+
+MERNIO_EXPORT void MERNIOSim_ClearCallLogLines(int32_t count)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    auto& log = Simulation().log;
+    log.erase(log.begin(), log.begin() + std::ptrdiff_t(std::clamp<int64_t>(count, 0, int64_t(log.size()))));
 }
 
 MERNIO_EXPORT int32_t MERNIO_GetParentDeviceHandleFromChildName(const char* childName, MERNIO_DEVICE_HANDLE* parent)
@@ -1490,6 +1510,11 @@ MERNIO_EXPORT int32_t MERNIO_Device_ReadRawMeasurements(MERNIO_DEVICE_HANDLE dev
     {
         entry = nullptr;
         result = MERNIO_ERROR_BAD_ARGUMENT;
+    }
+    if (entry != nullptr && entry->readFault < 0)
+    {
+        result = entry->readFault;
+        entry = nullptr;
     }
     if (entry != nullptr)
     {

@@ -159,6 +159,9 @@ int32_t MERNIOSim_SetStartReplyWithheld(const char* name, int withheld);
 /* A negative count is answered by MERNIO_Device_GetNumMeasurementsAvailable
    (0: off). */
 int32_t MERNIOSim_SetCountFault(const char* name, int32_t count);
+/* A negative result is answered by MERNIO_Device_ReadRawMeasurements,
+   nothing read (0: off). */
+int32_t MERNIOSim_SetReadFault(const char* name, int32_t result);
 /* MERNIO_Device_GetNumMeasurementsAvailable answers the count it found on
    being called that many ms of the clock late (its sleep); 0 answers at
    once, as by default. */
@@ -291,6 +294,10 @@ int32_t MERNIOSim_GetShellRunArguments(const char* name, int32_t run, char* buff
 int32_t MERNIOSim_GetCallLogCount(void);
 int32_t MERNIOSim_GetCallLogLine(int32_t index, char* buffer, uint32_t size);
 void MERNIOSim_ClearCallLog(void);
+/* Removes the oldest lines of the call log, that many (all when fewer), so
+   that a reader who copied the lines it counted clears those alone: the
+   lines another thread logged meanwhile stay. */
+void MERNIOSim_ClearCallLogLines(int32_t count);
 /* The call log is kept (on, the default) or not; off, no line is added and
    the calls spend nothing on it.  MERNIOSim_Reset turns it on. */
 void MERNIOSim_SetCallLog(int on);

@@ -4,10 +4,12 @@
 // with the motion detector's own period, a slow run of burst means,
 // unplugging during a run, and File › Save and File › Open of the rows.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -98,11 +100,50 @@ protected:
     }
     // The coordinator's ticks until the run ends (true) or the look says stop.
     bool TickUntil(const std::function<bool()>& done) { return TickCollectionUntil(Coordinator(), done); }
+    // The coordinator's ticks until one that began that many microseconds of
+    // the test clock after from: the table holds the rows the run handed
+    // over until then, however long the machine took between the tick and
+    // this look.
+    bool TickThrough(int64_t from, int64_t microseconds)
+    {
+        return WaitForWork([&] {
+            const int64_t begun = fNow->load();
+            Coordinator()->Message(kMsgCollectionUITick, nullptr);
+            DeliverAllPendingMessages();
+            return begun - from >= microseconds;
+        });
+    }
     bool TickUntilTheEnd()
     {
         return TickUntil([&] { return !Coordinator()->GetCollectingFlag(); });
     }
     static double EchoTicks(double metres) { return std::round(2.0 * metres / 343.0 / 0.000001); }
+
+    // Other threads' sleeps stop short of the limit on the test clock (none
+    // while it is unset) while the test looks at the run, counted in held
+    // while they wait there; a wait for a thread (the stop's) lets them go
+    // on.
+    struct ClockHold
+    {
+        std::atomic<int64_t> limit{std::numeric_limits<int64_t>::max()};
+        std::atomic<int> held{0};
+    };
+    std::shared_ptr<ClockHold> HoldTheClock()
+    {
+        auto hold = std::make_shared<ClockHold>();
+        SetSleepHook([now = fNow, hold, test = std::this_thread::get_id()](int milliseconds) {
+            const auto past = [&] { return now->load() + int64_t(milliseconds) * 1000 > hold->limit.load(); };
+            if (std::this_thread::get_id() != test && past())
+            {
+                ++hold->held;
+                while (past() && !IsThreadWaitUnderWay())
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                --hold->held;
+            }
+            Sleep(*now, test, milliseconds);
+        });
+        return hold;
+    }
 };
 
 TEST_F(HandheldCollection, ARealTimeRunFillsEveryColumnAndSurvivesSaveAndOpen)
@@ -275,18 +316,8 @@ class HandheldStop : public HandheldCollection, public ::testing::WithParamInter
 protected:
     // From now on other threads' sleeps stop short of that many seconds of
     // the test clock on while the test looks at the run: the run does not
-    // reach its end, however long the test thread takes to look.  A wait
-    // for a thread (the stop's) lets them go on.
-    void HoldTheClockBefore(double seconds)
-    {
-        const int64_t limit = fNow->load() + int64_t(seconds * 1e6);
-        SetSleepHook([now = fNow, limit, test = std::this_thread::get_id()](int milliseconds) {
-            if (std::this_thread::get_id() != test)
-                while (now->load() + int64_t(milliseconds) * 1000 > limit && !IsThreadWaitUnderWay())
-                    std::this_thread::sleep_for(std::chrono::microseconds(100));
-            Sleep(*now, test, milliseconds);
-        });
-    }
+    // reach its end, however long the test thread takes to look.
+    void HoldTheClockBefore(double seconds) { HoldTheClock()->limit = fNow->load() + int64_t(seconds * 1e6); }
     // The readings of the channel the run took from the handheld until its
     // buffers were cleared after them, by the stand-in's log of the calls
     // from the run's start on.
@@ -356,7 +387,12 @@ TEST_P(HandheldStop, StoppingARunKeepsEveryReadingTheTableHadNotTakenYet)
     EXPECT_EQ(times.size(), readings) << "every reading of the stopped run is a row of the table";
     for (size_t i = 0; i < times.size(); ++i)
         ASSERT_NEAR(times[i], 0.05 * double(i), 1e-9) << i;
-    EXPECT_EQ(Values(ColumnOn(handheld, 1)).size(), times.size());
+    // Each row its own reading, in order: the thermistor warms at every
+    // reading, so a row made twice would repeat a temperature.
+    const std::vector<double> temperatures = Values(ColumnOn(handheld, 1));
+    EXPECT_EQ(temperatures.size(), times.size());
+    for (size_t i = 1; i < temperatures.size(); ++i)
+        ASSERT_GT(temperatures[i], temperatures[i - 1]) << "row " << i;
     EXPECT_EQ(Values(ColumnOn(handheld, 7)).size(), times.size());
 }
 
@@ -440,7 +476,7 @@ TEST_P(HandheldLateCounts, StopAnswersAtOnceAndEveryReadingMeasuredUntilThenIsSa
     ASSERT_GT(k, 1u);
     ASSERT_GT(m, 1u);
     const int64_t start = fNow->load();
-    ASSERT_TRUE(TickUntil([&] { return fNow->load() - start >= 8000000; }));
+    ASSERT_TRUE(TickThrough(start, 8000000));
     EXPECT_GE(Values(TimeColumn()).size(), 100u) << "the rows come during the run";
 
     // The collection's worker held up (a loaded machine) while the handheld
@@ -592,7 +628,7 @@ TEST_P(HandheldLateEventCounts, StopAnswersAtOnceAndEveryEventMeasuredUntilThenI
         return size_t(std::count_if(values.begin(), values.end(), [](double v) { return std::isfinite(v); }));
     };
     const int64_t start = fNow->load();
-    ASSERT_TRUE(TickUntil([&] { return fNow->load() - start >= 8000000; }));
+    ASSERT_TRUE(TickThrough(start, 8000000));
     EXPECT_GE(finite(Values(ColumnOn(handheld, 6))), 8u) << "the events come during the run";
 
     // The worker held up while the handheld measures half a second more.
@@ -712,12 +748,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      true}),
     [](const ::testing::TestParamInfo<FailAtStopCase>& info) { return std::string(info.param.name); });
 
-// A slow run whose burst of a minute never fills (the logger's counts fail
-// from the second burst on): Experiment › Stop ends the wait at once on the
-// test clock, and the run's rows stay.
-TEST_F(HandheldCollection, StopDuringABurstThatNeverFillsAnswersAtOnce)
+// A slow run whose burst lasts half a minute: Experiment › Stop in the
+// middle of the second burst ends its wait at once on the test clock, and
+// the run's rows stay.
+TEST_F(HandheldCollection, StopDuringALongBurstAnswersAtOnce)
 {
-    // 1500 echoes at 0.02 s: each burst may take a minute.
+    // 1500 echoes at 0.02 s: each burst takes 30 s.
     ScopedStrings settings("IDSX_BREVANTA_OVERSAMPLE_NUM_POINTS_MD \"1500\"\n");
     ASSERT_TRUE(settings.IsRead());
     GMBLBrevantaSource* handheld = PlugIn();
@@ -726,24 +762,147 @@ TEST_F(HandheldCollection, StopDuringABurstThatNeverFillsAnswersAtOnce)
     ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaSlow*>(handheld->GetCollectHandler()), nullptr);
     ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 1; }));
     TakeCalls();
-    ASSERT_EQ(MERNIOSim_SetCountFault(kName, -1), 0);
-    // The collection thread waits in the next burst.
+    // The collection thread reads the next burst.
     ASSERT_TRUE(WaitForWork([&] {
         for (const std::string& call : TakeCalls())
-            if (call.find("GetNumMeasurementsAvailable") != std::string::npos)
+            if (call.find("MERNIO_Device_ReadRawMeasurements") != std::string::npos)
                 return true;
         return false;
     }));
-    // The live readouts after the stop find the counts failing.
     ScriptedDialogs dialogs;
     const int64_t before = fNow->load();
     ChooseMenuItem(fMenus, "EXPR", "Coll");
     DrainEvents();
     EXPECT_LT(fNow->load() - before, 200000) << "Stop answers within 0.2 s of the clock";
     EXPECT_FALSE(Coordinator()->GetCollectingFlag());
-    EXPECT_GE(Values(TimeColumn()).size(), 1u) << "the rows collected are kept";
-    ASSERT_EQ(MERNIOSim_SetCountFault(kName, 0), 0);
+    EXPECT_EQ(Values(TimeColumn()).size(), 1u) << "the rows collected are kept, the burst cut short is none";
+    EXPECT_TRUE(dialogs.Shown().empty());
 }
+
+// A slow run of the shipped handheld whose counts come 2 s late (bursts of
+// ten readings 20 ms apart centred on each second): the bursts are read
+// without asking the counts, Experiment › Stop in the fourth burst answers
+// within a second of the test clock, and the samples measured until Stop
+// are the rows of the saved run: the burst Stop cut short is none, one the
+// handheld measured while the worker was held up is one.  A handheld that
+// refuses to stop in a burst is told of; one that refuses after its burst
+// was measured keeps that sample, and nothing is missing.
+struct SlowStopCase
+{
+    const char* name;
+    // The clock moved while the worker is held in the burst.
+    int64_t movedUs;
+    std::function<int32_t()> fault;
+    size_t rows;
+    bool told;
+};
+
+class HandheldSlowLateCounts : public HandheldHeldWorkers, public ::testing::WithParamInterface<SlowStopCase>
+{
+};
+
+TEST_P(HandheldSlowLateCounts, StopInABurstAnswersAtOnceAndKeepsEverySampleMeasured)
+{
+    const SlowStopCase& c = GetParam();
+    GMBLBrevantaSource* handheld = PlugIn(ShippedDeviceFile() + "  fault count-delay 2000\n");
+    ASSERT_NE(handheld, nullptr);
+    // The worker held half a second after Collect, past its first burst.
+    const std::shared_ptr<ClockHold> hold = HoldTheClock();
+    SetUpAndCollect([](GCollectionRecord* record) { SetTimedRun(*record, 1.0, 60.0); },
+                    [&] {
+                        TakeCalls();
+                        hold->limit = fNow->load() + 500000;
+                    });
+    ASSERT_TRUE(Coordinator()->GetCollectingFlag());
+    const auto* handler = dynamic_cast<GMBLCollectHandlerBrevantaSlow*>(handheld->GetCollectHandler());
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->GetBurstPoints(), 10u);
+    ASSERT_NEAR(handler->GetBurstPeriod(), 0.02, 1e-12);
+
+    // The first burst starts the run; the worker is held 3 s on, in the
+    // burst of sample 3 (from 2.9 s on, 0.2 s long).
+    std::vector<std::string> calls;
+    const std::string burst = std::string("MERNIO_Device_SendCmdAndGetResponse(") + kName + ", 24,";
+    const auto bursts = [&] {
+        const std::vector<std::string> more = TakeCalls();
+        calls.insert(calls.end(), more.begin(), more.end());
+        return std::count_if(calls.begin(), calls.end(),
+                             [&](const std::string& call) { return call.find(burst) != std::string::npos; });
+    };
+    ASSERT_TRUE(WaitForWork([&] { return bursts() == 1 && hold->held.load() > 0; }));
+    hold->limit = TimeOfCall(calls, burst) + 3000000;
+    ASSERT_TRUE(WaitForWork([&] { return bursts() == 4 && hold->held.load() > 0; }));
+    ASSERT_EQ(bursts(), 4) << "held in the fourth burst";
+    *fNow += c.movedUs;
+    if (c.fault)
+    {
+        ASSERT_EQ(c.fault(), 0);
+    }
+
+    // A handheld refusing to stop is let go after the run: what it leaves
+    // is known before the stop.
+    const cppstring description = handheld->GetSourceDescription(false);
+    std::vector<cppstring> names;
+    for (int32_t channel : {1, 5, 7})
+        names.push_back(ColumnOn(handheld, channel)->GetName());
+    ScriptedDialogs dialogs;
+    TakeCalls();
+    const int64_t before = fNow->load();
+    ChooseMenuItem(fMenus, "EXPR", "Coll");
+    const int64_t stopped = fNow->load();
+    DrainEvents();
+    EXPECT_FALSE(Coordinator()->GetCollectingFlag());
+    EXPECT_LT(stopped - before, 1000000) << "Stop answers within 1 s of the clock";
+    if (c.told)
+    {
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_EQ(dialogs.Shown().front().text,
+                  GetStringByKeyReplacing(L"IDSX_BREVANTA_RUN_END_NOT_READ", L"IDSX_DEVICE_LOST_DURING_COLLECTION_SUB",
+                                          description));
+    }
+    else
+        EXPECT_TRUE(dialogs.Shown().empty());
+
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_EQ(times.size(), c.rows);
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], double(i), 1e-9) << i;
+    // Every sensor's burst mean in every row: the temperature, the cart
+    // (within the detector's reach) and the built-in sensor.
+    GDataSet* run = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(run, nullptr);
+    std::vector<std::vector<double>> columns;
+    for (const cppstring& name : names)
+    {
+        columns.push_back(Values(run->FindColumnByName(name)));
+        ASSERT_EQ(columns.back().size(), c.rows) << ConvertWideToUTF8(name);
+        for (double value : columns.back())
+            EXPECT_TRUE(std::isfinite(value)) << ConvertWideToUTF8(name);
+    }
+
+    // File › Save, File › Open: the same rows.
+    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "slow-late-counts.cmbl"));
+    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Values(reopened->FindColumnByName(L"Time")).size(), c.rows);
+    for (size_t k = 0; k < names.size(); ++k)
+    {
+        const std::vector<double> stored = Values(reopened->FindColumnByName(names[k]));
+        ASSERT_EQ(stored.size(), columns[k].size()) << ConvertWideToUTF8(names[k]);
+        for (size_t i = 0; i < stored.size(); ++i)
+            EXPECT_NEAR(stored[i], columns[k][i], 1e-6) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, HandheldSlowLateCounts,
+    ::testing::Values(SlowStopCase{"StopInTheMiddleOfABurst", 0, nullptr, 3, false},
+                      SlowStopCase{"StopAfterABurstTheHeldWorkerHadNotRead", 300000, nullptr, 4, false},
+                      SlowStopCase{"StopInABurstOfAHandheldRefusingToStop", 0,
+                                   [] { return MERNIOSim_SetCommandFault(kName, 25, MERNIO_ERROR_REFUSED); }, 3, true},
+                      SlowStopCase{"StopAfterABurstOfAHandheldRefusingToStop", 300000,
+                                   [] { return MERNIOSim_SetCommandFault(kName, 25, MERNIO_ERROR_REFUSED); }, 4, false}),
+    [](const ::testing::TestParamInfo<SlowStopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HandheldCollection, ADigitalEventsRunGivesARowPerGateEdgeWithTheTemperatureBeside)
 {

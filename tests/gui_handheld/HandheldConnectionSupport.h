@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -204,17 +205,21 @@ protected:
     {
         return Coordinator()->GetSensorForChannelIndex(source->GetID(), channel);
     }
-    // The stand-in's calls since the last call, one text each.
+    // The stand-in's calls since the last call, one text each.  Only the
+    // lines copied are cleared: a worker's calls logged meanwhile are the
+    // next call's.
     static std::vector<std::string> TakeCalls()
     {
+        const int32_t count = MERNIOSim_GetCallLogCount();
         std::vector<std::string> calls;
-        for (int32_t i = 0; i < MERNIOSim_GetCallLogCount(); ++i)
+        calls.reserve(size_t(std::max(count, 0)));
+        for (int32_t i = 0; i < count; ++i)
         {
             char line[512] = {};
             MERNIOSim_GetCallLogLine(i, line, sizeof line);
             calls.push_back(line);
         }
-        MERNIOSim_ClearCallLog();
+        MERNIOSim_ClearCallLogLines(count);
         return calls;
     }
     static bool Called(const std::vector<std::string>& calls, const std::string& part)

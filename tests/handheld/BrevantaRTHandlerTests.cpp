@@ -34,6 +34,14 @@ protected:
         EXPECT_EQ(MERNIOSim_IsMeasuring(kName), 1);
         return handler;
     }
+    // A run without oversampling started at deltaT, the motion detector's
+    // readings that many base periods apart; null when it is not.
+    GMBLCollectHandlerBrevantaRT* StartedWithMultiplier(double deltaT, uint32_t multiplier)
+    {
+        GMBLCollectHandlerBrevantaRT* handler = Started(deltaT);
+        EXPECT_EQ(fSource->GetMotionDetectorMultiplier(), multiplier);
+        return fSource->GetMotionDetectorMultiplier() == multiplier ? handler : nullptr;
+    }
     // An analog sensor measuring these raw counts in turn.
     GMBLSensor* Voltage(int32_t channel, const std::vector<int32_t>& raws)
     {
@@ -199,9 +207,8 @@ TEST_F(BrevantaRT, AMotionDetectorsEchoStaysInItsRowAcrossPasses)
 {
     GMBLSensor* voltage = Voltage(1, {100});
     GMBLSensor* motion = MotionDetector(1.0);
-    GMBLCollectHandlerBrevantaRT* handler = Started(0.01);
+    GMBLCollectHandlerBrevantaRT* handler = StartedWithMultiplier(0.01, 4u);
     ASSERT_NE(handler, nullptr);
-    ASSERT_EQ(fSource->GetMotionDetectorMultiplier(), 4u);
     // 7 readings of the voltage, 2 echoes (8 readings) of the detector: 7 rows.
     fClock.AdvanceMs(65);
     ASSERT_EQ(fSource->GetNumMeasurementsAvailable(1), 7);
@@ -221,9 +228,8 @@ TEST_F(BrevantaRT, AMotionDetectorsAveragesAreOfItsEchoesAndARowWithoutOneIsEmpt
     GMBLSensor* motion = MotionDetector(1.0);
     // Without oversampling at 0.01 s: an echo every fourth row, the rows
     // between empty.
-    GMBLCollectHandlerBrevantaRT* handler = Started(0.01);
+    GMBLCollectHandlerBrevantaRT* handler = StartedWithMultiplier(0.01, 4u);
     ASSERT_NE(handler, nullptr);
-    ASSERT_EQ(fSource->GetMotionDetectorMultiplier(), 4u);
     fClock.AdvanceMs(165);
     EXPECT_EQ(handler->DoRetrieveData(), 0);
     const std::vector<double> rows = Stored(handler, motion);
@@ -300,9 +306,8 @@ TEST_F(BrevantaRT, AShortStreamReadLeavesTheRestForTheNextPass)
 TEST_F(BrevantaRT, APingReadWithoutItsEchoWaitsForItInTheNextRead)
 {
     GMBLSensor* motion = MotionDetector(1.0);
-    GMBLCollectHandlerBrevantaRT* handler = Started(0.04);
+    GMBLCollectHandlerBrevantaRT* handler = StartedWithMultiplier(0.04, 1u);
     ASSERT_NE(handler, nullptr);
-    ASSERT_EQ(fSource->GetMotionDetectorMultiplier(), 1u);
     // Four pings with their echoes; the read takes seven of the eight values.
     fClock.AdvanceMs(130);
     ASSERT_EQ(MERNIOSim_SetShortRead(kName, 1), 0);

@@ -284,8 +284,8 @@ TEST_F(SlowHandler, BesideACarbonDioxideSensorTwoHundredReadingsTenMillisecondsA
     EXPECT_NEAR(Stored(handler, gas).front(), 3000.0, 0.1) << "2000 ppm a volt";
 }
 
-// 65,536 full-scale readings: their sum passes 32 bits and one read takes
-// them all.
+// 65,536 full-scale readings: their sum passes 32 bits, and the reads take
+// the burst and no more.
 TEST_F(SlowHandler, TheLongestBurstOfFullScaleReadingsAveragesToFullScale)
 {
     ScopedStrings settings("IDSX_BREVANTA_OVERSAMPLE_PERIOD \"0.00001\"\n"
@@ -295,8 +295,10 @@ TEST_F(SlowHandler, TheLongestBurstOfFullScaleReadingsAveragesToFullScale)
     GMBLCollectHandlerBrevantaSlow* handler = Start(1.0);
     ASSERT_NE(handler, nullptr);
     RunTo(690);
-    EXPECT_EQ(Calls("MERNIO_Device_ReadRawMeasurements"),
-              std::vector<std::string>{"MERNIO_Device_ReadRawMeasurements(HH, 1, values, null, 65536) = 65536"});
+    int64_t read = 0;
+    for (const std::string& call : Calls("MERNIO_Device_ReadRawMeasurements"))
+        read += std::atoll(call.c_str() + call.rfind(" = ") + 3);
+    EXPECT_EQ(read, 65536);
     EXPECT_TRUE(SameValues(Stored(handler, volts), {volts->CalibrateValue(Volts(65535))}));
 }
 
@@ -337,23 +339,22 @@ TEST_F(SlowHandler, AMotionDetectorsMeanLeavesOutThePingsWithoutAnEcho)
 
 // --- Bursts that do not come -------------------------------------------------------------
 
-// Channels that never hold a burst (fewer values buffered than it has): the
-// wait ends after twice the burst's length, at least 500 ms, with a trace;
-// the row is NaN and the run goes on.
+// Channels whose readings never reach the program (each read gives none):
+// the wait ends after twice the burst's length, at least 500 ms, with a
+// trace; the row is NaN and the run goes on.
 TEST_F(SlowHandler, ABurstThatNeverFillsTimesOutAfterTwiceItsLengthAndIsStoredAsNaN)
 {
     struct Case
     {
         const char* name;
         const wchar_t* idName;
-        uint32_t buffered;
         int64_t waitMs;
     };
-    const Case cases[] = {{"defaults", L"V5", 40, 500}, {"a CO2 sensor", L"CO2", 150, 4000}};
+    const Case cases[] = {{"defaults", L"V5", 500}, {"a CO2 sensor", L"CO2", 4000}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(MERNIOSim_SetBufferCapacity(kName, c.buffered), 0);
+        ASSERT_EQ(MERNIOSim_SetShortRead(kName, 1000000), 0);
         GMBLSensor* sensor = Sensor(1, c.idName);
         TraceCapture traces;
         GMBLCollectHandlerBrevantaSlow* handler = Start(10.0);
@@ -362,7 +363,7 @@ TEST_F(SlowHandler, ABurstThatNeverFillsTimesOutAfterTwiceItsLengthAndIsStoredAs
         ASSERT_EQ(StartTimes().size(), 1u);
         EXPECT_EQ(StopTimes().back() - StartTimes().front(), c.waitMs);
         EXPECT_NE(traces.Text().find(L"Couldn't get the requested number of points and we timed out."), cppstring::npos);
-        EXPECT_TRUE(Calls("MERNIO_Device_ReadRawMeasurements").empty());
+        ASSERT_EQ(MERNIOSim_SetShortRead(kName, 0), 0);
         EXPECT_TRUE(SameValues(Stored(handler, nullptr), {0.0}));
         EXPECT_TRUE(SameValues(Stored(handler, sensor), {NaN}));
         EXPECT_TRUE(handler->GetThread()->IsAlive());
@@ -413,6 +414,56 @@ TEST_F(SlowHandler, ASensorWhoseBurstNeverComesIsNaNAndTheOthersAreRead)
     EXPECT_TRUE(SameValues(Stored(handler, builtIn), {NaN, NaN}));
 }
 
+// The run's stop during the first burst, while the worker waits for the
+// burst of CH1, whose readings never reach the program: 30 ms in, before
+// the burst of 50 ms was measured, the sample is none; 200 ms in, the burst
+// was measured, and the row is what the halted logger holds: CH1 NaN, the
+// whole burst of CH2, not read until the stop.
+TEST_F(SlowHandler, AStopDuringABurstKeepsTheSampleOnceItsBurstWasMeasured)
+{
+    struct Case
+    {
+        const char* name;
+        int64_t stopMs;
+        bool row;
+    };
+    const Case cases[] = {{"before the burst was measured", 30, false}, {"after the burst was measured", 200, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Simulate(2, MERNIOSIM_ANALOG, 0, {3.0});
+        GMBLSensor* silent = Sensor(1, L"V5");
+        GMBLSensor* probe = Sensor(2, L"V5");
+        ASSERT_EQ(MERNIOSim_SetShortRead(kName, 1000000), 0);
+        ASSERT_EQ(MERNIOSim_SetShortReadChannel(kName, 1), 0);
+        TraceCapture traces;
+        GMBLCollectHandlerBrevantaSlow* handler = Start(1.0);
+        ASSERT_NE(handler, nullptr);
+        RunTo(c.stopMs);
+        handler->RequestWorkerStop();
+        paced->Finish();
+        ASSERT_TRUE(ThreadEnded(handler));
+        EXPECT_EQ(MERNIOSim_IsMeasuring(kName), 0);
+        if (c.row)
+        {
+            EXPECT_TRUE(SameValues(Stored(handler, nullptr), {0.0}));
+            EXPECT_TRUE(SameValues(Stored(handler, silent), {NaN}));
+            EXPECT_TRUE(SameValues(Stored(handler, probe), {probe->CalibrateValue(Volts(Counts(3.0)))}));
+        }
+        else
+        {
+            EXPECT_TRUE(Stored(handler, nullptr).empty());
+            EXPECT_NE(traces.Text().find(L"The run stopped before its last burst was measured."), cppstring::npos);
+        }
+        fSource->MBLStopCollection();
+        fSource->SetCollectHandler(nullptr);
+        Coordinator()->DeleteAllSensors();
+        ASSERT_EQ(MERNIOSim_SetShortRead(kName, 0), 0);
+        ASSERT_EQ(MERNIOSim_SetShortReadChannel(kName, -1), 0);
+        paced->Restart();
+    }
+}
+
 // --- Failures ------------------------------------------------------------------------------
 
 // The logger does not start at sample 1: no sample, nothing stored, the
@@ -438,21 +489,23 @@ TEST_F(SlowHandler, ALoggerThatDoesNotStartAtASampleTimeGivesNoSampleAndTheRunGo
     EXPECT_TRUE(fSource->IsTroubleReported());
 }
 
-// A read that comes back short, a stop that fails after the burst, a count
-// that fails: nothing of the sample is stored and the worker ends (-1).
-TEST_F(SlowHandler, AFailedReadStopOrCountStoresNothingAndEndsTheRun)
+// A read that fails, a stop that fails after the burst: nothing of the
+// sample is stored and the worker ends (-1).  Counts are not asked: one
+// that fails is no fault.
+TEST_F(SlowHandler, AFailedReadOrStopStoresNothingAndEndsTheRun)
 {
     struct Case
     {
         const char* name;
-        uint32_t shortBy;
+        int32_t readFault;
         int32_t stopFault;
         int32_t countFault;
-        size_t reads;   // ReadRawMeasurements calls
+        bool ends;
+        size_t firstReads;   // ReadRawMeasurements calls of the first sensor
     };
-    const Case cases[] = {{"a short read", 1, 0, 0, 1},
-                          {"the stop refused", 0, MERNIO_ERROR_REFUSED, 0, 2},
-                          {"a failing count", 0, 0, -1, 0}};
+    const Case cases[] = {{"a failing read", MERNIO_ERROR_REFUSED, 0, 0, true, 1},
+                          {"the stop refused", 0, MERNIO_ERROR_REFUSED, 0, true, 0},
+                          {"a failing count", 0, 0, -1, false, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -462,22 +515,45 @@ TEST_F(SlowHandler, AFailedReadStopOrCountStoresNothingAndEndsTheRun)
         GMBLSensor* second = Sensor(2, L"V5");
         GMBLCollectHandlerBrevantaSlow* handler = Prepare(1.0, false);
         ASSERT_NE(handler, nullptr);
-        ASSERT_EQ(MERNIOSim_SetShortRead(kName, c.shortBy), 0);
+        ASSERT_EQ(MERNIOSim_SetReadFault(kName, c.readFault), 0);
         ASSERT_EQ(MERNIOSim_SetCommandFault(kName, 25, c.stopFault), 0);
         ASSERT_EQ(MERNIOSim_SetCountFault(kName, c.countFault), 0);
         handler->StartCollection();
-        ASSERT_TRUE(ThreadEnded(handler));
-        EXPECT_EQ(Calls("MERNIO_Device_ReadRawMeasurements").size(), c.reads) << "none after a failed read";
-        EXPECT_TRUE(Stored(handler, nullptr).empty());
-        EXPECT_TRUE(Stored(handler, first).empty());
-        EXPECT_TRUE(Stored(handler, second).empty());
-        EXPECT_EQ(handler->GetSampleCount(), 1u);
+        if (c.ends)
+        {
+            ASSERT_TRUE(ThreadEnded(handler));
+            EXPECT_TRUE(Stored(handler, nullptr).empty());
+            EXPECT_TRUE(Stored(handler, first).empty());
+            EXPECT_TRUE(Stored(handler, second).empty());
+            EXPECT_EQ(handler->GetSampleCount(), 1u);
+            if (c.firstReads > 0)
+            {
+                EXPECT_EQ(Calls("MERNIO_Device_ReadRawMeasurements").size(), c.firstReads)
+                    << "none after a failed read";
+            }
+        }
+        else
+        {
+            // The worker runs free: a sample or more, each whole.
+            paced->Finish();
+            ASSERT_TRUE(WaitForWork([&] { return !Stored(handler, second).empty(); }));
+            handler->RequestWorkerStop();
+            ASSERT_TRUE(ThreadEnded(handler));
+            const std::vector<double> firsts = Stored(handler, first);
+            const std::vector<double> seconds = Stored(handler, second);
+            ASSERT_EQ(firsts.size(), seconds.size());
+            EXPECT_TRUE(SameValues(firsts, std::vector<double>(firsts.size(), first->CalibrateValue(Volts(Counts(2.0))))));
+            EXPECT_TRUE(
+                SameValues(seconds, std::vector<double>(seconds.size(), second->CalibrateValue(Volts(Counts(3.0))))));
+            EXPECT_TRUE(Calls("MERNIO_Device_GetNumMeasurementsAvailable").empty());
+            paced->Restart();
+        }
 
         fSource->MBLStopCollection();
         fSource->SetCollectHandler(nullptr);
         Coordinator()->DeleteAllSensors();
         fBrain.Get()->GetSourceServer()->DeleteAllSources();
-        ASSERT_EQ(MERNIOSim_SetShortRead(kName, 0), 0);
+        ASSERT_EQ(MERNIOSim_SetReadFault(kName, 0), 0);
         ASSERT_EQ(MERNIOSim_SetCommandFault(kName, -1, 0), 0);
         ASSERT_EQ(MERNIOSim_SetCountFault(kName, 0), 0);
         fSource = new GMBLBrevantaSource(fBrain.Get()->GetSourceServer());

@@ -601,10 +601,10 @@ public:
     // sample interval (mode 0) or the column's time unit (mode 2), raised to
     // the largest "ForceTimePlaces" of the input sensors.
     void SetNumPlacesForTime();
-    // An event's time in the time column: its fixed decimals rise to what
-    // the time needs, at most places, while they are those the program set
-    // (a person's own stay); true when they rose.
-    bool RaiseTimePlacesForEventTime(GColumn* time, double value, int32_t places);
+    // Events' times in rows first..last of the time column: its fixed
+    // decimals rise to what the times need, at most places, while they are
+    // those the program set (a person's own stay); true when they rose.
+    bool RaiseTimePlacesForEventTimes(GColumn* time, uint32_t first, uint32_t last, int32_t places);
 
     // --- Columns for a sensor (GMBLBrainSensorColumns.cpp) -------------------
     // Gives the sensor its input column and its calibration's calculated

@@ -299,12 +299,12 @@ void GMBLBrain::SetNumPlacesForTime()
     fProgramTimePlaces = places;
 }
 
-bool GMBLBrain::RaiseTimePlacesForEventTime(GColumn* time, double value, int32_t places)
+bool GMBLBrain::RaiseTimePlacesForEventTimes(GColumn* time, uint32_t first, uint32_t last, int32_t places)
 {
     if (time == nullptr || time->GetID() != fProgramTimePlacesColumnID || time->GetAutomaticDecimal() ||
         !time->GetPrecisionDecimal() || time->GetPrecision() != fProgramTimePlaces)
         return false;
-    if (!time->RaiseDecimalsForValue(value, places))
+    if (!time->RaiseDecimalsForRows(first, last, places))
         return false;
     fProgramTimePlaces = time->GetPrecision();
     return true;

@@ -382,18 +382,10 @@ void GMBLSource::MBLProcessCollectedData()
     appendRun();
     // Times of events between the samples show the decimals they need.
     const int32_t eventPlaces = handler->GetEventTimePlaces();
-    if (timeMode && eventPlaces >= 0 && firstRows[0] >= 0)
-    {
-        bool raised = false;
-        for (int32_t row = firstRows[0]; row <= lastRows[0]; ++row)
-        {
-            double time = 0.0;
-            if (columns[0]->GetValue(uint32_t(row), &time, false))
-                raised = coordinator->RaiseTimePlacesForEventTime(columns[0], time, eventPlaces) || raised;
-        }
-        if (raised)
-            columns[0]->Broadcast(kMsgCellsChanged, columns[0]);
-    }
+    if (timeMode && eventPlaces >= 0 && firstRows[0] >= 0 &&
+        coordinator->RaiseTimePlacesForEventTimes(columns[0], uint32_t(firstRows[0]), uint32_t(lastRows[0]),
+                                                  eventPlaces))
+        columns[0]->Broadcast(kMsgCellsChanged, columns[0]);
     std::vector<GColumn*> updated;
     std::vector<AppendedRowsRecord> updatedRecords;
     for (size_t r = 0; r < records.size(); ++r)

@@ -210,17 +210,25 @@ void GColumn::AdjustPrecisionForValue(double v)
     }
 }
 
-bool GColumn::RaiseDecimalsForValue(double v, int most)
+bool GColumn::RaiseDecimalsForRows(uint32_t first, uint32_t last, int most)
 {
-    const int precision = GetPrecision();
+    const int before = GetPrecision();
     most = std::min(most, 9);
-    if (GetAutomaticDecimal() || !GetPrecisionDecimal() || !std::isfinite(v) || precision < 0 || precision >= most ||
-        !NeedsMoreDecimals(v, precision))
+    if (GetAutomaticDecimal() || !GetPrecisionDecimal() || before < 0 || before >= most)
         return false;
-    const int count = std::min(CountNineDecimals(v), most);
-    if (count <= precision)
+    int precision = before;
+    const uint32_t end = last < cells.size() ? last + 1 : uint32_t(cells.size());
+    for (uint32_t row = first; row < end && precision < most; ++row)
+    {
+        if (cells.Kind(row) != kCellKindNumber)
+            continue;
+        const double v = cells.Value(row);
+        if (std::isfinite(v) && NeedsMoreDecimals(v, precision))
+            precision = std::max(precision, std::min(CountNineDecimals(v), most));
+    }
+    if (precision == before)
         return false;
-    SetPrecision(count);
+    SetPrecision(precision);
     ClearTextCaches();
     return true;
 }

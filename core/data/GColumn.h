@@ -170,9 +170,10 @@ public:
 
     // Automatic decimals: raises the precision to the decimals of v (at most 9).
     void AdjustPrecisionForValue(double v);
-    // Fixed decimals: raises the precision to the decimals v needs (written
-    // with nine), at most `most`; true when it was raised.
-    bool RaiseDecimalsForValue(double v, int most);
+    // Fixed decimals: raises the precision to the decimals the numbers of
+    // rows first..last need (written with nine), at most `most`; true when
+    // it was raised.
+    bool RaiseDecimalsForRows(uint32_t first, uint32_t last, int most);
 
     // --- Statistics ------------------------------------------------------------
     void InvalidateStatistics();

@@ -257,6 +257,45 @@ TEST_F(CellStoreTest, AutomaticDecimalsNeedBothFlagsAndClearTheTextCaches)
     EXPECT_EQ(figures->GetPrecision(), 0);
 }
 
+// A run's new rows with events between the samples: every row of the span
+// counts, up to the most decimals asked (nine at most); rows outside the
+// span, cells without a number and decimals a person set do not.
+TEST_F(CellStoreTest, FixedDecimalsRiseToWhatTheRowsOfASpanNeedUpToTheMost)
+{
+    struct SpanCase
+    {
+        std::vector<double> values;
+        uint32_t first, last;
+        int most, precision;
+        bool raised;
+    };
+    const std::vector<SpanCase> cases = {
+        {{0.5, 0.6, 0.55, 0.7}, 0, 3, 4, 2, true},
+        {{0.5, 0.6, 0.7, 0.555}, 0, 3, 4, 3, true},
+        {{0.5, 0.55, 0.7, 0.5555}, 0, 3, 4, 4, true},
+        {{0.5, 0.6, 0.5555, 0.7}, 0, 3, 2, 2, true},
+        {{0.55, 0.6, 0.7}, 1, 2, 4, 1, false},
+        {{0.5, 0.6, 0.7}, 0, 2, 4, 1, false},
+        {{0.5, kNaN, 0.6, 0.65}, 1, 99, 4, 2, true},
+        {{0.12345678912}, 0, 0, 12, 9, true},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        GColumn* column = AddColumn();
+        column->SetAutomaticDecimal(false);
+        column->SetPrecision(1);
+        for (double value : cases[i].values)
+            column->AppendValue(value);
+        EXPECT_EQ(column->RaiseDecimalsForRows(cases[i].first, cases[i].last, cases[i].most), cases[i].raised)
+            << "case " << i;
+        EXPECT_EQ(column->GetPrecision(), cases[i].precision) << "case " << i;
+    }
+    GColumn* own = AddColumnWithValues({0.5, 0.55});
+    own->SetPrecision(1);
+    EXPECT_FALSE(own->RaiseDecimalsForRows(0, 1, 4));
+    EXPECT_EQ(own->GetPrecision(), 1);
+}
+
 // The sensor set-up and the remote columns set a column's digits without
 // clearing its texts: a text already shown must follow the new format.
 TEST_F(CellStoreTest, AShownCellTextFollowsANewPrecisionWhateverSetIt)

@@ -72,7 +72,9 @@ TEST_F(ImportProgress, TheWindowMovesWhileTheRowsAreRead)
         EXPECT_EQ(steps[i].title, ReplaceAll(S(L"IDSX_FILE_OPEN"), S(L"IDSX_FILE_OPEN_SUB"), L"long run.csv")) << i;
         EXPECT_TRUE(steps[i].visible) << i;
         if (i > 0)
+        {
             EXPECT_GE(steps[i].fraction, steps[i - 1].fraction) << i;
+        }
         if (steps[i].rows > 0 && steps[i].rows < kRows)
         {
             ++whileReading;

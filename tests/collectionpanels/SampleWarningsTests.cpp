@@ -15,7 +15,7 @@
 #include "tests/collectionpanels/PanelTestSupport.h"
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
-#include "tests/usb/DravioTestClock.h"
+#include "tests/usb/TestPacedDravioClock.h"
 #include "tests/usb/WendleTestSupport.h"
 
 namespace
@@ -592,7 +592,7 @@ protected:
 
     using Kind = HeadlessDialog::Kind;
     FreshDravio fDravio;
-    DravioTestClock fClock;
+    TestPacedDravioClock fClock;
     ScopedDeviceSourceClasses fClasses;
     HeadlessSourceWindow* fWindow = nullptr;
     HeadlessDialog fHost;

@@ -25,7 +25,7 @@
 #include "tests/coordinator/CoordinatorTestSupport.h"
 #include "tests/support/CatalogueSensorSupport.h"
 #include "tests/support/PluggedDeviceSupport.h"
-#include "tests/usb/DravioTestClock.h"
+#include "tests/usb/TestPacedDravioClock.h"
 #include "tests/usb/USBTestSupport.h"
 #include "tests/usb/WendleTestSupport.h"
 
@@ -122,7 +122,7 @@ protected:
     }
 
     FreshDravio fDravio;
-    DravioTestClock fClock;
+    TestPacedDravioClock fClock;
     ScopedDeviceSourceClasses fClasses;
     HeadlessSourceWindow* fWindow;
 };

@@ -1341,6 +1341,12 @@ protected:
         ASSERT_NE(handler, nullptr);
         ASSERT_NEAR(handler->GetRealDeltaT(), kPeriod, 1e-12);
         ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load() || !Coordinator()->GetCollectingFlag(); }));
+        // A loaded machine may start the box's run later after Collect: for
+        // a Stop after the run's length the clock goes on until the box has
+        // sampled the whole run.
+        if (c.wholeRun)
+            ASSERT_TRUE(TickUntilAtCap(
+                [&] { return Box()->StoredPointsTaken() >= 3847 || !Coordinator()->GetCollectingFlag(); }));
         MoveClockOnMainOnly();
         fClockCap->store(std::numeric_limits<int64_t>::max());
         if (Coordinator()->GetCollectingFlag())
@@ -1350,21 +1356,31 @@ protected:
         ASSERT_FALSE(Coordinator()->GetCollectingFlag()) << "Stop answers";
         EXPECT_TRUE(dialogs.Shown().empty()) << ConvertWideToUTF8(dialogs.Shown().front().text);
 
-        // The box's own count of what it sampled, and when its run began.
+        // The box's own count of what it sampled, and when its run began and
+        // when it was told to stop (ms of its clock).
         const int64_t taken = Box()->StoredPointsTaken();
+        double runStart = -1.0;
+        double stoppedAt = -1.0;
+        for (const SimulatedInterfaceBox::LoggedCommand& command : Box()->Log())
+        {
+            if (command.text.rfind("s{3,", 0) == 0)
+                runStart = double(command.milliseconds) * 1e-3;
+            else if (runStart >= 0.0 && stoppedAt < 0.0 && command.text.rfind("s{6,0}", 0) == 0)
+                stoppedAt = double(command.milliseconds) * 1e-3;
+        }
+        ASSERT_GE(runStart, 0.0) << "the box was told to start its run";
         if (c.wholeRun)
             EXPECT_EQ(taken, 3847);
         else
         {
-            // The box's run begins a moment after Collect.
-            EXPECT_GE(taken, int64_t((c.stopAt - 0.3) / kPeriod));
+            // The box sampled from its start until Stop told it to stop (a
+            // loaded machine may start its run later after Collect); Stop
+            // came well into the run.
+            ASSERT_GT(stoppedAt, runStart) << "the box was told to stop";
+            EXPECT_GT(stoppedAt - runStart, c.stopAt / 2.0);
+            EXPECT_NEAR(double(taken), (stoppedAt - runStart) / kPeriod, 2.0);
             EXPECT_LT(taken, 3847);
         }
-        double runStart = -1.0;
-        for (const SimulatedInterfaceBox::LoggedCommand& command : Box()->Log())
-            if (command.text.rfind("s{3,", 0) == 0)
-                runStart = double(command.milliseconds) * 1e-3;
-        ASSERT_GE(runStart, 0.0) << "the box was told to start its run";
         const cppstring timeName = TimeColumn()->GetName();
         const cppstring warmName = ColumnOn(box, 1)->GetName();
         const cppstring voltName = ColumnOn(box, 2)->GetName();

@@ -52,6 +52,14 @@ protected:
         EXPECT_TRUE(fBox->SetChannelEvents(channel, events));
         return sensor;
     }
+    // A temperature sensor on CH1 beside a photogate on DIG1 blocked every
+    // 0.5 s for 0.1 s, in a timed run at 20 a second.
+    GMBLCollectHandlerDigitalRT* GateBesideATemperature(double seconds)
+    {
+        Temperature();
+        Photogate(Events::Gate(0.5, 0.1));
+        return TimedRun(seconds, 0.05);
+    }
     // Ticks until the coordinator ends the run, at most that many.
     bool TickUntilStopped(int32_t ticks = 50)
     {
@@ -142,9 +150,7 @@ TEST_F(DigitalRTHandlerTest, AGateBesideATemperatureGivesTheTemperatureRowsAndTh
 // queries wait for the end of the run: at the stop they fetch every edge.
 TEST_F(DigitalRTHandlerTest, BinaryLiveRecordsHoldTheQueriesUntilTheStopWhichDrainsThem)
 {
-    Temperature();
-    Photogate(Events::Gate(0.5, 0.1));
-    GMBLCollectHandlerDigitalRT* handler = TimedRun(2.0, 0.05);
+    GMBLCollectHandlerDigitalRT* handler = GateBesideATemperature(2.0);
     ASSERT_NE(handler, nullptr);
     Collect();
     EXPECT_TRUE(handler->AreQueriesHeldUntilEnd());
@@ -424,9 +430,7 @@ TEST_F(DigitalRTHandlerTest, AStatusRecordIsPassedOverAndAReplyOfAWrongLengthIsA
 TEST_F(DigitalRTHandlerTest, TheDrainAtTheStopGivesUpOnABoxThatNeverAnswersAndSaysSo)
 {
     ShownMessages shown;
-    Temperature();
-    Photogate(Events::Gate(0.5, 0.1));
-    GMBLCollectHandlerDigitalRT* handler = TimedRun(1.0, 0.05);
+    GMBLCollectHandlerDigitalRT* handler = GateBesideATemperature(1.0);
     ASSERT_NE(handler, nullptr);
     fBox->SetSilentCommand(12);
     Collect();
@@ -500,9 +504,7 @@ class DisturbedReplyAtTheStop : public DigitalRTHandlerTest, public testing::Wit
 TEST_P(DisturbedReplyAtTheStop, ItsRestIsThrownAwayBeforeItIsAskedAgainAndNoEdgeIsLost)
 {
     ShownMessages shown;
-    Temperature();
-    Photogate(Events::Gate(0.5, 0.1));
-    GMBLCollectHandlerDigitalRT* handler = TimedRun(3.0, 0.05);
+    GMBLCollectHandlerDigitalRT* handler = GateBesideATemperature(3.0);
     ASSERT_NE(handler, nullptr);
     fBox->SetTransferPace(5);
     fBox->SetDigitalFault(SimulatedInterfaceBox::DigitalFault::kStatusInside, 1, GetParam());

@@ -236,6 +236,7 @@ int32_t GMBLCollectHandlerDigitalRT::PrepareForStart()
     fFinishRequested = false;
     fSensorQuestionHeld = false;
     fSensorAnswersOwed = 0;
+    fDisturbedRestComing = false;
     fDelayedQueries->Clear();
     fRunningTime->Reset(fOnlyDigitalProbes);
     fInputStream->Reset();

@@ -183,8 +183,15 @@ private:
     // the person told when the events could not all be read.
     void DrainQueries();
     // A reply of the wrong size (or a transfer with more after it) while one
-    // is awaited: traced and dropped; asked again at once after the stop.
+    // is awaited: traced and dropped, and what comes until its request goes
+    // again thrown away; after the stop asked again once the rest of it is
+    // over.
     void DropDisturbedReply(int32_t values, int32_t expected, bool overlong);
+    // After the stop, a pass of the drain while the rest of a disturbed
+    // reply comes: a sleep, what came thrown away; the request made ready
+    // to go again once a sleep brought nothing (or a reply's time-out has
+    // passed).
+    void AwaitRestOfDisturbedReply();
     void ReportEventsNotRead();
     // The stream readied for the current query's reply.
     void PrepareTransfer();
@@ -226,6 +233,10 @@ private:
     bool fReplyBytesSeen = false;
     // A reply came disturbed once more than the query asks again.
     bool fDrainGivenUp = false;
+    // A reply was dropped disturbed (when): what comes before its request
+    // goes again is the rest of it.
+    bool fDisturbedRestComing = false;
+    uint32_t fDisturbedAtMs = 0;
     // Reused buffers of the worker.
     std::vector<std::vector<double>> fRecords;
     // The question which sensors the channels hold: waiting for the queries

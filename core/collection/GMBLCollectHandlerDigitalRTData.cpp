@@ -207,6 +207,12 @@ int32_t GMBLCollectHandlerDigitalRT::CollectNRTQueryData()
     fInputStream->AppendAvailableBytes();
     if (fInputStream->GetLength() > held)
         fReplyBytesSeen = true;
+    // Nothing before the request goes again is its reply.
+    if (fDisturbedRestComing)
+    {
+        fInputStream->Reset();
+        return 0;
+    }
     std::vector<double> row;
     while (fInputStream->GetBlockCount() > 0)
     {
@@ -234,7 +240,10 @@ int32_t GMBLCollectHandlerDigitalRT::CollectNRTQueryData()
             UnlockSharedData();
         }
         else if (consumed && row.size() != kStatusRecordValues && fDelayedQueries->IsAwaitingResponse())
+        {
             DropDisturbedReply(int32_t(row.size()), expected, overlong);
+            break;
+        }
         // A record that consumed nothing would be read for ever.
         if (row.empty() && !consumed)
             break;
@@ -248,17 +257,33 @@ void GMBLCollectHandlerDigitalRT::DropDisturbedReply(int32_t values, int32_t exp
               ConvertLongToString(expected) + L" asked" + (overlong ? L", with more bytes after it" : L"") +
               L") is dropped" + (fDraining ? L" and asked for again" : L""),
           kDigitalRTDataFile, "DropDisturbedReply", __LINE__);
-    if (fStoredDataMode && fInputStream != nullptr)
+    // The rest of the reply may still be coming: what came and what comes
+    // until the request goes again is thrown away.
+    if (fInputStream != nullptr)
         fInputStream->Reset();
-    // During the run the reply's time-out asks again; after the stop at once,
-    // as often as the query allows.
-    if (!fDraining)
-        return;
+    fDisturbedRestComing = true;
+    fDisturbedAtMs = OSGetMilliseconds();
+    // During the run the reply's time-out asks again; after the stop as soon
+    // as the rest is over, as often as the query allows.
     const GMBLTessoraDigitalQuery* query = fDelayedQueries->GetCurrentQuery();
-    if (query != nullptr && query->GetResendCount() >= GMBLTessoraDigitalQuery::kMostResends)
+    if (fDraining && query != nullptr && query->GetResendCount() >= GMBLTessoraDigitalQuery::kMostResends)
         fDrainGivenUp = true;
-    else
-        fDelayedQueries->PrepareResend();
+}
+
+void GMBLCollectHandlerDigitalRT::AwaitRestOfDisturbedReply()
+{
+    OSSleepMilliseconds(10);
+    OSSleepMilliseconds(1);
+    if (fInputStream == nullptr)
+        return;
+    fInputStream->AppendAvailableBytes();
+    const bool came = fInputStream->GetLength() > 0;
+    fInputStream->Reset();
+    // The unsigned difference survives the clock's wrap.
+    if (came && uint32_t(OSGetMilliseconds() - fDisturbedAtMs) < GMBLTessoraDigitalQuery::kReplyTimeoutMs)
+        return;
+    fDisturbedRestComing = false;
+    fDelayedQueries->PrepareResend();
 }
 
 int32_t GMBLCollectHandlerDigitalRT::StoreQueryReply(const std::vector<double>& row)
@@ -360,7 +385,10 @@ int32_t GMBLCollectHandlerDigitalRT::ServiceDelayedQueries()
     if (fStoredDataMode && fInputStream != nullptr)
         fInputStream->Reset();
     if (fDelayedQueries->SendCommand(fSource))
+    {
         fReplyBytesSeen = false;
+        fDisturbedRestComing = false;
+    }
     if (fStoredDataMode)
         PrepareTransfer();
     return 0;
@@ -492,7 +520,8 @@ void GMBLCollectHandlerDigitalRT::FinishQueries()
     const bool answerOwed = fSensorAnswersOwed > 0;
     fSensorQuestionHeld = false;
     fSensorAnswersOwed = 0;
-    if (awaiting)
+    // A reply dropped disturbed is asked again once its rest is over.
+    if (awaiting && !fDisturbedRestComing)
         fDelayedQueries->PrepareResend();
     if ((awaiting || answerOwed) && fInputStream != nullptr)
         fInputStream->Reset();
@@ -529,6 +558,11 @@ void GMBLCollectHandlerDigitalRT::DrainQueries()
                       L" requests again; the events the box still owed are not fetched",
                   kDigitalRTDataFile, "DrainQueries", __LINE__);
             break;
+        }
+        if (fDisturbedRestComing)
+        {
+            AwaitRestOfDisturbedReply();
+            continue;
         }
         if (fDelayedQueries->NeedsResend() && !fReplyBytesSeen)
         {

@@ -116,8 +116,9 @@ void GMBLCollectHandlerRT::StartCollection()
 {
     fLossReported = false;
     fLastBytesMs = OSGetMilliseconds();
-    GMBLCollectHandler::StartCollection();
+    // Set before the start releases the worker, which reads it.
     fFirstRecordPending = true;
+    GMBLCollectHandler::StartCollection();
 }
 
 double GMBLCollectHandlerRT::GetSilenceTimeoutMs()

@@ -77,6 +77,7 @@ struct BoxSetup
     size_t shortBy = 0;
     int count = -1;
     int64_t zeroStep = -1;
+    int64_t transferPace = 0;
     int64_t dropFirst = 0;
     int64_t dropCount = 0;
     SimulatedInterfaceBox::ColumnFault columnFault = SimulatedInterfaceBox::ColumnFault::kNone;
@@ -275,6 +276,12 @@ struct BoxSetup
                 zeroStep = int64_t(numbers[0]);
                 return std::string();
             }
+            if (kind == "slow-link" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
+                IsWhole(numbers[0], 0, 60000))
+            {
+                transferPace = int64_t(numbers[0]);
+                return std::string();
+            }
             if (kind == "drop" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 2 &&
                 IsWhole(numbers[0], 0, 1e12) && IsWhole(numbers[1], 0, 1e12))
             {
@@ -298,7 +305,7 @@ struct BoxSetup
             if (kind == "digital-length" || kind == "digital-status" || kind == "count-down")
                 return ReadDigitalFault(kind, fields);
             return "a fault is \"silent\", \"silent-command C\", \"short K\", \"count N\", \"zero-step K\", "
-                   "\"drop FIRST COUNT\", \"column-short K\", \"column-empty\", \"column-absent\", "
+                   "\"drop FIRST COUNT\", \"slow-link MS\", \"column-short K\", \"column-empty\", \"column-absent\", "
                    "\"digital-length K [FORM]\", \"digital-status K [FORM]\" or \"count-down D\"";
         }
         return "unknown set-up word \"" + keyword + "\"";
@@ -345,6 +352,7 @@ struct BoxSetup
         box.SetShortBy(shortBy);
         box.SetValueCount(count);
         box.SetZeroStepRecord(zeroStep);
+        box.SetTransferPace(transferPace);
         box.SetDroppedRecords(dropFirst, dropCount);
         box.SetColumnFault(columnFault, columnShortBy);
         for (int index : {5, 6})

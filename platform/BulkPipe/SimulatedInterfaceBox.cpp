@@ -655,6 +655,12 @@ void SimulatedInterfaceBox::SetZeroPadding(bool pad)
     fZeroPadding = pad;
 }
 
+void SimulatedInterfaceBox::SetTransferPace(int64_t milliseconds)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fTransferPaceUs = std::max<int64_t>(milliseconds, 0) * 1000;
+}
+
 void SimulatedInterfaceBox::SetInsertedOneAt(int byte)
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -890,13 +896,14 @@ void SimulatedInterfaceBox::Sample()
     std::unique_lock<std::mutex> lock(fMutex);
     while (!fStopSampler)
     {
+        SendDueTransfers();
         SendDueRecords();
         TakeDueSamples();
         ++fPasses;
         fPassed.notify_all();
         if (fStopSampler)
             break;
-        if (fSampling || StoredRunGoing())
+        if (fSampling || StoredRunGoing() || !fHeldTransfers.empty())
             fWake.wait_for(lock, std::chrono::milliseconds(1));
         else
             fWake.wait(lock);
@@ -914,7 +921,7 @@ void SimulatedInterfaceBox::SendDueRecords()
         if (transfer.empty())
             return;
         transfer.resize(kTransferSize, 0);
-        fDriver.SendTransfer(fPath, transfer);
+        Transmit(transfer);
         transfer.clear();
     };
     for (int taken = 0; taken < kRecordsAPass; ++taken)
@@ -1278,7 +1285,7 @@ void SimulatedInterfaceBox::SendColumn()
     for (size_t at = 0; at < bytes.size(); at += kTransferSize)
     {
         const size_t length = std::min(kTransferSize, bytes.size() - at);
-        fDriver.SendTransfer(fPath, std::vector<uint8_t>(bytes.begin() + long(at), bytes.begin() + long(at + length)));
+        Transmit(std::vector<uint8_t>(bytes.begin() + long(at), bytes.begin() + long(at + length)));
     }
 }
 
@@ -1667,8 +1674,36 @@ void SimulatedInterfaceBox::Send(std::string reply)
             std::vector<uint8_t> transfer(part.begin() + long(at), part.begin() + long(at + length));
             if (fZeroPadding)
                 transfer.resize(kTransferSize, 0);
-            fDriver.SendTransfer(fPath, transfer);
+            Transmit(transfer);
         }
+}
+
+void SimulatedInterfaceBox::Transmit(const std::vector<uint8_t>& transfer)
+{
+    const int64_t now = GetClockMicroseconds();
+    const int64_t last = fHeldTransfers.empty() ? fLastTransferUs : fHeldTransfers.back().first;
+    if (fHeldTransfers.empty() && (fTransferPaceUs <= 0 || now >= last + fTransferPaceUs))
+    {
+        fDriver.SendTransfer(fPath, transfer);
+        fLastTransferUs = now;
+        return;
+    }
+    fHeldTransfers.emplace_back(std::max(now, last + fTransferPaceUs), transfer);
+    fWake.notify_all();
+}
+
+void SimulatedInterfaceBox::SendDueTransfers()
+{
+    const int64_t now = GetClockMicroseconds();
+    size_t sent = 0;
+    while (sent < fHeldTransfers.size() && fHeldTransfers[sent].first <= now)
+    {
+        if (!fUnplugged)
+            fDriver.SendTransfer(fPath, fHeldTransfers[sent].second);
+        fLastTransferUs = fHeldTransfers[sent].first;
+        ++sent;
+    }
+    fHeldTransfers.erase(fHeldTransfers.begin(), fHeldTransfers.begin() + long(sent));
 }
 
 // --- Logging on its own and data lists -----------------------------------------

@@ -235,6 +235,8 @@
 //   fault column-short K      the box's first stored column K points short
 //   fault column-empty        the box's first stored column without points
 //   fault column-absent       the box's first stored column not sent
+//   fault slow-link MS        a transfer at most every MS ms of the box's
+//                             time, later ones waiting (SetTransferPace)
 //   events N gate PERIOD WIDTH [FIRST]   channel index N (5 or 6): a
 //                             photogate blocked (raw state 0) at FIRST + k x
 //                             PERIOD, k = 0, 1, ... (FIRST = PERIOD without
@@ -310,10 +312,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/shared/SimulatedSignal.h"
@@ -514,6 +518,10 @@ public:
     void SetSplitAt(size_t byte);
     // Every transfer padded with zero bytes to 64.
     void SetZeroPadding(bool pad);
+    // A slow link: from now on the box's transfers go out at most one each
+    // that many milliseconds of its clock, in order, a transfer made
+    // meanwhile waiting behind those before it (0: at once once none wait).
+    void SetTransferPace(int64_t milliseconds);
     // A byte 0x01 put into every reply before this byte (-1: none).
     void SetInsertedOneAt(int byte);
 
@@ -650,6 +658,10 @@ private:
     void SendFirmwareAnswer(const std::string& answer);
     void Answer(const std::string& command);
     void Send(std::string reply);
+    // Under the lock: the transfer out now, or behind those the pace holds.
+    void Transmit(const std::vector<uint8_t>& transfer);
+    // Under the lock: the held transfers due by the box's time.
+    void SendDueTransfers();
     double Seconds() const;
     Channel* ChannelOfID(double id);
     int IndexOfID(double id) const;
@@ -700,6 +712,11 @@ private:
     int fValueCount = -1;
     size_t fSplitAt = 0;
     bool fZeroPadding = false;
+    // The slow link's pace and the transfers it holds, each with its due
+    // time (microseconds of the clock seam).
+    int64_t fTransferPaceUs = 0;
+    int64_t fLastTransferUs = std::numeric_limits<int64_t>::min() / 2;
+    std::vector<std::pair<int64_t, std::vector<uint8_t>>> fHeldTransfers;
     int fInsertedOneAt = -1;
     size_t fShortOnceBy = 0;
     int fShortRepliesLeft = 0;

@@ -180,6 +180,28 @@ protected:
     }
     // The live readouts until every column holds a reading.
     bool LiveValuesIn(const std::vector<GColumn*>& columns) { return ::LiveValuesIn(Coordinator(), columns); }
+    // From now on only the main thread's sleeps move the clock: a worker's
+    // return at once, so no worker sees time pass that the test did not give.
+    void MoveClockOnMainOnly()
+    {
+        SetSleepHook([now = fNow, simulation = fSimulation.get(), main = std::this_thread::get_id()](int slept) {
+            if (simulation != nullptr && simulation->OpenNodeDescriptors() > 0 && simulation->Box(kNode) != nullptr)
+                simulation->WaitForReaderWaiting(kNode, 5000);
+            if (std::this_thread::get_id() == main)
+                *now += int64_t(slept) * 1000;
+        });
+    }
+    // Experiment › Stop of a run under way.  Only the main thread's sleeps
+    // move the clock from now on, the cap lifted for the fetch after Stop:
+    // a worker's sleeps while the main thread waits for its turn would take
+    // the box past the moment of Stop, and a timed run past its length.
+    void StopTheRun()
+    {
+        MoveClockOnMainOnly();
+        fClockCap->store(std::numeric_limits<int64_t>::max());
+        ChooseMenuItem(fMenus, "EXPR", "Coll");
+        DrainEvents();
+    }
     // The probe's calibrated reading of a voltage, as the box's 12-bit
     // reading of +-10 V gives it.
     static double TenVoltReading(GMBLSensor* sensor, double volts)
@@ -1190,17 +1212,6 @@ protected:
             *now += int64_t(slept) * 1000;
         });
     }
-    // From now on only the main thread's sleeps move the clock: a worker's
-    // return at once, so no worker sees time pass that the test did not give.
-    void MoveClockOnMainOnly()
-    {
-        SetSleepHook([now = fNow, simulation = fSimulation.get(), main = std::this_thread::get_id()](int slept) {
-            if (simulation != nullptr && simulation->OpenNodeDescriptors() > 0 && simulation->Box(kNode) != nullptr)
-                simulation->WaitForReaderWaiting(kNode, 5000);
-            if (std::this_thread::get_id() == main)
-                *now += int64_t(slept) * 1000;
-        });
-    }
     // The box falls silent as its device file says; the program's USB poll
     // reads the file.  The trouble a worker may report meanwhile is left
     // for the next delivery.
@@ -1330,6 +1341,12 @@ protected:
         ASSERT_NE(handler, nullptr);
         ASSERT_NEAR(handler->GetRealDeltaT(), kPeriod, 1e-12);
         ASSERT_TRUE(TickUntil([&] { return fNow->load() >= fClockCap->load() || !Coordinator()->GetCollectingFlag(); }));
+        // A loaded machine may start the box's run later after Collect: for
+        // a Stop after the run's length the clock goes on until the box has
+        // sampled the whole run.
+        if (c.wholeRun)
+            ASSERT_TRUE(TickUntilAtCap(
+                [&] { return Box()->StoredPointsTaken() >= 3847 || !Coordinator()->GetCollectingFlag(); }));
         MoveClockOnMainOnly();
         fClockCap->store(std::numeric_limits<int64_t>::max());
         if (Coordinator()->GetCollectingFlag())
@@ -1339,21 +1356,31 @@ protected:
         ASSERT_FALSE(Coordinator()->GetCollectingFlag()) << "Stop answers";
         EXPECT_TRUE(dialogs.Shown().empty()) << ConvertWideToUTF8(dialogs.Shown().front().text);
 
-        // The box's own count of what it sampled, and when its run began.
+        // The box's own count of what it sampled, and when its run began and
+        // when it was told to stop (ms of its clock).
         const int64_t taken = Box()->StoredPointsTaken();
+        double runStart = -1.0;
+        double stoppedAt = -1.0;
+        for (const SimulatedInterfaceBox::LoggedCommand& command : Box()->Log())
+        {
+            if (command.text.rfind("s{3,", 0) == 0)
+                runStart = double(command.milliseconds) * 1e-3;
+            else if (runStart >= 0.0 && stoppedAt < 0.0 && command.text.rfind("s{6,0}", 0) == 0)
+                stoppedAt = double(command.milliseconds) * 1e-3;
+        }
+        ASSERT_GE(runStart, 0.0) << "the box was told to start its run";
         if (c.wholeRun)
             EXPECT_EQ(taken, 3847);
         else
         {
-            // The box's run begins a moment after Collect.
-            EXPECT_GE(taken, int64_t((c.stopAt - 0.3) / kPeriod));
+            // The box sampled from its start until Stop told it to stop (a
+            // loaded machine may start its run later after Collect); Stop
+            // came well into the run.
+            ASSERT_GT(stoppedAt, runStart) << "the box was told to stop";
+            EXPECT_GT(stoppedAt - runStart, c.stopAt / 2.0);
+            EXPECT_NEAR(double(taken), (stoppedAt - runStart) / kPeriod, 2.0);
             EXPECT_LT(taken, 3847);
         }
-        double runStart = -1.0;
-        for (const SimulatedInterfaceBox::LoggedCommand& command : Box()->Log())
-            if (command.text.rfind("s{3,", 0) == 0)
-                runStart = double(command.milliseconds) * 1e-3;
-        ASSERT_GE(runStart, 0.0) << "the box was told to start its run";
         const cppstring timeName = TimeColumn()->GetName();
         const cppstring warmName = ColumnOn(box, 1)->GetName();
         const cppstring voltName = ColumnOn(box, 2)->GetName();
@@ -1863,9 +1890,7 @@ protected:
             Poll();
         }
         // The fetch after Stop awaits its replies by the clock.
-        fClockCap->store(std::numeric_limits<int64_t>::max());
-        ChooseMenuItem(fMenus, "EXPR", "Coll");
-        DrainEvents();
+        StopTheRun();
         DeliverAllPendingMessages();
         ASSERT_FALSE(Coordinator()->GetCollectingFlag());
     }
@@ -2406,6 +2431,30 @@ TEST_F(BoxCollection, AProbeSwappedDuringARunStopsItAndNoReadingOfTheNewProbeIsF
 class BoxPulledProbe : public BoxCollection
 {
 protected:
+    // The run's 10 s at 20 a second, with no message, and the probe's cells
+    // on CH2 row for row.
+    static void TakeTheRun(const ScriptedDialogs& dialogs, uint32_t voltsID, std::vector<double>* times,
+                           std::vector<double>* voltages)
+    {
+        *times = Values(TimeColumn());
+        ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(*times, 201u, 0.05));
+        EXPECT_TRUE(dialogs.Shown().empty()) << "a probe pulled out is no other probe";
+        *voltages = ColumnCells(voltsID);
+        ASSERT_EQ(voltages->size(), times->size());
+    }
+    // No reading of the empty channel is filed under the probe: each value
+    // is one of its list (the rows' times moved back by the shift).
+    static void ExpectOnlyTheProbesValues(GMBLSensor* volts, const std::vector<double>& times,
+                                          const std::vector<double>& voltages, double shift)
+    {
+        for (size_t i = 0; i < voltages.size(); ++i)
+        {
+            if (std::isfinite(voltages[i]))
+            {
+                ASSERT_GE(ListPosition(volts, voltages[i]), 0) << "a value of the list: " << times[i] - shift;
+            }
+        }
+    }
     // CH2's line while the probe is out (empty: none).
     void PullAndPutBack(const std::string& pulled)
     {
@@ -2432,11 +2481,9 @@ protected:
         fClockCap->store(std::numeric_limits<int64_t>::max());
         ASSERT_TRUE(TickUntilTheEnd());
 
-        const std::vector<double> times = Values(TimeColumn());
-        ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 201u, 0.05));
-        EXPECT_TRUE(dialogs.Shown().empty()) << "a probe pulled out is no other probe";
-        const std::vector<double> voltages = ColumnCells(voltsID);
-        ASSERT_EQ(voltages.size(), times.size());
+        std::vector<double> times;
+        std::vector<double> voltages;
+        ASSERT_NO_FATAL_FAILURE(TakeTheRun(dialogs, voltsID, &times, &voltages));
         // One stretch of empty cells, about as long as the probe was out (3 s
         // of the clock; the records the box had not yet sent, and those a look
         // at the probes covers across the pull, empty too); the run began a
@@ -2453,14 +2500,7 @@ protected:
         EXPECT_NEAR(times[back] - times[out], 3.0, 0.5);
         for (size_t i = back; i < voltages.size(); ++i)
             ASSERT_TRUE(std::isfinite(voltages[i])) << "the probe back: " << times[i];
-        // No reading of the empty channel is filed under the probe.
-        for (size_t i = 0; i < voltages.size(); ++i)
-        {
-            if (std::isfinite(voltages[i]))
-            {
-                ASSERT_GE(ListPosition(volts, voltages[i]), 0) << "a value of the list: " << times[i];
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectOnlyTheProbesValues(volts, times, voltages, 0.0));
         for (double t : ColumnCells(temperatureID))
             ASSERT_TRUE(std::isfinite(t));
     }
@@ -2494,11 +2534,9 @@ TEST_F(BoxPulledProbe, AnOpenInputsReadingsWhileTheProbeIsOutAreNotFiledUnderIt)
     ScriptedDialogs dialogs;
     Collect(0.05, 10.0);
     ASSERT_TRUE(TickUntilTheEnd());
-    const std::vector<double> times = Values(TimeColumn());
-    ASSERT_NO_FATAL_FAILURE(ExpectEvenTimes(times, 201u, 0.05));
-    EXPECT_TRUE(dialogs.Shown().empty()) << "a probe pulled out is no other probe";
-    const std::vector<double> voltages = ColumnCells(voltsID);
-    ASSERT_EQ(voltages.size(), times.size());
+    std::vector<double> times;
+    std::vector<double> voltages;
+    ASSERT_NO_FATAL_FAILURE(TakeTheRun(dialogs, voltsID, &times, &voltages));
     // The run's rows begin a little after the box's run (the sources'
     // common start): the first empty cell tells by how much, within the
     // looks' reach.
@@ -2524,11 +2562,8 @@ TEST_F(BoxPulledProbe, AnOpenInputsReadingsWhileTheProbeIsOutAreNotFiledUnderIt)
         {
             ASSERT_TRUE(std::isfinite(voltages[i])) << "the probe in: " << t;
         }
-        if (std::isfinite(voltages[i]))
-        {
-            ASSERT_GE(ListPosition(volts, voltages[i]), 0) << "a value of the list: " << t;
-        }
     }
+    ASSERT_NO_FATAL_FAILURE(ExpectOnlyTheProbesValues(volts, times, voltages, shift));
 }
 }   // namespace box_collection
 
@@ -2644,9 +2679,7 @@ TEST_P(BoxSwappedProbe, TheChangeIsToldAtTheRunsEndAndNoReadingOfTheNewProbeIsFi
     if (c.stopAt > 0.0)
     {
         ASSERT_TRUE(tickUntil(c.stopAt));
-        fClockCap->store(std::numeric_limits<int64_t>::max());
-        ChooseMenuItem(fMenus, "EXPR", "Coll");
-        DrainEvents();
+        StopTheRun();
     }
     ASSERT_TRUE(TickUntilTheEnd());
     DeliverAllPendingMessages();

@@ -52,6 +52,14 @@ protected:
         EXPECT_TRUE(fBox->SetChannelEvents(channel, events));
         return sensor;
     }
+    // A temperature sensor on CH1 beside a photogate on DIG1 blocked every
+    // 0.5 s for 0.1 s, in a timed run at 20 a second.
+    GMBLCollectHandlerDigitalRT* GateBesideATemperature(double seconds)
+    {
+        Temperature();
+        Photogate(Events::Gate(0.5, 0.1));
+        return TimedRun(seconds, 0.05);
+    }
     // Ticks until the coordinator ends the run, at most that many.
     bool TickUntilStopped(int32_t ticks = 50)
     {
@@ -142,9 +150,7 @@ TEST_F(DigitalRTHandlerTest, AGateBesideATemperatureGivesTheTemperatureRowsAndTh
 // queries wait for the end of the run: at the stop they fetch every edge.
 TEST_F(DigitalRTHandlerTest, BinaryLiveRecordsHoldTheQueriesUntilTheStopWhichDrainsThem)
 {
-    Temperature();
-    Photogate(Events::Gate(0.5, 0.1));
-    GMBLCollectHandlerDigitalRT* handler = TimedRun(2.0, 0.05);
+    GMBLCollectHandlerDigitalRT* handler = GateBesideATemperature(2.0);
     ASSERT_NE(handler, nullptr);
     Collect();
     EXPECT_TRUE(handler->AreQueriesHeldUntilEnd());
@@ -424,9 +430,7 @@ TEST_F(DigitalRTHandlerTest, AStatusRecordIsPassedOverAndAReplyOfAWrongLengthIsA
 TEST_F(DigitalRTHandlerTest, TheDrainAtTheStopGivesUpOnABoxThatNeverAnswersAndSaysSo)
 {
     ShownMessages shown;
-    Temperature();
-    Photogate(Events::Gate(0.5, 0.1));
-    GMBLCollectHandlerDigitalRT* handler = TimedRun(1.0, 0.05);
+    GMBLCollectHandlerDigitalRT* handler = GateBesideATemperature(1.0);
     ASSERT_NE(handler, nullptr);
     fBox->SetSilentCommand(12);
     Collect();
@@ -488,6 +492,35 @@ TEST_F(DigitalRTHandlerTest, RowsAfterTheLastLookAtTheSensorsAreFiledAsTheAnswer
     EXPECT_NE(shown.texts.front().find(L"changed during the run"), cppstring::npos)
         << ConvertWideToUTF8(shown.texts.front());
 }
+
+// A status record inside one reply of the fetch at the stop, over a link
+// that brings a transfer every 5 ms: the reply is dropped, the rest of it,
+// still coming, is thrown away, and only then is it asked for again, so no
+// reply after it is spoiled and every edge is a row; no message.
+class DisturbedReplyAtTheStop : public DigitalRTHandlerTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DisturbedReplyAtTheStop, ItsRestIsThrownAwayBeforeItIsAskedAgainAndNoEdgeIsLost)
+{
+    ShownMessages shown;
+    GMBLCollectHandlerDigitalRT* handler = GateBesideATemperature(3.0);
+    ASSERT_NE(handler, nullptr);
+    fBox->SetTransferPace(5);
+    fBox->SetDigitalFault(SimulatedInterfaceBox::DigitalFault::kStatusInside, 1, GetParam());
+    TraceCapture traces;
+    Collect();
+    EXPECT_TRUE(handler->AreQueriesHeldUntilEnd()) << "the edges are fetched at the stop";
+    ASSERT_TRUE(RunWorkerUntil(NowMs() + 4000));
+    EXPECT_TRUE(TickUntilStopped());
+    EXPECT_NE(traces.Text().find(L") is dropped and asked for again"), cppstring::npos) << traces.Text();
+    ExpectRows(Rows_(ColumnOf(kDIG1)), GateEdges(3.0));
+    DeliverAllPendingMessages();
+    EXPECT_TRUE(shown.texts.empty()) << ConvertWideToUTF8(shown.texts.front());
+}
+
+// Inside the count, the events and their times.
+INSTANTIATE_TEST_SUITE_P(Forms, DisturbedReplyAtTheStop, testing::Values(0, -3, -2));
 
 // Two photogates on box firmware before 6.063: the gate on DIG1 trails the
 // other by 5.8 ms, so its times are moved back; on later firmware they stay.

@@ -758,17 +758,22 @@ TEST_F(HandheldCollection, StopDuringALongBurstAnswersAtOnce)
     ASSERT_TRUE(settings.IsRead());
     GMBLBrevantaSource* handheld = PlugIn();
     ASSERT_NE(handheld, nullptr);
+    // The second burst lasts from 45 s to 75 s of the run: the worker is
+    // held at its middle, however fast it runs while the test looks.
+    const std::shared_ptr<ClockHold> hold = HoldTheClock();
+    hold->limit = fNow->load() + 60000000;
     Collect(60.0, 3600.0);
     ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaSlow*>(handheld->GetCollectHandler()), nullptr);
     ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 1; }));
     TakeCalls();
     // The collection thread reads the next burst.
+    bool read = false;
     ASSERT_TRUE(WaitForWork([&] {
         for (const std::string& call : TakeCalls())
-            if (call.find("MERNIO_Device_ReadRawMeasurements") != std::string::npos)
-                return true;
-        return false;
+            read = read || call.find("MERNIO_Device_ReadRawMeasurements") != std::string::npos;
+        return read && hold->held.load() > 0;
     }));
+    ASSERT_EQ(Values(TimeColumn()).size(), 1u) << "held in the second burst";
     ScriptedDialogs dialogs;
     const int64_t before = fNow->load();
     ChooseMenuItem(fMenus, "EXPR", "Coll");

@@ -144,6 +144,16 @@ int32_t GMBLCollectHandlerRT::DoRetrieveData()
     return result;
 }
 
+void GMBLCollectHandlerRT::TakeRowsLeftOnDevice()
+{
+    GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
+    if (fInputStream == nullptr || device == nullptr || !device->IsOpen())
+        return;
+    fInputStream->AppendAvailableBytes();
+    if (fInputStream->GetBlockCount() > 0)
+        IsDataReady();
+}
+
 void GMBLCollectHandlerRT::SynchronizedStart()
 {
     if (fSource != nullptr)

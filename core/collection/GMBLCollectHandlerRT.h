@@ -38,6 +38,9 @@ public:
     // The base's retrieval; a box silent for the disconnect time-out during
     // the run is reported as trouble.
     int32_t DoRetrieveData() override;
+    // At Stop: the records that reached the input after the worker's last
+    // pass become rows before the stop clears the input.
+    void TakeRowsLeftOnDevice() override;
 
     // The silence (ms) after which a running box counts as lost, read once
     // in the process.

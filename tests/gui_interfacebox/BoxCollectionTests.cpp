@@ -13,6 +13,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -463,12 +465,54 @@ TEST_F(BoxCollection, EachHeatPulseDuringARunCountsInTheHeatersLatestRow)
 // the last one the run has so far (the clock stands, nothing more is
 // sampled), then Experiment › Stop: at once, or after half a second of rows
 // the box sent and the table has not taken yet, which the stop adds as the
-// run's last.  The heater's column spans the run and keeps the pulse in its
+// run's last, whether the run's worker read them or they still wait in the
+// input.  The heater's column spans the run and keeps the pulse in its
 // row, also in the saved document opened again.
 class HeatPulseAtStop : public BoxCollection
 {
 protected:
-    void PulseThenStop(int rowsAfterPulse)
+    // From now on the run's worker stays in its next sleep until its thread
+    // is told to end; no sleep moves the clock.
+    void HoldWorkerUntilStop(GMBLTessoraSource* box)
+    {
+        GTLXThread* thread = box->GetCollectHandler() != nullptr ? box->GetCollectHandler()->GetThread() : nullptr;
+        ASSERT_NE(thread, nullptr);
+        SetSleepHook([thread, hold = fHold, main = std::this_thread::get_id()](int) {
+            std::unique_lock<std::mutex> lock(hold->mutex);
+            // Only the first thread to sleep, the run's worker, and only
+            // until its stop: the threads after the run pass.
+            if (std::this_thread::get_id() == main || hold->released ||
+                (hold->held && std::this_thread::get_id() != hold->worker))
+                return;
+            hold->held = true;
+            hold->worker = std::this_thread::get_id();
+            while (!thread->ShouldQuit())
+            {
+                lock.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                lock.lock();
+            }
+            hold->released = true;
+        });
+        ASSERT_TRUE(WaitForWork([&] { return WorkerHeld(); })) << "the worker sleeps";
+    }
+    bool WorkerHeld() const
+    {
+        std::lock_guard<std::mutex> lock(fHold->mutex);
+        return fHold->held;
+    }
+    struct Hold
+    {
+        std::mutex mutex;
+        bool held = false;
+        bool released = false;
+        std::thread::id worker;
+    };
+    // Shared: a thread may sleep after the test's members are gone.
+    std::shared_ptr<Hold> fHold = std::make_shared<Hold>();
+    // workerHeld: the run's worker sleeps through the records after the
+    // pulse until Stop tells it to end, so they wait unread in the input.
+    void PulseThenStop(int rowsAfterPulse, bool workerHeld = false)
     {
         GMBLTessoraSource* box = PlugIn(ShippedDeviceFile());
         ASSERT_NE(box, nullptr);
@@ -494,15 +538,20 @@ protected:
         DeliverAllPendingMessages();
         if (rowsAfterPulse > 0)
         {
-            // The box samples on and the run's worker reads the records; no
-            // tick hands them to the table.
+            // The box samples on and the run's worker reads the records (or
+            // sleeps through them); no tick hands them to the table.
             const int64_t sent = Box()->RecordsSent();
+            if (workerHeld)
+                HoldWorkerUntilStop(box);
             fClockCap->store(fNow->load() + int64_t(rowsAfterPulse) * 50000);
+            if (workerHeld)
+                fNow->store(fClockCap->load());
             ASSERT_TRUE(WaitForWork([&] {
                 return fNow->load() >= fClockCap->load() && Box()->WaitForSamplerPass(5000) &&
                        Box()->RecordsSent() >= sent + rowsAfterPulse && fSimulation->WaitForReaderWaiting(kNode, 5000);
             }));
             ASSERT_EQ(Values(TimeColumn()).size(), pulseRow + 1) << "the table took no row yet";
+            ASSERT_TRUE(!workerHeld || WorkerHeld()) << "the worker slept through the records";
         }
         ChooseMenuItem(fMenus, "EXPR", "Coll");
         DeliverAllPendingMessages();
@@ -531,6 +580,8 @@ protected:
 TEST_F(HeatPulseAtStop, AtOnceThePulseIsTheLastRow) { PulseThenStop(0); }
 
 TEST_F(HeatPulseAtStop, AfterRowsTheTableHasNotTakenTheHeatersColumnEndsWithThem) { PulseThenStop(10); }
+
+TEST_F(HeatPulseAtStop, AfterRecordsTheWorkerHasNotReadTheyAreTheRunsLastRows) { PulseThenStop(10, true); }
 
 // A fast run stored, then Edit › Undo and Redo: the heat pulser keeps its
 // column, so the readout bar still names it and the next run counts its

@@ -1396,8 +1396,10 @@ protected:
         // a Stop after the run's length the clock goes on until the box has
         // sampled the whole run.
         if (c.wholeRun)
+        {
             ASSERT_TRUE(TickUntilAtCap(
                 [&] { return Box()->StoredPointsTaken() >= 3847 || !Coordinator()->GetCollectingFlag(); }));
+        }
         MoveClockOnMainOnly();
         fClockCap->store(std::numeric_limits<int64_t>::max());
         if (Coordinator()->GetCollectingFlag())

@@ -760,17 +760,20 @@ TEST_F(HandheldCollection, StopDuringALongBurstAnswersAtOnce)
     ASSERT_NE(handheld, nullptr);
     // The second burst lasts from 45 s to 75 s of the run: the worker is
     // held at its middle, however fast it runs while the test looks.
+    const int64_t start = fNow->load();
     const std::shared_ptr<ClockHold> hold = HoldTheClock();
-    hold->limit = fNow->load() + 60000000;
+    hold->limit = start + 60000000;
+    TakeCalls();
     Collect(60.0, 3600.0);
     ASSERT_NE(dynamic_cast<GMBLCollectHandlerBrevantaSlow*>(handheld->GetCollectHandler()), nullptr);
     ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 1; }));
-    TakeCalls();
-    // The collection thread reads the next burst.
+    // The collection thread reads the next burst (its calls come 40 s or
+    // more after the first burst's) and is held in it.
     bool read = false;
     ASSERT_TRUE(WaitForWork([&] {
         for (const std::string& call : TakeCalls())
-            read = read || call.find("MERNIO_Device_ReadRawMeasurements") != std::string::npos;
+            read = read || (call.find("MERNIO_Device_ReadRawMeasurements") != std::string::npos &&
+                            std::atoll(call.c_str()) >= start + 40000000);
         return read && hold->held.load() > 0;
     }));
     ASSERT_EQ(Values(TimeColumn()).size(), 1u) << "held in the second burst";

@@ -1187,6 +1187,9 @@ public:
         GMBLSource* probe = nullptr;   // owned; only the worker uses it while it runs
         GTLXThread* thread = nullptr;
         std::atomic<bool> answered{false};
+        // Ends an ask under way (its thread joined) and frees its thread and probe.
+        void EndAsk();
+        ~PortWatch() { EndAsk(); }
     };
     bool IsPortWatched(const cppstring& location) const;
     const std::vector<std::unique_ptr<PortWatch>>& GetPortWatches() const { return fPortWatches; }

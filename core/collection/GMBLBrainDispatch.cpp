@@ -214,11 +214,7 @@ void GMBLBrain::StepPortWatches()
                 ++i;
                 continue;
             }
-            watch.thread->OSStopThread();
-            delete watch.thread;
-            watch.thread = nullptr;
-            delete watch.probe;
-            watch.probe = nullptr;
+            watch.EndAsk();
             if (watch.answered)
             {
                 answered.push_back(watch.port);
@@ -244,10 +240,7 @@ void GMBLBrain::StepPortWatches()
                 watch.thread = new GTLXThread(AskWatchedPort, nullptr, nullptr, nullptr, nullptr, &watch, true);
                 if (!watch.thread->OSStartThread())
                 {
-                    delete watch.thread;
-                    watch.thread = nullptr;
-                    delete watch.probe;
-                    watch.probe = nullptr;
+                    watch.EndAsk();
                     watch.nextTryMs = OSGetMilliseconds() + uint32_t(kPortWatchMilliseconds);
                 }
             }
@@ -272,14 +265,18 @@ void GMBLBrain::EndPortWatch(const cppstring& location)
             ++i;
             continue;
         }
-        if (watch.thread != nullptr)
-        {
-            watch.thread->OSStopThread();
-            delete watch.thread;
-        }
-        delete watch.probe;
         fPortWatches.erase(fPortWatches.begin() + std::ptrdiff_t(i));
     }
+}
+
+void GMBLBrain::PortWatch::EndAsk()
+{
+    if (thread != nullptr)
+        thread->OSStopThread();
+    delete thread;
+    thread = nullptr;
+    delete probe;
+    probe = nullptr;
 }
 
 void GMBLBrain::HandleDeviceUnplugged(int message, const GPortRef* port)
@@ -308,11 +305,12 @@ void GMBLBrain::HandleDeviceUnplugged(int message, const GPortRef* port)
         WriteToLogFile(L": USB Device UNPlugged = \"" + port->location + L"\"", "GMBLBrainDispatch",
                        "HandleDeviceUnplugged", __LINE__);
     if (message == kMsgUSBDeviceGone)
+    {
         EndPortWatch(port->location);
-    if (message == kMsgUSBDeviceGone)
         fPlugInRetries.erase(std::remove_if(fPlugInRetries.begin(), fPlugInRetries.end(),
                                             [port](const PlugInRetry& retry) { return SamePort(retry.port, *port); }),
                              fPlugInRetries.end());
+    }
     GMBLSource* source = FindSourceByPortRef(*port);
     if (source != nullptr && !source->IsUpdatingFirmware())
     {

@@ -163,7 +163,10 @@ protected:
     // The device file rewritten and read, as the simulation's reader does.
     void Rewrite(const std::string& text)
     {
-        std::ofstream(fFile, std::ios::trunc) << text;
+        std::ofstream file(fFile, std::ios::trunc);
+        file << text;
+        file.close();
+        EXPECT_TRUE(file) << "the stand-in's device file could not be written (a full disk?): " << fFile;
         EXPECT_GE(MERNIOSim_LoadDeviceFile(fFile.c_str()), 0);
     }
     // The USB poll as the main window runs it; its messages are delivered.

@@ -217,7 +217,13 @@ ProgramRun::ProgramRun()
     namespace fs = std::filesystem;
     const std::string top = KELMORA_TEST_TOP;
     // An installation of its own: the program's file with its support files.
-    fs::copy_file(top + "kelmora", fWork.Path() + "kelmora");
+    // The program is linked, not copied, where the folders share a file
+    // system: a sanitized program is hundreds of megabytes, and many runs at
+    // once fill a small disk.
+    std::error_code linked;
+    fs::create_hard_link(top + "kelmora", fWork.Path() + "kelmora", linked);
+    if (linked)
+        fs::copy_file(top + "kelmora", fWork.Path() + "kelmora");
     fs::copy(top + "Support", fWork.Path() + "Support", fs::copy_options::recursive);
     fs::copy(top + "Linux", fWork.Path() + "Linux", fs::copy_options::recursive);
     fs::create_directories(fWork.Path() + "Linux/Support/tlxusb/" + kRelease);
@@ -261,6 +267,14 @@ void ProgramRun::MakeInstallationReadOnly()
 {
     namespace fs = std::filesystem;
     const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    // A linked program becomes a copy first, so that the build's own file
+    // keeps its permissions.
+    const std::string program = fWork.Path() + "kelmora";
+    if (fs::exists(program) && fs::hard_link_count(program) > 1)
+    {
+        fs::copy_file(program, program + ".copy");
+        fs::rename(program + ".copy", program);
+    }
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fWork.Path()))
         if (!entry.is_symlink())
             fs::permissions(entry.path(), write, fs::perm_options::remove);

@@ -177,6 +177,21 @@ private:
     bool EnterQueryTransferMode();
     void LeaveQueryTransferMode();
     void SetupNRTConverters();
+    // What the status request after the stop found.
+    enum class StopSync
+    {
+        kNotAsked,
+        kPassed,
+        kNoStatus,   // bytes came, no status reply: the drain goes on as it is
+        kSilent      // nothing came for a reply's time-out, or the box is gone
+    };
+    // The stop cleared the input, but answers to questions asked before it
+    // and records sent before it may still be on their way, of a reply's
+    // size: a status request goes first, and what comes before its reply
+    // (the box answers in order) is thrown away.
+    StopSync PassAnswersSentBeforeStop();
+    // The box is gone or its listener has ended: nothing more comes.
+    bool IsBoxGone() const;
     void FinishQueries();
     // After the stop, on the main thread: the queries' last replies read,
     // each awaited for its time-out and asked again when it came disturbed;

@@ -36,6 +36,13 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The lock waits of the stream pass and of a query reply (ms).
 constexpr int32_t kStreamLockMs = 1;
 constexpr int32_t kReplyLockMs = 10;
+
+void TraceSilentAfterStop()
+{
+    Trace(L"The interface box sent nothing for a reply's time-out after the stop; the events it still owed "
+          L"are not fetched",
+          kDigitalRTDataFile, "DrainQueries", __LINE__);
+}
 }
 
 int32_t GMBLCollectHandlerDigitalRT::DoRetrieveData()
@@ -520,12 +527,80 @@ void GMBLCollectHandlerDigitalRT::FinishQueries()
     const bool answerOwed = fSensorAnswersOwed > 0;
     fSensorQuestionHeld = false;
     fSensorAnswersOwed = 0;
+    const StopSync sync =
+        fLiveRecordSeen && !fDelayedQueries->IsFinished() ? PassAnswersSentBeforeStop() : StopSync::kNotAsked;
+    if (sync == StopSync::kSilent)
+    {
+        TraceSilentAfterStop();
+        ReportEventsNotRead();
+        return;
+    }
+    // The rest of a reply dropped disturbed came before the status reply.
+    if (sync == StopSync::kPassed)
+        fDisturbedRestComing = false;
     // A reply dropped disturbed is asked again once its rest is over.
     if (awaiting && !fDisturbedRestComing)
         fDelayedQueries->PrepareResend();
     if ((awaiting || answerOwed) && fInputStream != nullptr)
         fInputStream->Reset();
     DrainQueries();
+}
+
+bool GMBLCollectHandlerDigitalRT::IsBoxGone() const
+{
+    GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
+    auto* pipe = dynamic_cast<GUSBBulkPipeDevice*>(device);
+    return device == nullptr || !device->IsOpen() || (pipe != nullptr && !pipe->IsListenerRunning());
+}
+
+GMBLCollectHandlerDigitalRT::StopSync GMBLCollectHandlerDigitalRT::PassAnswersSentBeforeStop()
+{
+    // The status reply comes as text, whatever the run streamed.
+    LeaveQueryTransferMode();
+    if (fInputStream == nullptr || IsBoxGone())
+        return StopSync::kSilent;
+    fInputStream->Reset();
+    SendToBox(kTessoraStatusCommand);
+    const uint32_t askedMs = OSGetMilliseconds();
+    bool came = false;
+    int32_t dropped = 0;
+    std::vector<double> row;
+    // The unsigned difference survives the clock's wrap.
+    for (int32_t pass = 0;
+         pass < kMaxDrainPasses && uint32_t(OSGetMilliseconds() - askedMs) < GMBLTessoraDigitalQuery::kReplyTimeoutMs;
+         ++pass)
+    {
+        if (IsBoxGone())
+            return StopSync::kSilent;
+        OSSleepMilliseconds(10);
+        OSSleepMilliseconds(1);
+        const int32_t held = fInputStream->GetLength();
+        fInputStream->AppendAvailableBytes();
+        came = came || fInputStream->GetLength() > held;
+        while (fInputStream->GetBlockCount() > 0)
+        {
+            const int32_t before = fInputStream->GetStartOffset();
+            const int32_t length = fInputStream->GetLength();
+            fInputStream->ProcessNextRecord(&row);
+            if (GMBLTessoraSource::IsStatusReply(row))
+            {
+                if (dropped > 0)
+                    Trace(ConvertLongToString(dropped) +
+                              L" records the interface box sent before the stop came after it; they are dropped",
+                          kDigitalRTDataFile, "PassAnswersSentBeforeStop", __LINE__);
+                fInputStream->Reset();
+                return StopSync::kPassed;
+            }
+            const bool consumed = fInputStream->GetStartOffset() != before || fInputStream->GetLength() != length;
+            if (row.empty() && !consumed)
+                break;
+            dropped += row.empty() ? 0 : 1;
+        }
+    }
+    Trace(L"The interface box did not answer its status after the stop; its replies are read as they come",
+          kDigitalRTDataFile, "PassAnswersSentBeforeStop", __LINE__);
+    fInputStream->Reset();
+    return came ? StopSync::kNoStatus : StopSync::kSilent;
 }
 
 void GMBLCollectHandlerDigitalRT::DrainQueries()
@@ -544,10 +619,7 @@ void GMBLCollectHandlerDigitalRT::DrainQueries()
             fetched = true;
             break;
         }
-        GDeviceIO* device = fSource != nullptr ? fSource->GetDevice() : nullptr;
-        auto* pipe = dynamic_cast<GUSBBulkPipeDevice*>(device);
-        // Nothing more comes from a box that is gone.
-        if (device == nullptr || !device->IsOpen() || (pipe != nullptr && !pipe->IsListenerRunning()))
+        if (IsBoxGone())
             break;
         const GMBLTessoraDigitalQuery* query = fDelayedQueries->GetCurrentQuery();
         const bool spent = query != nullptr && query->GetResendCount() >= GMBLTessoraDigitalQuery::kMostResends;
@@ -566,9 +638,7 @@ void GMBLCollectHandlerDigitalRT::DrainQueries()
         }
         if (fDelayedQueries->NeedsResend() && !fReplyBytesSeen)
         {
-            Trace(L"The interface box sent nothing for a reply's time-out after the stop; the events it still owed "
-                  L"are not fetched",
-                  kDigitalRTDataFile, "DrainQueries", __LINE__);
+            TraceSilentAfterStop();
             break;
         }
         ServiceDelayedQueries();

@@ -313,6 +313,11 @@ void GMBLTessoraSource::GetUnusedPorts(bool menuForm, std::vector<cppstring>* na
 
 // --- Connection and status -----------------------------------------------------
 
+bool GMBLTessoraSource::IsStatusReply(const std::vector<double>& values)
+{
+    return values.size() == kStatusValueCount && std::fabs(values[3] - 8888.0) <= 1.1e-99;
+}
+
 bool GMBLTessoraSource::GetStatus()
 {
     SetLastStatusValues({});
@@ -357,7 +362,7 @@ bool GMBLTessoraSource::GetStatus()
     reply[kStatusReplyBytes] = 0;
     std::vector<double> values;
     ParseFullBlock(reinterpret_cast<const char*>(reply.data()), &values);
-    if (values.size() != kStatusValueCount || std::fabs(values[3] - 8888.0) > 1.1e-99)
+    if (!IsStatusReply(values))
     {
         Trace(L"Bad Status", kTessoraSourceFile, "GetStatus", __LINE__);
         values.clear();

@@ -87,6 +87,8 @@ public:
     // the 243-byte reply (asking once more after a short one).  True when a
     // reply of 17 values whose value 3 is 8888 is held; else no values are.
     bool GetStatus();
+    // The values are a status reply: 17 of them, value 3 the marker 8888.
+    static bool IsStatusReply(const std::vector<double>& values);
     // Message 19 shows the status error, the heat-pulse timers tick; the
     // others go to the base.
     int Message(int message, void* data) override;

@@ -78,6 +78,7 @@ struct BoxSetup
     int count = -1;
     int64_t zeroStep = -1;
     int64_t transferPace = 0;
+    std::vector<size_t> lateReplies;
     int64_t dropFirst = 0;
     int64_t dropCount = 0;
     SimulatedInterfaceBox::ColumnFault columnFault = SimulatedInterfaceBox::ColumnFault::kNone;
@@ -282,6 +283,12 @@ struct BoxSetup
                 transferPace = int64_t(numbers[0]);
                 return std::string();
             }
+            if (kind == "late-reply" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
+                IsWhole(numbers[0], 1, 128))
+            {
+                lateReplies.push_back(size_t(numbers[0]));
+                return std::string();
+            }
             if (kind == "drop" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 2 &&
                 IsWhole(numbers[0], 0, 1e12) && IsWhole(numbers[1], 0, 1e12))
             {
@@ -305,7 +312,7 @@ struct BoxSetup
             if (kind == "digital-length" || kind == "digital-status" || kind == "count-down")
                 return ReadDigitalFault(kind, fields);
             return "a fault is \"silent\", \"silent-command C\", \"short K\", \"count N\", \"zero-step K\", "
-                   "\"drop FIRST COUNT\", \"slow-link MS\", \"column-short K\", \"column-empty\", \"column-absent\", "
+                   "\"drop FIRST COUNT\", \"slow-link MS\", \"late-reply N\", \"column-short K\", \"column-empty\", \"column-absent\", "
                    "\"digital-length K [FORM]\", \"digital-status K [FORM]\" or \"count-down D\"";
         }
         return "unknown set-up word \"" + keyword + "\"";
@@ -353,6 +360,7 @@ struct BoxSetup
         box.SetValueCount(count);
         box.SetZeroStepRecord(zeroStep);
         box.SetTransferPace(transferPace);
+        box.SetLateReplies(lateReplies);
         box.SetDroppedRecords(dropFirst, dropCount);
         box.SetColumnFault(columnFault, columnShortBy);
         for (int index : {5, 6})

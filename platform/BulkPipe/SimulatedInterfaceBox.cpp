@@ -661,6 +661,13 @@ void SimulatedInterfaceBox::SetTransferPace(int64_t milliseconds)
     fTransferPaceUs = std::max<int64_t>(milliseconds, 0) * 1000;
 }
 
+void SimulatedInterfaceBox::SetLateReplies(const std::vector<size_t>& valueCounts)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fLateReplies = valueCounts;
+    fLateRepliesDue = false;
+}
+
 void SimulatedInterfaceBox::SetInsertedOneAt(int byte)
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -871,6 +878,7 @@ void SimulatedInterfaceBox::EndRun()
         return;
     fSampling = false;
     fRecordEnd = GetClockMicroseconds();
+    fLateRepliesDue = !fLateReplies.empty();
     if (fEcho)
         std::fprintf(stderr, "Bulk-pipe simulation: %s at %lld ms: sampling stops\n", fPath.c_str(),
                      static_cast<long long>(Milliseconds()));
@@ -1632,6 +1640,7 @@ void SimulatedInterfaceBox::Answer(const std::string& command)
     fDigitalReply.pending = false;
     if (!handler->second(arguments, &reply) || fSilent || fUnplugged || handler->first == fSilentCommand)
         return;
+    SendLateReplies();
     if (!fScripted.empty())
     {
         const std::string scripted = fScripted.front();
@@ -1658,6 +1667,23 @@ void SimulatedInterfaceBox::Answer(const std::string& command)
     if (fInsertedOneAt >= 0 && size_t(fInsertedOneAt) <= text.size())
         text.insert(size_t(fInsertedOneAt), 1, '\x01');
     Send(text);
+}
+
+void SimulatedInterfaceBox::SendLateReplies()
+{
+    if (!fLateRepliesDue)
+        return;
+    fLateRepliesDue = false;
+    for (size_t values : fLateReplies)
+    {
+        std::vector<double> reply;
+        if (values == size_t(kChannelCount))
+            for (const Channel& channel : fChannels)
+                reply.push_back(channel.autoID);
+        else
+            reply.assign(values, SimulatedSignalValue(fChannels[0].signal, Seconds(), &fChannels[0].listIndex));
+        Send(FormatReply(reply));
+    }
 }
 
 void SimulatedInterfaceBox::Send(std::string reply)

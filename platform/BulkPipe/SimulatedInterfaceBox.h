@@ -237,6 +237,13 @@
 //   fault column-absent       the box's first stored column not sent
 //   fault slow-link MS        a transfer at most every MS ms of the box's
 //                             time, later ones waiting (SetTransferPace)
+//   fault late-reply N        after the end of each real-time run, a reply
+//                             of N values (1 to 128) comes before the box's
+//                             next reply, as an answer to a question asked
+//                             before the stop would come late: the six
+//                             auto-IDs for N = 6, else N readings of CH1;
+//                             each line one more such reply, in their order
+//                             (SetLateReplies)
 //   events N gate PERIOD WIDTH [FIRST]   channel index N (5 or 6): a
 //                             photogate blocked (raw state 0) at FIRST + k x
 //                             PERIOD, k = 0, 1, ... (FIRST = PERIOD without
@@ -522,6 +529,10 @@ public:
     // that many milliseconds of its clock, in order, a transfer made
     // meanwhile waiting behind those before it (0: at once once none wait).
     void SetTransferPace(int64_t milliseconds);
+    // The end of each real-time run (s{6,0}, s{0}, a stored run) lets these
+    // replies, of that many values each, come before the next reply the box
+    // sends (none: none).
+    void SetLateReplies(const std::vector<size_t>& valueCounts);
     // A byte 0x01 put into every reply before this byte (-1: none).
     void SetInsertedOneAt(int byte);
 
@@ -658,6 +669,8 @@ private:
     void SendFirmwareAnswer(const std::string& answer);
     void Answer(const std::string& command);
     void Send(std::string reply);
+    // Under the lock: the late replies the last run's end let come, once.
+    void SendLateReplies();
     // Under the lock: the transfer out now, or behind those the pace holds.
     void Transmit(const std::vector<uint8_t>& transfer);
     // Under the lock: the held transfers due by the box's time.
@@ -718,6 +731,9 @@ private:
     int64_t fLastTransferUs = std::numeric_limits<int64_t>::min() / 2;
     std::vector<std::pair<int64_t, std::vector<uint8_t>>> fHeldTransfers;
     int fInsertedOneAt = -1;
+    // The late replies' sizes, and whether a run's end let them come.
+    std::vector<size_t> fLateReplies;
+    bool fLateRepliesDue = false;
     size_t fShortOnceBy = 0;
     int fShortRepliesLeft = 0;
     Power fPower = Power::kUnknown;

@@ -1913,17 +1913,19 @@ class BoxPhotogateFetch : public BoxCollection
 {
 protected:
     // Collect, and Experiment › Stop once the run is 6 s long; the lines
-    // replace the device file 2 s into the run, or just before Stop.
-    void RunAndStop(GMBLTessoraSource* box, const std::string& atTwoSeconds, const std::string& beforeStop)
+    // replace the device file 2 s into the run, or just before Stop.  At 20
+    // a second the events are fetched after Stop, at 10 also during the run.
+    void RunAndStop(GMBLTessoraSource* box, const std::string& atTwoSeconds, const std::string& beforeStop,
+                    double deltaT = 0.05)
     {
         ASSERT_NE(box, nullptr);
         // The clock stands 8 s on until Stop: on a busy machine the worker's
         // sleeps could otherwise take the run past its end first.
         fClockCap->store(fNow->load() + 8000000);
-        Collect(0.05, 60.0);
+        Collect(deltaT, 60.0);
         auto* handler = dynamic_cast<GMBLCollectHandlerDigitalRT*>(box->GetCollectHandler());
         ASSERT_NE(handler, nullptr);
-        ASSERT_TRUE(handler->AreQueriesHeldUntilEnd()) << "the events are fetched after Stop";
+        ASSERT_EQ(handler->AreQueriesHeldUntilEnd(), deltaT < 0.1) << "the events are fetched after Stop";
         const auto lasting = [&](double seconds) {
             return TickUntilAtCap([&] {
                 const std::vector<double> times = Values(TimeColumn());
@@ -1967,6 +1969,19 @@ protected:
             EXPECT_EQ(rows[i].second, i % 2 == 0 ? 1.0 : 0.0) << i;
         }
     }
+    // The gate's column holds every edge the box recorded, at its time, also
+    // after File › Save and File › Open of the run.
+    void ExpectEveryEdgeThroughSaveAndOpen(GMBLTessoraSource* box, size_t recorded, const std::string& file)
+    {
+        ExpectEdges(RowsWithValues(Values(TimeColumn()), Values(ColumnOn(box, 5))), recorded);
+        const cppstring gateName = ColumnOn(box, 5)->GetName();
+        ForgetBox();
+        ASSERT_TRUE(SaveAndReopen(fFiles.Path() + file));
+        GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
+        ASSERT_NE(reopened, nullptr);
+        ExpectEdges(RowsWithValues(Values(reopened->FindColumnByName(L"Time")), Values(reopened->FindColumnByName(gateName))),
+                    recorded);
+    }
     // The digital queries (s{12,...}) the box received since its log was cleared.
     size_t QueriesOfForm(const std::string& form)
     {
@@ -2006,20 +2021,11 @@ TEST_P(BoxPhotogateReplyFault, EveryEventTheBoxRecordedIsKeptThroughSaveAndOpen)
     ASSERT_NO_FATAL_FAILURE(RunAndStop(box, GetParam().duringRun ? faulty : "", ""));
     const size_t recorded = size_t(Box()->RecordedEvents(5));
     ASSERT_GE(recorded, 22u) << "the box recorded the gate for 6 s";
-    const std::vector<std::pair<double, double>> gate = RowsWithValues(Values(TimeColumn()), Values(ColumnOn(box, 5)));
-    ExpectEdges(gate, recorded);
     EXPECT_TRUE(dialogs.Shown().empty()) << ConvertWideToUTF8(dialogs.Shown().front().text);
     EXPECT_NE(trace.Text().find(L"asked for again"), cppstring::npos) << ConvertWideToUTF8(trace.Text());
     EXPECT_GE(RowsWithValues(Values(TimeColumn()), Values(ColumnOn(box, 1))).size(), 121u)
         << "a temperature every 0.05 s for 6 s";
-
-    const cppstring gateName = ColumnOn(box, 5)->GetName();
-    ForgetBox();
-    ASSERT_TRUE(SaveAndReopen(fFiles.Path() + "photogate-disturbed.cmbl"));
-    GDataSet* reopened = GMBLBrain::GetLatestDataSetPtr();
-    ASSERT_NE(reopened, nullptr);
-    ExpectEdges(RowsWithValues(Values(reopened->FindColumnByName(L"Time")), Values(reopened->FindColumnByName(gateName))),
-                recorded);
+    ExpectEveryEdgeThroughSaveAndOpen(box, recorded, "photogate-disturbed.cmbl");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoxPhotogateReplyFault,
@@ -2079,6 +2085,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoxPhotogateRepliesLost,
                                          LostReplies{"EveryReplyOfThreeValues", "fault count 3",
                                                      1 + size_t(GMBLTessoraDigitalQuery::kMostResends)}),
                          [](const testing::TestParamInfo<LostReplies>& info) { return std::string(info.param.name); });
+
+struct LateAnswers
+{
+    const char* name;
+    const char* lines;
+    double deltaT;
+};
+void PrintTo(const LateAnswers& late, std::ostream* out) { *out << late.lines << "at " << late.deltaT << " s"; }
+
+class BoxPhotogateLateAnswers : public BoxPhotogateFetch, public testing::WithParamInterface<LateAnswers>
+{
+};
+
+// Answers to questions asked before Stop (a channel's reading, the sensors
+// on the channels) that come only after Stop has cleared the box's input
+// are no reply of the gate's: every event the box recorded is in the gate's
+// column, at its time, also after File › Save and File › Open.
+TEST_P(BoxPhotogateLateAnswers, EveryEventTheBoxRecordedIsKeptThroughSaveAndOpen)
+{
+    GMBLTessoraSource* box = PlugIn(ShippedDeviceFile("interface-box-photogate.txt") + GetParam().lines);
+    ScriptedDialogs dialogs;
+    ASSERT_NO_FATAL_FAILURE(RunAndStop(box, "", "", GetParam().deltaT));
+    const size_t recorded = size_t(Box()->RecordedEvents(5));
+    ASSERT_GE(recorded, 22u) << "the box recorded the gate for 6 s";
+    EXPECT_TRUE(dialogs.Shown().empty()) << ConvertWideToUTF8(dialogs.Shown().front().text);
+    EXPECT_GE(RowsWithValues(Values(TimeColumn()), Values(ColumnOn(box, 1))).size(),
+              size_t(std::lround(6.0 / GetParam().deltaT)) + 1)
+        << "a temperature every " << GetParam().deltaT << " s for 6 s";
+    ExpectEveryEdgeThroughSaveAndOpen(box, recorded, "photogate-late-answers.cmbl");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxPhotogateLateAnswers,
+    testing::Values(LateAnswers{"AReading", "fault late-reply 1\n", 0.05},
+                    LateAnswers{"TwoReadings", "fault late-reply 1\nfault late-reply 1\n", 0.05},
+                    LateAnswers{"AReadingThenTheSensors", "fault late-reply 1\nfault late-reply 6\n", 0.05},
+                    LateAnswers{"AReadingInTextRecords", "fault late-reply 1\n", 0.1}),
+    [](const testing::TestParamInfo<LateAnswers>& info) { return std::string(info.param.name); });
 
 // A drop counter on DIG1 whose drops come every 0.5 s: its channel's
 // Calibrate opens "Calibrate Drop Counter"; Automatic and Start count the

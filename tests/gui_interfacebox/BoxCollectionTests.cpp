@@ -232,6 +232,26 @@ protected:
                 << "row " << i;
     }
 
+    // The box of the lines plugged in: the sensor on CH2 and the columns of
+    // CH1 and CH2 (no sensor: the box or its sensor is missing).
+    struct ProbesOfBox
+    {
+        GMBLSensor* volts = nullptr;
+        uint32_t temperatureID = 0;
+        uint32_t voltsID = 0;
+    };
+    ProbesOfBox PlugInProbes(const std::string& lines)
+    {
+        ProbesOfBox probes;
+        GMBLTessoraSource* box = PlugIn(lines);
+        probes.volts = box != nullptr ? SensorOn(box, 2) : nullptr;
+        if (probes.volts != nullptr)
+        {
+            probes.temperatureID = ColumnOn(box, 1)->GetID();
+            probes.voltsID = ColumnOn(box, 2)->GetID();
+        }
+        return probes;
+    }
     // The box of the lines falls silent 3 s into a run, which ends with one
     // message; the box is then left to its port's watch.
     void SilentDuringRun(const std::string& lines)
@@ -2581,6 +2601,14 @@ protected:
         *voltages = ColumnCells(voltsID);
         ASSERT_EQ(voltages->size(), times->size());
     }
+    // The first cell from `from` on that is empty (empty) or holds a value
+    // (!empty); the cells' count when there is none.
+    static size_t FirstCell(const std::vector<double>& cells, size_t from, bool empty)
+    {
+        while (from < cells.size() && std::isfinite(cells[from]) == empty)
+            ++from;
+        return from;
+    }
     // No reading of the empty channel is filed under the probe: each value
     // is one of its list (the rows' times moved back by the shift).
     static void ExpectOnlyTheProbesValues(GMBLSensor* volts, const std::vector<double>& times,
@@ -2598,12 +2626,8 @@ protected:
     void PullAndPutBack(const std::string& pulled)
     {
         const std::string lines = ChannelLines(kThermistor, kVoltageProbe);
-        GMBLTessoraSource* box = PlugIn(lines);
-        ASSERT_NE(box, nullptr);
-        GMBLSensor* volts = SensorOn(box, 2);
-        ASSERT_NE(volts, nullptr);
-        const uint32_t temperatureID = ColumnOn(box, 1)->GetID();
-        const uint32_t voltsID = ColumnOn(box, 2)->GetID();
+        const auto [volts, temperatureID, voltsID] = PlugInProbes(lines);
+        ASSERT_NE(volts, nullptr) << "the box with its probe";
         ScriptedDialogs dialogs;
         // The clock stands 3 s into the run while the probe is pulled out, and
         // 6 s into it while it is plugged in again.
@@ -2627,12 +2651,8 @@ protected:
         // of the clock; the records the box had not yet sent, and those a look
         // at the probes covers across the pull, empty too); the run began a
         // little after the clock's start.
-        size_t out = 0;
-        while (out < voltages.size() && std::isfinite(voltages[out]))
-            ++out;
-        size_t back = out;
-        while (back < voltages.size() && std::isnan(voltages[back]))
-            ++back;
+        const size_t out = FirstCell(voltages, 0, true);
+        const size_t back = FirstCell(voltages, out, false);
         ASSERT_LT(back, voltages.size());
         EXPECT_GE(times[out], 2.0);
         EXPECT_LE(times[out], 3.2);
@@ -2679,9 +2699,7 @@ TEST_F(BoxPulledProbe, AnOpenInputsReadingsWhileTheProbeIsOutAreNotFiledUnderIt)
     // The run's rows begin a little after the box's run (the sources'
     // common start): the first empty cell tells by how much, within the
     // looks' reach.
-    size_t first = 0;
-    while (first < voltages.size() && std::isfinite(voltages[first]))
-        ++first;
+    const size_t first = FirstCell(voltages, 0, true);
     ASSERT_LT(first, voltages.size());
     const double shift = times[first] - pulls[0];
     ASSERT_GT(shift, -1.0);
@@ -2715,12 +2733,8 @@ namespace box_collection
 TEST_F(BoxCollection, ABoxThatDoesNotTellItsProbesDuringARunLosesNoRow)
 {
     const std::string lines = ChannelLines(kThermistor, "2 ramp -9 0.5");
-    GMBLTessoraSource* box = PlugIn(lines);
-    ASSERT_NE(box, nullptr);
-    GMBLSensor* volts = SensorOn(box, 2);
-    ASSERT_NE(volts, nullptr);
-    const uint32_t temperatureID = ColumnOn(box, 1)->GetID();
-    const uint32_t voltsID = ColumnOn(box, 2)->GetID();
+    const auto [volts, temperatureID, voltsID] = PlugInProbes(lines);
+    ASSERT_NE(volts, nullptr) << "the box with its probe";
     TraceCapture trace;
     ScriptedDialogs dialogs;
     const int64_t start = fNow->load();

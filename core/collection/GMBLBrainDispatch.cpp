@@ -336,6 +336,12 @@ std::vector<cppstring> GMBLBrain::TakeLostUSBPorts()
 void GMBLBrain::HandleTroubleCommunicating(uint32_t sourceID)
 {
     GMBLSource* lost = GetSourceByID(sourceID, false);
+    // A source the server does not hold (a silent port's probe, which its
+    // watch's thread may still be asking with) is not removed: its device
+    // is that thread's, and the watch tells what the ask found.
+    const std::vector<uint32_t> held = GetMBLSourceIDs(0);
+    if (lost != nullptr && std::find(held.begin(), held.end(), sourceID) == held.end())
+        return;
     // Every pass of a silent device's thread reports it: only the first
     // report finds the source; the later ones stop nothing again.
     if (lost == nullptr)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -45,6 +46,7 @@
 #include "tests/support/DialogViewActions.h"
 #include "tests/gui_collectiondialog/CollectionViewSupport.h"
 #include "tests/support/CollectionRunSupport.h"
+#include "tests/support/AssertionSupport.h"
 
 namespace box_collection
 {
@@ -228,6 +230,71 @@ protected:
         for (size_t i = 0; i < rows.size(); ++i)
             ASSERT_NEAR(rows[i], TenVoltReading(sensor, kVoltages[(size_t(first) + i) % kVoltages.size()]), 1e-9)
                 << "row " << i;
+    }
+
+    // The box of the lines plugged in: the sensor on CH2 and the columns of
+    // CH1 and CH2 (no sensor: the box or its sensor is missing).
+    struct ProbesOfBox
+    {
+        GMBLSensor* volts = nullptr;
+        uint32_t temperatureID = 0;
+        uint32_t voltsID = 0;
+    };
+    ProbesOfBox PlugInProbes(const std::string& lines)
+    {
+        ProbesOfBox probes;
+        GMBLTessoraSource* box = PlugIn(lines);
+        probes.volts = box != nullptr ? SensorOn(box, 2) : nullptr;
+        if (probes.volts != nullptr)
+        {
+            probes.temperatureID = ColumnOn(box, 1)->GetID();
+            probes.voltsID = ColumnOn(box, 2)->GetID();
+        }
+        return probes;
+    }
+    // The box of the lines falls silent 3 s into a run, which ends with one
+    // message; the box is then left to its port's watch.
+    void SilentDuringRun(const std::string& lines)
+    {
+        ASSERT_NE(PlugIn(lines), nullptr);
+        Collect(0.05, 30.0);
+        ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 60; })) << "3 s of the run";
+        ScriptedDialogs dialogs;
+        Rewrite(lines + "fault silent\n");
+        Poll();
+        ASSERT_TRUE(TickUntil([&] { return !Coordinator()->GetCollectingFlag(); })) << "the silent box ends the run";
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        ForgetBox();
+        TakeCommands();
+    }
+    // No ask of a port's watch under way on its thread.
+    bool WatchAsksEnded() const
+    {
+        for (const auto& watch : Coordinator()->GetPortWatches())
+            if (watch->thread != nullptr && watch->thread->IsAlive())
+                return false;
+        return true;
+    }
+    // The person waits, a second at a time: the main window's poll and the
+    // retry timer's tick.  The ticks count the seconds (the clock also moves
+    // with the asks' own waits); the number of ticks until connected.
+    int WaitSeconds(int ticks, bool stopWhenConnected)
+    {
+        for (int tick = 1; tick <= ticks; ++tick)
+        {
+            Poll();
+            *fNow += int64_t(GMBLBrain::kPlugInRetryMilliseconds) * 1000;
+            if (Coordinator()->GetPlugInRetryTimer().IsRunning())
+                Coordinator()->GetPlugInRetryTimer().SendTimerMessage();
+            DeliverAllPendingMessages();
+            DrainEvents();
+            Coordinator()->StopAllLiveReadouts();
+            if (stopWhenConnected && !Boxes().empty())
+                return tick;
+            // The ask under way ends on the worker before the next tick.
+            EXPECT_TRUE(WaitForWork([&] { return WatchAsksEnded(); }));
+        }
+        return ticks + 1;
     }
 
     std::atomic<SimulatedInterfaceBox*> fSampling{nullptr};
@@ -694,44 +761,8 @@ TEST_F(BoxCollection, ABoxSilentInTheMiddleOfARunIsSaidToHaveStoppedAnsweringAnd
 TEST_F(BoxCollection, ABoxSilentForTwentySecondsIsConnectedAgainOnceItAnswers)
 {
     const std::string lines = Lines(false, false);
-    ASSERT_NE(PlugIn(lines), nullptr);
-    Collect(0.05, 30.0);
-    ASSERT_TRUE(TickUntil([&] { return Values(TimeColumn()).size() >= 60; })) << "3 s of the run";
-    {
-        ScriptedDialogs dialogs;
-        Rewrite(lines + "fault silent\n");
-        Poll();
-        ASSERT_TRUE(TickUntil([&] { return !Coordinator()->GetCollectingFlag(); })) << "the silent box ends the run";
-        ASSERT_EQ(dialogs.Shown().size(), 1u);
-    }
-    ForgetBox();
-    TakeCommands();
-    // The person waits, a second at a time: the main window's poll and the
-    // retry timer's tick.  The ticks count the seconds (the clock also moves
-    // with the asks' own waits); the number of ticks until connected.
-    const auto wait = [&](int ticks, bool stopWhenConnected) {
-        for (int tick = 1; tick <= ticks; ++tick)
-        {
-            Poll();
-            *fNow += int64_t(GMBLBrain::kPlugInRetryMilliseconds) * 1000;
-            if (Coordinator()->GetPlugInRetryTimer().IsRunning())
-                Coordinator()->GetPlugInRetryTimer().SendTimerMessage();
-            DeliverAllPendingMessages();
-            DrainEvents();
-            Coordinator()->StopAllLiveReadouts();
-            if (stopWhenConnected && !Boxes().empty())
-                return tick;
-            // The ask under way ends on the worker before the next tick.
-            EXPECT_TRUE(WaitForWork([&] {
-                for (const auto& watch : Coordinator()->GetPortWatches())
-                    if (watch->thread != nullptr && watch->thread->IsAlive())
-                        return false;
-                return true;
-            }));
-        }
-        return ticks + 1;
-    };
-    wait(20, false);
+    ASSERT_NO_FATAL_FAILURE(SilentDuringRun(lines));
+    WaitSeconds(20, false);
     EXPECT_TRUE(Boxes().empty()) << "nothing connected while the box is silent";
     EXPECT_TRUE(Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode))) << "the silent box is still asked";
     const std::vector<std::string> asked = TakeCommands();
@@ -739,13 +770,88 @@ TEST_F(BoxCollection, ABoxSilentForTwentySecondsIsConnectedAgainOnceItAnswers)
         << "the box was asked for its status again and again while silent";
 
     Rewrite(lines);
-    const int ticks = wait(15, true);
+    const int ticks = WaitSeconds(15, true);
     ASSERT_EQ(Boxes().size(), 1u) << "the box answering again is connected";
     EXPECT_LE(ticks, GMBLBrain::kPortWatchMilliseconds / 1000 + 2) << "within seconds of answering";
     ExpectConnected(Boxes().front(), "after the silence");
     EXPECT_FALSE(Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode)));
     fMenus.OnMenuActivate("EXPR");
     EXPECT_TRUE(fMenus.GetAction("Coll")->is_sensitive()) << "Collect is offered again";
+}
+
+// The watch's ask of a silent box reports the box silent from its thread
+// and reads on: the report is the ask's own.  The program's loop delivers
+// it while the ask still reads, and again once the ask is over: the ask's
+// device stays its own (no internal check ends the program), nothing is
+// said, no port counts as lost, and the box answering again is connected.
+TEST_F(BoxCollection, AWatchsAskOfASilentBoxKeepsItsDeviceWhileTheProgramDeliversItsReport)
+{
+    const std::string lines = Lines(false, false);
+    ASSERT_NO_FATAL_FAILURE(SilentDuringRun(lines));
+    // The person waits until the plug-in tries are over and the port is
+    // watched; the reports of the asks so far are delivered.
+    for (int second = 0; second < 20 && !Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode)); ++second)
+        WaitSeconds(1, false);
+    ASSERT_TRUE(Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode)));
+    DeliverAllPendingMessages();
+    // The ask's thread stays in its second sleep after its report, the one
+    // inside its next read, until released.
+    struct Hold
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int sleepsAfterReport = 0;
+        bool held = false;
+        bool released = false;
+    };
+    const auto hold = std::make_shared<Hold>();
+    SetSleepHook([hold, now = fNow, simulation = fSimulation.get(), main = std::this_thread::get_id()](int slept) {
+        if (std::this_thread::get_id() != main && IsMessagePending(kMsgTroubleCommunicating))
+        {
+            std::unique_lock<std::mutex> lock(hold->mutex);
+            if (!hold->released && ++hold->sleepsAfterReport == 2)
+            {
+                hold->held = true;
+                hold->changed.notify_all();
+                hold->changed.wait(lock, [&] { return hold->released; });
+            }
+        }
+        if (simulation->OpenNodeDescriptors() > 0 && simulation->Box(kNode) != nullptr)
+            simulation->WaitForReaderWaiting(kNode, 5000);
+        *now += int64_t(slept) * 1000;
+    });
+    const auto release = [hold] {
+        std::lock_guard<std::mutex> lock(hold->mutex);
+        hold->released = true;
+        hold->changed.notify_all();
+    };
+    const auto held = [hold] {
+        std::lock_guard<std::mutex> lock(hold->mutex);
+        return hold->held;
+    };
+    // The watch's next ask, at the retry timer's tick.
+    *fNow += int64_t(GMBLBrain::kPortWatchMilliseconds) * 1000;
+    ASSERT_TRUE(Coordinator()->GetPlugInRetryTimer().IsRunning());
+    Coordinator()->GetPlugInRetryTimer().SendTimerMessage();
+    const bool asking = WaitForWork(held);
+    if (!asking)
+        release();
+    ASSERT_TRUE(asking) << "the ask reported the box silent and reads on";
+    const bool checkFailed = EndsInAssertion([] { DeliverAllPendingMessages(); });
+    release();
+    EXPECT_FALSE(checkFailed) << "the report delivered while the ask reads";
+    ASSERT_TRUE(WaitForWork([&] { return WatchAsksEnded(); }));
+    // The ask's last report, before the watch lets its probe go.
+    ScriptedDialogs dialogs;
+    DeliverAllPendingMessages();
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_TRUE(Coordinator()->TakeLostUSBPorts().empty()) << "no port counts as lost";
+    EXPECT_TRUE(Coordinator()->IsPortWatched(ConvertUTF8ToWide(kNode)));
+    EXPECT_TRUE(Boxes().empty());
+
+    Rewrite(lines);
+    ASSERT_LE(WaitSeconds(15, true), GMBLBrain::kPortWatchMilliseconds / 1000 + 2) << "connected once it answers";
+    ExpectConnected(Boxes().front(), "after the silence");
 }
 }   // namespace box_collection
 
@@ -2539,6 +2645,14 @@ protected:
         *voltages = ColumnCells(voltsID);
         ASSERT_EQ(voltages->size(), times->size());
     }
+    // The first cell from `from` on that is empty (empty) or holds a value
+    // (!empty); the cells' count when there is none.
+    static size_t FirstCell(const std::vector<double>& cells, size_t from, bool empty)
+    {
+        while (from < cells.size() && std::isfinite(cells[from]) == empty)
+            ++from;
+        return from;
+    }
     // No reading of the empty channel is filed under the probe: each value
     // is one of its list (the rows' times moved back by the shift).
     static void ExpectOnlyTheProbesValues(GMBLSensor* volts, const std::vector<double>& times,
@@ -2556,12 +2670,8 @@ protected:
     void PullAndPutBack(const std::string& pulled)
     {
         const std::string lines = ChannelLines(kThermistor, kVoltageProbe);
-        GMBLTessoraSource* box = PlugIn(lines);
-        ASSERT_NE(box, nullptr);
-        GMBLSensor* volts = SensorOn(box, 2);
-        ASSERT_NE(volts, nullptr);
-        const uint32_t temperatureID = ColumnOn(box, 1)->GetID();
-        const uint32_t voltsID = ColumnOn(box, 2)->GetID();
+        const auto [volts, temperatureID, voltsID] = PlugInProbes(lines);
+        ASSERT_NE(volts, nullptr) << "the box with its probe";
         ScriptedDialogs dialogs;
         // The clock stands 3 s into the run while the probe is pulled out, and
         // 6 s into it while it is plugged in again.
@@ -2585,12 +2695,8 @@ protected:
         // of the clock; the records the box had not yet sent, and those a look
         // at the probes covers across the pull, empty too); the run began a
         // little after the clock's start.
-        size_t out = 0;
-        while (out < voltages.size() && std::isfinite(voltages[out]))
-            ++out;
-        size_t back = out;
-        while (back < voltages.size() && std::isnan(voltages[back]))
-            ++back;
+        const size_t out = FirstCell(voltages, 0, true);
+        const size_t back = FirstCell(voltages, out, false);
         ASSERT_LT(back, voltages.size());
         EXPECT_GE(times[out], 2.0);
         EXPECT_LE(times[out], 3.2);
@@ -2637,9 +2743,7 @@ TEST_F(BoxPulledProbe, AnOpenInputsReadingsWhileTheProbeIsOutAreNotFiledUnderIt)
     // The run's rows begin a little after the box's run (the sources'
     // common start): the first empty cell tells by how much, within the
     // looks' reach.
-    size_t first = 0;
-    while (first < voltages.size() && std::isfinite(voltages[first]))
-        ++first;
+    const size_t first = FirstCell(voltages, 0, true);
     ASSERT_LT(first, voltages.size());
     const double shift = times[first] - pulls[0];
     ASSERT_GT(shift, -1.0);
@@ -2673,12 +2777,8 @@ namespace box_collection
 TEST_F(BoxCollection, ABoxThatDoesNotTellItsProbesDuringARunLosesNoRow)
 {
     const std::string lines = ChannelLines(kThermistor, "2 ramp -9 0.5");
-    GMBLTessoraSource* box = PlugIn(lines);
-    ASSERT_NE(box, nullptr);
-    GMBLSensor* volts = SensorOn(box, 2);
-    ASSERT_NE(volts, nullptr);
-    const uint32_t temperatureID = ColumnOn(box, 1)->GetID();
-    const uint32_t voltsID = ColumnOn(box, 2)->GetID();
+    const auto [volts, temperatureID, voltsID] = PlugInProbes(lines);
+    ASSERT_NE(volts, nullptr) << "the box with its probe";
     TraceCapture trace;
     ScriptedDialogs dialogs;
     const int64_t start = fNow->load();

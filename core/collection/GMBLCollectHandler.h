@@ -292,7 +292,11 @@ protected:
     // Worker, as the source's answer comes in the stream of rows: it covers
     // the rows waiting and that many values of the rows not yet handed to
     // ProcessRowsOfRunSensors (those the device sent before it).
-    void CoverRowsBeforeAnswer(size_t values) { fLookCovered = fLookRows.size() + values; }
+    void CoverRowsBeforeAnswer(size_t values)
+    {
+        fLookCovered = fLookRows.size() + values;
+        fLookCoverTold = true;
+    }
     // A message box posted for the main thread to show once the current
     // step (a stop, a pass) is over.
     static void PostMessageText(const cppstring& text);
@@ -388,6 +392,14 @@ private:
     // and their layout.
     std::vector<double> fLookRows;
     size_t fLookCovered = 0;
+    // Whether the stream told which rows the answer covers.  Else the values
+    // at the front that came between a question and the pass after its
+    // answer, open until that pass, and whether the looks around the answer
+    // both found each sensor.
+    bool fLookCoverTold = false;
+    size_t fLookZone = 0;
+    bool fLookZoneOpen = false;
+    std::vector<bool> fLookZoneKeeps;
     size_t fLookRowLength = 0;
     size_t fLookFirstSensor = 0;
     bool fLookHasTime = false;

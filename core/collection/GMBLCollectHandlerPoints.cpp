@@ -79,6 +79,10 @@ int32_t GMBLCollectHandler::PrepareForStart()
     fLookRunTimeAsked = 0.0;
     fLookRows.clear();
     fLookCovered = 0;
+    fLookCoverTold = false;
+    fLookZone = 0;
+    fLookZoneOpen = false;
+    fLookZoneKeeps.clear();
 
     fRowsToDrop = IgnoresSynchronizationDelay() ? 0 : RowsBeforeSlowestSource();
     if (record.UserCollectMode == kCollectModeTimeBased && !record.SampleAtZero && !record.TriggerEnabled)

@@ -413,6 +413,13 @@ int32_t GMBLCollectHandler::ProcessRowsOfRunSensors(const std::vector<double>& r
     std::vector<int32_t> channels;
     for (const GMBLSensor* sensor : fCollectSensors)
         channels.push_back(sensor->channelIndex);
+    // The rows this pass has read end the stretch of an answer taken in the
+    // pass before.
+    if (fLookZoneOpen)
+    {
+        fLookZoneOpen = false;
+        fLookZone = fLookRows.size();
+    }
     // A device that answers at once is asked and heard in one pass.
     for (int round = 0; round < 2 && !fRunLookOff; ++round)
     {
@@ -423,8 +430,24 @@ int32_t GMBLCollectHandler::ProcessRowsOfRunSensors(const std::vector<double>& r
             if (!answered && uint32_t(OSGetMilliseconds() - fRunLookAskedMs) < kRunLookTimeoutMs)
                 break;
             fRunLookAsked = false;
+            const bool coverTold = fLookCoverTold;
+            fLookCoverTold = false;
             NoteRunSensorLook(answered ? ids : std::vector<int32_t>());
             ProcessLookedRows(fLookCovered);
+            // An answer kept apart from the records tells not which of the
+            // rows that came since the question the device sent before it:
+            // those, and the rows the next pass reads, are filed only when
+            // the next look finds the sensor too.
+            if (answered && !fRunLookAnswersAtOnce && !coverTold)
+            {
+                fLookZoneKeeps.assign(fRunSensorWatch.GetCount(), true);
+                for (size_t i = 0; i < fLookZoneKeeps.size(); ++i)
+                    fLookZoneKeeps[i] = fRunSensorWatch.Keeps(i);
+                fLookZone = fLookRows.size();
+                fLookZoneOpen = true;
+                // The next question covers the whole stretch.
+                break;
+            }
         }
         if (fLookRows.empty() || fRunLookOff)
             break;
@@ -464,6 +487,12 @@ void GMBLCollectHandler::ProcessRowsWaitingForLook()
 {
     if (fSource == nullptr || fLookRows.empty())
         return;
+    // The rows left on the device came before an answer taken last.
+    if (fLookZoneOpen)
+    {
+        fLookZoneOpen = false;
+        fLookZone = fLookRows.size();
+    }
     std::vector<int32_t> ids;
     if (fRunLookAsked && fSource->TakeChannelIDsDuringRun(&ids))
     {
@@ -519,12 +548,16 @@ void GMBLCollectHandler::ProcessLookedRows(size_t values)
     std::vector<double> rows(fLookRows.begin(), fLookRows.begin() + std::ptrdiff_t(values));
     fLookRows.erase(fLookRows.begin(), fLookRows.begin() + std::ptrdiff_t(values));
     fLookCovered = fLookCovered > values ? fLookCovered - values : 0;
+    // The rows of an answer's stretch need the look before it too.
+    const size_t zone = std::min(fLookZone, values);
+    fLookZone -= zone;
     for (size_t i = 0; i < fRunSensorWatch.GetCount() && fLookFirstSensor + i < fLookRowLength; ++i)
     {
-        if (fRunSensorWatch.Keeps(i))
-            continue;
+        const bool keeps = fRunSensorWatch.Keeps(i);
+        const bool zoneKeeps = keeps && (i >= fLookZoneKeeps.size() || fLookZoneKeeps[i]);
         for (size_t at = fLookFirstSensor + i; at < rows.size(); at += fLookRowLength)
-            rows[at] = std::numeric_limits<double>::quiet_NaN();
+            if (!(at < zone ? zoneKeeps : keeps))
+                rows[at] = std::numeric_limits<double>::quiet_NaN();
     }
     DoProcessMultiplePoints(rows, fLookHasTime, fLookTimeIsDelta);
 }

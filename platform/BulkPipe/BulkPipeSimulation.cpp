@@ -78,6 +78,7 @@ struct BoxSetup
     int count = -1;
     int64_t zeroStep = -1;
     int64_t transferPace = 0;
+    int64_t sensorAnswerDelay = 0;
     std::vector<size_t> lateReplies;
     int64_t dropFirst = 0;
     int64_t dropCount = 0;
@@ -283,6 +284,12 @@ struct BoxSetup
                 transferPace = int64_t(numbers[0]);
                 return std::string();
             }
+            if (kind == "slow-sensors" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
+                IsWhole(numbers[0], 0, 60000))
+            {
+                sensorAnswerDelay = int64_t(numbers[0]);
+                return std::string();
+            }
             if (kind == "late-reply" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
                 IsWhole(numbers[0], 1, 128))
             {
@@ -312,7 +319,7 @@ struct BoxSetup
             if (kind == "digital-length" || kind == "digital-status" || kind == "count-down")
                 return ReadDigitalFault(kind, fields);
             return "a fault is \"silent\", \"silent-command C\", \"short K\", \"count N\", \"zero-step K\", "
-                   "\"drop FIRST COUNT\", \"slow-link MS\", \"late-reply N\", \"column-short K\", \"column-empty\", \"column-absent\", "
+                   "\"drop FIRST COUNT\", \"slow-link MS\", \"slow-sensors MS\", \"late-reply N\", \"column-short K\", \"column-empty\", \"column-absent\", "
                    "\"digital-length K [FORM]\", \"digital-status K [FORM]\" or \"count-down D\"";
         }
         return "unknown set-up word \"" + keyword + "\"";
@@ -360,6 +367,7 @@ struct BoxSetup
         box.SetValueCount(count);
         box.SetZeroStepRecord(zeroStep);
         box.SetTransferPace(transferPace);
+        box.SetSensorAnswerDelay(sensorAnswerDelay);
         box.SetLateReplies(lateReplies);
         box.SetDroppedRecords(dropFirst, dropCount);
         box.SetColumnFault(columnFault, columnShortBy);

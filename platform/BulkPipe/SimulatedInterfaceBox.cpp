@@ -331,6 +331,12 @@ SimulatedInterfaceBox::SimulatedInterfaceBox(SimulatedBulkPipeDriver& driver, co
     fHandlers[80] = [this](const std::vector<double>& arguments, std::vector<double>* reply) {
         if (arguments.size() != 2 || arguments[1] != 0)
             return false;
+        if (fSampling && fSensorAnswerDelayUs > 0)
+        {
+            if (fSensorAnswerAt < 0)
+                fSensorAnswerAt = GetClockMicroseconds() + fSensorAnswerDelayUs;
+            return false;
+        }
         ApplyChannelChanges(GetClockMicroseconds());
         for (const Channel& channel : fChannels)
             reply->push_back(channel.autoID);
@@ -661,6 +667,12 @@ void SimulatedInterfaceBox::SetTransferPace(int64_t milliseconds)
     fTransferPaceUs = std::max<int64_t>(milliseconds, 0) * 1000;
 }
 
+void SimulatedInterfaceBox::SetSensorAnswerDelay(int64_t milliseconds)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    fSensorAnswerDelayUs = std::max<int64_t>(milliseconds, 0) * 1000;
+}
+
 void SimulatedInterfaceBox::SetLateReplies(const std::vector<size_t>& valueCounts)
 {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -877,6 +889,7 @@ void SimulatedInterfaceBox::EndRun()
     if (!fSampling)
         return;
     fSampling = false;
+    fSensorAnswerAt = -1;
     fRecordEnd = GetClockMicroseconds();
     fLateRepliesDue = !fLateReplies.empty();
     if (fEcho)
@@ -938,6 +951,11 @@ void SimulatedInterfaceBox::SendDueRecords()
         const int64_t due = fRunStart + std::llround(double(record) * fPeriod * 1e6);
         if (due > now)
             break;
+        if (fSensorAnswerAt >= 0 && due > fSensorAnswerAt)
+        {
+            flush();
+            SendSensorAnswer();
+        }
         ++fNextRecord;
         std::vector<double> values;
         const std::vector<uint8_t> bytes = MakeRecord(record, double(due - fStart) / 1e6, &values);
@@ -969,6 +987,22 @@ void SimulatedInterfaceBox::SendDueRecords()
             Send(FormatReply(std::vector<double>(fStatus.begin(), fStatus.end())));
     }
     flush();
+    if (fSensorAnswerAt >= 0 && fSensorAnswerAt <= now)
+        SendSensorAnswer();
+}
+
+// Under the lock: the sensors' answer asked during the run, with what the
+// channels hold at its time.
+void SimulatedInterfaceBox::SendSensorAnswer()
+{
+    ApplyChannelChanges(fSensorAnswerAt);
+    fSensorAnswerAt = -1;
+    if (fSilent || fUnplugged || fSilentCommand == 80)
+        return;
+    std::vector<double> reply;
+    for (const Channel& channel : fChannels)
+        reply.push_back(channel.autoID);
+    Send(FormatReply(reply));
 }
 
 namespace

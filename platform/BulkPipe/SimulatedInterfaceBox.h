@@ -237,6 +237,11 @@
 //   fault column-absent       the box's first stored column not sent
 //   fault slow-link MS        a transfer at most every MS ms of the box's
 //                             time, later ones waiting (SetTransferPace)
+//   fault slow-sensors MS     during a real-time run, the question which
+//                             sensors the channels hold is answered MS ms of
+//                             the box's time after it came, with what they
+//                             hold then, the records sampled meanwhile
+//                             before it (SetSensorAnswerDelay)
 //   fault late-reply N        after the end of each real-time run, a reply
 //                             of N values (1 to 128) comes before the box's
 //                             next reply, as an answer to a question asked
@@ -529,6 +534,9 @@ public:
     // that many milliseconds of its clock, in order, a transfer made
     // meanwhile waiting behind those before it (0: at once once none wait).
     void SetTransferPace(int64_t milliseconds);
+    // During a real-time run the sensors' question answered that many
+    // milliseconds of the box's clock after it came (0: at once).
+    void SetSensorAnswerDelay(int64_t milliseconds);
     // The end of each real-time run (s{6,0}, s{0}, a stored run) lets these
     // replies, of that many values each, come before the next reply the box
     // sends (none: none).
@@ -675,6 +683,7 @@ private:
     void Transmit(const std::vector<uint8_t>& transfer);
     // Under the lock: the held transfers due by the box's time.
     void SendDueTransfers();
+    void SendSensorAnswer();
     double Seconds() const;
     Channel* ChannelOfID(double id);
     int IndexOfID(double id) const;
@@ -728,6 +737,10 @@ private:
     // The slow link's pace and the transfers it holds, each with its due
     // time (microseconds of the clock seam).
     int64_t fTransferPaceUs = 0;
+    // The delay of the sensors' answer during a run, and when the one asked
+    // is due (-1: none asked).
+    int64_t fSensorAnswerDelayUs = 0;
+    int64_t fSensorAnswerAt = -1;
     int64_t fLastTransferUs = std::numeric_limits<int64_t>::min() / 2;
     std::vector<std::pair<int64_t, std::vector<uint8_t>>> fHeldTransfers;
     int fInsertedOneAt = -1;

@@ -2666,6 +2666,52 @@ protected:
             }
         }
     }
+    // CH2 an open input that reads 7.77 V from each of the run's times for
+    // that long; the box's fault line; the cells that far before a pull may
+    // be empty.
+    void PullDuring(const std::vector<double>& pulls, double out, const std::string& fault, double before)
+    {
+        std::string lines = ChannelLines(kThermistor, kVoltageProbe) + fault;
+        for (double at : pulls)
+            lines += "change " + std::to_string(at) + " 2 0 constant 7.77\nchange " + std::to_string(at + out) +
+                     " 2 " + kVoltageProbe + "\n";
+        GMBLTessoraSource* box = PlugIn(lines);
+        ASSERT_NE(box, nullptr);
+        GMBLSensor* volts = SensorOn(box, 2);
+        ASSERT_NE(volts, nullptr);
+        const uint32_t voltsID = ColumnOn(box, 2)->GetID();
+        ScriptedDialogs dialogs;
+        Collect(0.05, 10.0);
+        ASSERT_TRUE(TickUntilTheEnd());
+        std::vector<double> times;
+        std::vector<double> voltages;
+        ASSERT_NO_FATAL_FAILURE(TakeTheRun(dialogs, voltsID, &times, &voltages));
+        // The run's rows begin a little after the box's run (the sources'
+        // common start): the first empty cell tells by how much, within the
+        // looks' reach.
+        const size_t first = FirstCell(voltages, 0, true);
+        ASSERT_LT(first, voltages.size());
+        const double shift = times[first] - pulls.front();
+        ASSERT_GT(shift, -1.0);
+        ASSERT_LT(shift, 0.4);
+        for (size_t i = 0; i < voltages.size(); ++i)
+        {
+            const double t = times[i] - shift;
+            const bool isOut = std::any_of(pulls.begin(), pulls.end(),
+                                           [&](double at) { return t >= at + 0.4 && t < at + out - 0.4; });
+            const bool isIn = std::all_of(pulls.begin(), pulls.end(),
+                                          [&](double at) { return t < at - before || t >= at + out + 0.7; });
+            if (isOut)
+            {
+                ASSERT_TRUE(std::isnan(voltages[i])) << "the probe out: " << t;
+            }
+            if (isIn)
+            {
+                ASSERT_TRUE(std::isfinite(voltages[i])) << "the probe in: " << t;
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectOnlyTheProbesValues(volts, times, voltages, shift));
+    }
     // CH2's line while the probe is out (empty: none).
     void PullAndPutBack(const std::string& pulled)
     {
@@ -2716,55 +2762,25 @@ TEST_F(BoxPulledProbe, AProbePulledAsAnOpenInputLeavesItsCellsEmptyUntilItIsBack
     PullAndPutBack("0 constant 7.77");
 }
 
-// The probe pulled out three times during the run, each time for 1.5 s,
-// its channel an open input that reads 7.77 V meanwhile (the box's own
-// change lines, at times of the run the looks at the probes do not know):
-// the cells between two looks that did not both find the probe are empty,
-// so no reading of the open input is filed under the probe.
+// The probe pulled out during the run, each time for a while, its channel an
+// open input that reads 7.77 V meanwhile (the box's own change lines, at
+// times of the run the looks at the probes do not know): the cells between
+// two looks that did not both find the probe are empty, so no reading of
+// the open input is filed under the probe.  The box may answer the question
+// which probes it holds a while after it came (fault slow-sensors MS), the
+// records it took meanwhile coming before the answer; the cells that far
+// before a pull may be empty too.
 TEST_F(BoxPulledProbe, AnOpenInputsReadingsWhileTheProbeIsOutAreNotFiledUnderIt)
 {
-    const double pulls[] = {1.1, 4.1, 7.1};
-    constexpr double kOut = 1.5;
-    std::string lines = ChannelLines(kThermistor, kVoltageProbe);
-    for (double at : pulls)
-        lines += "change " + std::to_string(at) + " 2 0 constant 7.77\nchange " + std::to_string(at + kOut) + " 2 " +
-                 kVoltageProbe + "\n";
-    GMBLTessoraSource* box = PlugIn(lines);
-    ASSERT_NE(box, nullptr);
-    GMBLSensor* volts = SensorOn(box, 2);
-    ASSERT_NE(volts, nullptr);
-    const uint32_t voltsID = ColumnOn(box, 2)->GetID();
-    ScriptedDialogs dialogs;
-    Collect(0.05, 10.0);
-    ASSERT_TRUE(TickUntilTheEnd());
-    std::vector<double> times;
-    std::vector<double> voltages;
-    ASSERT_NO_FATAL_FAILURE(TakeTheRun(dialogs, voltsID, &times, &voltages));
-    // The run's rows begin a little after the box's run (the sources'
-    // common start): the first empty cell tells by how much, within the
-    // looks' reach.
-    const size_t first = FirstCell(voltages, 0, true);
-    ASSERT_LT(first, voltages.size());
-    const double shift = times[first] - pulls[0];
-    ASSERT_GT(shift, -1.0);
-    ASSERT_LT(shift, 0.4);
-    for (size_t i = 0; i < voltages.size(); ++i)
-    {
-        const double t = times[i] - shift;
-        const bool out = std::any_of(std::begin(pulls), std::end(pulls),
-                                     [&](double at) { return t >= at + 0.4 && t < at + kOut - 0.4; });
-        const bool in = std::all_of(std::begin(pulls), std::end(pulls),
-                                    [&](double at) { return t < at - 0.4 || t >= at + kOut + 0.7; });
-        if (out)
-        {
-            ASSERT_TRUE(std::isnan(voltages[i])) << "the probe out: " << t;
-        }
-        if (in)
-        {
-            ASSERT_TRUE(std::isfinite(voltages[i])) << "the probe in: " << t;
-        }
-    }
-    ASSERT_NO_FATAL_FAILURE(ExpectOnlyTheProbesValues(volts, times, voltages, shift));
+    PullDuring({1.1, 4.1, 7.1}, 1.5, std::string(), 0.4);
+}
+
+// The box slow to tell its probes: a probe put back while a question waits
+// for its answer is found, and the records the box took before, while it
+// was out, come after the question.
+TEST_F(BoxPulledProbe, ReadingsTakenBeforeASlowAnswerFindsTheProbeBackAreNotFiledUnderIt)
+{
+    PullDuring({1.1, 3.1, 5.1, 7.1}, 1.0, "fault slow-sensors 200\n", 0.55);
 }
 }   // namespace box_collection
 

@@ -252,8 +252,12 @@ struct BoxSetup
         {
             std::string kind;
             fields >> kind;
-            if (kind == "silent-command" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
-                IsWhole(numbers[0], 0, 100000))
+            // The fault named, with one whole number from low to high.
+            const auto oneWhole = [&](const char* name, double low, double high) {
+                return kind == name && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
+                       IsWhole(numbers[0], low, high);
+            };
+            if (oneWhole("silent-command", 0, 100000))
             {
                 silentCommand = int(numbers[0]);
                 return std::string();
@@ -272,26 +276,22 @@ struct BoxSetup
                     count = int(numbers[0]);
                 return std::string();
             }
-            if (kind == "zero-step" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
-                IsWhole(numbers[0], 0, 1e12))
+            if (oneWhole("zero-step", 0, 1e12))
             {
                 zeroStep = int64_t(numbers[0]);
                 return std::string();
             }
-            if (kind == "slow-link" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
-                IsWhole(numbers[0], 0, 60000))
+            if (oneWhole("slow-link", 0, 60000))
             {
                 transferPace = int64_t(numbers[0]);
                 return std::string();
             }
-            if (kind == "slow-sensors" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
-                IsWhole(numbers[0], 0, 60000))
+            if (oneWhole("slow-sensors", 0, 60000))
             {
                 sensorAnswerDelay = int64_t(numbers[0]);
                 return std::string();
             }
-            if (kind == "late-reply" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
-                IsWhole(numbers[0], 1, 128))
+            if (oneWhole("late-reply", 1, 128))
             {
                 lateReplies.push_back(size_t(numbers[0]));
                 return std::string();
@@ -303,8 +303,7 @@ struct BoxSetup
                 dropCount = int64_t(numbers[1]);
                 return std::string();
             }
-            if (kind == "column-short" && ReadSimulationNumbers(fields, numbers) && numbers.size() == 1 &&
-                IsWhole(numbers[0], 0, 1e9))
+            if (oneWhole("column-short", 0, 1e9))
             {
                 columnFault = SimulatedInterfaceBox::ColumnFault::kShort;
                 columnShortBy = size_t(numbers[0]);
